@@ -1,0 +1,5 @@
+# Warnings for our own code only; third-party headers are included as SYSTEM.
+add_library(wd_warnings INTERFACE)
+target_compile_options(wd_warnings INTERFACE
+  -Wall -Wextra -Wpedantic -Wshadow -Wnon-virtual-dtor -Wcast-align -Wunused -Woverloaded-virtual
+  -Wnull-dereference -Wdouble-promotion -Wformat=2 -Wimplicit-fallthrough)

@@ -1,0 +1,50 @@
+#include "game/rng.h"
+
+#include <gtest/gtest.h>
+
+namespace wendle {
+namespace {
+
+// PCG32's published demo: initial state 42, stream 54.
+TEST(Pcg32, MatchesThePublishedSequence) {
+  Pcg32 r;
+  r.increment = 54u * 2u + 1u;
+  r.state = (r.increment + 42u) * pcg32_multiplier + r.increment;
+  EXPECT_EQ(next_u32(r), 0xa15c02b7u);
+  EXPECT_EQ(next_u32(r), 0x7b47f409u);
+  EXPECT_EQ(next_u32(r), 0xba1d3330u);
+}
+
+TEST(Pcg32, SeedingFromOneNumber) {
+  struct Case {
+    std::uint64_t seed;
+    std::uint32_t first[3];
+  };
+  constexpr Case cases[] = {
+      {0, {0xe4c14788u, 0x379c6516u, 0x5c4ab3bbu}},
+      {42, {0x41ab3353u, 0xc9345a49u, 0xeab14418u}},
+      {0xdeadbeefcafef00dull, {0x91631ee7u, 0x20b5475au, 0x9b466347u}},
+  };
+  for (const Case& c : cases) {
+    Pcg32 r = pcg32_new(c.seed);
+    EXPECT_EQ(r.increment & 1u, 1u);
+    for (std::uint32_t want : c.first) EXPECT_EQ(next_u32(r), want) << c.seed;
+  }
+}
+
+TEST(Pcg32, DerivedDrawsStayInRange) {
+  Pcg32 r = pcg32_new(7);
+  for (int i = 0; i < 20000; ++i) {
+    const float u = next_unit(r);
+    ASSERT_GE(u, 0.0f);
+    ASSERT_LT(u, 1.0f);
+    ASSERT_LT(next_below(r, 3), 3u);
+    const float g = gaussian(r);
+    ASSERT_GE(g, -3.464f);
+    ASSERT_LE(g, 3.464f);
+  }
+  EXPECT_EQ(next_below(r, 0), 0u);
+}
+
+}  // namespace
+}  // namespace wendle

@@ -11,13 +11,12 @@
 
 #include "durivov/genome/genome.h"
 #include "durivov/rig/rig.h"
+#include "game/resource.h"
 
 namespace wendle {
 
-// The goods of the stock (0 Food, 1 Wood, 2 Stone, 3 Essence), defined with the buildings. One byte.
-enum class Resource : std::uint8_t;
-// What a monster carries when it carries nothing.
-inline constexpr Resource carry_nothing = static_cast<Resource>(4);
+// What a monster carries when it carries nothing (the carry byte 4).
+inline constexpr Resource carry_nothing = static_cast<Resource>(no_resource);
 
 enum class Job : std::uint8_t {
   Loaf = 0,

@@ -12,14 +12,13 @@
 
 #include "durivov/genome/colour.h"
 #include "durivov/genome/fixed_list.h"
+#include "game/building_kind.h"
 #include "game/rng.h"
 
 namespace wendle {
 
-// Defined with the monster record (game/creature.h) and the buildings; one byte each, so they can be
-// named here without pulling those headers in.
+// Defined with the monster record (game/creature.h), which includes this header.
 enum class Job : std::uint8_t;
-enum class BuildingKind : std::uint8_t;
 
 inline constexpr std::size_t gene_count = 64;
 

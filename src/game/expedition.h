@@ -1,0 +1,112 @@
+// The expedition under way and the scene of its site that the expedition view shows. The explorers stay
+// in the village's monster list; their activity says where they are.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <variant>
+#include <vector>
+
+#include "durivov/genome/colour.h"
+#include "durivov/genome/genome.h"
+#include "durivov/rig/rig.h"
+#include "game/resource.h"
+
+namespace wendle {
+
+enum class Destination : std::uint8_t { DeepWoods = 0, Riverbank = 1, Cliffs = 2 };
+
+struct Expedition {
+  std::vector<std::uint32_t> members;  // in the order the player picked them
+  Goods haul{};
+  Goods collected{};  // part of the haul already taken home by finds in the scene
+  float start_x = 0.0f;  // exit point at the map edge
+  float start_y = 0.0f;
+  std::optional<Genome> egg;
+  std::uint32_t scene_seed = 0;
+  float time_left = 180.0f;
+  float setting_off_time = 0.0f;
+  bool egg_found = false;
+  bool setting_off = true;
+  Destination destination = Destination::DeepWoods;
+};
+
+struct SceneProp {
+  float x = 0.0f;
+  float y = 0.0f;
+  float scale = 1.0f;
+  float shake = 0.0f;
+  std::uint8_t kind = 0;  // 0-11
+  bool taken = false;
+};
+
+struct SceneFind {
+  double amount = 0.0;
+  std::uint32_t prop = 0;  // index into props
+  float due = 0.0f;        // scene clock from which an explorer may go for it
+  std::uint8_t good = 0;   // Resource, 4 the egg
+  bool claimed = false;
+};
+
+struct ExplorerRoam {
+  float wait = 0.0f;
+  float target_x = 0.0f;
+  float target_y = 0.0f;
+};
+struct ExplorerGoToFind {
+  std::uint32_t find = 0;
+};
+struct ExplorerDig {
+  float time_left = 0.0f;
+  std::uint32_t find = 0;
+};
+using ExplorerTask = std::variant<ExplorerRoam, ExplorerGoToFind, ExplorerDig>;
+
+struct SceneExplorer {
+  BodyPlan plan;
+  Rig rig;
+  ExplorerTask task;
+  float x = 0.0f;
+  float y = 0.0f;
+  float vx = 0.0f;
+  float vy = 0.0f;
+  std::uint32_t id = 0;
+  bool carries_egg = false;
+};
+
+struct FindLabel {
+  float x = 0.0f;
+  float y = 0.0f;
+  double amount = 0.0;
+  float age = 0.0f;
+  std::uint8_t good = 0;
+  bool storage_full = false;
+};
+
+struct DigParticle {
+  Rgba colour;
+  float x = 0.0f;
+  float y = 0.0f;
+  float vx = 0.0f;
+  float vy = 0.0f;
+  float age = 0.0f;
+  float size = 0.0f;
+};
+
+// Made once per trip and again after a load; never saved.
+struct ExpeditionScene {
+  std::vector<SceneProp> props;
+  std::vector<SceneExplorer> explorers;
+  std::vector<SceneFind> finds;
+  std::vector<FindLabel> labels;
+  std::vector<DigParticle> particles;
+  float rally_x = 0.0f;
+  float rally_y = 0.0f;
+  float scene_clock = 0.0f;
+  std::uint32_t scene_seed = 0;
+  float rally_timer = 0.0f;
+  float trip_length = 180.0f;
+  Destination destination = Destination::DeepWoods;
+};
+
+}  // namespace wendle

@@ -2,10 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
 #include <limits>
 #include <vector>
 
+#include "base/hash.h"
 #include "durivov/genome/colour.h"
 #include "game/building_kind.h"
 #include "game/creature.h"
@@ -338,6 +340,76 @@ TEST(EllipseHalfExtents, TurnedSegments) {
   const HalfExtents turned = ellipse_half_extents({0.0f, 0.0f, 10.0f, 4.0f, 1.5707964f});
   EXPECT_NEAR(turned.hx, 4.0f, 1e-5f);
   EXPECT_NEAR(turned.hy, 10.0f, 1e-5f);
+}
+
+// Two leaning walkers from a fixed stream, checked against an independent double-precision working.
+TEST(Tipping, LeaningWalkersFromAFixedStream) {
+  struct Case {
+    int index;
+    float lean, pivot_x, pivot_y;
+    bool rests;
+    float ground, speed;
+  };
+  const Case cases[] = {
+      {1, 0.1398097f, 4.106764f, 11.0234f, false, 55.27822f, 91.41074f},  // hangs, feet alone touch
+      {11, 0.21f, -23.79376f, 19.03629f, true, 44.47604f, 66.05215f},    // tips until the body rests
+  };
+  for (const Case& c : cases) {
+    Pcg32 rng = pcg32_new(5);
+    Genome g;
+    for (int i = 0; i <= c.index; ++i) g = random_genome(rng);
+    const BodyPlan p = express_genome(g);
+    ASSERT_EQ(p.gait, Gait::Walker) << c.index;
+    EXPECT_NEAR(p.lean_angle, c.lean, 1e-5f) << c.index;
+    EXPECT_NEAR(p.lean_pivot_x, c.pivot_x, 1e-4f) << c.index;
+    EXPECT_NEAR(p.lean_pivot_y, c.pivot_y, 1e-4f) << c.index;
+    EXPECT_EQ(p.rests_on_ground, c.rests) << c.index;
+    EXPECT_NEAR(p.ground, c.ground, 1e-3f) << c.index;
+    EXPECT_NEAR(p.speed, c.speed, 1e-3f) << c.index;
+  }
+}
+
+std::uint32_t fold(std::uint32_t h, float v) { return hash_lowbias(h ^ std::bit_cast<std::uint32_t>(v)); }
+std::uint32_t fold(std::uint32_t h, std::uint64_t v) {
+  return hash_lowbias(hash_lowbias(h ^ static_cast<std::uint32_t>(v)) ^ static_cast<std::uint32_t>(v >> 32));
+}
+
+std::uint32_t plan_digest(const BodyPlan& p) {
+  std::uint32_t h = 0x1234u;
+  for (const BodySegment& s : p.segments)
+    for (float v : {s.x, s.y, s.rx, s.ry, s.rotation}) h = fold(h, v);
+  for (const Eye& e : p.eyes)
+    for (float v : {e.x, e.y, e.radius, e.stalk}) h = fold(h, v);
+  for (const Horn& o : p.horns)
+    for (float v : {o.x, o.y, o.length, o.tilt}) h = fold(h, v);
+  for (const Limb& l : p.limbs) {
+    for (float v : {l.root_x, l.root_y, l.length, l.thickness, l.style}) h = fold(h, v);
+    h = fold(fold(fold(h, l.pieces), l.slot), static_cast<std::uint64_t>(l.kind));
+  }
+  for (float v : {p.lean_angle, p.lean_pivot_x, p.lean_pivot_y, p.speed, p.strength, p.hunt, p.gather, p.farm,
+                  p.appetite, p.stride, p.spine_cos, p.spine_sin, p.head_x, p.head_y, p.head_width, p.head_radius,
+                  p.size, p.neck, p.mouth, p.pattern_amount, p.ground})
+    h = fold(h, v);
+  for (const Rgba* c : {&p.body_colour, &p.light_colour, &p.belly_colour, &p.accent_colour, &p.limb_colour,
+                        &p.far_limb_colour, &p.outline_colour, &p.eye_colour, &p.pupil_colour, &p.horn_colour})
+    for (float v : {c->r, c->g, c->b, c->a}) h = fold(h, v);
+  if (p.tail) h = fold(fold(h, p.tail->tail_length), p.tail->tail_width);
+  for (std::uint64_t v : {std::uint64_t{p.rests_on_ground}, std::uint64_t{p.winged}, std::uint64_t{p.walk_style},
+                          std::uint64_t{p.pattern_seed}, std::uint64_t{p.upright}, std::uint64_t{p.has_ears},
+                          std::uint64_t{p.goo}, std::uint64_t{p.wing_style}, static_cast<std::uint64_t>(p.pattern),
+                          static_cast<std::uint64_t>(p.gait), std::uint64_t{p.teeth}, std::uint64_t{p.spines},
+                          std::uint64_t{p.tail.has_value()}})
+    h = fold(h, v);
+  return h;
+}
+
+// Every bit of 300 bodies, recorded once after the expression was checked field by field against an
+// independent working of the gene table. Any change to how monsters look or move shows up here.
+TEST(ExpressGenome, GoldenDigestOfManyBodies) {
+  Pcg32 rng = pcg32_new(77);
+  std::uint32_t h = 0;
+  for (int i = 0; i < 300; ++i) h = hash_lowbias(h ^ plan_digest(express_genome(random_genome(rng))));
+  EXPECT_EQ(h, 1621043590u) << h;
 }
 
 TEST(ReadingABody, LimbSummary) {

@@ -1,0 +1,103 @@
+// Times new_world and the fixed step of villages of 3, 20 and 50 monsters, and prints the medians.
+// Build it Release or RelWithDebInfo; numbers from a debug build say little.
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdint>
+#include <vector>
+
+#include <fmt/format.h>
+
+#include "game/state.h"
+#include "game/tick.h"
+
+namespace {
+
+using wendle::GameState;
+
+double now_us() {
+  using clock = std::chrono::steady_clock;
+  return std::chrono::duration<double, std::micro>(clock::now().time_since_epoch()).count();
+}
+
+double median(std::vector<double> v) {
+  std::sort(v.begin(), v.end());
+  return v.empty() ? 0.0 : v[v.size() / 2];
+}
+
+// new_world's three monsters plus more from the live stream, with a Den for every three.
+GameState village_of(std::uint64_t seed, std::size_t monsters) {
+  GameState s = wendle::new_world(seed);
+  for (std::size_t i = 3; i < monsters; i += 3) {
+    wendle::Building den;
+    den.kind = wendle::BuildingKind::Den;
+    den.id = s.village.next_building_id++;
+    const float a = 0.4f * static_cast<float>(i);
+    den.x = 320.0f * std::cos(a);
+    den.y = 210.0f * std::sin(a);
+    den.progress = 1.0f;
+    s.village.buildings.push_back(std::move(den));
+  }
+  while (s.village.monsters.size() < monsters) {
+    const wendle::Genome genome = wendle::random_genome(s.live_rng);
+    const float x = wendle::next_unit(s.live_rng) * 1200.0f - 600.0f;
+    const float y = wendle::next_unit(s.live_rng) * 800.0f - 400.0f;
+    s.village.monsters.push_back(wendle::new_durivov(s.next_durivov_id++, "Bench", genome, x, y, 150.0f));
+  }
+  return s;
+}
+
+// Walks everyone on a circle, with pauses, so the rigs step and idle as in play.
+void walk(GameState& s, int step) {
+  const float t = static_cast<float>(step) / 60.0f;
+  for (wendle::Durivov& d : s.village.monsters) {
+    const bool resting = (static_cast<unsigned>(step) / 240u + d.id) % 3u == 0u;
+    const float phase = t * 0.7f + static_cast<float>(d.id);
+    d.vx = resting ? 0.0f : 70.0f * std::cos(phase);
+    d.vy = resting ? 0.0f : 45.0f * std::sin(phase);
+    d.x += d.vx / 60.0f;
+    d.y += d.vy / 60.0f;
+  }
+}
+
+void bench_new_world() {
+  std::vector<double> times;
+  std::size_t nodes = 0;
+  for (std::uint64_t seed = 1; seed <= 200; ++seed) {
+    const double t0 = now_us();
+    const GameState s = wendle::new_world(seed);
+    times.push_back(now_us() - t0);
+    nodes += s.map.nodes.size();
+  }
+  fmt::print("new_world: median {:.1f} us over {} seeds ({:.1f} nodes on average)\n", median(times), times.size(),
+             static_cast<double>(nodes) / static_cast<double>(times.size()));
+}
+
+void bench_tick(std::size_t monsters) {
+  constexpr int warm_up = 600;
+  constexpr int steps = 6000;
+  GameState s = village_of(20261215, monsters);
+  for (int i = 0; i < warm_up; ++i) {
+    walk(s, i);
+    wendle::game_tick(s, 1.0f / 60.0f);
+  }
+  std::vector<double> times;
+  times.reserve(steps);
+  for (int i = warm_up; i < warm_up + steps; ++i) {
+    walk(s, i);
+    const double t0 = now_us();
+    wendle::game_tick(s, 1.0f / 60.0f);
+    times.push_back(now_us() - t0);
+  }
+  const double worst = *std::max_element(times.begin(), times.end());
+  fmt::print("game_tick, {:2} monsters: median {:.2f} us per step, slowest {:.1f} us ({} steps)\n", monsters,
+             median(times), worst, steps);
+}
+
+}  // namespace
+
+int main() {
+  bench_new_world();
+  for (const std::size_t n : {3u, 20u, 50u}) bench_tick(n);
+  return 0;
+}

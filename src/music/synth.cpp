@@ -76,7 +76,10 @@ float instrument_sound(Instrument instrument, float f, float d, float noise) {
 }
 
 void music_render(MusicCursor& cursor, std::span<float> buffer) {
-  const Tune& tune = tune_table()[cursor.tune];
+  render_tune(tune_table()[cursor.tune], cursor, buffer);
+}
+
+void render_tune(const Tune& tune, MusicCursor& cursor, std::span<float> buffer) {
   const std::uint64_t count = buffer.size();
   const float t0 = static_cast<float>(cursor.position) / cursor.rate;
   const float t1 = static_cast<float>(count) / cursor.rate + t0;

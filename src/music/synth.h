@@ -32,6 +32,9 @@ float hat_noise(std::uint64_t sample_index);
 // The sound of one instrument d seconds after the note's start, before the envelope.
 float instrument_sound(Instrument instrument, float frequency, float d, float noise);
 
+// Adds buffer.size() samples of `tune` from the cursor's position into buffer and advances the cursor.
+void render_tune(const Tune& tune, MusicCursor& cursor, std::span<float> buffer);
+
 // Adds buffer.size() samples of the cursor's tune into buffer (adding, not overwriting) and advances
 // the cursor. The cursor's tune must be 0 to 3.
 void music_render(MusicCursor& cursor, std::span<float> buffer);

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include "base/hash.h"
+
+#include <bit>
 #include <cmath>
 #include <vector>
 
@@ -268,6 +271,50 @@ TEST(UpdateRig, BounceDecaysAndStops) {
   EXPECT_NEAR(r.bounce, std::exp(-1.1f), 1e-6f);
   for (int i = 0; i < 200 && r.bounce > 0.0f; ++i) update_rig(r, p, 0.0f, 0.0f, 0.0f, 0.0f, dt);
   EXPECT_EQ(r.bounce, 0.0f);
+}
+
+std::uint32_t fold(std::uint32_t h, float v) { return hash_lowbias(h ^ std::bit_cast<std::uint32_t>(v)); }
+
+std::uint32_t rig_digest(const Rig& r) {
+  std::uint32_t h = 0x5eedu;
+  for (const Foot& f : r.feet)
+    for (float v : {f.x, f.y, f.from_x, f.from_y, f.to_x, f.to_y, f.progress, f.duration}) h = fold(h, v);
+  for (const RigChain& c : r.chains)
+    for (const RigPoint& p : c) h = fold(fold(h, p.x), p.y);
+  for (const RigPoint& p : r.tail_points) h = fold(fold(h, p.x), p.y);
+  for (float v : {r.look_x, r.look_y, r.clock, r.walk_phase, r.flap_phase, r.ground, r.bob, r.facing, r.speed,
+                  r.bounce, r.bounce_clock, r.stretch_clock, r.stretch_length, r.tilt, r.lean, r.idle_time,
+                  r.idle_progress})
+    h = fold(h, v);
+  return hash_lowbias(hash_lowbias(h ^ r.blink) ^ (r.idle_count * 8u + r.idle_kind));
+}
+
+// A walk, a stop, a turn and a long rest for forty bodies, every bit folded in. Recorded once, after the
+// traces were checked step by step against an independent working of the rig's rules.
+TEST(UpdateRig, GoldenTrace) {
+  Pcg32 rng = pcg32_new(4242);
+  std::uint32_t h = 0;
+  for (int n = 0; n < 40; ++n) {
+    const BodyPlan p = express_genome(random_genome(rng));
+    Rig r = rig_new(p, 10.0f, 20.0f);
+    float x = 10.0f;
+    float y = 20.0f;
+    for (int i = 0; i < 600; ++i) {
+      float vx = 0.0f;
+      float vy = 0.0f;
+      if (i < 90) {
+        vx = p.speed;
+        vy = 0.3f * p.speed;
+      } else if (i >= 150 && i < 220) {
+        vx = -1.5f * p.speed;
+      }
+      x += vx * dt;
+      y += vy * dt;
+      update_rig(r, p, x, y, vx, vy, dt);
+    }
+    h = hash_lowbias(h ^ rig_digest(r));
+  }
+  EXPECT_EQ(h, 3958618306u) << h;
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 // sound_bench: the cost of the mix with everything playing (music, three loops, twelve voices), per
-// second of output in device-sized buffers, and the time to decode all eighteen clips.
+// second of output in device-sized buffers; the time to decode all eighteen clips; and the time to
+// render each whole tune as the WAV writer does.
 #include <fmt/format.h>
 
 #include <algorithm>
@@ -54,9 +55,21 @@ double mix_cost_per_output_second(float rate, std::uint32_t channels, std::size_
   return mixing / output_secs;
 }
 
+double tune_render_secs(std::uint64_t tune) {
+  std::vector<float> out(30 * 44100, 0.0f);
+  MusicCursor cursor{tune, 0, 44100.0f};
+  const auto start = Clock::now();
+  music_render(cursor, out);
+  return secs_since(start);
+}
+
 }  // namespace
 
 int main() {
+  for (std::uint64_t t = 0; t < tune_count; ++t) {
+    fmt::print("music_render of \"{}\", 30 s at 44100 Hz in one call: {:.1f} ms\n", tune_table()[t].name,
+               tune_render_secs(t) * 1000.0);
+  }
   fmt::print("decode_all_clips: {:.1f} ms (best of 5)\n", best_decode_secs(5) * 1000.0);
   for (const auto& [rate, channels] : {std::pair{48000.0f, 2u}, std::pair{44100.0f, 2u}}) {
     const double cost = mix_cost_per_output_second(rate, channels, 1024, 60.0);

@@ -61,7 +61,7 @@ Season season_of_day(std::uint32_t day, std::uint32_t season_shift) {
 std::uint32_t unlock_day(double played, float day_length) {
   // NaN play time counts as none.
   const double days = nan_clamp(played / static_cast<double>(day_length), 0.0, 1000000.0);
-  return static_cast<std::uint32_t>(std::trunc(days)) + 1u;
+  return saturate_cast<std::uint32_t>(days) + 1u;
 }
 
 }  // namespace wendle

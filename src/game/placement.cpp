@@ -5,6 +5,7 @@
 
 #include <fmt/format.h>
 
+#include "base/numeric.h"
 #include "game/buildings.h"
 #include "game/state.h"
 
@@ -97,7 +98,7 @@ std::optional<Point> find_free_spot(const GameState& state, float x, float y) {
   if (free(x, y)) return Point{x, y};
   for (std::uint32_t i = 1; i <= 4; ++i) {
     const float r = 30.0f * static_cast<float>(i);
-    const auto n = static_cast<std::uint32_t>(std::ceil(r * two_pi / 30.0f));
+    const auto n = saturate_cast<std::uint32_t>(std::ceil(r * two_pi / 30.0f));
     if (auto p = ring_point_search(x, y, r, n, free)) return p;
   }
   return std::nullopt;
@@ -114,7 +115,7 @@ std::optional<Point> free_spot_near(const GameState& state, BuildingKind kind, f
 }
 
 std::uint32_t tap_search_point_count(std::uint32_t ring) {
-  const auto n = static_cast<std::uint32_t>(std::floor(two_pi * static_cast<float>(ring)));
+  const auto n = saturate_cast<std::uint32_t>(std::floor(two_pi * static_cast<float>(ring)));
   return std::max(n, 8u);
 }
 

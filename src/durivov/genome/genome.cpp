@@ -400,12 +400,15 @@ std::uint8_t walk_style_of(float g) {
 void set_the_rest(const Genes& g, BodyPlan& p, const Frame& f, const LimbCounts& n) {
   p.winged = n.wings > 0;
   p.has_ears = g[23] > 0.6f;
-  p.spines = g[24] <= 0.55f ? 0 : saturate_cast<std::uint8_t>(std::clamp((g[24] - 0.55f) * 14.0f + 2.0f, 0.0f, 255.0f));
+  p.spines = g[24] <= 0.55f
+                 ? 0
+                 : saturate_cast<std::uint8_t>(std::clamp((g[24] - 0.55f) * 14.0f + 2.0f, 0.0f, 255.0f));
   p.walk_style = walk_style_of(g[62]);
   p.stride = g[63] * 0.5f + 0.8f;
   p.pattern = static_cast<Pattern>(table_index(g[12] * 3.99f, 4));
   p.pattern_amount = 0.8f * g[13] + 0.6f;
-  p.pattern_seed = saturate_cast<std::uint32_t>(g[13] * 1000000.0f) ^ saturate_cast<std::uint32_t>(f.hue * 7919.0f);
+  p.pattern_seed =
+      saturate_cast<std::uint32_t>(g[13] * 1000000.0f) ^ saturate_cast<std::uint32_t>(f.hue * 7919.0f);
   p.mouth = p.head_width * (g[18] * 0.55f + 0.35f);
   p.goo = false;
 }
@@ -507,7 +510,8 @@ Genome random_genome(Pcg32& rng) {
 }
 
 Genome random_genome_of_class(Pcg32& rng, DurivovClass wanted) {
-  return random_genome_until(rng, [wanted](const Genome& g) { return durivov_class(express_genome(g)) == wanted; });
+  return random_genome_until(rng,
+                             [wanted](const Genome& g) { return durivov_class(express_genome(g)) == wanted; });
 }
 
 HalfExtents ellipse_half_extents(const BodySegment& segment) {

@@ -194,7 +194,8 @@ struct StepContext {
   float a = 0.0f;      // fraction of H a planted foot may drift
 };
 
-RigPoint foot_home(const Rig& rig, const BodyPlan& plan, const Limb& limb, std::size_t side, const StepContext& c) {
+RigPoint foot_home(const Rig& rig, const BodyPlan& plan, const Limb& limb, std::size_t side,
+                   const StepContext& c) {
   const SideOffset o = side_offset(plan, side);
   return {c.x + sign_of(rig.facing) * (limb.root_x + o.dx) + 0.18f * c.vx, c.y + o.dy + 0.18f * c.vy};
 }
@@ -332,8 +333,9 @@ void update_tail(Rig& rig, const BodyPlan& plan, const StepContext& c, float g15
   for (std::size_t i = 1; i < tail_point_count; ++i) {
     const float fi = static_cast<float>(i);
     const float q = fi / 7.0f;
-    const float angle = (rig.facing > 0.0f ? pi : 0.0f) - (0.35f - 0.6f * q) * fs +
-                        (0.45f * w + 0.25f * g15 + 0.15f) * q * std::sin((2.6f + 6.0f * w) * rig.clock - 0.6f * fi);
+    const float wave = std::sin((2.6f + 6.0f * w) * rig.clock - 0.6f * fi);
+    const float angle =
+        (rig.facing > 0.0f ? pi : 0.0f) - (0.35f - 0.6f * q) * fs + (0.45f * w + 0.25f * g15 + 0.15f) * q * wave;
     const RigPoint trail{-0.2f * c.vx * dt * q, -0.2f * c.vy * dt * q};
     move_chain_point(rig.tail_points[i], rig.tail_points[i - 1], angle, seg_len, follow, trail, c.y);
   }

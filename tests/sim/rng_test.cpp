@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "base/hash.h"
+
 namespace wendle {
 namespace {
 
@@ -22,6 +24,7 @@ TEST(Pcg32, SeedingFromOneNumber) {
   };
   constexpr Case cases[] = {
       {0, {0xe4c14788u, 0x379c6516u, 0x5c4ab3bbu}},
+      {1, {0x5b771a91u, 0x88abe20eu, 0x9715bbfau}},
       {42, {0x41ab3353u, 0xc9345a49u, 0xeab14418u}},
       {0xdeadbeefcafef00dull, {0x91631ee7u, 0x20b5475au, 0x9b466347u}},
   };
@@ -44,6 +47,39 @@ TEST(Pcg32, DerivedDrawsStayInRange) {
     ASSERT_LE(g, 3.464f);
   }
   EXPECT_EQ(next_below(r, 0), 0u);
+}
+
+// Four units, summed in f32 in draw order: a caller that draws one gaussian has used four units.
+TEST(Pcg32, GaussianUsesFourUnitsInOrder) {
+  Pcg32 a = pcg32_new(5);
+  Pcg32 b = pcg32_new(5);
+  const float u1 = next_unit(b);
+  const float u2 = next_unit(b);
+  const float u3 = next_unit(b);
+  const float u4 = next_unit(b);
+  const float g = gaussian(a);
+  EXPECT_EQ(g, ((((u1 + u2) + u3) + u4) - 2.0f) * 1.732f);
+  EXPECT_FLOAT_EQ(g, -0.3934035f);
+  EXPECT_EQ(a.state, b.state);
+}
+
+// The game's second hash has its own constants; swapping in the published triple32 would change
+// every look and daily pick.
+TEST(Hash, TripleIsNotThePublishedTriple32) {
+  const auto triple32 = [](std::uint32_t x) {
+    x ^= x >> 17;
+    x *= 0xed5ad4bbu;
+    x ^= x >> 11;
+    x *= 0xac4c1b51u;
+    x ^= x >> 15;
+    x *= 0x31848babu;
+    x ^= x >> 14;
+    return x;
+  };
+  for (std::uint32_t x : {1u, 2u, 12345u, 0xdeadbeefu}) {
+    EXPECT_NE(hash_triple(x), triple32(x)) << x;
+    EXPECT_NE(hash_triple(x), hash_lowbias(x)) << x;
+  }
 }
 
 }  // namespace

@@ -37,6 +37,9 @@ constexpr std::uint32_t next_below(Pcg32& r, std::uint32_t n) {
   return static_cast<std::uint32_t>((static_cast<std::uint64_t>(next_u32(r)) * n) >> 32);
 }
 
+// A float in [a, b): a + u x (b - a), all in f32 (so b - a is the f32 difference, not the decimal one).
+constexpr float next_range(Pcg32& r, float a, float b) { return a + next_unit(r) * (b - a); }
+
 // Near-normal, mean 0, deviation about 1, never outside [-3.464, 3.464]; summed in f32 in this order.
 constexpr float gaussian(Pcg32& r) {
   const float u1 = next_unit(r);

@@ -52,12 +52,12 @@ struct ClusterRule {
   float spread_y;
   float min_origin;   // a node must lie farther than this from the Hearth (0: no test)
   float spacing;      // pond margin and node spacing
-  float scale_base;
-  float scale_width;
+  float scale_low;  // scales are drawn in [low, high)
+  float scale_high;
 };
 
-constexpr ClusterRule tree_clusters{WorldNodeKind::Tree, 7, 650.0f, 140.0f, 90.0f, 450.0f, 70.0f, 0.85f, 0.4f};
-constexpr ClusterRule rock_clusters{WorldNodeKind::Rock, 5, 750.0f, 80.0f, 50.0f, 0.0f, 60.0f, 0.8f, 0.5f};
+constexpr ClusterRule tree_clusters{WorldNodeKind::Tree, 7, 650.0f, 140.0f, 90.0f, 450.0f, 70.0f, 0.85f, 1.25f};
+constexpr ClusterRule rock_clusters{WorldNodeKind::Rock, 5, 750.0f, 80.0f, 50.0f, 0.0f, 60.0f, 0.8f, 1.3f};
 
 void place_clusters(MapState& map, Pcg32& rng, const ClusterRule& rule) {
   for (int a = 0; a < rule.attempts; ++a) {
@@ -73,7 +73,7 @@ void place_clusters(MapState& map, Pcg32& rng, const ClusterRule& rule) {
       if (inside_any_pond(map.natural_ponds, rule.spacing, x, y)) continue;
       if (near_any_node(map.nodes, x, y, rule.spacing, false)) continue;
       if (!on_first_map(x, y)) continue;
-      const float scale = rule.scale_base + next_unit(rng) * rule.scale_width;
+      const float scale = next_range(rng, rule.scale_low, rule.scale_high);
       push_node(map, map.next_node_id++, rule.kind, x, y, scale);
     }
   }
@@ -91,7 +91,7 @@ void place_bushes(MapState& map, Pcg32& rng) {
     const float y = std::sin(angle) * r * 0.8f;
     if (!on_first_map(x, y)) continue;
     if (inside_any_pond(map.natural_ponds, 55.0f, x, y) || near_any_node(map.nodes, x, y, 55.0f, false)) continue;
-    const float scale = 0.85f + next_unit(rng) * 0.35f;
+    const float scale = next_range(rng, 0.85f, 1.2f);
     push_node(map, map.next_node_id++, WorldNodeKind::Bush, x, y, scale);
     ++bushes;
   }
@@ -157,7 +157,7 @@ void make_ring(MapState& map, std::uint32_t n, const Tuning& tuning) {
       // Planted trees come and go with play; rings must come out the same after a reload.
       if (near_any_node(map.nodes, x, y, spacing, true)) continue;
       if (!band.contains(x, y)) continue;
-      const float scale = 0.85f + next_unit(rng) * 0.4f;
+      const float scale = next_range(rng, 0.85f, 1.25f);
       push_node(map, next_id++, kind, x, y, scale);
       ++*placed;
     }

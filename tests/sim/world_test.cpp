@@ -103,16 +103,16 @@ TEST(FirstMap, MatchesAnIndependentModelOfTheDraws) {
   };
   const Case cases[] = {
       {1, 2, 70, {890.545f, 784.267f, 246.012f, 90.749f},
-       {{0, WorldNodeKind::Tree, 648.773f, 508.452f, 1.04529f},
-        {35, WorldNodeKind::Tree, 906.213f, 281.519f, 1.09095f},
+       {{0, WorldNodeKind::Tree, 648.773f, 508.452f, 1.0452890396118164f},
+        {35, WorldNodeKind::Tree, 906.213f, 281.519f, 1.090950846672058f},
         {69, WorldNodeKind::Rock, -700.0f, 245.0f, 1.0f}}},
       {42, 2, 73, {-1105.701f, 811.876f, 189.623f, 159.627f},
-       {{1, WorldNodeKind::Tree, 211.585f, -728.353f, 1.13269f},
-        {36, WorldNodeKind::Tree, 2030.608f, -1019.812f, 0.9509f},
+       {{1, WorldNodeKind::Tree, 211.585f, -728.353f, 1.1326888799667358f},
+        {36, WorldNodeKind::Tree, 2030.608f, -1019.812f, 0.9508997201919556f},
         {72, WorldNodeKind::Rock, -700.0f, 245.0f, 1.0f}}},
       {20261215, 3, 70, {-1913.117f, 525.497f, 281.155f, 93.392f},
-       {{0, WorldNodeKind::Tree, -565.714f, 453.058f, 0.97288f},
-        {35, WorldNodeKind::Rock, -1601.389f, -460.549f, 1.17889f},
+       {{0, WorldNodeKind::Tree, -565.714f, 453.058f, 0.9728825092315674f},
+        {35, WorldNodeKind::Rock, -1601.389f, -460.549f, 1.1788890361785889f},
         {69, WorldNodeKind::Rock, -700.0f, 245.0f, 1.0f}}},
   };
   for (const Case& c : cases) {
@@ -129,7 +129,7 @@ TEST(FirstMap, MatchesAnIndependentModelOfTheDraws) {
       EXPECT_EQ(got.kind, n.kind) << n.index;
       EXPECT_NEAR(got.x, n.x, 1e-3f) << n.index;
       EXPECT_NEAR(got.y, n.y, 1e-3f) << n.index;
-      EXPECT_NEAR(got.scale, n.scale, 1e-5f) << n.index;
+      EXPECT_EQ(got.scale, n.scale) << n.index;  // f32 exactly
     }
   }
 }

@@ -100,14 +100,14 @@ void warble(Ring& r, float start, float gain, std::uint32_t k) {
   const float hz = between(206, k, 2400.0f, 2900.0f);
   Osc o;
   add_event(r, start, 0.5f, [&, hz](float t) {
-    const float pitch = hz * (1.0f + 0.18f * t) + 320.0f * std::sin(two_pi * 14.0f * t);
+    const float pitch = hz * (1.0f + 0.18f * t) + 180.0f * std::sin(two_pi * 23.0f * t);
     return gain * bump(t, 0.0f, 0.5f) * o.next(pitch, r.rate);
   });
 }
 
 std::vector<float> day(float rate, std::size_t period) {
   Ring r{std::vector<float>(period, 0.0f), rate};
-  add_breeze(r, 0.09f, 1.0f);
+  add_breeze(r, 0.22f, 1.0f);
   const float secs = static_cast<float>(period) / rate;
   constexpr std::uint32_t calls = 18;
   for (std::uint32_t k = 0; k < calls; ++k) {
@@ -166,7 +166,7 @@ void add_owl(Ring& r, float start, float gain) {
 
 std::vector<float> night(float rate, std::size_t period) {
   Ring r{std::vector<float>(period, 0.0f), rate};
-  add_breeze(r, 0.05f, 0.6f);
+  add_breeze(r, 0.1f, 0.6f);
   add_cricket(r, {4300.0f, 36, 3, 0.016f, 0.032f, 0.5f, 0.12f, 301});
   add_cricket(r, {3800.0f, 27, 4, 0.014f, 0.028f, 0.28f, 0.2f, 311});
   add_cricket(r, {4900.0f, 58, 2, 0.012f, 0.024f, 0.14f, 0.3f, 321});
@@ -192,7 +192,7 @@ std::vector<float> hearth(float rate, std::size_t period) {
         return level * (3.0f * roar + 0.5f * body.lowpass(n, 700.0f, r.rate)) +
                0.05f * level * hiss.highpass(n, 2500.0f, r.rate);
       },
-      [](std::size_t) { return 0.12f; });
+      [](std::size_t) { return 0.25f; });
   const float secs = static_cast<float>(period) / rate;
   constexpr std::uint32_t crackles = 170;
   for (std::uint32_t k = 0; k < crackles; ++k) {
@@ -224,6 +224,11 @@ std::vector<float> make_ambience(std::size_t loop, float rate, std::size_t frame
     case 0: ring = day(rate, period); peak = 0.6f; break;
     case 1: ring = night(rate, period); peak = 0.45f; break;
     default: ring = hearth(rate, period); peak = 0.7f; break;
+  }
+  if (loop == 2) {
+    // The odd loud crackle would otherwise set the level of the whole fire.
+    normalise_peak(ring, 1.0f);
+    for (float& v : ring) v = std::tanh(2.0f * v);
   }
   normalise_peak(ring, peak);
   std::vector<float> out(frames);

@@ -76,7 +76,12 @@ void add_rustle(std::vector<float>& out, float rate, std::uint32_t stream, float
   }
 }
 
-std::vector<float> finish(std::vector<float> s, float rate, float peak = 0.9f) {
+// Evens out the level with a soft curve (drive > 0), fades the ends and sets the peak.
+std::vector<float> finish(std::vector<float> s, float rate, float peak = 0.85f, float drive = 0.0f) {
+  if (drive > 0.0f) {
+    normalise_peak(s, 1.0f);
+    for (float& v : s) v = std::tanh(drive * v);
+  }
   fade_edges(s, rate, 0.0005f, 0.03f);
   normalise_peak(s, peak);
   return s;
@@ -154,16 +159,16 @@ std::vector<float> bush_rustle(float rate) {
   add_rustle(s, rate, 42, 0.02f, 0.3f, 14, 0.5f, 900.0f, 1800.0f);
   OnePole soft;
   for (float& v : s) v = soft.lowpass(v, 6500.0f, rate);
-  return finish(std::move(s), rate);
+  return finish(std::move(s), rate, 0.7f, 1.5f);
 }
 
 // Kind 5: a bright two-note chime for building work.
 std::vector<float> building_chime(float rate) {
   auto s = silence(0.68f, rate);
-  const std::array<Partial, 4> bell = {{{1.0f, 1.0f, 0.32f}, {2.0f, 0.35f, 0.18f}, {3.0f, 0.12f, 0.1f}, {4.2f, 0.08f, 0.05f}}};
+  const std::array<Partial, 4> bell = {{{1.0f, 1.0f, 0.2f}, {2.0f, 0.35f, 0.12f}, {3.0f, 0.12f, 0.07f}, {4.2f, 0.08f, 0.04f}}};
   add_struck(s, rate, 0.0f, midi_hz(84.0f), 0.8f, 0.002f, bell);
   add_struck(s, rate, 0.09f, midi_hz(91.0f), 0.7f, 0.002f, bell);
-  add_room(s, rate, 0.2f, 0.5f);
+  add_room(s, rate, 0.2f, 0.4f);
   return finish(std::move(s), rate);
 }
 
@@ -172,21 +177,21 @@ std::vector<float> egg_hatch(float rate) {
   auto s = silence(1.60f, rate);
   const std::array<float, 3> cracks = {0.05f, 0.3f, 0.47f};
   for (std::size_t c = 0; c < cracks.size(); ++c) {
-    const float level = 0.5f + 0.15f * static_cast<float>(c);
+    const float level = 0.9f + 0.2f * static_cast<float>(c);
     add_noise_burst(s, rate, 61 + static_cast<std::uint32_t>(c), cracks[c], 2600.0f, 1.4f, level, 0.0005f, 0.006f);
     add_struck(s, rate, cracks[c], 900.0f, 0.3f * level, 0.0005f, std::array<Partial, 2>{{{1.0f, 1.0f, 0.01f}, {1.7f, 0.5f, 0.006f}}});
   }
   add_noise_burst(s, rate, 65, 0.62f, 1800.0f, 0.8f, 0.9f, 0.001f, 0.02f);
   add_struck(s, rate, 0.62f, 200.0f, 0.5f, 0.002f, std::array<Partial, 1>{{{1.0f, 1.0f, 0.05f}}});
-  add_chirp(s, rate, 0.8f, 0.09f, 1900.0f, 2700.0f, 0.55f, 0.15f);
-  add_chirp(s, rate, 0.98f, 0.12f, 2000.0f, 2900.0f, 0.6f, 0.15f);
+  add_chirp(s, rate, 0.8f, 0.09f, 1900.0f, 2700.0f, 0.35f, 0.15f);
+  add_chirp(s, rate, 0.98f, 0.12f, 2000.0f, 2900.0f, 0.4f, 0.15f);
   const std::array<Partial, 2> glock = {{{1.0f, 1.0f, 0.25f}, {3.0f, 0.15f, 0.08f}}};
   const std::array<float, 4> sparkle = {84.0f, 88.0f, 91.0f, 96.0f};
   for (std::size_t k = 0; k < sparkle.size(); ++k) {
     add_struck(s, rate, 1.02f + 0.06f * static_cast<float>(k), midi_hz(sparkle[k]), 0.18f, 0.002f, glock);
   }
   add_room(s, rate, 0.18f, 0.6f);
-  return finish(std::move(s), rate);
+  return finish(std::move(s), rate, 0.7f, 1.5f);
 }
 
 // A brass-like voice: harmonics that open up after the attack, with a late vibrato.
@@ -226,8 +231,8 @@ std::vector<float> fanfare(float rate) {
 // Kind 8: a homecoming jingle on a marimba-like bar with sleigh-bell shimmer.
 std::vector<float> return_jingle(float rate) {
   auto s = silence(1.00f, rate);
-  const std::array<Partial, 3> bar = {{{1.0f, 1.0f, 0.3f}, {4.0f, 0.25f, 0.05f}, {10.0f, 0.05f, 0.015f}}};
-  const std::array<Partial, 2> glock = {{{1.0f, 1.0f, 0.35f}, {2.0f, 0.2f, 0.12f}}};
+  const std::array<Partial, 3> bar = {{{1.0f, 1.0f, 0.2f}, {4.0f, 0.25f, 0.04f}, {10.0f, 0.05f, 0.012f}}};
+  const std::array<Partial, 2> glock = {{{1.0f, 1.0f, 0.22f}, {2.0f, 0.2f, 0.09f}}};
   const std::array<float, 5> melody = {72.0f, 76.0f, 79.0f, 77.0f, 84.0f};
   const std::array<float, 5> at = {0.0f, 0.11f, 0.22f, 0.33f, 0.46f};
   for (std::size_t k = 0; k < melody.size(); ++k) {
@@ -335,7 +340,7 @@ std::vector<float> crackle(float rate) {
     s[i] += 0.05f * fizz.highpass(white(125, static_cast<std::uint32_t>(i)), 3000.0f, rate) * std::exp(-t / 0.6f);
   }
   add_room(s, rate, 0.2f, 0.6f);
-  return finish(std::move(s), rate);
+  return finish(std::move(s), rate, 0.7f, 3.0f);
 }
 
 // Kind 13: a monster lands in a leaf pile: a whoosh, a soft thump, a big crunchy rustle.
@@ -350,20 +355,20 @@ std::vector<float> leaf_jump(float rate) {
     s[i] += 0.3f * bump(t, 0.0f, 0.2f) * air.band(n, glide(600.0f, 1800.0f, t / 0.2f), 1.2f, rate);
     const float land = t - 0.17f;
     if (land >= 0.0f) {
-      s[i] += strike(land, 0.004f, 0.06f) * (0.8f * thud.next(glide(130.0f, 70.0f, land / 0.1f), rate) +
-                                              0.9f * thud_noise.lowpass(n, 500.0f, rate));
+      s[i] += strike(land, 0.004f, 0.06f) * (0.45f * thud.next(glide(130.0f, 70.0f, land / 0.1f), rate) +
+                                              0.5f * thud_noise.lowpass(n, 500.0f, rate));
     }
   }
-  add_rustle(s, rate, 132, 0.17f, 0.75f, 80, 0.9f, 1800.0f, 6500.0f);
-  add_rustle(s, rate, 133, 0.6f, 0.5f, 14, 0.35f, 2500.0f, 7000.0f);
-  return finish(std::move(s), rate);
+  add_rustle(s, rate, 132, 0.17f, 0.75f, 80, 1.2f, 1800.0f, 6500.0f);
+  add_rustle(s, rate, 133, 0.6f, 0.5f, 14, 0.45f, 2500.0f, 7000.0f);
+  return finish(std::move(s), rate, 0.7f, 2.0f);
 }
 
 // Kind 14: a light rustle as a monster wades through leaves.
 std::vector<float> leaf_rustle(float rate) {
   auto s = silence(0.55f, rate);
   add_rustle(s, rate, 141, 0.02f, 0.35f, 28, 0.8f, 2000.0f, 7500.0f);
-  return finish(std::move(s), rate);
+  return finish(std::move(s), rate, 0.7f, 1.5f);
 }
 
 }  // namespace

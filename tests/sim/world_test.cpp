@@ -184,6 +184,34 @@ TEST(LandRings, OneCallOrManyGiveTheSameLand) {
   EXPECT_TRUE(same_nodes(planted.nodes, at_once.nodes));
 }
 
+// Reference values from the same independent model as the first map.
+TEST(LandRings, MatchesAnIndependentModelOfTheDraws) {
+  MapState map = first_map(77);
+  const std::size_t first = map.nodes.size();
+  ASSERT_EQ(first, 73u);
+  expand_village(map, 2, Tuning{});
+  ASSERT_EQ(map.nodes.size() - first, 20u);
+  struct Node {
+    std::size_t index;
+    WorldNodeKind kind;
+    float x, y, scale;
+    std::uint32_t id;
+  };
+  constexpr Node samples[] = {
+      {0, WorldNodeKind::Tree, -2745.82f, 283.953f, 1.0501015186309814f, 0x20002000u},
+      {10, WorldNodeKind::Rock, 1437.079f, 1633.382f, 1.23280930519104f, 0x2000200au},
+      {19, WorldNodeKind::Bush, 2719.426f, -926.567f, 1.0133501291275024f, 0x20002013u},
+  };
+  for (const Node& n : samples) {
+    const WorldNode& got = map.nodes[first + n.index];
+    EXPECT_EQ(got.kind, n.kind) << n.index;
+    EXPECT_NEAR(got.x, n.x, 1e-3f) << n.index;
+    EXPECT_NEAR(got.y, n.y, 1e-3f) << n.index;
+    EXPECT_EQ(got.scale, n.scale) << n.index;
+    EXPECT_EQ(got.id, n.id) << n.index;
+  }
+}
+
 TEST(LandRings, NodesLieInTheNewBand) {
   const Tuning t;
   MapState map = first_map(3);

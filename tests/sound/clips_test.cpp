@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <fmt/format.h>
 #include <vorbis/vorbisfile.h>
 
 #include <atomic>
@@ -113,15 +114,19 @@ TEST(DecodeClip, TruncatedStreamKeepsWhatCameBeforeTheBreak) {
 }
 
 struct EmbeddedClip {
+  std::string_view role;  // names the WAV written for listening
   float seconds;
   std::uint32_t rate;
 };
 
 // In clip order, as the sound table and the ambience loops give them.
 constexpr EmbeddedClip embedded[clip_count] = {
-    {0.48f, 22050}, {0.60f, 22050}, {0.68f, 22050}, {0.68f, 22050}, {0.88f, 22050}, {0.68f, 22050},
-    {1.60f, 22050}, {1.28f, 22050}, {1.00f, 22050}, {1.28f, 22050}, {1.28f, 44100}, {1.50f, 44100},
-    {2.20f, 44100}, {1.30f, 44100}, {0.55f, 44100}, {22.0f, 22050}, {22.0f, 22050}, {12.0f, 22050},
+    {"tap", 0.48f, 22050},           {"knock", 0.60f, 22050},         {"monster_pop", 0.68f, 22050},
+    {"goo_pop", 0.68f, 22050},       {"bush_rustle", 0.88f, 22050},   {"building_chime", 0.68f, 22050},
+    {"egg_hatch", 1.60f, 22050},     {"fanfare", 1.28f, 22050},       {"return_jingle", 1.00f, 22050},
+    {"yawn_stretch", 1.28f, 22050},  {"rocket_whoosh", 1.28f, 44100}, {"rocket_burst", 1.50f, 44100},
+    {"crackle", 2.20f, 44100},       {"leaf_jump", 1.30f, 44100},     {"leaf_rustle", 0.55f, 44100},
+    {"ambience_day", 22.0f, 22050},  {"ambience_night", 22.0f, 22050}, {"ambience_hearth", 12.0f, 22050},
 };
 
 int channels_of(std::span<const unsigned char> data) {
@@ -150,8 +155,8 @@ TEST(EmbeddedClips, EachDecodesMonoAtItsRateAndLength) {
     for (const float s : clip->samples) peak = std::max(peak, std::fabs(s));
     EXPECT_GT(peak, 0.1f);
     EXPECT_LT(peak, 1.0f);
-    EXPECT_TRUE(testing::write_wav(testing::sound_output_dir() / ("clip_" + std::to_string(i) + ".wav"), clip->samples,
-                                   clip->rate));
+    const std::string name = fmt::format("clip_{:02}_{}.wav", i, embedded[i].role);
+    EXPECT_TRUE(testing::write_wav(testing::sound_output_dir() / name, clip->samples, clip->rate));
   }
 }
 

@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <bit>
 #include <cmath>
 #include <vector>
@@ -191,7 +192,8 @@ TEST(MusicRender, GoldenTunesAt44100) {
     std::vector<float> out(30 * 44100, 0.0f);
     MusicCursor cursor{tune, 0, 44100.0f};
     music_render(cursor, out);
-    const std::string name = fmt::format("tune_{}.wav", tune);
+    std::string name = fmt::format("tune_{}_{}.wav", tune, tune_table()[tune].name);
+    std::replace(name.begin(), name.end(), ' ', '_');
     EXPECT_TRUE(testing::write_wav(testing::sound_output_dir() / name, out, 44100));
     float peak = 0.0f;
     for (const float s : out) peak = std::max(peak, std::fabs(s));

@@ -1,5 +1,5 @@
-// The nineteen building kinds with their constant rows, the Building record, the four goods and the
-// prices, storage and housing that follow from them.
+// The constant rows of the nineteen building kinds, the Building record, and the prices, storage and
+// housing that follow from them.
 #pragma once
 
 #include <array>

@@ -310,5 +310,43 @@ TEST(BuildingHelpers, FinishedOnly) {
   EXPECT_EQ(circles[1].radius, 180.0f);
 }
 
+TEST(BuildingHelpers, BestJobsSkipThePairAtTheHatchery) {
+  std::vector<Durivov> monsters{monster(1), monster(2), monster(3)};
+  monsters[1].activity = GoingToHatchery{3, 9};
+  const auto jobs = best_jobs_for_all(monsters);
+  ASSERT_EQ(jobs.size(), 2u);
+  EXPECT_EQ(jobs[0].monster, 1u);
+  EXPECT_EQ(jobs[1].monster, 3u);
+  EXPECT_EQ(jobs[0].job, best_job(monsters[0].plan));
+}
+
+TEST(StepMaps, StayUpForTheFirstNightFestival) {
+  GameState s;
+  EXPECT_TRUE(build_step_maps(s).stay_up.empty());
+  s.treats.push_back({{9}, 0, 0, 60, 0.5f, TreatKind::DanceParty});
+  s.treats.push_back({{4, 5}, 0, 0, 20, 2.0f, TreatKind::Fireworks});
+  s.treats.push_back({{6}, 0, 0, 50, 0.5f, TreatKind::LanternFestival});
+  EXPECT_EQ(build_step_maps(s).stay_up, (std::vector<std::uint32_t>{4, 5}));
+}
+
+TEST(StepMaps, TulipTreesHelpOutsideWinter) {
+  GameState s;
+  WorldNode tulip;
+  tulip.planter = "Gorble";
+  tulip.planted = 1;
+  tulip.growth = 1.0f;
+  tulip.amount = 6.0f;
+  tulip.species = static_cast<std::uint8_t>(TreeSpecies::TulipTree);
+  tulip.x = 40.0f;
+  tulip.kind = WorldNodeKind::Tree;
+  s.map.nodes.push_back(tulip);
+  EXPECT_EQ(build_step_maps(s).tulip_spots, (std::vector<Point>{{40.0f, 0.0f}}));
+  s.season_shift = 60;  // Winter
+  EXPECT_TRUE(build_step_maps(s).tulip_spots.empty());
+  s.season_shift = 0;
+  s.map.nodes[0].growth = 0.5f;
+  EXPECT_TRUE(build_step_maps(s).tulip_spots.empty());
+}
+
 }  // namespace
 }  // namespace wendle

@@ -40,9 +40,7 @@ void end_music_if_done(Mixer& mixer) {
 
 Mixer make_mixer() {
   Mixer m;
-  m.clips.resize(clip_count);
   m.voices.reserve(max_voices);
-  for (std::size_t i = 0; i < loop_count; ++i) m.loops[i].clip = first_loop_clip + i;
   return m;
 }
 

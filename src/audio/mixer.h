@@ -43,9 +43,10 @@ struct LoopVoice {
 
 struct Mixer {
   std::optional<MusicCursor> music;
-  std::vector<Clip> clips;    // always clip_count entries
+  std::vector<Clip> clips = std::vector<Clip>(clip_count);  // always clip_count entries
   std::vector<Voice> voices;  // at most max_voices, in the order they were added
-  std::array<LoopVoice, loop_count> loops;
+  std::array<LoopVoice, loop_count> loops = {LoopVoice{first_loop_clip}, LoopVoice{first_loop_clip + 1},
+                                             LoopVoice{first_loop_clip + 2}};
   std::vector<float> music_buffer;  // scratch; keeps its storage between buffers
   float master_gain = 0.0f;
   float output_rate = 48000.0f;
@@ -66,6 +67,7 @@ struct SongPosition {
   float seconds;
 };
 
+// A Mixer with room for its twelve voices, so adding one never allocates.
 Mixer make_mixer();
 MixerHandle new_mixer();
 

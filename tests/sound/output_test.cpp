@@ -155,9 +155,12 @@ TEST_F(OutputStream, OpensTheDefaultDeviceAndFollowsItsRate) {
 TEST_F(OutputStream, StopThenEnsureReopensAtOnce) {
   ensure_audio_stream(output, 10.0);
   ASSERT_TRUE(output.stream);
-  output.mixer->mixer.clips[0].samples.assign(10, 0.1f);
+  {
+    const std::lock_guard g(output.mixer->lock);  // SDL's thread is rendering
+    output.mixer->mixer.clips[0].samples.assign(10, 0.1f);
+    output.mixer->mixer.loops[1].gain = 0.5f;
+  }
   add_voice(output.mixer, 0, 1.0f, 1.0f);
-  output.mixer->mixer.loops[1].gain = 0.5f;
   stop_audio(output);
   EXPECT_FALSE(output.stream);
   EXPECT_FALSE(output.last_attempt);

@@ -205,7 +205,8 @@ void add_brass(std::vector<float>& out, float rate, float start, float length, f
     const float vibrato = 1.0f + 0.006f * ramp(t, 0.25f, 0.5f) * std::sin(two_pi * 5.5f * t);
     phase += hz * vibrato / rate;
     phase -= std::floor(phase);
-    const float brightness = 0.35f + 0.65f * ramp(t, 0.0f, 0.04f);
+    // Bright on the attack, mellowing as the note is held, as a horn does.
+    const float brightness = 0.3f + 0.45f * ramp(t, 0.0f, 0.04f) - 0.12f * ramp(t, 0.1f, 0.6f);
     float v = 0.0f;
     for (int n = 1; n <= 10; ++n) {
       const auto nf = static_cast<float>(n);

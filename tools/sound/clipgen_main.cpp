@@ -19,10 +19,10 @@ std::size_t loop_overlap(std::size_t frames, float rate) {
 }
 
 std::vector<float> make_clip(std::size_t index) {
-  const ClipSpec& spec = clip_specs[index];
-  if (!spec.loop) return make_effect(index, spec.rate);
-  const auto frames = static_cast<std::size_t>(std::lround(spec.seconds * spec.rate));
-  return make_ambience(index - 15, spec.rate, frames, loop_overlap(frames, spec.rate));
+  const ClipPlan& plan = clip_plans[index];
+  if (!plan.loop) return make_effect(index, plan.rate);
+  const auto frames = static_cast<std::size_t>(std::lround(plan.seconds * plan.rate));
+  return make_ambience(index - 15, plan.rate, frames, loop_overlap(frames, plan.rate));
 }
 
 bool write_file(const std::filesystem::path& path, const std::vector<unsigned char>& bytes) {
@@ -41,13 +41,13 @@ int main(int argc, char** argv) {
   const std::filesystem::path dir = argv[1];
   std::error_code ec;
   std::filesystem::create_directories(dir, ec);
-  for (std::size_t i = 0; i < clip_specs.size(); ++i) {
-    const ClipSpec& spec = clip_specs[i];
+  for (std::size_t i = 0; i < clip_plans.size(); ++i) {
+    const ClipPlan& plan = clip_plans[i];
     const std::vector<float> samples = make_clip(i);
-    const OggSettings settings{1, static_cast<long>(spec.rate), spec.loop ? 0.3f : 0.4f,
-                               0x57440000u + static_cast<std::uint32_t>(i), spec.file};
+    const OggSettings settings{1, static_cast<long>(plan.rate), plan.loop ? 0.3f : 0.4f,
+                               0x57440000u + static_cast<std::uint32_t>(i), plan.file};
     const std::vector<unsigned char> ogg = encode_ogg_vorbis(samples, settings);
-    const std::filesystem::path path = dir / fmt::format("{}.ogg", spec.file);
+    const std::filesystem::path path = dir / fmt::format("{}.ogg", plan.file);
     if (ogg.empty() || !write_file(path, ogg)) {
       fmt::print(stderr, "wd_clipgen: could not make {}\n", path.string());
       return 1;

@@ -10,7 +10,7 @@
 
 namespace wendle::tools {
 
-struct ClipSpec {
+struct ClipPlan {
   std::string_view file;  // the stem of the .ogg the build embeds
   float seconds;
   float rate;
@@ -18,7 +18,7 @@ struct ClipSpec {
 };
 
 // In clip order: effects 0-14 by sound kind, then the day, night and Hearth-fire loops.
-inline constexpr std::array<ClipSpec, 18> clip_specs = {{
+inline constexpr std::array<ClipPlan, 18> clip_plans = {{
     {"sfx_tap", 0.48f, 22050.0f, false},
     {"sfx_knock", 0.60f, 22050.0f, false},
     {"sfx_monster_pop", 0.68f, 22050.0f, false},

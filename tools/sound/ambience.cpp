@@ -222,7 +222,7 @@ std::vector<float> make_ambience(std::size_t loop, float rate, std::size_t frame
   float peak = 0.6f;
   switch (loop) {
     case 0: ring = day(rate, period); peak = 0.6f; break;
-    case 1: ring = night(rate, period); peak = 0.45f; break;
+    case 1: ring = night(rate, period); peak = 0.55f; break;
     default: ring = hearth(rate, period); peak = 0.7f; break;
   }
   if (loop == 2) {

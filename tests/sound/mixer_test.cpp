@@ -116,6 +116,11 @@ TEST(Voices, AtMostTwelveAndNoneOnUndecodedOrUnknownClips) {
   for (int i = 0; i < 13; ++i) add_voice(m, 0, 1.0f, 1.0f);
   EXPECT_EQ(m.voices.size(), max_voices);
   EXPECT_DOUBLE_EQ(m.voices[0].step, 22050.0 / 48000.0);
+  // Once they have played out, cues are taken again.
+  render(m, 48);
+  EXPECT_TRUE(m.voices.empty());
+  add_voice(m, 0, 1.0f, 1.0f);
+  EXPECT_EQ(m.voices.size(), 1u);
 }
 
 TEST(Voices, FinishedVoicesReadSilenceAndAreRemovedAfterTheBuffer) {

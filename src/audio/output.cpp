@@ -71,6 +71,7 @@ SDL_AudioSpec default_config() {
     SDL_free(name);
     return spec;
   }
+  SDL_ClearError();  // not a fault worth reporting later as the stream's error
   spec = SDL_AudioSpec{};
   spec.freq = fallback_rate;
   spec.format = AUDIO_F32SYS;
@@ -122,6 +123,7 @@ AudioStream open_stream(SoundOutput& output) {
     log_warn(target, "audio: could not start: {}", sdl_error_text());
     return nullptr;
   }
+  SDL_ClearError();
   return stream;
 }
 

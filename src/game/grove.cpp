@@ -1,5 +1,7 @@
 #include "game/grove.h"
 
+#include "game/phases.h"
+
 #include "game/state.h"
 
 namespace wendle {
@@ -24,5 +26,7 @@ std::vector<Point> tulip_tree_spots(const GameState& state) {
   }
   return spots;
 }
+
+void grove_phases(GameState&, StepMaps&, float) {}
 
 }  // namespace wendle

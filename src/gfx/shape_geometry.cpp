@@ -1,0 +1,121 @@
+// CPU twins of the shape shader's `bounds` and `fitted_corner`.
+#include "gfx/shape_geometry.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace wendle {
+namespace {
+
+struct Bounds {
+  float lo_x, lo_y, hi_x, hi_y;
+};
+
+Bounds raw_bounds(const ShapeInstance& s) {
+  const uint32_t kind = shape_kind_of(s);
+  const Vec4& a = s.p0;
+  const Vec4& b = s.p1;
+  const float cs = std::fabs(std::cos(s.info[2]));
+  const float sn = std::fabs(std::sin(s.info[2]));
+  if (kind == 0) {
+    const float ex = std::sqrt(a[2] * a[2] * cs * cs + a[3] * a[3] * sn * sn);
+    const float ey = std::sqrt(a[2] * a[2] * sn * sn + a[3] * a[3] * cs * cs);
+    return {a[0] - ex, a[1] - ey, a[0] + ex, a[1] + ey};
+  }
+  if (kind == 2) {
+    const float ex = a[2] * cs + a[3] * sn;
+    const float ey = a[2] * sn + a[3] * cs;
+    return {a[0] - ex, a[1] - ey, a[0] + ex, a[1] + ey};
+  }
+  if (kind == 1) {
+    return {std::min(a[0] - b[0], a[2] - b[1]), std::min(a[1] - b[0], a[3] - b[1]),
+            std::max(a[0] + b[0], a[2] + b[1]), std::max(a[1] + b[0], a[3] + b[1])};
+  }
+  if (kind == 3 || kind == 4) {
+    const float r = kind == 3 ? b[2] : std::max(b[2], b[3]);
+    return {std::min({a[0], a[2], b[0]}) - r, std::min({a[1], a[3], b[1]}) - r,
+            std::max({a[0], a[2], b[0]}) + r, std::max({a[1], a[3], b[1]}) + r};
+  }
+  if (kind == 5) return {a[0], a[1], a[0] + a[2], a[1] + a[3]};
+  if (kind == 7 || kind == 8 || kind == 9) return {a[0], a[1], a[2], a[3]};
+  const float r = a[2] + a[3];  // arc
+  return {a[0] - r, a[1] - r, a[0] + r, a[1] + r};
+}
+
+}  // namespace
+
+WorldRect shape_bounds(const ShapeInstance& s, float margin) {
+  const Bounds b = raw_bounds(s);
+  const float g = margin + s.info[3] + 1.5f * s.fx[0];
+  return {b.lo_x - g, b.lo_y - g, b.hi_x - b.lo_x + 2 * g, b.hi_y - b.lo_y + 2 * g};
+}
+
+FittedQuad shape_fitted_quad(const ShapeInstance& s, float aa) {
+  const uint32_t kind = shape_kind_of(s);
+  const float m = 1.5f * aa + s.info[3] + 1.5f * s.fx[0];
+  FittedQuad q;
+  if (kind == 0 || kind == 2) {
+    q.origin_x = s.p0[0];
+    q.origin_y = s.p0[1];
+    q.axis_x = std::cos(s.info[2]);
+    q.axis_y = std::sin(s.info[2]);
+    q.lo_x = -(s.p0[2] + m);
+    q.lo_y = -(s.p0[3] + m);
+    q.hi_x = s.p0[2] + m;
+    q.hi_y = s.p0[3] + m;
+    return q;
+  }
+  if (kind > 4) {
+    // Glyphs, ground and sprites keep their exact rectangles.
+    const float margin = (kind == 5 || kind == 8 || kind == 9) ? 0.0f : m;
+    const Bounds b = raw_bounds(s);
+    q.lo_x = b.lo_x - margin;
+    q.lo_y = b.lo_y - margin;
+    q.hi_x = b.hi_x + margin;
+    q.hi_y = b.hi_y + margin;
+    return q;
+  }
+  const float ox = s.p0[0];
+  const float oy = s.p0[1];
+  float ex = s.p0[2] - ox;
+  float ey = s.p0[3] - oy;
+  if (kind == 4) {
+    ex = s.p1[0] - ox;
+    ey = s.p1[1] - oy;
+  }
+  const float r = kind == 1 ? std::max(s.p1[0], s.p1[1]) : kind == 3 ? s.p1[2] : std::max(s.p1[2], s.p1[3]);
+  const float len2 = ex * ex + ey * ey;
+  float ux = 1.0f;
+  float uy = 0.0f;
+  if (len2 > 1e-8f) {
+    const float len = std::sqrt(len2);
+    ux = ex / len;
+    uy = ey / len;
+  }
+  const float wx = -uy;
+  const float wy = ux;
+  auto project = [&](float px, float py, float& lx, float& ly, float& hx, float& hy) {
+    const float dx = px - ox;
+    const float dy = py - oy;
+    const float pu = dx * ux + dy * uy;
+    const float pw = dx * wx + dy * wy;
+    lx = std::min(lx, pu);
+    hx = std::max(hx, pu);
+    ly = std::min(ly, pw);
+    hy = std::max(hy, pw);
+  };
+  float lx = 0, ly = 0, hx = 0, hy = 0;
+  project(s.p0[2], s.p0[3], lx, ly, hx, hy);
+  if (kind == 3 || kind == 4) project(s.p1[0], s.p1[1], lx, ly, hx, hy);
+  q.origin_x = ox;
+  q.origin_y = oy;
+  q.axis_x = ux;
+  q.axis_y = uy;
+  q.lo_x = lx - r - m;
+  q.lo_y = ly - r - m;
+  q.hi_x = hx + r + m;
+  q.hi_y = hy + r + m;
+  return q;
+}
+
+}  // namespace wendle

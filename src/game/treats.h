@@ -5,10 +5,19 @@
 #include <array>
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <string_view>
 #include <vector>
 
+#include "audio/mixer.h"  // SongPosition
+#include "game/calendar.h"
+#include "game/rng.h"
+
 namespace wendle {
+
+struct GameState;
+struct Durivov;
+struct Tuning;
 
 enum class TreatKind : std::uint8_t {
   BubbleMachine = 0,
@@ -48,6 +57,18 @@ inline constexpr std::array<TreatUnlock, treat_kind_count> treat_unlocks{{
     {TreatKind::BalloonDay, 109},
 }};
 std::uint32_t treat_unlock_day(TreatKind kind);
+
+// The season a seasonal treat belongs to; Spring for the others, which never ask.
+Season season_of_treat(TreatKind kind);
+// Essence, rounded to a whole number.
+double treat_price(const Tuning& tuning, TreatKind kind);
+// Seconds a treat runs; the Dance Party always lasts its four songs.
+float treat_duration(const Tuning& tuning, TreatKind kind);
+std::string_view treat_start_toast(TreatKind kind);
+
+inline constexpr float dance_party_time = 129.0f;
+// Monsters within this distance of a treat's point may join in.
+inline constexpr float treat_reach = 450.0f;
 
 struct ActiveTreat {
   std::vector<std::uint32_t> participants;  // monster ids; empty for the Bubble Machine
@@ -118,5 +139,68 @@ struct TapReaction {
   std::uint32_t monster = 0;
   float t = 0.0f;  // seconds since the tap
 };
+
+// Buys and starts a treat. Refuses silently when the kind already runs, the Essence is short or no spot
+// is free; refuses with a toast out of season and, for the night treats, in daylight.
+void start_treat(GameState& state, TreatKind kind);
+
+// Moves the calendar so that today is the first day of `season` (0 Spring to 3 Winter). None on
+// success, else the refusal text. A season past Winter changes nothing.
+std::optional<std::string> change_season(GameState& state, std::uint8_t season);
+// Essence the change costs, rounded.
+double season_change_price(const Tuning& tuning);
+
+// Ids of the monsters at home and not pairing up, in a random order (draws from the live stream).
+std::vector<std::uint32_t> shuffled_home_monsters(GameState& state);
+
+// Whether monster `index` is at home, awake and within reach of the point.
+bool near_treat_and_free(const std::vector<Durivov>& monsters, float x, float y, std::size_t index);
+
+// A bubble from the machine at (x, y); `chance` that it carries Food, Wood or Stone. A big one is the
+// machine's last bubble and always carries Food.
+Bubble spawn_bubble(Pcg32& rng, float x, float y, float chance, bool big);
+// One step of floating; true once its lifetime is over.
+bool drift_bubble(Bubble& bubble, float dt);
+// Pops bubble `index` (valid) and pays its goods; a quiet pop of an empty bubble makes no sound.
+void pop_bubble(GameState& state, std::size_t index, bool quiet);
+// Where a bubble is drawn and hit.
+float bubble_drawn_y(const Bubble& bubble);
+
+// One firework rocket launched near (x, y); ordinary fireworks use only colour schemes 0 and 2.
+Burst spawn_burst(Pcg32& rng, float x, float y, bool bonanza);
+
+struct FloatPosition {
+  float x = 0.0f;
+  float y = 0.0f;
+  float height = 0.0f;
+};
+// A Balloon Day rider floating over (cx, cy); `tap` is the seconds since it was tapped, if it was.
+FloatPosition balloon_float_position(float cx, float cy, std::uint32_t id, float t, float time_left,
+                                     std::optional<float> tap);
+
+struct BalloonRider {
+  float x = 0.0f;
+  float y = 0.0f;
+  std::uint32_t monster = 0;
+  float height = 0.0f;
+};
+inline constexpr std::size_t max_balloon_riders = 3;
+// The first three participants at home, floating.
+std::vector<BalloonRider> floating_durivov_positions(const ActiveTreat& treat, const GameState& state);
+
+struct KitePoint {
+  float x = 0.0f;
+  float y = 0.0f;
+};
+// The kite of a Kite Day participant.
+KitePoint kite_position(const GameState& state, const Durivov& monster);
+
+// Seconds since the monster was tapped, while its reaction lasts.
+std::optional<float> tap_reaction_time(const std::vector<TapReaction>& reactions, std::uint32_t monster);
+inline constexpr float tap_reaction_life = 1.2f;
+
+// The tune and the seconds into it at this moment of the first Dance Party; none between the songs
+// and without a party.
+std::optional<SongPosition> dance_party_song(const std::vector<ActiveTreat>& treats);
 
 }  // namespace wendle

@@ -1,0 +1,218 @@
+// The renderer on the real adapter (lavapipe in CI): small targets, pixels probed with tolerances, and
+// every picture written as a PNG under the test output folder for a reviewer to look at.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <numbers>
+
+#include "app/png_image.h"
+#include "gfx/font_atlas.h"
+#include "gfx/renderer.h"
+
+namespace wendle {
+namespace {
+
+constexpr Rgba red{1, 0, 0, 1};
+
+// World and interface units are pixels, y down; daylight, no Hearth nearby.
+Globals pixel_globals(uint32_t w, uint32_t h) {
+  Globals g;
+  g.world = {2.0f / static_cast<float>(w), -2.0f / static_cast<float>(h), -1.0f, 1.0f};
+  g.ui = g.world;
+  g.px = {1, 1, 0, 0};
+  g.light = {-1e4f, -1e4f, 1, 0};
+  return g;
+}
+
+std::unique_ptr<GpuRenderer> make_renderer() {
+  std::unique_ptr<GpuRenderer> r = headless_gpu();
+  // No adapter is a failure, never a skip.
+  if (r == nullptr) ADD_FAILURE() << "no GPU adapter";
+  return r;
+}
+
+struct Image {
+  uint32_t w, h;
+  std::vector<uint8_t> rgba;
+  std::array<int, 3> at(uint32_t x, uint32_t y) const {
+    const uint8_t* p = rgba.data() + (std::size_t{y} * w + x) * 4;
+    return {p[0], p[1], p[2]};
+  }
+};
+
+Image render(GpuRenderer& r, const DrawList& list, uint32_t w, uint32_t h, const std::string& name,
+             Rgba clear = {0, 0, 0, 1}) {
+  Image img{w, h, render_to_rgba(r, w, h, pixel_globals(w, h), list, clear[0], clear[1], clear[2])};
+  write_png_rgba(std::filesystem::path(WD_TEST_OUTPUT_DIR) / ("gfx_" + name + ".png"), w, h, img.rgba);
+  return img;
+}
+
+void expect_rgb(const Image& img, uint32_t x, uint32_t y, std::array<int, 3> want, int tol = 6) {
+  const std::array<int, 3> got = img.at(x, y);
+  for (int c = 0; c < 3; ++c) EXPECT_NEAR(got[c], want[c], tol) << "pixel " << x << "," << y << " channel " << c;
+}
+
+TEST(GpuRenderer, SetUpOnTheAdapter) {
+  std::unique_ptr<GpuRenderer> a = make_renderer();
+  ASSERT_NE(a, nullptr);
+  std::unique_ptr<GpuRenderer> b = gpu_renderer_new(a->instance, a->device, a->queue, WGPUTextureFormat_BGRA8Unorm);
+  EXPECT_EQ(b->cache_generation, a->cache_generation + 1);
+  EXPECT_EQ(a->instance_capacity, 4096u);
+  EXPECT_EQ(a->cache_side, 4096u);
+  EXPECT_FALSE(a->linear_output);
+  EXPECT_TRUE(a->timing);
+  EXPECT_EQ(a->gpu_ms, 0.0f);
+  // Either device capability is fine; the timer objects must match it.
+  EXPECT_EQ(a->timestamps, a->timer_queries != nullptr);
+  EXPECT_EQ(a->timestamps, a->timer_read != nullptr);
+  EXPECT_EQ(a->timestamp_period, 1.0f);
+  for (WGPURenderPipeline p : a->pipelines) EXPECT_NE(p, nullptr);
+}
+
+TEST(GpuRenderer, EmptyListClearsToTheColour) {
+  std::unique_ptr<GpuRenderer> r = make_renderer();
+  ASSERT_NE(r, nullptr);
+  const DrawList list;
+  const Image img = render(*r, list, 100, 20, "clear", {0.2f, 0.4f, 0.8f, 1});
+  ASSERT_EQ(img.rgba.size(), 100u * 20u * 4u);
+  for (uint32_t y = 0; y < 20; y += 19)
+    for (uint32_t x = 0; x < 100; x += 33) expect_rgb(img, x, y, {51, 102, 204}, 1);
+  EXPECT_EQ(img.rgba[3], 255);
+}
+
+struct ShapeCase {
+  const char* name;
+  ShapeDesc desc;
+  std::vector<std::array<uint32_t, 2>> inside;
+  std::vector<std::array<uint32_t, 2>> outside;
+};
+
+TEST(GpuRenderer, EveryShapeKindDraws) {
+  std::unique_ptr<GpuRenderer> r = make_renderer();
+  ASSERT_NE(r, nullptr);
+  const float pi = std::numbers::pi_v<float>;
+  const ShapeCase cases[] = {
+      {"ellipse", {ShapeTag::ellipse, {0.0f, 32, 32, 24, 12}}, {{32, 32}, {10, 32}}, {{32, 12}, {4, 4}}},
+      {"ellipse_turned", {ShapeTag::ellipse, {pi / 2, 32, 32, 24, 12}}, {{32, 10}}, {{10, 32}}},
+      {"capsule", {ShapeTag::capsule, {4, 10, 10, 32, 54, 32}}, {{8, 32}, {54, 40}}, {{8, 40}, {32, 50}}},
+      {"capsule_swallowed", {ShapeTag::capsule, {20, 2, 32, 32, 36, 32}}, {{32, 50}, {14, 32}}, {{32, 56}}},
+      {"box_round", {ShapeTag::box, {100, 0, 32, 32, 20, 10}}, {{32, 32}, {20, 32}}, {{32, 45}}},
+      {"triangle", {ShapeTag::triangle, {1, 10, 54, 54, 54, 32, 10}}, {{32, 40}}, {{10, 10}, {54, 10}}},
+      {"bezier", {ShapeTag::bezier, {3, 3, 8, 32, 32, 0, 56, 32}}, {{32, 18}, {9, 32}}, {{32, 40}, {32, 4}}},
+      {"bezier_straight", {ShapeTag::bezier, {3, 3, 8, 32, 32, 32, 56, 32}}, {{32, 32}}, {{32, 40}}},
+      {"arc_lower_half", {ShapeTag::arc, {20, 3, 0, pi, 32, 32}}, {{32, 52}, {12, 34}, {52, 34}}, {{32, 12}, {32, 32}}},
+  };
+  for (const ShapeCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    DrawList list;
+    list.space = 0;
+    push_shape(list, make_shape_instance(c.desc, red, red, 0, 0));
+    const Image img = render(*r, list, 64, 64, c.name);
+    for (const auto& p : c.inside) expect_rgb(img, p[0], p[1], {255, 0, 0}, 10);
+    for (const auto& p : c.outside) expect_rgb(img, p[0], p[1], {0, 0, 0}, 10);
+  }
+}
+
+TEST(GpuRenderer, GooBlobsMergeAcrossTheirNeck) {
+  std::unique_ptr<GpuRenderer> r = make_renderer();
+  ASSERT_NE(r, nullptr);
+  DrawList list;
+  list.space = 0;
+  list.goo_blobs = {{20, 32, 10, 0}, {1, 0, 0, 1}, {44, 32, 10, 0}, {0, 0, 1, 1}};
+  ShapeInstance s;
+  s.p0 = {0, 0, 64, 64};
+  s.p1 = {0, 2, 12, 0};
+  s.c0 = s.c1 = pack_rgba8({1, 1, 1, 1});
+  s.info = {7, 0, 0, 0};
+  s.fx = {0, 0, 0, 1};  // colour from the blobs
+  list.instances.push_back(s);
+  const Image img = render(*r, list, 64, 64, "goo");
+  EXPECT_GT(img.at(32, 32)[0] + img.at(32, 32)[2], 150) << "the neck between the blobs is covered";
+  expect_rgb(img, 32, 46, {0, 0, 0}, 4);
+  EXPECT_GT(img.at(14, 32)[0], 200) << "left blob is red";
+  EXPECT_LT(img.at(14, 32)[2], 60);
+  EXPECT_GT(img.at(50, 32)[2], 200) << "right blob is blue";
+}
+
+TEST(GpuRenderer, ClipRegionCutsItsSegment) {
+  std::unique_ptr<GpuRenderer> r = make_renderer();
+  ASSERT_NE(r, nullptr);
+  DrawList list;
+  list.space = 1;
+  push_rounded_rect(list, 0, 0, 64, 64, 0, {0, 0, 1, 1});
+  push_clip(list, ClipRect{0, 0, 32, 64});
+  push_rounded_rect(list, 0, 0, 64, 64, 0, red);
+  push_clip(list, ClipRect{100, 100, 10, 10});  // wholly outside: hides what follows
+  push_rounded_rect(list, 0, 0, 64, 64, 0, {0, 1, 0, 1});
+  const Image img = render(*r, list, 64, 64, "clip");
+  expect_rgb(img, 10, 32, {255, 0, 0}, 2);
+  expect_rgb(img, 50, 32, {0, 0, 255}, 2);
+}
+
+TEST(GpuRenderer, TextDrawsFromTheAtlas) {
+  std::unique_ptr<GpuRenderer> r = make_renderer();
+  ASSERT_NE(r, nullptr);
+  DrawList list;
+  list.space = 1;
+  draw_text(list, "Wendle", 128, 32, 40, {1, 1, 1, 1}, 1);
+  const Image img = render(*r, list, 256, 64, "text");
+  std::size_t lit = 0;
+  for (std::size_t i = 0; i < img.rgba.size(); i += 4) lit += img.rgba[i] > 128;
+  EXPECT_GT(lit, 800u);
+  EXPECT_LT(lit, 8000u);
+  // Left and right of the centred text stays dark.
+  expect_rgb(img, 4, 32, {0, 0, 0}, 2);
+  expect_rgb(img, 252, 32, {0, 0, 0}, 2);
+}
+
+TEST(GpuRenderer, CachedPieceShowsAsASprite) {
+  std::unique_ptr<GpuRenderer> r = make_renderer();
+  ASSERT_NE(r, nullptr);
+  DrawList list;
+  CacheJob job;
+  job.world_rect = {100, 100, 32, 32};
+  job.atlas_rect = {0, 0, 32, 32};
+  job.scale = 1;
+  job.clear_atlas = 1;
+  job.instances.push_back(make_shape_instance({ShapeTag::ellipse, {0, 116, 116, 12, 12}}, red, red, 0, 0));
+  list.cache_jobs.push_back(job);
+  ShapeInstance sprite;
+  sprite.p0 = {0, 0, 64, 64};
+  const float side = static_cast<float>(r->cache_side);
+  sprite.p1 = {0, 0, 32 / side, 32 / side};
+  sprite.c0 = sprite.c1 = 0xFFFFFFFFu;
+  sprite.info = {9, 0, 0, 0};
+  list.instances.push_back(sprite);
+  const Image img = render(*r, list, 64, 64, "sprite");
+  expect_rgb(img, 32, 32, {255, 0, 0}, 8);
+  expect_rgb(img, 3, 3, {0, 0, 0}, 4);
+}
+
+TEST(GpuRenderer, SrgbTargetGetsLinearisedColours) {
+  std::unique_ptr<GpuRenderer> base = make_renderer();
+  ASSERT_NE(base, nullptr);
+  std::unique_ptr<GpuRenderer> r =
+      gpu_renderer_new(base->instance, base->device, base->queue, WGPUTextureFormat_RGBA8UnormSrgb);
+  EXPECT_TRUE(r->linear_output);
+  DrawList list;
+  list.space = 1;
+  push_rounded_rect(list, 0, 0, 32, 64, 0, {0.5f, 0.5f, 0.5f, 1});
+  const Image img = render(*r, list, 64, 64, "srgb", {0.25f, 0.25f, 0.25f, 1});
+  // Raised to 2.2 and encoded again by the target: close to the values asked for.
+  expect_rgb(img, 10, 32, {128, 128, 128}, 6);
+  expect_rgb(img, 50, 32, {64, 64, 64}, 6);
+}
+
+TEST(GpuRenderer, ManyInstancesGrowTheBuffer) {
+  std::unique_ptr<GpuRenderer> r = make_renderer();
+  ASSERT_NE(r, nullptr);
+  DrawList list;
+  list.space = 1;
+  for (int i = 0; i < 5000; ++i) push_rounded_rect(list, static_cast<float>(i % 64), 0, 1, 1, 0, red);
+  render(*r, list, 64, 8, "many");
+  EXPECT_EQ(r->instance_capacity, 8192u);
+}
+
+}  // namespace
+}  // namespace wendle

@@ -225,7 +225,7 @@ WGPUMapAsyncStatus map_read_blocking(WGPUInstance instance, WGPUBuffer buffer, s
 }
 
 WGPUShaderModule create_wgsl_module(WGPUInstance instance, WGPUDevice device, std::string_view label,
-                                    std::string_view code) {
+                                    std::string_view code, int* warnings) {
   WGPUShaderSourceWGSL source{};
   source.chain.sType = WGPUSType_ShaderSourceWGSL;
   source.code = wgpu_view(code);
@@ -239,6 +239,7 @@ WGPUShaderModule create_wgsl_module(WGPUInstance instance, WGPUDevice device, st
   struct Messages {
     std::string label;
     int errors = 0;
+    int warnings = 0;
   } messages{std::string(label)};
   WGPUCompilationInfoCallbackInfo info{};
   info.mode = WGPUCallbackMode_WaitAnyOnly;
@@ -251,12 +252,14 @@ WGPUShaderModule create_wgsl_module(WGPUInstance instance, WGPUDevice device, st
                          : msg.type == WGPUCompilationMessageType_Warning ? "warning"
                                                                           : "note";
       if (msg.type == WGPUCompilationMessageType_Error) ++m->errors;
+      if (msg.type == WGPUCompilationMessageType_Warning) ++m->warnings;
       log_warn(gpu_log_target, "shader \"{}\" {}:{}: {}: {}", m->label, msg.lineNum, msg.linePos, kind,
                wgpu_string(msg.message));
     }
   };
   info.userdata1 = &messages;
   wait_future(instance, wgpuShaderModuleGetCompilationInfo(module, info));
+  if (warnings != nullptr) *warnings = messages.warnings;
 
   struct ScopeResult {
     WGPUErrorType type = WGPUErrorType_NoError;

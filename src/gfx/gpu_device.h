@@ -56,8 +56,9 @@ WGPUMapAsyncStatus map_read_blocking(WGPUInstance instance, WGPUBuffer buffer, s
                                      std::size_t size);
 
 // Compiles a WGSL module; compile errors and warnings are logged with their line and column, and an error
-// ends the program (a broken built-in shader is never something to carry on from).
+// ends the program (a broken built-in shader is never something to carry on from). `warnings`, when
+// given, receives the number of warnings.
 WGPUShaderModule create_wgsl_module(WGPUInstance instance, WGPUDevice device, std::string_view label,
-                                    std::string_view code);
+                                    std::string_view code, int* warnings = nullptr);
 
 }  // namespace wendle

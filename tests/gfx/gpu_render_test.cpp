@@ -7,6 +7,7 @@
 #include <numbers>
 
 #include "app/png_image.h"
+#include "embed/shapes_wgsl.h"
 #include "gfx/font_atlas.h"
 #include "gfx/renderer.h"
 
@@ -68,6 +69,17 @@ TEST(GpuRenderer, SetUpOnTheAdapter) {
   EXPECT_EQ(a->timestamps, a->timer_read != nullptr);
   EXPECT_EQ(a->timestamp_period, 1.0f);
   for (WGPURenderPipeline p : a->pipelines) EXPECT_NE(p, nullptr);
+}
+
+TEST(GpuRenderer, ShapesModuleCompilesWithoutWarnings) {
+  std::unique_ptr<GpuRenderer> r = make_renderer();
+  ASSERT_NE(r, nullptr);
+  int warnings = -1;
+  const std::string_view code(reinterpret_cast<const char*>(assets::shapes_wgsl.data()), assets::shapes_wgsl.size());
+  WGPUShaderModule m = create_wgsl_module(r->instance, r->device, "shapes", code, &warnings);
+  EXPECT_EQ(warnings, 0);
+  EXPECT_EQ(code.find("switch ("), std::string_view::npos);
+  wgpuShaderModuleRelease(m);
 }
 
 TEST(GpuRenderer, EmptyListClearsToTheColour) {
@@ -212,6 +224,50 @@ TEST(GpuRenderer, ManyInstancesGrowTheBuffer) {
   for (int i = 0; i < 5000; ++i) push_rounded_rect(list, static_cast<float>(i % 64), 0, 1, 1, 0, red);
   render(*r, list, 64, 8, "many");
   EXPECT_EQ(r->instance_capacity, 8192u);
+}
+
+TEST(GpuRenderer, NightDarkensWorldShapesButNotInterfaceOrGlow) {
+  std::unique_ptr<GpuRenderer> r = make_renderer();
+  ASSERT_NE(r, nullptr);
+  DrawList list;
+  list.space = 0;
+  push_rounded_rect(list, 0, 0, 16, 64, 0, red);  // world: darkened by the night ambient
+  list.space = 1;
+  push_rounded_rect(list, 16, 0, 16, 64, 0, red);  // interface: never lit
+  list.space = 0;
+  ShapeInstance glow = make_shape_instance({ShapeTag::box, {0, 0, 48, 32, 8, 32}}, {0, 1, 0, 1}, {0, 1, 0, 1}, 0, 0);
+  glow.info[1] += static_cast<float>(ShapeFlags::additive);
+  list.instances.push_back(glow);  // added onto the blue clear colour, unlit
+  Globals night = pixel_globals(64, 64);
+  night.light[3] = 1;
+  Image img{64, 64, render_to_rgba(*r, 64, 64, night, list, 0, 0, 1)};
+  write_png_rgba(std::filesystem::path(WD_TEST_OUTPUT_DIR) / "gfx_night.png", 64, 64, img.rgba);
+  expect_rgb(img, 8, 32, {77, 0, 0}, 4);
+  expect_rgb(img, 24, 32, {255, 0, 0}, 2);
+  expect_rgb(img, 48, 32, {0, 255, 255}, 2);
+}
+
+TEST(GpuRenderer, GpuTimeArrivesFromTheRenderersOwnTimer) {
+  std::unique_ptr<GpuRenderer> r = make_renderer();
+  ASSERT_NE(r, nullptr);
+  DrawList list;
+  list.space = 1;
+  push_rounded_rect(list, 0, 0, 64, 64, 8, red);
+  // Without timestamps only every 90th frame is measured; with them the second frame reads the first.
+  const int frames = r->timestamps ? 4 : 181;
+  for (int i = 0; i < frames; ++i) {
+    render_to_rgba(*r, 64, 64, pixel_globals(64, 64), list, 0, 0, 0);
+  }
+  EXPECT_GT(r->gpu_ms, 0.0f);
+  EXPECT_EQ(r->frame_count, static_cast<uint32_t>(frames));
+}
+
+TEST(HeadlessGpu, SoftwareSwitchFindsNoFallbackAdapterHere) {
+  // lavapipe is a CPU adapter, but not the implementation's fallback adapter: with the switch set there is
+  // none on these machines, which callers report as "no GPU adapter".
+  setenv("WD_SOFTWARE", "1", 1);
+  EXPECT_EQ(headless_gpu(), nullptr);
+  unsetenv("WD_SOFTWARE");
 }
 
 }  // namespace

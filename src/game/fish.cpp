@@ -57,6 +57,9 @@ std::uint32_t fish_kinds_found(const GameState& state) {
   return n;
 }
 
+namespace {
+
+// One catch: the Fish Book, the Food, the "+2" over the dock, the splash cue and the first-catch toast.
 void record_catch(GameState& state, StepMaps& maps, std::uint8_t fish, float x, float y) {
   const std::size_t k = fish % fish_kind_count;
   std::uint32_t& seen = state.fish_book[k];
@@ -84,6 +87,8 @@ void record_catch(GameState& state, StepMaps& maps, std::uint8_t fish, float x, 
                                   fish_kinds_found(state)));
   }
 }
+
+}  // namespace
 
 void catch_phase(GameState& state, StepMaps& maps) {
   for (const FishCatch& c : maps.queues.catches) record_catch(state, maps, c.fish, c.x, c.y);

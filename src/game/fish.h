@@ -11,8 +11,6 @@
 
 namespace wendle {
 
-struct StepMaps;
-
 // One row of the fish table. The look fields are the fish painter's; the simulation reads the name
 // and the weight.
 struct FishInfo {
@@ -29,6 +27,9 @@ struct FishInfo {
   bool rainbow = false;  // the body colour cycles through the hues
 };
 
+// The painter's name for the same row.
+using FishSpecies = FishInfo;
+
 inline constexpr std::uint32_t fish_weight_total = 95;
 
 const std::array<FishInfo, fish_kind_count>& fish_table();
@@ -43,8 +44,5 @@ std::uint8_t pick_fish(Pcg32& rng);
 
 // How many kinds the Fish Book has seen at least once.
 std::uint32_t fish_kinds_found(const GameState& state);
-
-// One catch: the Fish Book, the Food, the "+2" over the dock, the splash cue and the first-catch toast.
-void record_catch(GameState& state, StepMaps& maps, std::uint8_t fish, float x, float y);
 
 }  // namespace wendle

@@ -1,0 +1,166 @@
+// Cost of the drawing core at the window's size (1400 x 630): the CPU time to build a reference list of a
+// few thousand mixed shapes and text, the CPU time of submit_frame, and the GPU time from the renderer's
+// own timer; then the same for one full-screen shape, so that the cost per shape shows.
+//
+//   gfx_bench [frames]    (default 20)
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <vector>
+
+#include "base/hash.h"
+#include "gfx/font_atlas.h"
+#include "gfx/renderer.h"
+
+namespace wendle {
+namespace {
+
+constexpr uint32_t width = 1400;
+constexpr uint32_t height = 630;
+
+float unit(uint32_t key, uint32_t j) { return hash_unit(hash_lowbias(hash_lowbias(key) + j)); }
+
+Globals bench_globals() {
+  Globals g;
+  g.world = {2.0f / width, -2.0f / height, -1.0f, 1.0f};
+  g.ui = g.world;
+  g.px = {1, 1, 0, 0};
+  g.light = {700, 400, 220, 0.35f};
+  return g;
+}
+
+// About 3,000 world shapes in outlined figures, a few goo blobs, and 120 lines of interface text.
+void build_reference_list(DrawList& list, OutlineGroup& group) {
+  draw_list_clear(list);
+  list.space = 0;
+  ShapeInstance ground;
+  ground.p0 = {0, 0, width, height};
+  ground.p1 = {600, 280, 160, 90};
+  ground.c0 = pack_rgba8({0.45f, 0.66f, 0.32f, 1});
+  ground.c1 = pack_rgba8({0.75f, 0.85f, 0.5f, 1});
+  ground.info = {8, 0, 0, 0};
+  list.instances.push_back(ground);
+  const Rgba dark{0.16f, 0.13f, 0.10f, 1};
+  for (uint32_t figure = 0; figure < 500; ++figure) {
+    const float x = 20 + unit(figure, 0) * (width - 40);
+    const float y = 20 + unit(figure, 1) * (height - 40);
+    const Rgba body{0.3f + 0.6f * unit(figure, 2), 0.3f + 0.5f * unit(figure, 3), 0.3f + 0.4f * unit(figure, 4), 1};
+    list.rim_mode = figure % 2;
+    list.shaded_mode = 1;
+    list.va = {x, y, 14, 10};
+    list.vb = {x + 8, y - 12, 8, 8};
+    push_outlined_solid(group, {ShapeTag::ellipse, {0.2f, x, y, 14, 10}}, body);
+    push_outlined_solid(group, {ShapeTag::ellipse, {0, x + 8, y - 12, 8, 8}}, body);
+    push_outlined_solid(group, {ShapeTag::capsule, {3, 2, x - 6, y + 6, x - 9, y + 18}}, body);
+    push_outlined(group, {ShapeTag::bezier, {3, 1, x - 12, y, x - 22, y - 8, x - 26, y + 4}}, body, dark);
+    push_outlined_solid(group, {ShapeTag::triangle, {1, x + 4, y - 20, x + 10, y - 20, x + 7, y - 28}}, body);
+    push_outlined_solid(group, {ShapeTag::box, {3, 0.3f, x + 16, y + 10, 5, 3}}, body);
+    flush_outlined(group, list, dark, 1.6f);
+  }
+  list.rim_mode = 0;
+  list.shaded_mode = 0;
+  for (uint32_t i = 0; i < 6; ++i) {
+    const uint32_t first = static_cast<uint32_t>(list.goo_blobs.size() / 2);
+    for (uint32_t b = 0; b < 3; ++b) {
+      list.goo_blobs.push_back({200.0f + 180.0f * i + 14.0f * b, 560, 12, 0});
+      list.goo_blobs.push_back({0.5f, 0.8f, 0.4f, 1});
+    }
+    ShapeInstance goo;
+    goo.p0 = {170.0f + 180.0f * i, 530, 270.0f + 180.0f * i, 590};
+    goo.p1 = {static_cast<float>(first), 3, 8, 0};
+    goo.c0 = goo.c1 = 0xFFFFFFFFu;
+    goo.info = {7, 0, 0, 0};
+    goo.fx = {0, 0, 0, 1};
+    list.instances.push_back(goo);
+  }
+  list.space = 1;
+  for (uint32_t line = 0; line < 120; ++line) {
+    draw_text(list, "Wendle 12 Food", 10.0f + 230.0f * static_cast<float>(line % 6),
+              12.0f + 30.0f * static_cast<float>(line / 6), 18, {1, 1, 1, 1}, 0);
+  }
+}
+
+double ms_since(std::chrono::steady_clock::time_point t) {
+  return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t).count();
+}
+
+double median(std::vector<double> v) {
+  std::sort(v.begin(), v.end());
+  return v.empty() ? 0.0 : v[v.size() / 2];
+}
+
+struct Figures {
+  double build_ms = 0;
+  double submit_ms = 0;
+  double frame_ms = 0;
+  float gpu_ms = 0;
+  std::size_t shapes = 0;
+};
+
+template <typename Build>
+Figures measure(GpuRenderer& r, WGPUTextureView view, int frames, Build build) {
+  DrawList list;
+  OutlineGroup group;
+  std::vector<double> build_ms, submit_ms, frame_ms, gpu_ms;
+  for (int i = 0; i < frames + 3; ++i) {  // the first two frames compile the shaders
+    // With the average at 0 the next measurement is taken as it is: one raw sample of the frame before.
+    r.gpu_ms = 0;
+    const auto start = std::chrono::steady_clock::now();
+    build(list, group);
+    const double built = ms_since(start);
+    const auto submit = std::chrono::steady_clock::now();
+    submit_frame(r, view, width, height, bench_globals(), list, 0.2f, 0.3f, 0.2f);
+    const double submitted = ms_since(submit);
+    wait_queue_idle(r.instance, r.queue);
+    if (i >= 3 && r.gpu_ms > 0) gpu_ms.push_back(r.gpu_ms);
+    if (i >= 2 && i < frames + 2) {
+      build_ms.push_back(built);
+      submit_ms.push_back(submitted);
+      frame_ms.push_back(ms_since(start));
+    }
+  }
+  return Figures{median(build_ms), median(submit_ms), median(frame_ms), static_cast<float>(median(gpu_ms)),
+                 list.instances.size()};
+}
+
+void print(const char* name, const Figures& f) {
+  std::printf("%-22s %6zu shapes  build %7.3f ms  submit_frame %7.3f ms  frame (to idle) %8.2f ms  gpu %8.2f ms\n",
+              name, f.shapes, f.build_ms, f.submit_ms, f.frame_ms, static_cast<double>(f.gpu_ms));
+}
+
+}  // namespace
+}  // namespace wendle
+
+int main(int argc, char** argv) {
+  using namespace wendle;
+  const int frames = argc > 1 ? std::max(1, std::atoi(argv[1])) : 20;
+  std::unique_ptr<GpuRenderer> r = headless_gpu();
+  if (r == nullptr) {
+    std::fprintf(stderr, "no GPU adapter\n");
+    return 1;
+  }
+  std::printf("timer: %s, %d frames at %ux%u, medians\n", r->timestamps ? "timestamp queries" : "CPU every 90th frame",
+              frames, width, height);
+  WGPUTextureDescriptor td{};
+  td.label = wgpu_view("bench target");
+  td.usage = WGPUTextureUsage_RenderAttachment;
+  td.dimension = WGPUTextureDimension_2D;
+  td.size = {width, height, 1};
+  td.format = WGPUTextureFormat_RGBA8Unorm;
+  td.mipLevelCount = 1;
+  td.sampleCount = 1;
+  WGPUTexture target = wgpuDeviceCreateTexture(r->device, &td);
+  WGPUTextureView view = wgpuTextureCreateView(target, nullptr);
+  init_font_once();
+
+  print("reference list", measure(*r, view, frames, build_reference_list));
+  print("one full-screen shape", measure(*r, view, frames, [](DrawList& list, OutlineGroup&) {
+          draw_list_clear(list);
+          list.space = 1;
+          push_rounded_rect(list, 0, 0, width, height, 40, {0.5f, 0.6f, 0.3f, 1});
+        }));
+  wgpuTextureViewRelease(view);
+  wgpuTextureRelease(target);
+  return 0;
+}

@@ -4,6 +4,9 @@
 
 #include <cstdint>
 #include <optional>
+#include <span>
+#include <string>
+#include <string_view>
 #include <variant>
 #include <vector>
 
@@ -14,7 +17,25 @@
 
 namespace wendle {
 
+struct GameState;
+
 enum class Destination : std::uint8_t { DeepWoods = 0, Riverbank = 1, Cliffs = 2 };
+inline constexpr std::size_t destination_count = 3;
+
+// A site's name, what each explorer brings back from it, and the class of the egg found there.
+struct DestinationInfo {
+  std::string_view name;
+  double food_rate;
+  double wood_rate;
+  double stone_rate;
+  DurivovClass egg_class;
+};
+// A byte past the table reads as the Deep Woods.
+const DestinationInfo& destination_info(Destination d);
+
+inline constexpr float expedition_trip_length = 180.0f;
+inline constexpr float max_setting_off_time = 90.0f;
+inline constexpr double explorer_food = 10.0;
 
 struct Expedition {
   std::vector<std::uint32_t> members;  // in the order the player picked them
@@ -24,7 +45,7 @@ struct Expedition {
   float start_y = 0.0f;
   std::optional<Genome> egg;
   std::uint32_t scene_seed = 0;
-  float time_left = 180.0f;
+  float time_left = expedition_trip_length;
   float setting_off_time = 0.0f;
   bool egg_found = false;
   bool setting_off = true;
@@ -105,8 +126,23 @@ struct ExpeditionScene {
   float scene_clock = 0.0f;
   std::uint32_t scene_seed = 0;
   float rally_timer = 0.0f;
-  float trip_length = 180.0f;
+  float trip_length = expedition_trip_length;
   Destination destination = Destination::DeepWoods;
 };
+
+struct ExpeditionHaul {
+  Goods goods{};
+  std::optional<Genome> egg;
+};
+
+// Sends the explorers (one to three distinct grown monsters, in the order picked) towards the exit
+// point beyond the Trail Post; a refusal text, or none once they have set off.
+std::optional<std::string> start_expedition(GameState& state, std::span<const std::uint32_t> ids,
+                                            Destination destination);
+// What the trip will bring, decided as it sets off: goods by site and body, maybe an egg.
+ExpeditionHaul expedition_haul(GameState& state, std::span<const std::uint32_t> ids, Destination destination);
+// Ends the expedition at once: the rest of the haul into storage, the egg to a Hatchery (or 5 Essence),
+// the explorers back at the exit point, and the report toast.
+void expedition_return(GameState& state);
 
 }  // namespace wendle

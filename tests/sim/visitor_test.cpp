@@ -11,6 +11,7 @@
 #include "game/phases.h"
 #include "game/placement.h"
 #include "game/state.h"
+#include "game/tick.h"
 
 namespace wendle {
 namespace {
@@ -79,6 +80,17 @@ TEST(VisitorPhase, ANewWorldsFirstVisitorComesAt25Seconds) {
   const float timer = s.visitor_timer;
   visitor_phase(s, 1.0f);
   EXPECT_EQ(s.visitor_timer, timer);
+}
+
+TEST(VisitorPhase, TheStepBringsANewWorldsFirstVisitor) {
+  GameState s = new_world(7);
+  int steps = 0;
+  while (!s.visitor && steps < 2000) {
+    game_tick(s, 1.0f / 60.0f);
+    ++steps;
+  }
+  // 25 s of steps, give or take the rounding of the summed step times.
+  EXPECT_NEAR(steps, 1500, 1);
 }
 
 TEST(VisitorPhase, AMissingClassIsWantedAtItsHome) {

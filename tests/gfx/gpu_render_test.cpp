@@ -262,6 +262,56 @@ TEST(GpuRenderer, GpuTimeArrivesFromTheRenderersOwnTimer) {
   EXPECT_EQ(r->frame_count, static_cast<uint32_t>(frames));
 }
 
+TEST(GpuRenderer, CoveredPartOfAnOutlineIsSkipped) {
+  std::unique_ptr<GpuRenderer> r = make_renderer();
+  ASSERT_NE(r, nullptr);
+  DrawList list;
+  list.space = 1;
+  OutlineGroup group;
+  push_outlined_solid(group, {ShapeTag::ellipse, {0, 32, 32, 20, 20}}, red);
+  flush_outlined(group, list, {0, 1, 0, 1}, 4);
+  list.instances.pop_back();  // the fill, so that what the outline leaves out shows
+  const Image img = render(*r, list, 64, 64, "outline_band");
+  expect_rgb(img, 32, 32, {0, 0, 0}, 2);    // deep inside: skipped, the fill would cover it
+  expect_rgb(img, 32, 10, {0, 255, 0}, 8);  // the band just outside the fill's edge
+  expect_rgb(img, 32, 13, {0, 255, 0}, 8);  // and a pixel inside it, where the edges meet
+  expect_rgb(img, 32, 18, {0, 0, 0}, 2);    // but not deeper than the width plus two pixels
+}
+
+TEST(GpuRenderer, DeveloperSwitchesChangeTheShapesPipelines) {
+  struct Case {
+    const char* flat;
+    const char* off;
+    bool effects_low;
+    std::array<int, 3> want;
+  };
+  // A red world box at night: lit it is darkened to 77; unlit it stays 255; flat it is half covered.
+  const Case cases[] = {
+      {nullptr, nullptr, false, {77, 0, 0}},
+      {nullptr, "rim, light", false, {255, 0, 0}},
+      {nullptr, nullptr, true, {77, 0, 0}},
+      {"discard", nullptr, false, {0, 0, 255}},
+      {"Discard", nullptr, false, {128, 0, 128}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << (c.flat ? c.flat : "-") << " / " << (c.off ? c.off : "-"));
+    if (c.flat) setenv("WD_FLAT", c.flat, 1);
+    if (c.off) setenv("WD_OFF", c.off, 1);
+    std::unique_ptr<GpuRenderer> r = make_renderer();
+    unsetenv("WD_FLAT");
+    unsetenv("WD_OFF");
+    ASSERT_NE(r, nullptr);
+    r->effects_low = c.effects_low;
+    DrawList list;
+    list.space = 0;
+    push_rounded_rect(list, 0, 0, 64, 64, 0, red);
+    Globals night = pixel_globals(64, 64);
+    night.light[3] = 1;
+    const Image img{64, 64, render_to_rgba(*r, 64, 64, night, list, 0, 0, 1)};
+    expect_rgb(img, 32, 32, c.want, 3);
+  }
+}
+
 TEST(HeadlessGpu, SoftwareSwitchFindsNoFallbackAdapterHere) {
   // lavapipe is a CPU adapter, but not the implementation's fallback adapter: with the switch set there is
   // none on these machines, which callers report as "no GPU adapter".

@@ -1,10 +1,18 @@
-// Villages kept side by side in save slots.
+// Villages kept side by side in save slots: the records of the slot index and of the Saves dialog. The
+// files themselves are handled in save_files.h; this header stays free of the game state so that the
+// interface state can hold the dialog's rows.
 #pragma once
 
 #include <cstdint>
 #include <string>
 
 namespace wendle {
+
+// One slot of the index `slots.txt`.
+struct SaveSlot {
+  std::string name;  // as stored, spaces included
+  std::uint32_t id = 0;
+};
 
 // One row of the Saves dialog.
 struct SlotSummary {

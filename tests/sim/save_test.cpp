@@ -1,0 +1,443 @@
+// The save text: its number encodings, every error the reader reports, its defaults, clamps and
+// migrations, and the round trip that must give back the same text byte for byte.
+#include <gtest/gtest.h>
+
+#include <bit>
+#include <cmath>
+#include <limits>
+#include <string>
+
+#include <fmt/format.h>
+
+#include "game/grove.h"
+#include "game/save.h"
+#include "game/state.h"
+#include "game/tick.h"
+
+namespace wendle {
+namespace {
+
+constexpr std::string_view hearth_line = "building 1 0 0 0 1 1 0 1 0 0 0 0\n";
+
+std::string minimal(std::string_view body, std::string_view version = "6") {
+  return fmt::format("durivov_wendle_save {}\nseed 77\n{}{}", version, hearth_line, body);
+}
+
+GameState parsed(std::string_view text) {
+  auto r = parse_save(text);
+  if (auto* err = std::get_if<std::string>(&r)) {
+    ADD_FAILURE() << "parse failed: " << *err;
+    return new_world(1);
+  }
+  return std::move(std::get<ParsedSave>(r).state);
+}
+
+std::string error_of(std::string_view text) {
+  auto r = parse_save(text);
+  const auto* err = std::get_if<std::string>(&r);
+  return err != nullptr ? *err : std::string("(parsed)");
+}
+
+TEST(SaveNumbers, FloatsAreShortestPositionalDigits) {
+  struct Case {
+    double v;
+    const char* f32;
+    const char* f64;
+  };
+  const Case cases[] = {
+      {1.0, "1", "1"},
+      {300.0, "300", "300"},
+      {0.1, "0.1", "0.1"},
+      {1e-7, "0.0000001", "0.0000001"},
+      {3e10, "30000000000", "30000000000"},
+      {16777216.0, "16777216", "16777216"},
+      {-0.0, "-0", "-0"},
+      {-2.5, "-2.5", "-2.5"},
+      {std::numeric_limits<double>::quiet_NaN(), "NaN", "NaN"},
+      {std::numeric_limits<double>::infinity(), "inf", "inf"},
+      {-std::numeric_limits<double>::infinity(), "-inf", "-inf"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(format_f32(static_cast<float>(c.v)), c.f32) << c.v;
+    EXPECT_EQ(format_f64(c.v), c.f64) << c.v;
+  }
+  // f32 width: the float nearest 0.1 is written as 0.1, not as its double expansion.
+  EXPECT_EQ(format_f32(0.1f), "0.1");
+  EXPECT_EQ(format_f64(static_cast<double>(0.1f)), "0.10000000149011612");
+}
+
+TEST(SaveNumbers, EveryWrittenFloatReadsBackBitForBit) {
+  const float f32s[] = {0.1f, 1e-7f, 3e10f, -0.0f, 16777216.0f, std::numeric_limits<float>::denorm_min(),
+                        std::numeric_limits<float>::max(), 123.456f, -1e-30f};
+  for (float v : f32s) {
+    LineFields f{{std::string_view()}, 0, 3};
+    const std::string text = format_f32(v);
+    f.fields[0] = text;
+    const auto r = parse_f32_field(f);
+    ASSERT_TRUE(std::holds_alternative<float>(r)) << text;
+    EXPECT_EQ(std::bit_cast<std::uint32_t>(std::get<float>(r)), std::bit_cast<std::uint32_t>(v)) << text;
+  }
+  const double f64s[] = {0.1, 1e-300, std::numeric_limits<double>::denorm_min(), std::numeric_limits<double>::max(),
+                         1781234567.123456, -0.0};
+  for (double v : f64s) {
+    const std::string text = format_f64(v);
+    LineFields f{{text}, 0, 3};
+    const auto r = parse_f64_field(f);
+    ASSERT_TRUE(std::holds_alternative<double>(r)) << text;
+    EXPECT_EQ(std::bit_cast<std::uint64_t>(std::get<double>(r)), std::bit_cast<std::uint64_t>(v)) << text;
+  }
+}
+
+TEST(SaveNumbers, ReaderAcceptsSignsExponentsAndWordsOnly) {
+  struct Case {
+    const char* text;
+    bool ok;
+    double value;
+  };
+  const double inf = std::numeric_limits<double>::infinity();
+  const Case cases[] = {
+      {"+1", true, 1.0},     {"1e3", true, 1000.0}, {"1E-7", true, 1e-7},  {".5", true, 0.5},
+      {"5.", true, 5.0},     {"INF", true, inf},     {"-Infinity", true, -inf}, {"1e400", true, inf},
+      {"1e-400", true, 0.0}, {"", false, 0},         {"+", false, 0},       {"1e", false, 0},
+      {"0x10", false, 0},    {"nan(1)", false, 0},   {"1.2.3", false, 0},   {"--1", false, 0},
+      {"1,5", false, 0},     {"e5", false, 0},
+  };
+  for (const Case& c : cases) {
+    LineFields f{{c.text}, 0, 9};
+    const auto r = parse_f64_field(f);
+    if (!c.ok) {
+      ASSERT_TRUE(std::holds_alternative<std::string>(r)) << c.text;
+      const std::string expected = *c.text == '\0' ? "line 9: bad value " : fmt::format("line 9: bad value {}", c.text);
+      EXPECT_EQ(std::get<std::string>(r), expected);
+      continue;
+    }
+    ASSERT_TRUE(std::holds_alternative<double>(r)) << c.text;
+    EXPECT_EQ(std::get<double>(r), c.value) << c.text;
+  }
+  LineFields nan{{"nan"}, 0, 1};
+  EXPECT_TRUE(std::isnan(std::get<double>(parse_f64_field(nan))));
+}
+
+TEST(SaveNumbers, UnsignedFieldsTakeDigitsWithOnePlus) {
+  std::uint64_t v = 0;
+  EXPECT_TRUE(parse_unsigned_text("+42", 255, v));
+  EXPECT_EQ(v, 42u);
+  for (const char* bad : {"-1", "256", "++1", "", "+", "1.0", " 1", "0x1"}) {
+    EXPECT_FALSE(parse_unsigned_text(bad, 255, v)) << bad;
+  }
+  EXPECT_TRUE(parse_unsigned_text("18446744073709551615", std::numeric_limits<std::uint64_t>::max(), v));
+  EXPECT_FALSE(parse_unsigned_text("18446744073709551616", std::numeric_limits<std::uint64_t>::max(), v));
+}
+
+TEST(SaveFields, SplitAtRunsOfUnicodeWhiteSpace) {
+  const auto f = split_fields("a\tb  c\xC2\xA0" "d\xE3\x80\x80" "e\xE2\x80\x8A" "f \xC3\xA9");
+  ASSERT_EQ(f.size(), 7u);
+  EXPECT_EQ(f[3], "d");
+  EXPECT_EQ(f[6], "\xC3\xA9");
+  EXPECT_TRUE(split_fields(" \t ").empty());
+  // A stray byte is part of a field, never a separator, and never read past.
+  EXPECT_EQ(split_fields("a\xC2").size(), 1u);
+}
+
+TEST(SaveErrors, HeaderAndSeed) {
+  struct Case {
+    std::string text;
+    std::string error;
+  };
+  const Case cases[] = {
+      {"", "empty save"},
+      {"   ", "not a Durivov Wendle save"},
+      {"\n", "not a Durivov Wendle save"},
+      {"durivov_wendle_saves 6\n", "not a Durivov Wendle save"},
+      {"durivov_wendle_save", "missing version"},
+      {"durivov_wendle_save six\n", "missing version"},
+      {"durivov_wendle_save 7\nseed 1\n", "save version 7 is newer than this game"},
+      {"durivov_wendle_save 6\n", "missing seed"},
+      {"durivov_wendle_save 6\nseed x\n", "missing seed"},
+      {"durivov_wendle_save +6\nseed 3\n", "save has no hearth"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(error_of(c.text), c.error) << c.text;
+  // A bad seed line is passed over for a later good one.
+  const GameState s = parsed(fmt::format("durivov_wendle_save 6\nseed nope\nseed  +99 \n{}", hearth_line));
+  EXPECT_EQ(s.seed, 99u);
+}
+
+TEST(SaveErrors, FieldsNameTheirLine) {
+  struct Case {
+    std::string body;
+    std::string error;
+  };
+  const Case cases[] = {
+      {"stock 1 2 3\n", "line 4: missing field"},
+      {"stock 1 2 3 x\n", "line 4: bad value x"},
+      {"building 2 19 0 0 1 1 0\n", "line 4: unknown building"},
+      {"durivov 5 Bo 1 2 3 0.5 1 0.7 1 0 0 0 0 0 123456789\n", "genome has 9 chars, expected 512"},
+      {"durivov 5 Bo 1 2 3 0.5 1 0.7 1 0 0 0 0 0 3f80000g\n", "invalid digit found in string"},
+      {"time\n", "line 4: missing field"},
+      {"rng 1\n", "line 4: missing field"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(error_of(minimal(c.body)), c.error) << c.body;
+}
+
+TEST(SaveGenome, ShortGenomesAreFilledFromTheirHashAndNaNBecomesZero) {
+  const auto g = parse_genome_field("3f000000");
+  ASSERT_TRUE(std::holds_alternative<Genome>(g));
+  const Genome& genome = std::get<Genome>(g);
+  EXPECT_EQ(genome.genes[0], 0.5f);
+  EXPECT_EQ(genome.genes[61], 0.0f);
+  for (std::size_t i = 1; i < gene_count; ++i) {
+    EXPECT_GE(genome.genes[i], 0.0f);
+    EXPECT_LT(genome.genes[i], 1.0f);
+  }
+  EXPECT_NE(genome.genes[1], genome.genes[2]);
+  // The same short text always fills the same genes.
+  EXPECT_EQ(std::get<Genome>(parse_genome_field("3f000000")), genome);
+
+  const auto odd = parse_genome_field("7fc00000bf80000040000000");
+  ASSERT_TRUE(std::holds_alternative<Genome>(odd));
+  EXPECT_EQ(std::get<Genome>(odd).genes[0], 0.0f);  // NaN
+  EXPECT_EQ(std::get<Genome>(odd).genes[1], 0.0f);  // -1
+  EXPECT_EQ(std::get<Genome>(odd).genes[2], 1.0f);  // 2
+
+  Genome back;
+  for (std::size_t i = 0; i < gene_count; ++i) back.genes[i] = static_cast<float>(i) / 64.0f;
+  const std::string hex = genome_hex(back);
+  EXPECT_EQ(hex.size(), 512u);
+  EXPECT_EQ(hex.substr(8 * 32, 8), "3f000000");
+  EXPECT_EQ(std::get<Genome>(parse_genome_field(hex)), back);
+}
+
+TEST(SaveDefaults, SettingsBuildingsFriendsAndStrayLines) {
+  const std::string genome(512, '0');
+  const GameState s = parsed(minimal(
+      "settings 0.2 45 3\n"
+      "building 2 7 900 0 0 1 0\n"
+      "building 3 12 -900 0 1 1 0 9 1 1 55.5 4\n"
+      "friend 9 4 1.7\n"
+      "egg 77 1 1 2 3 " + genome + "\n"
+      "expedition_loot 1 2 3 4 0 0 0 0 5 1\n"
+      "pot 2 13 0.5 1\n"
+      "treat 9 0 0 5\n"
+      "camera 10 20 0\n"));
+  EXPECT_EQ(s.settings.resolution_scale, 0.5f);
+  EXPECT_EQ(s.settings.fps_cap, 60u);
+  EXPECT_EQ(s.settings.perf_stats, 1);
+  EXPECT_EQ(s.settings.interface_size, 1.0f);
+  EXPECT_EQ(s.settings.effects, 0);
+  EXPECT_EQ(s.settings.sound_level, 1);
+  EXPECT_EQ(s.settings.help_out, 1);
+  ASSERT_EQ(s.village.buildings.size(), 3u);
+  const Building& pond = s.village.buildings[1];
+  EXPECT_EQ(pond.kind, BuildingKind::Pond);
+  EXPECT_EQ(pond.level, 1u);  // a level of 0 would wrap every "level - 1"
+  EXPECT_GT(pond.size, 0.5f);  // grew back while it had room
+  EXPECT_LE(pond.size, 1.0f);
+  const Building& lamp = s.village.buildings[2];
+  EXPECT_EQ(lamp.kind, BuildingKind::LampPost);
+  EXPECT_EQ(lamp.size, 2.0f);
+  EXPECT_TRUE(lamp.has_dock && lamp.has_splash_pad);
+  EXPECT_EQ(lamp.expires_at, 55.5);
+  EXPECT_EQ(lamp.saplings, 4);
+  EXPECT_EQ(s.friendships.at({4, 9}), 1.0f);
+  for (const Building& b : s.village.buildings) EXPECT_TRUE(b.eggs.empty());
+  EXPECT_FALSE(s.expedition);
+  ASSERT_EQ(s.pots.size(), 1u);
+  EXPECT_EQ(s.pots[0].slot, 13 & 7);
+  EXPECT_TRUE(s.treats.empty());
+  EXPECT_EQ(s.camera.zoom, 0.35f);
+  EXPECT_EQ(s.village.next_building_id, 4u);  // raised above the ids read
+}
+
+TEST(SaveDefaults, LineEndsAndSeparatorsAreAllTheSame) {
+  const GameState a = parsed(minimal("stock 1 2 3 4\r\nrates\t0.5  0.25 0 0\n"));
+  EXPECT_EQ(a.village.stock, (Goods{1, 2, 3, 4}));
+  EXPECT_EQ(a.rates[1], 0.25);
+  const GameState b = parsed("durivov_wendle_save 6\r\nseed 77\r\nbuilding 1 0 0 0 1 1 0\r\nstock 1 2 3 4");
+  EXPECT_EQ(b.village.stock[3], 4.0);
+}
+
+TEST(SaveMigrations, OldClocksSeasonsAndGoo) {
+  const std::string genome(512, '0');
+  // Version 4: 10.5 days in, at 0.8 of the day; the clock moves into the first day.
+  const double clock = 300.0 * 10.5;
+  const GameState v4 = parsed(fmt::format(
+      "durivov_wendle_save 4\nseed 5\ntime {}\nseason_shift 7\nyear_days 80\n"
+      "building 1 0 0 0 1 1 0 1 0 0 0 0\nbuilding 2 13 50 50 1 1 0 1 0 0 {} 0\n",
+      clock, clock + 100.0));
+  EXPECT_NEAR(v4.clock, 150.0, 1e-9);
+  EXPECT_EQ(v4.season_shift, 0u);
+  EXPECT_NEAR(v4.village.buildings[1].expires_at, 250.0, 1e-9);
+
+  // Version 1 predates goo bodies: gene 61 is cleared.
+  std::string goo = genome;
+  goo.replace(61 * 8, 8, "3f733333");
+  const GameState v1 = parsed(minimal("durivov 5 Goo 0 0 200 0.2 1 0.7 0 0 0 0 0 0 " + goo + "\n", "1"));
+  ASSERT_EQ(v1.village.monsters.size(), 1u);
+  EXPECT_EQ(v1.village.monsters[0].genome.genes[61], 0.0f);
+  EXPECT_FALSE(v1.village.monsters[0].plan.goo);
+
+  // No year_days line: the shift counted days of a 365-day year.
+  const GameState old = parsed(minimal("season_shift 100\n"));
+  EXPECT_EQ(old.season_shift, game_day_of_year(100) % 80u);
+  EXPECT_EQ(parsed(minimal("season_shift 85\nyear_days 80\n")).season_shift, 5u);
+}
+
+TEST(SaveMends, HostileValuesAreMadeSafe) {
+  const std::string nan_gene = "7fc00000";
+  const GameState s = parsed(minimal(
+      "next_durivov_id 1\nvillage_next_id 1\n"
+      "durivov 40 Odd 0 0 200 0.2 1 0.7 9 0 0 0 0 0 " + nan_gene + "\n"
+      "kept 0 41 Far 0 0 200 0.7 0 0 0 0 0 0.1 " + nan_gene + "\n"
+      "camera 0 0 nan\n"));
+  ASSERT_EQ(s.village.monsters.size(), 1u);
+  EXPECT_EQ(s.village.monsters[0].genome.genes[0], 0.0f);
+  EXPECT_EQ(s.village.monsters[0].job, Job::Forage);  // job numbers above 6
+  EXPECT_EQ(s.next_durivov_id, 42u);
+  EXPECT_EQ(s.village.next_building_id, 2u);
+  EXPECT_EQ(s.camera.zoom, 0.9f);
+  EXPECT_EQ(parsed(minimal("camera 0 0 inf\n")).camera.zoom, 2.5f);
+}
+
+// ---- Round trip ---------------------------------------------------------------------------------
+
+void expect_round_trip(const GameState& s, const std::string& label) {
+  const std::string first = save_text_at(s, 1781234567.25);
+  auto r = parse_save(first);
+  ASSERT_TRUE(std::holds_alternative<ParsedSave>(r)) << label << ": " << std::get<std::string>(r);
+  const ParsedSave& p = std::get<ParsedSave>(r);
+  EXPECT_EQ(p.saved_at, 1781234567.25);
+  const std::string second = save_text_at(p.state, 1781234567.25);
+  EXPECT_EQ(first, second) << label;
+}
+
+Genome spread_genome(float offset) {
+  Genome g;
+  for (std::size_t i = 0; i < gene_count; ++i) g.genes[i] = std::fmod(offset + 0.137f * static_cast<float>(i), 1.0f);
+  g.genes[61] = 0.1f;
+  return g;
+}
+
+// Every kind of line, with values that are hard to print: tiny, huge, negative zero, wide f64.
+GameState rich_state() {
+  GameState s = new_world(20261215);
+  s.clock = 12345.678901234;
+  s.played = 0.1;
+  s.village.stock = {0.1, 1e-7, 3e10, -0.0};
+  s.rates = {0.0833333333, 0, -0.5, 1e-300};
+  s.village.upgrade_levels = {1, 2, 3, 4, 5, 6, 7};
+  s.stats = {3, 2, 5};
+  s.fish_book = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10};
+  s.camera.x = -0.0f;
+  s.camera.y = 16777216.0f;
+  s.camera.zoom = 2.5f;
+  s.settings = Settings{0.75f, 30, 1.25f, 2, 1, 1, 0};
+  s.season_shift = 17;
+  s.treats.push_back(ActiveTreat{{4, 5}, 1.5f, -2.5f, 77.25f, 0.5f, TreatKind::DanceParty});
+  s.snow_monsters.push_back(SnowDurivov{1, 2, 0.3f, 0.5f});
+  s.pumpkins.push_back(Pumpkin{3, 4, 0.6f, 1.0f});
+  s.pots.push_back(Pot{9, 0.25f, 3, 2});
+  s.map.prey_due = {1500.0f, 0.001f};
+  s.map.nodes[0].amount = 1.5f;
+  s.map.nodes[1].amount = 0.0f;
+  s.map.nodes[1].regrow_timer = 1e-7f;
+  push_sapling_node(s, planted_id_base, TreeSpecies::Hemlock, 100.0f, 200.0f);
+  WorldNode& tree = s.map.nodes.back();
+  tree.planter = "Big Wob";
+  tree.growth = 0.5f;
+  tree.planted = 1;
+  tree.planted_day = 3;
+  tree.amount = 2.5f;
+  push_sapling_node(s, planted_id_base + 1, TreeSpecies::SugarMaple, -100.0f, 200.0f);
+
+  Building hatchery;
+  hatchery.kind = BuildingKind::Hatchery;
+  hatchery.id = s.village.next_building_id++;
+  hatchery.x = 400.0f;
+  hatchery.y = -300.0f;
+  hatchery.level = 3;
+  hatchery.progress = 1.0f;
+  hatchery.eggs.push_back(Egg{spread_genome(0.3f), 1, 2, 1, 12.5f});
+  hatchery.eggs.push_back(Egg{spread_genome(0.7f), 2, 3, 4, 0.0f});
+  s.village.buildings.push_back(hatchery);
+  Building pot_wheel;
+  pot_wheel.kind = BuildingKind::PotteryWheel;
+  pot_wheel.id = s.village.next_building_id++;
+  pot_wheel.x = -500.0f;
+  pot_wheel.progress = 0.25f;
+  pot_wheel.expires_at = 987654.3210987;
+  pot_wheel.saplings = 2;
+  s.village.buildings.push_back(pot_wheel);
+
+  Durivov& a = s.village.monsters[0];
+  a.name = "Big Wob";
+  a.home = 1;
+  a.parents = std::pair{7u, 8u};
+  a.generation = 2;
+  a.delivered = 123.5f;
+  a.job = Job::Build;
+  s.village.monsters[1].job = Job::Loaf;
+  s.village.monsters[2].activity = GoingToMeadow{3000.0f, 10.0f};
+  s.meadow_residents.push_back(FarMeadowResident{new_durivov(90, "Far Away", spread_genome(0.5f), 5, 6, 400), 99.5});
+  s.next_durivov_id = 91;
+
+  s.friendships[{1, 2}] = 0.5f;
+  s.friendships[{1, 3}] = 0.01f;  // too weak to keep
+  s.friendships[{2, 3}] = 1.0f;
+
+  Expedition x;
+  x.members = {1, 2};
+  x.haul = {12, 3.5, 0, 2};
+  x.collected = {1, 0, 0, 0};
+  x.time_left = 100.25f;
+  x.setting_off = false;
+  x.scene_seed = 123456789;
+  x.egg = spread_genome(0.9f);
+  x.destination = Destination::Cliffs;
+  x.start_x = 2730.0f;
+  s.expedition = x;
+  return s;
+}
+
+TEST(SaveRoundTrip, EveryKindOfLineComesBackTheSame) {
+  const GameState s = rich_state();
+  expect_round_trip(s, "rich");
+
+  const std::string text = save_text_at(s, 5.0);
+  const GameState back = std::move(std::get<ParsedSave>(parse_save(text)).state);
+  EXPECT_EQ(back.village.monsters[0].name, "Big Wob");
+  EXPECT_EQ(back.village.monsters[0].job, Job::Build);
+  EXPECT_EQ(back.village.monsters[1].job, Job::Loaf);
+  EXPECT_TRUE(std::holds_alternative<Exploring>(back.village.monsters[0].activity));
+  EXPECT_EQ(back.village.monsters.size(), 2u);  // the third was on its way to the Far Meadow
+  EXPECT_EQ(back.meadow_residents.size(), 2u);
+  EXPECT_EQ(back.meadow_residents[1].settled_at, s.clock);
+  EXPECT_EQ(back.village.buildings[1].eggs.size(), 2u);
+  EXPECT_EQ(back.village.buildings[1].eggs[1].genome, spread_genome(0.7f));
+  EXPECT_EQ(std::bit_cast<std::uint64_t>(back.village.stock[3]), std::bit_cast<std::uint64_t>(-0.0));
+  EXPECT_EQ(back.friendships.size(), 2u);
+  ASSERT_TRUE(back.expedition);
+  EXPECT_EQ(back.expedition->destination, Destination::Cliffs);
+  EXPECT_EQ(back.expedition->egg, spread_genome(0.9f));
+  EXPECT_EQ(back.expedition->scene_seed, 123456789u);
+  EXPECT_EQ(back.live_rng.state, s.live_rng.state);
+  EXPECT_EQ(back.clock, s.clock);
+  EXPECT_EQ(back.map.nodes[1].regrow_timer, 1e-7f);
+  EXPECT_NE(text.find("\nexpedition 0 100.25 0 2730 0 1 2 d2\n"), std::string::npos);
+  EXPECT_NE(text.find("\ndurivov 1 Big_Wob "), std::string::npos);
+  EXPECT_NE(text.find(" 3 Big_Wob\nplanted 268435457 0 -100 200 0 0 6 0 0 \n"), std::string::npos);
+  const WorldNode& planted = back.map.nodes[back.map.nodes.size() - 2];
+  EXPECT_EQ(planted.planter, "Big Wob");
+  EXPECT_EQ(planted.species, static_cast<std::uint8_t>(TreeSpecies::Hemlock));
+}
+
+TEST(SaveRoundTrip, ManySeedsAndLongRuns) {
+  for (std::uint64_t seed = 1; seed <= 24; ++seed) {
+    GameState s = new_game(seed * 7919);
+    const int steps = seed % 4 == 0 ? 3600 : 60;
+    for (int i = 0; i < steps; ++i) game_tick(s, 1.0f / 60.0f);
+    expect_round_trip(s, fmt::format("seed {}", seed));
+  }
+}
+
+}  // namespace
+}  // namespace wendle

@@ -164,6 +164,7 @@ StepMaps build_step_maps(const GameState& state) {
   const std::uint32_t day = calendar_day(state.clock, state.tuning.day_length);
   m.season = season_of_day(day, state.season_shift);
   m.tulip_spots = tulip_tree_spots(state);
+  if (m.season == Season::Fall) m.leaf_piles = trees_with_stand_spot(state);
   m.stay_up = stay_up_list(state);
   m.day = day + 1u;
   m.finished_before.reserve(buildings.size());
@@ -180,6 +181,7 @@ DecideContext make_decide_context(GameState& state, StepMaps& maps) {
       state.village.stock,          state.live_rng,       maps.claims,  maps.seats,
       maps.gains,                   maps.queues,          maps.best_friends, maps.day,
       maps.season,                  maps.night,           state.settings.help_out != 0,
+      maps.leaf_piles,
   };
 }
 

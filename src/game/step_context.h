@@ -12,6 +12,7 @@
 #include "game/buildings.h"
 #include "game/calendar.h"
 #include "game/creature.h"
+#include "game/grove.h"
 #include "game/placement.h"
 #include "game/tuning.h"
 #include "game/upgrades.h"
@@ -79,6 +80,7 @@ struct StepMaps {
   BestFriendPositions best_friends;
   Season season = Season::Spring;
   std::vector<Point> tulip_spots;
+  std::vector<LeafPile> leaf_piles;  // Fall only: grown Sugar Maples with room for a pile
   std::vector<std::uint32_t> stay_up;  // up past bedtime for the night's festival
   std::uint32_t day = 0;               // calendar day + 1
   std::vector<bool> finished_before;   // per building: finished before the loop
@@ -111,6 +113,7 @@ struct DecideContext {
   Season season;
   bool night;
   bool help_out;
+  const std::vector<LeafPile>& leaf_piles;
 };
 
 DecideContext make_decide_context(GameState& state, StepMaps& maps);

@@ -1,0 +1,291 @@
+// The choice of the next activity: needs first, then carried goods, free time, the job and a stroll;
+// claims that spread the monsters; and the small target finders.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "game/decide.h"
+#include "loop_fixture.h"
+
+namespace wendle {
+namespace {
+
+using testing::add_building;
+using testing::add_monster;
+using testing::add_node;
+using testing::rng_whose_draws;
+using testing::Step;
+using testing::tiny_village;
+
+template <class T>
+const T& as(const Durivov& d) {
+  const T* a = std::get_if<T>(&d.activity);
+  EXPECT_NE(a, nullptr) << "activity " << activity_label(d.activity);
+  static const T none{};
+  return a != nullptr ? *a : none;
+}
+
+bool any(float) { return true; }
+
+TEST(Decide, HungerGoesToTheHearthOnlyWithFoodAndAHearth) {
+  GameState s = tiny_village();
+  add_node(s, WorldNodeKind::Bush, 400.0f, 0.0f);
+  Durivov& d = add_monster(s, 0.0f, 300.0f);
+  d.hunger = 0.7f;
+  {
+    Step step(s);
+    decide_activity(d, step.ctx, false);
+    EXPECT_EQ(as<GoingToEat>(d).building, 1u);
+  }
+  s.village.stock[0] = 0.9;  // less than a meal's unit
+  {
+    Step step(s);
+    decide_activity(d, step.ctx, false);
+    EXPECT_TRUE(std::holds_alternative<HeadingOut>(d.activity));
+  }
+  s.village.stock[0] = 40.0;
+  s.village.buildings[0].kind = BuildingKind::Storehouse;  // storage, but no Hearth
+  {
+    Step step(s);
+    decide_activity(d, step.ctx, false);
+    EXPECT_TRUE(std::holds_alternative<HeadingOut>(d.activity));
+  }
+}
+
+TEST(Decide, TiredMonstersGoHomeElseToAHearthOrCampfireElseSleepOnTheSpot) {
+  GameState s = tiny_village();
+  const std::uint32_t den = add_building(s, BuildingKind::Den, 500.0f, 0.0f).id;
+  const std::uint32_t fire = add_building(s, BuildingKind::Campfire, 100.0f, 300.0f).id;
+  Durivov& d = add_monster(s, 100.0f, 250.0f);
+  d.energy = 0.1f;
+  struct Case {
+    const char* what;
+    bool homed;
+    bool hearth;
+    float fire_progress;
+    std::uint32_t bed;  // 0: sleeps where it stands
+  };
+  const Case cases[] = {
+      {"home", true, true, 1.0f, den},
+      {"nearest of Hearth and Campfire", false, true, 1.0f, fire},
+      {"an unfinished Campfire is no bed", false, true, 0.5f, 1},
+      {"nothing", false, false, 0.5f, 0},
+  };
+  for (const Case& c : cases) {
+    d.home = c.homed ? std::optional<std::uint32_t>(den) : std::nullopt;
+    s.village.buildings[0].kind = c.hearth ? BuildingKind::Hearth : BuildingKind::Storehouse;
+    find_building(s.village.buildings, fire)->progress = c.fire_progress;
+    Step step(s);
+    decide_activity(d, step.ctx, true);
+    if (c.bed == 0) {
+      EXPECT_TRUE(std::holds_alternative<Sleeping>(d.activity)) << c.what;
+    } else {
+      EXPECT_EQ(as<GoingToBed>(d).building, c.bed) << c.what;
+    }
+  }
+}
+
+TEST(Decide, AtNightBedBelow92PercentUnlessStayingUpForAFestival) {
+  GameState s = tiny_village();
+  s.clock = 180.0;  // time of day 0.9
+  add_node(s, WorldNodeKind::Bush, 400.0f, 0.0f);
+  Durivov& d = add_monster(s, 0.0f, 300.0f);
+  d.energy = 0.9f;
+  {
+    Step step(s);
+    ASSERT_TRUE(step.ctx.night);
+    decide_activity(d, step.ctx, false);
+    EXPECT_TRUE(std::holds_alternative<GoingToBed>(d.activity));
+  }
+  {
+    Step step(s);
+    step.maps.stay_up.push_back(d.id);
+    decide_activity(d, step.ctx, false);
+    EXPECT_TRUE(std::holds_alternative<HeadingOut>(d.activity));
+  }
+  d.energy = 0.95f;
+  Step step(s);
+  decide_activity(d, step.ctx, false);
+  EXPECT_TRUE(std::holds_alternative<HeadingOut>(d.activity));
+}
+
+TEST(Decide, CarriedGoodsGoToTheNearestFinishedStore) {
+  GameState s = tiny_village();
+  add_building(s, BuildingKind::Storehouse, 900.0f, 0.0f, 0.5f);  // not finished
+  const std::uint32_t store = add_building(s, BuildingKind::Storehouse, 600.0f, 0.0f).id;
+  Durivov& d = add_monster(s, 800.0f, 0.0f);
+  d.carry = Resource::Wood;
+  d.carry_amount = 5.0f;
+  Step step(s);
+  decide_activity(d, step.ctx, false);
+  EXPECT_EQ(as<HaulingGoods>(d).building, store);
+}
+
+TEST(Decide, ClaimsSpreadGatherersOverTheNodes) {
+  GameState s = tiny_village();
+  const std::uint32_t near = add_node(s, WorldNodeKind::Bush, 0.0f, 400.0f).id;
+  const std::uint32_t far = add_node(s, WorldNodeKind::Bush, 0.0f, 700.0f).id;
+  add_node(s, WorldNodeKind::Rock, 0.0f, 380.0f);  // not a forager's
+  Durivov& a = add_monster(s, 0.0f, 300.0f);
+  Durivov& b = add_monster(s, 10.0f, 300.0f);
+  Step step(s);
+  decide_activity(a, step.ctx, false);
+  decide_activity(b, step.ctx, false);
+  EXPECT_EQ(as<HeadingOut>(a).node, near);
+  // 100 + 450 for the claim is worse than 400 + the extra distance from the Hearth (0.3 x 300).
+  EXPECT_EQ(as<HeadingOut>(b).node, far);
+  EXPECT_EQ(reserved_count(step.ctx.claims, near), 1u);
+  EXPECT_EQ(reserved_count(step.ctx.claims, far), 1u);
+}
+
+TEST(Decide, EachJobFindsItsOwnTarget) {
+  GameState s = tiny_village();
+  const std::uint32_t site = add_building(s, BuildingKind::Den, 300.0f, 0.0f, 0.2f).id;
+  const std::uint32_t farm = add_building(s, BuildingKind::Farm, -300.0f, 0.0f).id;
+  const std::uint32_t feeder = add_building(s, BuildingKind::BirdFeeder, 0.0f, 600.0f).id;
+  s.map.critters.push_back(Critter{std::nullopt, 50, 0.0f, 650.0f});              // by the feeder
+  s.map.critters.push_back(Critter{PerchPoint{0.0f, 0.0f}, 51, 10.0f, 10.0f});   // a cardinal
+  s.map.critters.push_back(Critter{std::nullopt, 52, 500.0f, 500.0f});
+  (void)feeder;
+  Durivov& hunter = add_monster(s, 0.0f, 300.0f, Job::Hunt);
+  Durivov& builder = add_monster(s, 0.0f, 300.0f, Job::Build);
+  Durivov& farmer = add_monster(s, 0.0f, 300.0f, Job::Farm);
+  Step step(s);
+  decide_activity(hunter, step.ctx, false);
+  decide_activity(builder, step.ctx, false);
+  decide_activity(farmer, step.ctx, false);
+  EXPECT_EQ(as<Hunting>(hunter).critter, 52u);
+  EXPECT_EQ(reserved_count(step.ctx.claims, 52), 1u);
+  EXPECT_EQ(as<GoingToBuild>(builder).building, site);
+  EXPECT_EQ(as<GoingToFields>(farmer).building, farm);
+  EXPECT_EQ(reserved_count(step.ctx.claims, farm), 1u);
+}
+
+TEST(Decide, AFullStoreSendsTheForagerToHelpWhereHandsAreNeeded) {
+  GameState s = tiny_village();
+  add_node(s, WorldNodeKind::Bush, 0.0f, 400.0f);
+  add_node(s, WorldNodeKind::Tree, 300.0f, 400.0f);
+  add_node(s, WorldNodeKind::Rock, -300.0f, 400.0f);
+  Durivov& d = add_monster(s, 0.0f, 300.0f);
+  const double cap = Step(s).maps.storage_capacity;
+  s.village.stock = {cap * 0.996, 0.0, 0.0, 0.0};
+  const Job helper = job_aptitude(Job::Mine, d.plan) > job_aptitude(Job::Lumber, d.plan) ? Job::Mine : Job::Lumber;
+  {
+    Step step(s);
+    decide_activity(d, step.ctx, false);
+    EXPECT_EQ(d.help_job, helper);
+    const WorldNode* n = find_node(s.map.nodes, as<HeadingOut>(d).node);
+    ASSERT_NE(n, nullptr);
+    EXPECT_EQ(n->kind, helper == Job::Mine ? WorldNodeKind::Rock : WorldNodeKind::Tree);
+  }
+  // Without helping out a full job only roams.
+  s.settings.help_out = 0;
+  Step step(s);
+  decide_activity(d, step.ctx, false);
+  EXPECT_EQ(d.help_job, Job::None);
+  EXPECT_TRUE(std::holds_alternative<Wandering>(d.activity) || std::holds_alternative<Loafing>(d.activity));
+}
+
+TEST(Decide, YoungMonstersWanderNearTheHearthAndNeverWork) {
+  GameState s = tiny_village();
+  s.village.buildings[0].x = 100.0f;
+  s.village.buildings[0].y = -50.0f;
+  add_node(s, WorldNodeKind::Bush, 0.0f, 400.0f);
+  Durivov& d = add_monster(s, 0.0f, 300.0f, Job::Forage, 20.0f);
+  for (int i = 0; i < 50; ++i) {
+    Step step(s);
+    decide_activity(d, step.ctx, false);
+    const Wandering& w = as<Wandering>(d);
+    EXPECT_GE(w.x, -120.0f);
+    EXPECT_LT(w.x, 320.0f);
+    EXPECT_GE(w.y, -190.0f);
+    EXPECT_LT(w.y, 90.0f);
+    EXPECT_TRUE(step.ctx.claims.entries.empty());
+  }
+}
+
+TEST(Decide, ASplashWishAlwaysGoesToTheNearestFinishedPond) {
+  GameState s = tiny_village();
+  add_building(s, BuildingKind::Pond, 100.0f, 400.0f, 0.5f);
+  add_node(s, WorldNodeKind::Bush, 0.0f, 400.0f);
+  Durivov& d = add_monster(s, 0.0f, 300.0f);
+  d.wish = WishKind::Splash;
+  {
+    Step step(s);
+    decide_activity(d, step.ctx, false);
+    EXPECT_TRUE(std::holds_alternative<HeadingOut>(d.activity)) << "an unfinished pond is no pond";
+  }
+  const std::uint32_t pond = add_building(s, BuildingKind::Pond, 900.0f, 400.0f).id;
+  const Pcg32 before = s.live_rng;
+  Step step(s);
+  decide_activity(d, step.ctx, false);
+  EXPECT_EQ(as<GoingToSplash>(d).pond, pond);
+  // A cheerful monster without leisure draws nothing on the way.
+  EXPECT_EQ(s.live_rng.state, before.state);
+}
+
+TEST(Decide, AHalfTakenSeesawPullsTheNextPlayerToItsFreeSeat) {
+  GameState s = tiny_village();
+  add_building(s, BuildingKind::Slide, 0.0f, 350.0f);  // nearer, but nobody waits there
+  const std::uint32_t seesaw = add_building(s, BuildingKind::Seesaw, 800.0f, 300.0f).id;
+  Durivov& d = add_monster(s, 0.0f, 300.0f);
+  s.live_rng = rng_whose_draws([](float u) { return u >= 0.03f && u < 0.6f; }, any);
+  Step step(s);
+  reserve_target(step.ctx.claims, seat_claim_key(seesaw, 0));
+  decide_activity(d, step.ctx, true);
+  const GoingToPlay& p = as<GoingToPlay>(d);
+  EXPECT_EQ(p.building, seesaw);
+  EXPECT_EQ(p.seat, 1);
+  EXPECT_EQ(reserved_count(step.ctx.claims, seat_claim_key(seesaw, 1)), 1u);
+}
+
+TEST(Decide, WithEverySeatTakenPlayFallsThroughWithoutPickingASeat) {
+  GameState s = tiny_village();
+  const std::uint32_t slide = add_building(s, BuildingKind::Slide, 0.0f, 350.0f).id;
+  const std::uint32_t seesaw = add_building(s, BuildingKind::Seesaw, 800.0f, 300.0f).id;
+  const std::uint32_t bush = add_node(s, WorldNodeKind::Bush, 0.0f, 400.0f).id;
+  Durivov& d = add_monster(s, 0.0f, 300.0f);
+  s.live_rng = rng_whose_draws([](float u) { return u < 0.03f; });
+  Pcg32 after_one = s.live_rng;
+  next_unit(after_one);
+  Step step(s);
+  for (const auto& [b, seat] : {std::pair{slide, 0}, {seesaw, 0}, {seesaw, 1}}) {
+    reserve_target(step.ctx.claims, seat_claim_key(b, static_cast<std::uint8_t>(seat)));
+  }
+  decide_activity(d, step.ctx, true);
+  EXPECT_EQ(as<HeadingOut>(d).node, bush);
+  // The play chance was drawn; no seat index was.
+  EXPECT_EQ(s.live_rng.state, after_one.state);
+}
+
+TEST(Claims, CountsNeverGoBelowZeroAndAbsentKeysStayAbsent) {
+  ClaimMap claims;
+  release_target(claims, 9);
+  EXPECT_TRUE(claims.entries.empty());
+  reserve_target(claims, leaf_pile_claim_key(9));
+  reserve_target(claims, leaf_pile_claim_key(9));
+  release_target(claims, leaf_pile_claim_key(9));
+  release_target(claims, leaf_pile_claim_key(9));
+  release_target(claims, leaf_pile_claim_key(9));
+  EXPECT_EQ(reserved_count(claims, leaf_pile_claim_key(9)), 0u);
+  EXPECT_EQ(reserved_count(claims, 9), 0u);
+  // The leaf-pile key sets bit 27, apart from the seat (31) and dock (30) keys.
+  EXPECT_EQ(leaf_pile_claim_key(9), 9u ^ 0x8000000u);
+  EXPECT_NE(leaf_pile_claim_key(9), seat_claim_key(9, 0));
+}
+
+TEST(Targets, WorkSpotsRingTheBuildingByMonster) {
+  GameState s = tiny_village();
+  Durivov& d = add_monster(s, 0.0f, 0.0f);
+  const float r = durivov_visual_radius(d.plan);
+  const Point hearth = work_spot(d, 0.0f, 0.0f, 100.0f, BuildingKind::Hearth);
+  const float g = static_cast<float>(d.id) * 2.399963f;
+  EXPECT_FLOAT_EQ(hearth.x, std::cos(g) * (330.0f + 0.6f * r));
+  EXPECT_FLOAT_EQ(hearth.y, std::sin(g) * (330.0f + 0.6f * r) * 0.6f);
+  const Point den = work_spot(d, 0.0f, 0.0f, 100.0f, BuildingKind::Den);
+  EXPECT_FLOAT_EQ(den.x, std::cos(g) * (110.0f + 0.6f * r));
+}
+
+}  // namespace
+}  // namespace wendle

@@ -66,6 +66,7 @@ TEST(UnlockCalendar, AnnouncesEachThresholdOnce) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.toast);
     GameState s;
+    s.visitor_timer = 1e9f;  // a long step would also bring the first visitor and its toast
     const Announcement a = tick_from(s, c.played, c.dt);
     EXPECT_EQ(a.toasts, 1u);
     EXPECT_EQ(a.last_toast, c.toast);

@@ -196,6 +196,8 @@ void launch_lantern(GameState& state, const LaunchPoint& p) {
 }
 
 void end_treat(GameState& state, const ActiveTreat& t) {
+  // A kind this build does not know (from a damaged save) simply ends.
+  if (static_cast<std::size_t>(t.kind) >= treat_endings.size()) return;
   const TreatEnding& ending = treat_endings[static_cast<std::size_t>(t.kind)];
   const SoundCue chime{1, t.x, t.y, chime_cue};
   if (t.kind == TreatKind::BubbleMachine) {

@@ -148,6 +148,34 @@ TEST(Fireworks, ARunLaunchesBurstsWithTheirSoundsAndEnds) {
   EXPECT_TRUE(s.bursts.empty());
 }
 
+TEST(DanceParty, StartedItPlaysFourSongsAndEnds) {
+  GameState s = village();
+  s.village.stock[3] = 600.0;
+  add_monster(s, 50.0f, 0.0f).mood = 0.5f;
+  start_treat(s, TreatKind::DanceParty);
+  ASSERT_EQ(s.treats.size(), 1u);
+  EXPECT_EQ(s.village.stock[3], 0.0);
+  std::array<int, 4> song_steps{};
+  int gap_steps = 0;
+  int steps = 0;
+  while (!s.treats.empty() && steps < 60 * 140) {
+    run_phases(s);
+    ++steps;
+    if (s.treats.empty()) break;
+    if (const auto song = dance_party_song(s.treats)) {
+      ASSERT_LT(song->tune, 4u);
+      ++song_steps[song->tune];
+    } else {
+      ++gap_steps;
+    }
+  }
+  EXPECT_NEAR(steps, 129 * 60, 1);
+  for (const int n : song_steps) EXPECT_NEAR(n, 30 * 60, 2);
+  EXPECT_NEAR(gap_steps, 9 * 60, 3);  // three gaps between the songs, the last song runs to the end
+  EXPECT_EQ(s.ui.toasts.back().text, "What a party! Everyone's all smiles.");
+  EXPECT_FLOAT_EQ(s.village.monsters[0].mood, 0.62f);
+}
+
 TEST(Fireworks, TheBonanzaEndsWithEighteenFinaleBursts) {
   GameState s = village();
   s.treats.push_back(treat(TreatKind::FireworksBonanza, 0.01f));

@@ -1,0 +1,296 @@
+// Villages on disk: the slot index, atomic writes, loading (and what happens to a file that will not
+// load), switching slots, new villages, export and import. Each test works in a folder of its own.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include <fmt/format.h>
+
+#include "game/save.h"
+#include "game/save_files.h"
+#include "game/state.h"
+
+namespace wendle {
+namespace {
+
+namespace fs = std::filesystem;
+
+class Slots : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir = fs::temp_directory_path() /
+          fmt::format("wd_slots_{}", ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    base = dir / "save.txt";
+  }
+  void TearDown() override { fs::remove_all(dir); }
+
+  void write(const fs::path& p, std::string_view text) const {
+    std::ofstream out(p, std::ios::binary);
+    out.write(text.data(), static_cast<std::streamsize>(text.size()));
+  }
+  std::string read(const fs::path& p) const {
+    auto r = read_text_file(p);
+    return std::holds_alternative<std::string>(r) ? std::get<std::string>(r) : std::string("(unreadable)");
+  }
+  // A running village in slot `current` of the index.
+  GameState running(std::uint64_t seed) const {
+    LoadedGame g = load_or_fresh(base, seed);
+    return std::move(g.state);
+  }
+
+  fs::path dir;
+  fs::path base;
+};
+
+TEST_F(Slots, PathsBesideTheBaseSave) {
+  EXPECT_EQ(slot_file_path(base, 0), base);
+  EXPECT_EQ(slot_file_path(base, 1), base);
+  EXPECT_EQ(slot_file_path(base, 3), dir / "save-3.txt");
+  EXPECT_EQ(slot_index_path(base), dir / "slots.txt");
+  EXPECT_EQ(with_extension(dir / "save-3.txt", "tmp"), dir / "save-3.tmp");
+  EXPECT_EQ(with_extension(dir / "noext", "tmp"), dir / "noext.tmp");
+  const auto appdata = [](const char* name) -> std::optional<std::string_view> {
+    if (std::string_view(name) == "APPDATA") return std::string_view("/roaming");
+    return std::nullopt;
+  };
+  EXPECT_EQ(default_save_path(appdata), fs::path("/roaming/DurivovWendle/save.txt"));
+  EXPECT_FALSE(default_save_path([](const char*) -> std::optional<std::string_view> { return std::nullopt; }));
+}
+
+TEST_F(Slots, ReadingTheIndex) {
+  struct Case {
+    const char* text;
+    std::uint32_t current;
+    std::vector<std::pair<std::uint32_t, std::string>> slots;
+  };
+  const Case cases[] = {
+      {"", 1, {{1, "My Wendle"}}},
+      {"current 3\nslot 1 Home\nslot 3 Far\n", 3, {{1, "Home"}, {3, "Far"}}},
+      {"current 9\nslot 1 Home\n", 1, {{1, "Home"}}},
+      {"current x\ncurrent 4\nslot 4\n", 4, {{1, "My Wendle"}, {4, "Wendle"}}},
+      {"current 2\r\nslot 2 Big Pond\r\nslot 2 \r\nslot z Bad\r\nnoise\r\n", 2,
+       {{1, "My Wendle"}, {2, "Big Pond"}, {2, ""}}},
+      {"current +2\ncurrent bad\nslot 2 Two\n", 1, {{1, "My Wendle"}, {2, "Two"}}},
+  };
+  for (const Case& c : cases) {
+    write(dir / "slots.txt", c.text);
+    const SlotIndex index = read_slots(base);
+    EXPECT_EQ(index.current, c.current) << c.text;
+    ASSERT_EQ(index.slots.size(), c.slots.size()) << c.text;
+    for (std::size_t i = 0; i < c.slots.size(); ++i) {
+      EXPECT_EQ(index.slots[i].id, c.slots[i].first) << c.text;
+      EXPECT_EQ(index.slots[i].name, c.slots[i].second) << c.text;
+    }
+  }
+  fs::remove(dir / "slots.txt");
+  EXPECT_EQ(read_slots(base).slots.size(), 1u);
+  // Written back exactly as stored, spaces included.
+  EXPECT_EQ(slot_index_text(2, {{"My Wendle", 1}, {"Big Pond", 2}}), "current 2\nslot 1 My Wendle\nslot 2 Big Pond\n");
+}
+
+TEST_F(Slots, AtomicWritesReplaceTheTargetOrReportWhy) {
+  const fs::path target = dir / "deep" / "folder" / "save.txt";
+  EXPECT_FALSE(write_atomic(target, "one"));
+  EXPECT_FALSE(write_atomic(target, "two"));
+  EXPECT_EQ(read(target), "two");
+  EXPECT_FALSE(fs::exists(with_extension(target, "tmp")));
+
+  // A folder where the temporary file should go: the write fails and the old file stays.
+  fs::create_directories(with_extension(target, "tmp") / "x");
+  EXPECT_TRUE(write_atomic(target, "three"));
+  EXPECT_EQ(read(target), "two");
+
+  GameState s = new_world(1);
+  s.save_path = target;
+  s.last_saved = 5.0;
+  s.since_save = 3.0f;
+  EXPECT_FALSE(save_game(s));
+  EXPECT_EQ(s.last_saved, 5.0);
+  EXPECT_EQ(s.since_save, 3.0f);
+  fs::remove_all(with_extension(target, "tmp"));
+  EXPECT_TRUE(save_game(s));
+  EXPECT_EQ(s.since_save, 0.0f);
+  EXPECT_TRUE(read(target).starts_with("durivov_wendle_save 6\n"));
+}
+
+TEST_F(Slots, AFirstStartMakesANewVillageAndWritesNothing) {
+  LoadedGame g = load_or_fresh(base, 42);
+  EXPECT_EQ(g.state.save_path, base);
+  EXPECT_EQ(g.state.slot_folder, base);
+  EXPECT_FALSE(g.text);
+  EXPECT_EQ(g.seconds_away, 0.0);
+  EXPECT_EQ(g.state.seed, 42u);
+  EXPECT_TRUE(fs::is_empty(dir));
+
+  LoadedGame none = load_or_fresh(std::nullopt, 42);
+  EXPECT_FALSE(none.state.save_path);
+  EXPECT_FALSE(none.state.slot_folder);
+  EXPECT_TRUE(save_game(none.state));
+  EXPECT_EQ(current_wendle_name(none.state), "This wendle");
+  ASSERT_EQ(slot_summaries(none.state).size(), 1u);
+  EXPECT_EQ(slot_summaries(none.state)[0].name, "This wendle");
+}
+
+TEST_F(Slots, ASavedVillageComesBackWithItsTimeAway) {
+  GameState s = new_world(5);
+  s.rates = {0, 0, 0, 0.5};
+  write(base, save_text_at(s, now_unix_secs() - 3600.0));
+  LoadedGame g = load_or_fresh(base, 99);
+  EXPECT_EQ(g.state.seed, 5u);
+  EXPECT_NEAR(g.seconds_away, 3600.0, 5.0);
+  ASSERT_TRUE(g.text);
+  EXPECT_EQ(g.state.save_path, base);
+  ASSERT_TRUE(g.state.ui.report);
+  EXPECT_TRUE(g.state.ui.report->starts_with("Your monsters kept busy for 60 minutes.")) << *g.state.ui.report;
+
+  // A clock written as "nan" is no time away at all.
+  std::string text = save_text_at(s, 0.0);
+  text.replace(text.find("saved_at 0"), 10, "saved_at nan");
+  write(base, text);
+  LoadedGame odd = load_or_fresh(base, 99);
+  EXPECT_EQ(odd.seconds_away, 0.0);
+  EXPECT_FALSE(odd.state.ui.report);
+}
+
+TEST_F(Slots, AFileThatWillNotLoadIsMovedAsideNeverOverwritten) {
+  for (std::string_view bad : {std::string_view("not a save"), std::string_view("durivov_wendle_save 6\nseed 1\n\xff\n")}) {
+    write(base, bad);
+    ::testing::internal::CaptureStderr();
+    LoadedGame g = load_or_fresh(base, 7);
+    const std::string log = ::testing::internal::GetCapturedStderr();
+    EXPECT_NE(log.find("could not load save ("), std::string::npos) << log;
+    EXPECT_EQ(g.state.save_path, base);
+    EXPECT_FALSE(fs::exists(base));
+    EXPECT_TRUE(fs::exists(dir / "save.bad"));
+    fs::remove(dir / "save.bad");
+  }
+
+  // The ".bad" name is taken by a folder: the village runs without a save path.
+  write(base, "garbage");
+  fs::create_directories(dir / "save.bad" / "keep");
+  ::testing::internal::CaptureStderr();
+  LoadedGame g = load_or_fresh(base, 7);
+  ::testing::internal::GetCapturedStderr();
+  EXPECT_FALSE(g.state.save_path);
+  EXPECT_TRUE(save_game(g.state));
+  EXPECT_EQ(read(base), "garbage");
+}
+
+TEST_F(Slots, NewVillageTakesTheNextIdAndSwitchingSavesFirst) {
+  write(dir / "slots.txt", "current 1\nslot 1 Home\nslot 2 Two\nslot 5 Five\n");
+  GameState s = running(11);
+  const std::uint64_t first_seed = s.seed;
+  new_village(s);
+  EXPECT_EQ(read(dir / "slots.txt"), "current 6\nslot 1 Home\nslot 2 Two\nslot 5 Five\nslot 6 Wendle 6\n");
+  EXPECT_TRUE(fs::exists(dir / "save-6.txt"));
+  EXPECT_TRUE(fs::exists(base));  // the old village was saved first
+  EXPECT_NE(s.seed, first_seed);
+  EXPECT_EQ(s.save_path, dir / "save-6.txt");
+  ASSERT_FALSE(s.ui.toasts.empty());
+  EXPECT_EQ(s.ui.toasts.back().text, "A brand new wendle: Wendle 6!");
+  ASSERT_FALSE(s.sound_cues.empty());
+  EXPECT_EQ(s.sound_cues.back().kind, 7);
+
+  // To the current slot or to an unknown one: nothing happens and nothing is saved.
+  const std::string before = read(dir / "save-6.txt");
+  switch_slot(s, 6);
+  switch_slot(s, 4);
+  EXPECT_EQ(read(dir / "save-6.txt"), before);
+
+  s.camera.view_width = 1234.0f;
+  switch_slot(s, 1);
+  EXPECT_EQ(s.seed, first_seed);
+  EXPECT_EQ(s.save_path, base);
+  EXPECT_EQ(s.camera.view_width, 1234.0f);
+  ASSERT_TRUE(s.load_record);
+  EXPECT_TRUE(s.load_record->text);
+  EXPECT_EQ(s.ui.toasts.back().text, "Welcome back to Home!");
+  EXPECT_TRUE(read(dir / "slots.txt").starts_with("current 1\n"));
+
+  const std::vector<SlotSummary> rows = slot_summaries(s);
+  ASSERT_EQ(rows.size(), 4u);
+  EXPECT_TRUE(rows[0].current);
+  EXPECT_EQ(rows[3].population, 3u);  // read from save-6.txt
+  EXPECT_EQ(rows[3].day, 1u);
+  EXPECT_EQ(rows[1].population, 0u);  // slot 2 has no file yet
+}
+
+TEST_F(Slots, AFailedSaveStopsTheSwitch) {
+  write(dir / "slots.txt", "current 1\nslot 1 Home\nslot 2 Two\n");
+  GameState s = running(11);
+  fs::create_directories(dir / "save.tmp" / "x");
+  const std::uint64_t seed = s.seed;
+  switch_slot(s, 2);
+  EXPECT_EQ(s.seed, seed);
+  EXPECT_EQ(s.ui.toasts.back().text, "Couldn't save this wendle; not switching.");
+  new_village(s);
+  EXPECT_EQ(s.seed, seed);
+  EXPECT_EQ(s.ui.toasts.back().text, "Couldn't save this wendle; not starting a new one.");
+  EXPECT_EQ(read(dir / "slots.txt"), "current 1\nslot 1 Home\nslot 2 Two\n");
+}
+
+std::optional<std::string_view> home_in_test_dir(const char* name) {
+  static std::string home;
+  if (std::string_view(name) == "HOME") {
+    home = (fs::temp_directory_path() / "wd_slots_ExportNamesTheFileAfterTheVillage").string();
+    return home;
+  }
+  return std::nullopt;
+}
+
+TEST_F(Slots, ExportNamesTheFileAfterTheVillage) {
+  EXPECT_EQ(export_file_name("Sunny Glen"), "Durivov Wendle - Sunny-Glen.wdsave");
+  EXPECT_EQ(export_file_name("../..\\x/y:z"), "Durivov Wendle - ------x-y-z.wdsave");
+  EXPECT_EQ(export_file_name("Caf\xC3\xA9 \xE5\x8C\x97!"), "Durivov Wendle - Caf\xC3\xA9-\xE5\x8C\x97-.wdsave");
+
+  write(dir / "slots.txt", "current 1\nslot 1 Sunny Glen\n");
+  GameState s = running(3);
+  // No Downloads folder: the export goes beside the save.
+  export_save(s, home_in_test_dir);
+  const fs::path beside = dir / "Durivov Wendle - Sunny-Glen.wdsave";
+  ASSERT_TRUE(fs::exists(beside)) << s.ui.toasts.back().text;
+  EXPECT_TRUE(read(beside).ends_with("\nwendle_name Sunny Glen\n"));
+  EXPECT_EQ(s.ui.toasts.back().text, "Saved to " + beside.string());
+  EXPECT_TRUE(fs::exists(base));
+
+  fs::create_directories(dir / "Downloads");
+  export_save(s, home_in_test_dir);
+  EXPECT_TRUE(fs::exists(dir / "Downloads" / "Durivov Wendle - Sunny-Glen.wdsave"));
+  EXPECT_FALSE(fs::exists(dir / "Downloads" / "Durivov Wendle - Sunny-Glen.tmp"));
+}
+
+TEST_F(Slots, ImportAddsASlotAndLeavesTheVillageAlone) {
+  GameState s = running(3);
+  const std::string text = save_text(new_world(17));
+  import_save_text(s, text);
+  EXPECT_EQ(s.ui.toasts.back().text, "Imported Imported wendle. Find it in Saves.");
+  EXPECT_EQ(read(dir / "save-2.txt"), text);
+  EXPECT_EQ(s.sound_cues.back().kind, 7);
+  import_save_text(s, text + "wendle_name  Imported wendle \n");
+  EXPECT_EQ(read(dir / "slots.txt"),
+            "current 1\nslot 1 My Wendle\nslot 2 Imported wendle\nslot 3 Imported wendle (3)\n");
+  import_save_text(s, text + "wendle_name \x01\x02\n");
+  import_save_text(s, text + "wendle_name " + std::string(40, 'n') + "\n");
+  const SlotIndex index = read_slots(base);
+  ASSERT_EQ(index.slots.size(), 5u);
+  EXPECT_EQ(index.slots[3].name, "Wendle 4");
+  EXPECT_EQ(index.slots[4].name, std::string(32, 'n'));
+  EXPECT_EQ(s.seed, 3u);
+  EXPECT_FALSE(fs::exists(base));  // neither switched nor saved
+
+  import_save_text(s, "hello");
+  EXPECT_EQ(s.ui.toasts.back().text, "That isn't a Durivov Wendle save.");
+  write(dir / "picture.png", "\x89PNG\xff\xfe");
+  import_save_file(s, dir / "picture.png");
+  EXPECT_TRUE(s.ui.toasts.back().text.starts_with("Couldn't read that file: ")) << s.ui.toasts.back().text;
+  GameState fresh = new_world(1);
+  import_save_text(fresh, text);
+  EXPECT_EQ(fresh.ui.toasts.back().text, "Saves can't be imported here.");
+}
+
+}  // namespace
+}  // namespace wendle

@@ -147,6 +147,29 @@ TEST(GpuRenderer, GooBlobsMergeAcrossTheirNeck) {
   EXPECT_GT(img.at(50, 32)[2], 200) << "right blob is blue";
 }
 
+TEST(GpuRenderer, GooShapeReadsItsOwnPageThroughTheDynamicOffset) {
+  std::unique_ptr<GpuRenderer> r = make_renderer();
+  ASSERT_NE(r, nullptr);
+  DrawList list;
+  list.space = 0;
+  for (int i = 0; i < 1040; ++i) {  // every blob far away, except blob 6 of page 2
+    list.goo_blobs.push_back({-1000, -1000, 1, 0});
+    list.goo_blobs.push_back({0, 1, 0, 1});
+  }
+  list.goo_blobs[2 * 1030] = {32, 32, 15, 0};
+  list.goo_blobs[2 * 1030 + 1] = {1, 0, 0, 1};
+  ShapeInstance s;
+  s.p0 = {0, 0, 64, 64};
+  s.p1 = {1030, 100, 0, 0};  // 100 blobs are cut to 72, a smoothing of 0 becomes 0.01
+  s.c0 = s.c1 = pack_rgba8({1, 1, 1, 1});
+  s.info = {7, 0, 0, 0};
+  s.fx = {0, 0, 0, 1};
+  list.instances.push_back(s);
+  const Image img = render(*r, list, 64, 64, "goo_page");
+  expect_rgb(img, 32, 32, {242, 0, 0}, 4);  // blob colour x 0.95, the shading halfway down
+  expect_rgb(img, 32, 52, {0, 0, 0}, 2);
+}
+
 TEST(GpuRenderer, ClipRegionCutsItsSegment) {
   std::unique_ptr<GpuRenderer> r = make_renderer();
   ASSERT_NE(r, nullptr);

@@ -7,6 +7,7 @@
 #include <fmt/format.h>
 
 #include "game/buildings.h"
+#include "game/critter.h"
 #include "game/economy.h"
 #include "game/placement.h"
 #include "game/state.h"
@@ -27,14 +28,10 @@ void clear_if(std::optional<std::uint32_t>& field, std::uint32_t id) {
   if (field == id) field.reset();
 }
 
-// A bird that has settled at a feeder wanders around its perch with a new target each time, so the
-// perch is what ties it to the feeder; the target alone only catches birds still flying in.
-void remove_birds_at(MapState& map, float x, float y) {
-  std::erase_if(map.critters, [&](const Critter& c) {
-    const bool targets = c.home_x == x && c.home_y == y;
-    const bool perched = c.perch && c.perch->x == x && c.perch->y == y;
-    return targets || perched;
-  });
+// Critters heading for the building's spot (birds flying in to a feeder). Birds already settled there
+// have picked new points around it; remove_perched_birds finds those by their perch.
+void remove_critters_bound_for(MapState& map, float x, float y) {
+  std::erase_if(map.critters, [&](const Critter& c) { return c.home_x == x && c.home_y == y; });
 }
 
 bool has_builder(const GameState& state) {
@@ -67,11 +64,12 @@ void remove_building(GameState& state, std::uint32_t id) {
   if (found == nullptr) return;
   const float x = found->x;
   const float y = found->y;
+  remove_perched_birds(state, id);  // finds the perch by the building, so before it goes
   std::erase_if(state.village.buildings, [&](const Building& b) { return b.id == id; });
   for (Durivov& d : state.village.monsters) clear_if(d.home, id);
   clear_if(state.ui.selected_building, id);
   clear_if(state.ui.sell_target, id);
-  remove_birds_at(state.map, x, y);
+  remove_critters_bound_for(state.map, x, y);
   state.puffs.push_back(Puff{x, y, 0.0f});
 }
 

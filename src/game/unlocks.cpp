@@ -7,6 +7,7 @@
 
 #include "game/buildings.h"
 #include "game/state.h"
+#include "game/treats.h"
 
 namespace wendle {
 namespace {
@@ -22,15 +23,6 @@ std::string join_names(const std::vector<std::string_view>& names) {
     out += names[i];
   }
   return out;
-}
-
-Season treat_season(TreatKind kind) {
-  switch (kind) {
-    case TreatKind::KiteDay: return Season::Summer;
-    case TreatKind::SnowDurivovDay: return Season::Winter;
-    case TreatKind::PumpkinPatch: return Season::Fall;
-    default: return Season::Spring;
-  }
 }
 
 }  // namespace
@@ -63,7 +55,7 @@ std::vector<UnlockItem> newly_available_treats(std::uint32_t from, std::uint32_t
 }
 
 bool seasonal_treat_available(Season season, const GameState& state, TreatKind kind) {
-  if (!is_seasonal_treat(kind) || treat_season(kind) != season) return false;
+  if (!is_seasonal_treat(kind) || season_of_treat(kind) != season) return false;
   return unlock_day(state.played, state.tuning.day_length) >= treat_unlock_day(kind);
 }
 

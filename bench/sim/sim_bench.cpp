@@ -1,14 +1,18 @@
-// Times new_world and the fixed step of villages of 3, 20 and 50 monsters, and prints the medians.
+// Times new_world and the fixed step of villages of 3, 20 and 50 monsters, and of fifty monsters left to
+// their own lives, and prints the medians.
 // Build it Release or RelWithDebInfo; numbers from a debug build say little.
 #include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdint>
+#include <string_view>
 #include <vector>
 
 #include <fmt/format.h>
 
+#include "game/placement.h"
 #include "game/state.h"
+#include "game/step_context.h"
 #include "game/tick.h"
 
 namespace {
@@ -94,10 +98,77 @@ void bench_tick(std::size_t monsters) {
              median(times), worst, steps);
 }
 
+// Fifty monsters of every job left to their own lives: fields, a pond with dock and pad, every play
+// building, a well, a nursery and a site to build, so every activity turns up.
+GameState living_village(std::uint64_t seed) {
+  GameState s = village_of(seed, 50);
+  float a = 0.0f;
+  for (const wendle::BuildingKind k :
+       {wendle::BuildingKind::Storehouse, wendle::BuildingKind::Farm, wendle::BuildingKind::Pond,
+        wendle::BuildingKind::Slide, wendle::BuildingKind::SwingSet, wendle::BuildingKind::Seesaw,
+        wendle::BuildingKind::Tetherball, wendle::BuildingKind::Sandbox, wendle::BuildingKind::PotteryWheel,
+        wendle::BuildingKind::WishingWell, wendle::BuildingKind::TreeNursery, wendle::BuildingKind::Den}) {
+    a += 0.61f;
+    const auto spot = wendle::free_spot_near(s, k, 800.0f * std::cos(a), 480.0f * std::sin(a));
+    if (!spot) continue;
+    wendle::Building b;
+    b.kind = k;
+    b.id = s.village.next_building_id++;
+    b.x = spot->x;
+    b.y = spot->y;
+    b.progress = k == wendle::BuildingKind::Den ? 0.0f : 1.0f;
+    b.has_dock = b.has_splash_pad = k == wendle::BuildingKind::Pond;
+    s.village.buildings.push_back(std::move(b));
+  }
+  for (std::size_t i = 0; i < s.village.monsters.size(); ++i) {
+    s.village.monsters[i].job = static_cast<wendle::Job>(i % wendle::job_count);
+  }
+  return s;
+}
+
+// Every number finite and Food, Wood and Stone inside their storage.
+bool sound(const GameState& s) {
+  const double cap = wendle::build_step_maps(s).storage_capacity;
+  for (std::size_t g = 0; g < wendle::resource_count; ++g) {
+    const double v = s.village.stock[g];
+    if (!std::isfinite(v) || v < 0.0 || (g < 3 && v > cap + 1e-9)) return false;
+  }
+  for (const wendle::Durivov& d : s.village.monsters) {
+    for (const float v : {d.x, d.y, d.vx, d.vy, d.hunger, d.energy, d.mood, d.hop, d.carry_amount}) {
+      if (!std::isfinite(v)) return false;
+    }
+  }
+  return true;
+}
+
+// The monsters' own lives, no scripted walking: the loop decides, steers, works and plays.
+void bench_living(std::size_t steps, bool check) {
+  GameState s = living_village(20261215);
+  std::vector<double> times;
+  times.reserve(steps);
+  bool ok = true;
+  for (std::size_t i = 0; i < steps; ++i) {
+    const double t0 = now_us();
+    wendle::game_tick(s, 1.0f / 60.0f);
+    times.push_back(now_us() - t0);
+    if (check && i % 3600 == 0) ok = ok && sound(s);
+  }
+  ok = ok && sound(s);
+  const double days = static_cast<double>(steps) / 60.0 / static_cast<double>(s.tuning.day_length);
+  fmt::print("game_tick, 50 monsters living: median {:.2f} us per step over {:.0f} game days, slowest {:.1f} us; "
+             "{} monsters, stock {:.0f}/{:.0f}/{:.0f}/{:.0f}, {}\n",
+             median(times), days, *std::max_element(times.begin(), times.end()), s.village.monsters.size(),
+             s.village.stock[0], s.village.stock[1], s.village.stock[2], s.village.stock[3],
+             ok ? "all finite and within storage" : "NOT SOUND");
+}
+
 }  // namespace
 
-int main() {
+// `sim_bench year` also lives a whole game year (80 days) and checks the village stays sound.
+int main(int argc, char** argv) {
   bench_new_world();
   for (const std::size_t n : {3u, 20u, 50u}) bench_tick(n);
+  bench_living(60 * 600, false);
+  if (argc > 1 && std::string_view(argv[1]) == "year") bench_living(60 * 300 * 80, true);
   return 0;
 }

@@ -11,6 +11,8 @@
 #include <utility>
 #include <vector>
 
+#include "base/numeric.h"
+
 namespace wendle {
 
 using Vec4 = std::array<float, 4>;
@@ -196,8 +198,7 @@ ShapeDesc inflate_shape(const ShapeDesc& desc, float width);
 void push_clip(DrawList& list, std::optional<ClipRect> rect);
 void draw_list_clear(DrawList& list);
 
-inline uint32_t shape_kind_of(const ShapeInstance& s) {
-  return s.info[0] > 0.0f ? static_cast<uint32_t>(s.info[0] + 0.5f) : 0u;
-}
+// The kind word as an integer; negative and NaN words give 0, huge ones saturate.
+inline uint32_t shape_kind_of(const ShapeInstance& s) { return saturate_cast<uint32_t>(s.info[0] + 0.5f); }
 
 }  // namespace wendle

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "gfx/frame_plan.h"
 
 namespace wendle {
@@ -29,6 +31,15 @@ TEST(PlanMainPass, RunsSplitByClassInListOrder) {
     EXPECT_EQ(runs[i].count, counts[i]);
     EXPECT_EQ(runs[i].scissor.w, 256u);
   }
+}
+
+TEST(PipelineClassOf, KindWordsOutsideTheTableDrawAsShapes) {
+  for (float kind : {-3.0f, 1e20f, std::numeric_limits<float>::quiet_NaN(), 4.4f, 9.6f}) {
+    EXPECT_EQ(pipeline_class(shape_kind_of(of_kind(kind)), false), PipelineClass::shapes) << kind;
+  }
+  EXPECT_EQ(pipeline_class(shape_kind_of(of_kind(8.6f)), false), PipelineClass::sprites);
+  EXPECT_EQ(goo_page(of_kind(7, -5)), 0u);
+  EXPECT_EQ(goo_page(of_kind(7, 1023.4f)), 1u);
 }
 
 TEST(PlanMainPass, GooPagesSplitRunsAndCorruptPagesAreLeftOut) {

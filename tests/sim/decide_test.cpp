@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "game/decide.h"
+#include "game/grove.h"
 #include "loop_fixture.h"
 
 namespace wendle {
@@ -257,6 +258,50 @@ TEST(Decide, WithEverySeatTakenPlayFallsThroughWithoutPickingASeat) {
   EXPECT_EQ(as<HeadingOut>(d).node, bush);
   // The play chance was drawn; no seat index was.
   EXPECT_EQ(s.live_rng.state, after_one.state);
+}
+
+TEST(Decide, FishersTakeTheDockPlacesInTurnAndAThirdFindsNone) {
+  GameState s = tiny_village();
+  Building& pond = add_building(s, BuildingKind::Pond, 600.0f, 0.0f);
+  pond.has_dock = true;
+  const std::uint32_t id = pond.id;
+  Durivov& a = add_monster(s, 0.0f, 300.0f, Job::Loaf);
+  Durivov& b = add_monster(s, 0.0f, 300.0f, Job::Loaf);
+  Durivov& c = add_monster(s, 0.0f, 300.0f, Job::Loaf);
+  const auto bites = [](float u) { return u < 0.25f; };
+  s.live_rng = rng_whose_draws(bites, bites, bites);
+  Step step(s);
+  for (Durivov* d : {&a, &b, &c}) decide_activity(*d, step.ctx, true);
+  EXPECT_EQ(as<GoingFishing>(a).place, 0);
+  EXPECT_EQ(as<GoingFishing>(b).place, 1);
+  EXPECT_FALSE(std::holds_alternative<GoingFishing>(c.activity));
+  EXPECT_EQ(reserved_count(step.ctx.claims, fishing_claim_key(id, 0)), 1u);
+  EXPECT_EQ(reserved_count(step.ctx.claims, fishing_claim_key(id, 1)), 1u);
+}
+
+TEST(Decide, InFallTheYoungJumpInTheLeavesOfAGrownMaple) {
+  GameState s = tiny_village();
+  s.clock = 45.0 * 300.0 + 60.0;  // midday, day 45: Fall
+  push_sapling_node(s, planted_id_base, TreeSpecies::SugarMaple, 0.0f, 500.0f);
+  WorldNode& maple = s.map.nodes.back();
+  maple.planter = "Mip";
+  maple.planted = 1;
+  maple.growth = 1.0f;
+  Durivov& d = add_monster(s, 0.0f, 300.0f, Job::Forage, 20.0f);
+  s.live_rng = rng_whose_draws([](float u) { return u < 0.35f; });
+  {
+    Step step(s);
+    ASSERT_EQ(step.maps.leaf_piles.size(), 1u);
+    decide_activity(d, step.ctx, true);
+    EXPECT_EQ(as<GoingToLeafPile>(d).tree, planted_id_base);
+    EXPECT_EQ(reserved_count(step.ctx.claims, leaf_pile_claim_key(planted_id_base)), 1u);
+  }
+  // A tree still growing has no pile.
+  maple.growth = 0.5f;
+  s.live_rng = rng_whose_draws([](float u) { return u < 0.35f; });
+  Step step(s);
+  decide_activity(d, step.ctx, true);
+  EXPECT_FALSE(std::holds_alternative<GoingToLeafPile>(d.activity));
 }
 
 TEST(Claims, CountsNeverGoBelowZeroAndAbsentKeysStayAbsent) {

@@ -9,21 +9,14 @@
 #include "game/expedition_scene.h"
 #include "game/phases.h"
 #include "game/state.h"
+#include "village_fixture.h"
 
 namespace wendle {
 namespace {
 
 constexpr float step = 1.0f / 60.0f;
 
-Building building(BuildingKind kind, std::uint32_t id, float x = 0.0f, float y = 0.0f, float progress = 1.0f) {
-  Building b;
-  b.kind = kind;
-  b.id = id;
-  b.x = x;
-  b.y = y;
-  b.progress = progress;
-  return b;
-}
+using test::building;
 
 Durivov explorer(const GameState& s, std::uint32_t id, float age_factor = 1.0f) {
   Pcg32 rng = pcg32_new(id);

@@ -133,20 +133,34 @@ void window_gpu_resize(WindowGpu& g, uint32_t width, uint32_t height) {
   configure(g);
 }
 
-bool window_gpu_clear_and_present(WindowGpu& g, double r, double gr, double b) {
+WindowFrame window_gpu_begin_frame(WindowGpu& g) {
   WGPUSurfaceTexture current{};
   wgpuSurfaceGetCurrentTexture(g.surface, &current);
   if (current.status != WGPUSurfaceGetCurrentTextureStatus_SuccessOptimal &&
       current.status != WGPUSurfaceGetCurrentTextureStatus_SuccessSuboptimal) {
     if (current.texture != nullptr) wgpuTextureRelease(current.texture);
     configure(g);
-    return false;
+    return {};
   }
-  WGPUTextureView view = wgpuTextureCreateView(current.texture, nullptr);
+  return WindowFrame{current.texture, wgpuTextureCreateView(current.texture, nullptr)};
+}
+
+void window_gpu_present(WindowGpu& g, WindowFrame& frame) {
+  if (frame.texture == nullptr) return;
+  wgpuSurfacePresent(g.surface);
+  wgpuTextureViewRelease(frame.view);
+  wgpuTextureRelease(frame.texture);
+  frame = WindowFrame{};
+  wgpuInstanceProcessEvents(g.instance);
+}
+
+bool window_gpu_clear_and_present(WindowGpu& g, double r, double gr, double b) {
+  WindowFrame frame = window_gpu_begin_frame(g);
+  if (frame.texture == nullptr) return false;
   WGPUCommandEncoderDescriptor enc_desc{nullptr, wgpu_view("frame")};
   WGPUCommandEncoder encoder = wgpuDeviceCreateCommandEncoder(g.gpu.device, &enc_desc);
   WGPURenderPassColorAttachment colour{};
-  colour.view = view;
+  colour.view = frame.view;
   colour.depthSlice = WGPU_DEPTH_SLICE_UNDEFINED;
   colour.loadOp = WGPULoadOp_Clear;
   colour.storeOp = WGPUStoreOp_Store;
@@ -162,10 +176,7 @@ bool window_gpu_clear_and_present(WindowGpu& g, double r, double gr, double b) {
   wgpuQueueSubmit(g.gpu.queue, 1, &commands);
   wgpuCommandBufferRelease(commands);
   wgpuCommandEncoderRelease(encoder);
-  wgpuSurfacePresent(g.surface);
-  wgpuTextureViewRelease(view);
-  wgpuTextureRelease(current.texture);
-  wgpuInstanceProcessEvents(g.instance);
+  window_gpu_present(g, frame);
   return true;
 }
 

@@ -53,8 +53,17 @@ struct WindowGpu {
 WindowGpu window_gpu_new(SDL_Window* window);
 // Reconfigures for a new drawable size; a zero size (minimised) is ignored.
 void window_gpu_resize(WindowGpu& g, uint32_t width, uint32_t height);
-// Clears the next surface texture to the colour and presents it. False when no texture could be had
-// (the surface is then reconfigured for the next try).
+// The surface texture of the frame being drawn; none when no texture could be had (the surface is then
+// reconfigured for the next try).
+struct WindowFrame {
+  WGPUTexture texture = nullptr;
+  WGPUTextureView view = nullptr;
+};
+WindowFrame window_gpu_begin_frame(WindowGpu& g);
+// Presents the frame and releases its texture.
+void window_gpu_present(WindowGpu& g, WindowFrame& frame);
+
+// Clears the next surface texture to the colour and presents it. False when there was no texture.
 bool window_gpu_clear_and_present(WindowGpu& g, double r, double gr, double b);
 void window_gpu_release(WindowGpu& g);
 

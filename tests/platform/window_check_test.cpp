@@ -16,6 +16,7 @@
 
 #include "app/png_image.h"
 #include "app/window_gpu.h"
+#include "gfx/renderer.h"
 
 extern char** environ;
 
@@ -156,6 +157,53 @@ TEST(WindowCheck, ClearedFramesShowInAScreenshot) {
   const uint8_t* outside = image->pixels.data();
   EXPECT_LT(outside[0] + outside[1] + outside[2], 30);
 
+  window_gpu_release(gpu);
+  close_shell_window(shell);
+}
+
+// The shape renderer drawing into the window's own surface (a blue-first format) shows on screen.
+TEST(WindowCheck, RendererDrawsIntoTheWindow) {
+  Xvfb xvfb;
+  ASSERT_TRUE(xvfb.start()) << "cannot start Xvfb";
+  setenv("DISPLAY", xvfb.display.c_str(), 1);
+  ShellWindow shell = open_shell_window(WindowSpec{"Durivov Wendle", 100, 80, 256, 128});
+  ASSERT_NE(shell.window, nullptr) << shell.error;
+  WindowGpu gpu = window_gpu_new(shell.window);
+  ASSERT_TRUE(gpu.error.empty()) << gpu.error;
+  {
+    std::unique_ptr<GpuRenderer> r = gpu_renderer_new(gpu.instance, gpu.gpu.device, gpu.gpu.queue, gpu.format);
+    DrawList list;
+    list.space = 1;
+    push_rounded_rect(list, 0, 0, 128, 128, 0, {1, 0, 0, 1});
+    Globals globals;
+    globals.ui = {2.0f / 256, -2.0f / 128, -1.0f, 1.0f};
+    globals.px = {1, 1, 0, 0};
+    for (int frame = 0; frame < 3; ++frame) {
+      SDL_PumpEvents();
+      WindowFrame f = window_gpu_begin_frame(gpu);
+      if (f.view == nullptr) continue;
+      submit_frame(*r, f.view, gpu.width, gpu.height, globals, list, 0.0f, 0.5f, 0.0f);
+      window_gpu_present(gpu, f);
+    }
+    wait_queue_idle(gpu.instance, gpu.gpu.queue);
+  }
+  SDL_Delay(100);
+  const std::filesystem::path shot = std::filesystem::path(WD_TEST_OUTPUT_DIR) / "window_renderer.png";
+  const pid_t import = spawn({"import", "-display", xvfb.display, "-window", "root", shot.string()});
+  ASSERT_GT(import, 0) << "cannot run import";
+  ASSERT_EQ(wait_exit(import), 0);
+  const std::optional<RgbaImage> image = read_png_rgba(shot);
+  ASSERT_TRUE(image.has_value());
+  int x = 0;
+  int y = 0;
+  SDL_GetWindowPosition(shell.window, &x, &y);
+  auto at = [&](int px, int py) {
+    return image->pixels.data() + (std::size_t(py) * image->width + std::size_t(px)) * 4;
+  };
+  EXPECT_GT(at(x + 64, y + 64)[0], 240);  // the red box on the left half
+  EXPECT_LT(at(x + 64, y + 64)[2], 15);
+  EXPECT_NEAR(at(x + 192, y + 64)[1], 128, 3);  // the green clear colour on the right
+  EXPECT_LT(at(x + 192, y + 64)[0], 15);
   window_gpu_release(gpu);
   close_shell_window(shell);
 }

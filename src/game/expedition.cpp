@@ -7,6 +7,7 @@
 #include <fmt/format.h>
 
 #include "base/numeric.h"
+#include "game/actions.h"
 #include "game/economy.h"
 #include "game/expedition_scene.h"
 #include "game/phases.h"
@@ -207,6 +208,7 @@ void expedition_return(GameState& state) {
   const Expedition e = std::move(*state.expedition);
   state.expedition.reset();
   state.expedition_scene.reset();
+  if (state.ui.expedition_view != 0) apply_action(state, byte_action(ActionTag::ShowExpedition, 0));
   const double capacity = storage_capacity(state.village.buildings, state.tuning.base_storage);
   Goods& stock = state.village.stock;
   for (std::size_t g = 0; g < resource_count; ++g) {

@@ -292,5 +292,20 @@ TEST(ExpeditionReturn, GoodsEggAndReport) {
   }
 }
 
+TEST(ExpeditionReturn, ClosesTheOpenViewAndGivesTheCameraBack) {
+  GameState s = camp();
+  Expedition e;
+  e.members = {1};
+  e.setting_off = false;
+  s.expedition = e;
+  s.ui.expedition_view = 1;
+  s.ui.saved_camera = CameraSpot{120.0f, -40.0f, 1.7f};
+  expedition_return(s);
+  EXPECT_EQ(s.ui.expedition_view, 0);
+  EXPECT_FALSE(s.ui.saved_camera);
+  EXPECT_EQ(s.camera.x, 120.0f);
+  EXPECT_EQ(s.camera.zoom, 1.7f);
+}
+
 }  // namespace
 }  // namespace wendle

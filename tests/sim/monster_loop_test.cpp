@@ -144,7 +144,8 @@ TEST_P(MonsterLoopSeason, ABusyVillageLivesTwoDaysSoundly) {
   // Work, meals, sleep and free time all happened.
   for (const std::uint8_t tag : {activity_tag_of<Gathering>, activity_tag_of<HaulingGoods>, activity_tag_of<Eating>,
                                  activity_tag_of<Sleeping>, activity_tag_of<Constructing>, activity_tag_of<Playing>,
-                                 activity_tag_of<TendingCrops>, activity_tag_of<Fishing>, activity_tag_of<Splashing>}) {
+                                 activity_tag_of<TendingCrops>, activity_tag_of<Fishing>, activity_tag_of<Splashing>,
+                                 activity_tag_of<MakingWish>, activity_tag_of<Hunting>, activity_tag_of<Stretching>}) {
     EXPECT_TRUE(seen.count(tag)) << activity_label_of_tag(tag);
   }
   if (season_now(s).season == Season::Fall) {

@@ -7,6 +7,7 @@
 
 #include "base/hash.h"
 #include "game/decide.h"
+#include "game/grove.h"
 #include "loop_fixture.h"
 
 namespace wendle {
@@ -187,6 +188,20 @@ TEST(Activities, AWishWithABuckeyeTossesFiveEssenceOnce) {
   EXPECT_EQ(s.floating_texts[0].y, well.y - 120.0f);
   EXPECT_EQ(s.floating_texts[0].amount, 5.0);
   EXPECT_FALSE(d.has_buckeye);
+}
+
+TEST(Activities, ABuckeyePickedOnTheWayMakesTheWishWorthFive) {
+  GameState s = tiny_village();
+  const Building well = add_building(s, BuildingKind::WishingWell, 400.0f, 0.0f);
+  push_sapling_node(s, planted_id_base, TreeSpecies::OhioBuckeye, 0.0f, 300.0f);
+  Durivov& d = add_monster(s, 0.0f, 200.0f, Job::Loaf);
+  d.activity = PickingBuckeye{planted_id_base, well.id};
+  ASSERT_GT(run_until(s, 20.0f, [&] { return std::holds_alternative<GoingToWish>(d.activity); }), 0);
+  EXPECT_TRUE(d.has_buckeye);
+  const double essence = s.village.stock[3];
+  ASSERT_GT(run_until(s, 30.0f, [&] { return !std::holds_alternative<GoingToWish>(d.activity) &&
+                                             !std::holds_alternative<MakingWish>(d.activity); }), 0);
+  EXPECT_EQ(s.village.stock[3], essence + 5.0);
 }
 
 TEST(Activities, BuildersFinishWithAToastAndPlantersPlantOnce) {

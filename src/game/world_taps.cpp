@@ -228,7 +228,7 @@ void tap_ground(GameState& state, float x, float y) {
   state.ui.selected_tree.reset();
   state.ui.visitor_card = 0;
   state.puffs.push_back(Puff{x, y, 0.0f});
-  if (state.puffs.size() > max_puffs) state.puffs.erase(state.puffs.begin());
+  while (state.puffs.size() > max_puffs) state.puffs.erase(state.puffs.begin());
   cue_at(state, x, y, thud_cue);
   for (WorldNode& n : state.map.nodes) {
     if (n.kind == WorldNodeKind::Rock) continue;

@@ -12,6 +12,7 @@
 
 #include "game/buildings.h"
 #include "game/state.h"
+#include "game/upgrades.h"
 
 namespace wendle {
 namespace {
@@ -508,6 +509,80 @@ TEST(ApplyAction, PlacingBuildingsThroughTheDispatcher) {
          EXPECT_EQ(s.village.buildings.size(), 1u);
          EXPECT_FALSE(s.ui.sell_target);
          EXPECT_EQ(toast_texts(s), std::vector<std::string>{"The Hearth is the heart of the wendle."});
+       }},
+  });
+}
+
+TEST(ApplyAction, PlantingPondsAndUpgrades) {
+  const auto nursery = [](std::uint8_t saplings) {
+    return [saplings](GameState& s) {
+      Building n = finished(BuildingKind::TreeNursery, 500.0f, 0.0f, 4);
+      n.saplings = saplings;
+      s.village.buildings.push_back(n);
+      s.ui.open_tab = PanelTab::Build;
+      s.ui.selected_building = 4;
+      s.ui.placing_kind = BuildingKind::Den;
+    };
+  };
+  const auto oak = static_cast<std::uint8_t>(TreeSpecies::WhiteOak);
+  run_cases({
+      {"no sapling ready: the nursery's reason", nursery(0), {byte_id_action(Tag::StartPlanting, oak, 4)},
+       [](const GameState& s) {
+         EXPECT_FALSE(s.ui.planting);
+         EXPECT_EQ(s.ui.placing_kind, BuildingKind::Den);
+         EXPECT_EQ(toast_texts(s), std::vector<std::string>{"No saplings ready yet. Farmers are raising more."});
+       }},
+      {"a sapling ready: planting mode", nursery(1), {byte_id_action(Tag::StartPlanting, oak, 4)},
+       [](const GameState& s) {
+         ASSERT_TRUE(s.ui.planting);
+         EXPECT_EQ(s.ui.planting->nursery, 4u);
+         EXPECT_EQ(s.ui.planting->species, TreeSpecies::WhiteOak);
+         EXPECT_EQ(s.ui.placing_kind, BuildingKind::None);
+         EXPECT_EQ(s.ui.open_tab, PanelTab::None);
+         EXPECT_FALSE(s.ui.selected_building);
+       }},
+      {"a species byte past the table", nursery(1), {byte_id_action(Tag::StartPlanting, 6, 4)},
+       [](const GameState& s) { EXPECT_FALSE(s.ui.planting); }},
+      {"planted at the chosen spot",
+       [&](GameState& s) {
+         nursery(1)(s);
+         s.ui.planting = Planting{4, TreeSpecies::WhiteOak};
+         s.ui.place_point = std::pair{-400.0f, 300.0f};
+       },
+       {plain_action(Tag::PlantHere)},
+       [](const GameState& s) {
+         EXPECT_FALSE(s.ui.planting);
+         EXPECT_FALSE(s.ui.place_point);
+         ASSERT_EQ(s.map.nodes.size(), 1u);
+         EXPECT_EQ(s.map.nodes[0].x, -400.0f);
+         EXPECT_EQ(s.village.buildings.back().saplings, 0);
+       }},
+      {"no spot chosen: nothing planted",
+       [&](GameState& s) {
+         nursery(1)(s);
+         s.ui.planting = Planting{4, TreeSpecies::WhiteOak};
+       },
+       {plain_action(Tag::PlantHere)},
+       [](const GameState& s) {
+         EXPECT_TRUE(s.ui.planting);
+         EXPECT_TRUE(s.map.nodes.empty());
+       }},
+      {"a small pond gets no dock",
+       [](GameState& s) {
+         s.village.buildings.push_back(finished(BuildingKind::Pond, 600.0f, 400.0f, 5));
+         s.village.buildings.back().size = 0.5f;
+       },
+       {id_action(Tag::BuildDock, 5)},
+       [](const GameState& s) {
+         EXPECT_FALSE(s.village.buildings.back().has_dock);
+         EXPECT_EQ(toast_texts(s), std::vector<std::string>{"Make the pond bigger first."});
+       }},
+      {"a village upgrade bought",
+       nullptr,
+       {byte_action(Tag::BuyUpgrade, static_cast<std::uint8_t>(UpgradeKind::SharpClaws))},
+       [](const GameState& s) {
+         EXPECT_EQ(upgrade_level(s.village.upgrade_levels, UpgradeKind::SharpClaws), 1u);
+         EXPECT_EQ(s.village.stock, (Goods{60, 100, 80, 0}));
        }},
   });
 }

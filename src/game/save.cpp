@@ -466,7 +466,11 @@ FieldResult<std::uint8_t> parse_u8_field(LineFields& f) { return field_result<st
 std::string genome_hex(const Genome& genome) {
   std::string out;
   out.reserve(gene_count * 8);
-  for (float g : genome.genes) out += fmt::format("{:08x}", std::bit_cast<std::uint32_t>(g));
+  constexpr char digits[] = "0123456789abcdef";
+  for (float g : genome.genes) {
+    const auto bits = std::bit_cast<std::uint32_t>(g);
+    for (int shift = 28; shift >= 0; shift -= 4) out.push_back(digits[(bits >> shift) & 0xFu]);
+  }
   return out;
 }
 

@@ -6,6 +6,7 @@
 #include <limits>
 #include <numbers>
 #include <optional>
+#include <type_traits>
 
 #include <fmt/format.h>
 
@@ -671,16 +672,21 @@ void run(Durivov& d, ActivityStep& s, JumpingInLeaves& j) {
 // The away activities are held by the expedition and the Far Meadow; the loop never runs them.
 void run(Durivov&, ActivityStep&, Exploring&) {}
 void run(Durivov&, ActivityStep&, LeavingForMeadow&) {}
-// Taken apart in run_activity, which needs its answer about the rig.
-void run(Durivov& d, ActivityStep& s, Playing& p) { run_playing(d, s, p); }
 
 }  // namespace
 
 bool run_activity(Durivov& d, ActivityStep& step) {
-  if (auto* p = std::get_if<Playing>(&d.activity)) return run_playing(d, step, *p);
   // Each handler may replace d.activity (by deciding) and then never touches its payload again.
-  std::visit([&](auto& a) { run(d, step, a); }, d.activity);
-  return true;
+  return std::visit(
+      [&](auto& a) {
+        if constexpr (std::is_same_v<std::decay_t<decltype(a)>, Playing>) {
+          return run_playing(d, step, a);
+        } else {
+          run(d, step, a);
+          return true;
+        }
+      },
+      d.activity);
 }
 
 }  // namespace wendle

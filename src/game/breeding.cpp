@@ -2,6 +2,7 @@
 #include "game/breeding.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <optional>
 

@@ -90,6 +90,16 @@ TEST(Prey, CapCountsCrittersAndPendingPrey) {
   }
 }
 
+TEST(Prey, TimerResetEvenWhenNoSpotFits) {
+  GameState s;
+  // Every point of so small a map lies within 800 of the Hearth.
+  s.map.half_width = 500.0f;
+  s.map.half_height = 400.0f;
+  upkeep(s);
+  EXPECT_TRUE(s.map.critters.empty());
+  EXPECT_GE(s.map.critter_timer, 3.6f);
+}
+
 TEST(Prey, PendingTimersRunOut) {
   GameState s;
   s.map.critter_timer = 1e9f;
@@ -369,6 +379,37 @@ TEST(DancePartyUpkeep, DancersAtTheirPlaceHopToTheBeat) {
     case DanceMove::Wiggle: EXPECT_NEAR(d.hop, 4.0f * std::fabs(std::sin(2.0f * pi * beat)), 1e-3f); break;
   }
   EXPECT_EQ(s.ui.toasts.size(), 0u);  // mid-song: no announcement
+}
+
+TEST(EveningGathering, PickedIdlersHeadForTheHearth) {
+  GameState s;
+  s.clock = 120.0;  // time of day 0.7
+  s.village.buildings.push_back(building(BuildingKind::Hearth, 1));
+  for (std::uint32_t id = 1; id <= 40; ++id) s.village.monsters.push_back(villager(s, id, 1000.0f, 0.0f));
+  const std::vector<std::uint32_t> picks = daily_pick(s);
+  ASSERT_FALSE(picks.empty());
+  for (int i = 0; i < 60 * 30; ++i) closing(s);
+  std::size_t set_out = 0;
+  for (const Durivov& d : s.village.monsters) {
+    const bool is_picked = std::find(picks.begin(), picks.end(), d.id) != picks.end();
+    const auto* to = std::get_if<Wandering>(&d.activity);
+    if (!is_picked) {
+      EXPECT_EQ(to, nullptr);
+      continue;
+    }
+    // Within 30 s at 0.3 a second, all but the unluckiest have set out.
+    if (to == nullptr) continue;
+    ++set_out;
+    EXPECT_NEAR(std::hypot(to->x, (to->y - 10.0f) * 2.0f), 112.5f, 0.01f);
+  }
+  EXPECT_GT(set_out, picks.size() / 2);
+  // Outside the gathering hours nobody is sent.
+  GameState day;
+  day.clock = 0.0;
+  day.village.buildings.push_back(building(BuildingKind::Hearth, 1));
+  for (std::uint32_t id = 1; id <= 40; ++id) day.village.monsters.push_back(villager(day, id, 1000.0f, 0.0f));
+  for (int i = 0; i < 600; ++i) closing(day);
+  for (const Durivov& d : day.village.monsters) EXPECT_FALSE(std::holds_alternative<Wandering>(d.activity));
 }
 
 TEST(Rates, SmoothedOverAboutAMinute) {

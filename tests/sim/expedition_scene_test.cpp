@@ -181,6 +181,26 @@ TEST(ExpeditionScene, RoamTargetsStayOutOfTheRiverAndOffTheCliffTop) {
   }
 }
 
+TEST(ExpeditionScene, EvenExplorersDigLeftOfTheirPropOddOnesRight) {
+  GameState s = on_trip(Destination::Riverbank, {60, 60, 60, 3}, 21);
+  build_expedition_scene(s);
+  int digs[2] = {0, 0};
+  for (int i = 0; i < 60 * 150; ++i) {
+    step_expedition_scene(s, step);
+    const ExpeditionScene& scene = *s.expedition_scene;
+    for (std::size_t e = 0; e < 2; ++e) {
+      const auto* dig = std::get_if<ExplorerDig>(&scene.explorers[e].task);
+      if (dig == nullptr) continue;
+      ++digs[e];
+      const SceneProp& prop = scene.props[scene.finds[dig->find].prop];
+      EXPECT_NEAR(scene.explorers[e].x, prop.x + (e == 0 ? -48.0f : 48.0f), 8.0f);
+      EXPECT_NEAR(scene.explorers[e].y, prop.y + 18.0f, 8.0f);
+    }
+  }
+  EXPECT_GT(digs[0], 0);
+  EXPECT_GT(digs[1], 0);
+}
+
 TEST(ExpeditionScene, DigsFindsHomeEvenWithFullStorage) {
   GameState s = on_trip(Destination::DeepWoods, {20, 0, 0, 2}, 12);
   const double cap = storage_capacity(s.village.buildings, s.tuning.base_storage);

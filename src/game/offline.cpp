@@ -8,6 +8,7 @@
 #include "base/numeric.h"
 #include "game/buildings.h"
 #include "game/economy.h"
+#include "game/expedition.h"
 #include "game/save_files.h"
 #include "game/state.h"
 
@@ -26,6 +27,7 @@ void move_expedition_on(GameState& state, float seconds) {
       if (d.id == id) d.activity = Exploring{};
     }
   }
+  if (x.time_left <= 0.0f) expedition_return(state);
 }
 
 Goods credit_goods(GameState& state, double seconds) {

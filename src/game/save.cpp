@@ -17,6 +17,7 @@
 #include "game/calendar.h"
 #include "game/grove.h"
 #include "game/pond.h"
+#include "game/social.h"
 
 namespace wendle {
 namespace {
@@ -1089,6 +1090,7 @@ std::optional<std::string> finish(ReadState& r) {
                                    [](const Building& b) { return b.kind == BuildingKind::Hearth; });
   if (hearth == s.village.buildings.end()) return "save has no hearth";
   place_explorers(s);
+  best_friends(s);
   apply_season_shift(r);
   if (r.version < 5) rebase_clock(s);
   if (s.played >= 1e12) s.played = 0.0;

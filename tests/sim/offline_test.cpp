@@ -52,6 +52,27 @@ TEST(OfflineProgress, UnderAMinuteOnlyMovesTheTripOn) {
   EXPECT_EQ(s.village.monsters[0].age, s.tuning.grown_age);
 }
 
+TEST(OfflineProgress, ATripThatEndedWhileAwayIsHomeOnReturn) {
+  GameState s = idle_village();
+  Building post;
+  post.kind = BuildingKind::TrailPost;
+  post.id = 60;
+  post.progress = 1.0f;
+  s.village.buildings.push_back(post);
+  const std::uint32_t explorer = s.village.monsters[1].id;
+  Expedition x;
+  x.members = {explorer};
+  x.setting_off = false;
+  x.time_left = 100.0f;
+  x.haul = {5, 0, 0, 0};
+  s.expedition = x;
+  s.village.monsters[1].activity = Exploring{};
+  ASSERT_TRUE(offline_progress(s, 150.0));
+  EXPECT_FALSE(s.expedition);
+  EXPECT_FALSE(std::holds_alternative<Exploring>(s.village.monsters[1].activity));
+  EXPECT_EQ(s.village.stock[0], 15.0);
+}
+
 TEST(OfflineProgress, GoodsComeInAtHalfTheirRatesWithinStorage) {
   GameState s = idle_village();
   s.rates = {0.01, 0, 0, 0.1};

@@ -415,6 +415,8 @@ TEST(SaveRoundTrip, EveryKindOfLineComesBackTheSame) {
   EXPECT_EQ(back.village.buildings[1].eggs[1].genome, spread_genome(0.7f));
   EXPECT_EQ(std::bit_cast<std::uint64_t>(back.village.stock[3]), std::bit_cast<std::uint64_t>(-0.0));
   EXPECT_EQ(back.friendships.size(), 2u);
+  // Rebuilt from the friendships read; monster 3 has settled in the Far Meadow and no longer counts.
+  EXPECT_EQ(back.best_friend_of.at(2), 1u);
   ASSERT_TRUE(back.expedition);
   EXPECT_EQ(back.expedition->destination, Destination::Cliffs);
   EXPECT_EQ(back.expedition->egg, spread_genome(0.9f));

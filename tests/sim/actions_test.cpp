@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <cstddef>
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
@@ -11,7 +12,9 @@
 #include <fmt/format.h>
 
 #include "game/buildings.h"
+#include "game/save_files.h"
 #include "game/state.h"
+#include "village_fixture.h"
 #include "game/upgrades.h"
 
 namespace wendle {
@@ -24,20 +27,10 @@ Durivov monster(std::uint32_t id, float age = 300.0f, std::uint64_t seed = 1) {
   return new_durivov(id, fmt::format("M{}", id), random_genome(rng), 100.0f * static_cast<float>(id), 0.0f, age);
 }
 
-Building finished(BuildingKind kind, float x, float y, std::uint32_t id) {
-  Building b;
-  b.kind = kind;
-  b.x = x;
-  b.y = y;
-  b.id = id;
-  b.progress = 1.0f;
-  return b;
-}
-
 // The Hearth, three grown monsters (ids 1-3) and some goods; no map.
 GameState village() {
   GameState s;
-  s.village.buildings.push_back(finished(BuildingKind::Hearth, 0.0f, 0.0f, 1));
+  s.village.buildings.push_back(test::building(BuildingKind::Hearth, 1, 0.0f, 0.0f));
   s.village.next_building_id = 2;
   for (std::uint32_t id = 1; id <= 3; ++id) s.village.monsters.push_back(monster(id));
   s.next_durivov_id = 4;
@@ -490,8 +483,8 @@ TEST(ApplyAction, PlacingBuildingsThroughTheDispatcher) {
        }},
       {"upgrade and sell by id, the sell prompt cleared",
        [](GameState& s) {
-         s.village.buildings.push_back(finished(BuildingKind::Den, 400.0f, 0.0f, 2));
-         s.village.buildings.push_back(finished(BuildingKind::Farm, -400.0f, 0.0f, 3));
+         s.village.buildings.push_back(test::building(BuildingKind::Den, 2, 400.0f, 0.0f));
+         s.village.buildings.push_back(test::building(BuildingKind::Farm, 3, -400.0f, 0.0f));
          s.ui.sell_target = 3;
        },
        {id_action(Tag::UpgradeBuilding, 2), id_action(Tag::SellBuilding, 3)},
@@ -516,7 +509,7 @@ TEST(ApplyAction, PlacingBuildingsThroughTheDispatcher) {
 TEST(ApplyAction, PlantingPondsAndUpgrades) {
   const auto nursery = [](std::uint8_t saplings) {
     return [saplings](GameState& s) {
-      Building n = finished(BuildingKind::TreeNursery, 500.0f, 0.0f, 4);
+      Building n = test::building(BuildingKind::TreeNursery, 4, 500.0f, 0.0f);
       n.saplings = saplings;
       s.village.buildings.push_back(n);
       s.ui.open_tab = PanelTab::Build;
@@ -569,7 +562,7 @@ TEST(ApplyAction, PlantingPondsAndUpgrades) {
        }},
       {"a small pond gets no dock",
        [](GameState& s) {
-         s.village.buildings.push_back(finished(BuildingKind::Pond, 600.0f, 400.0f, 5));
+         s.village.buildings.push_back(test::building(BuildingKind::Pond, 5, 600.0f, 400.0f));
          s.village.buildings.back().size = 0.5f;
        },
        {id_action(Tag::BuildDock, 5)},
@@ -714,6 +707,36 @@ TEST(ApplyAction, Expeditions) {
   EXPECT_FALSE(s.ui.saved_camera);
   apply_action(s, byte_action(Tag::ShowExpedition, 0));  // already closed: the camera stays
   EXPECT_EQ(s.camera.x, 40.0f);
+}
+
+TEST(ApplyAction, SlotsThroughTheDispatcher) {
+  namespace fs = std::filesystem;
+  const fs::path dir = fs::temp_directory_path() / "wd_actions_slots";
+  fs::remove_all(dir);
+  const fs::path base = dir / "save.txt";
+  GameState s = std::move(load_or_fresh(base, 5).state);
+  ASSERT_TRUE(s.slot_folder);
+
+  apply_action(s, plain_action(Tag::NewVillage));
+  EXPECT_EQ(toast_texts(s).back(), "A brand new wendle: Wendle 2!");
+  EXPECT_TRUE(fs::exists(dir / "save-2.txt"));
+  apply_action(s, byte_action(Tag::ShowSaves, 1));
+  ASSERT_TRUE(s.ui.saves_list);
+  EXPECT_EQ(s.ui.saves_list->size(), 2u);
+  apply_action(s, id_action(Tag::SwitchSlot, 1));
+  EXPECT_EQ(toast_texts(s).back(), "Welcome back to My Wendle!");
+  apply_action(s, id_action(Tag::SwitchSlot, 9));  // no such slot: nothing
+  EXPECT_EQ(toast_texts(s).back(), "Welcome back to My Wendle!");
+  fs::remove_all(dir);
+}
+
+TEST(ApplyAction, TagsPastTheTableAreIgnored) {
+  GameState s = village();
+  s.ui.selected_durivov = 2;
+  apply_action(s, Action{static_cast<ActionTag>(59), 1, 1, 1});
+  apply_action(s, Action{static_cast<ActionTag>(255), 0, 0, 0});
+  EXPECT_EQ(s.ui.selected_durivov, 2u);
+  EXPECT_TRUE(s.ui.toasts.empty());
 }
 
 }  // namespace

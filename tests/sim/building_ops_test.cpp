@@ -7,24 +7,15 @@
 
 #include "game/buildings.h"
 #include "game/state.h"
+#include "village_fixture.h"
 
 namespace wendle {
 namespace {
 
-Building building(BuildingKind kind, float x, float y, std::uint32_t id, float progress = 1.0f) {
-  Building b;
-  b.kind = kind;
-  b.x = x;
-  b.y = y;
-  b.id = id;
-  b.progress = progress;
-  return b;
-}
-
 // Open ground: only the Hearth at the origin, no map, plenty of every good.
 GameState open_village() {
   GameState s;
-  s.village.buildings.push_back(building(BuildingKind::Hearth, 0.0f, 0.0f, 1));
+  s.village.buildings.push_back(test::building(BuildingKind::Hearth, 1, 0.0f, 0.0f));
   s.village.next_building_id = 2;
   s.village.stock = {500.0, 500.0, 500.0, 1000.0};
   return s;
@@ -55,18 +46,18 @@ TEST(PlaceBuildingSite, RefusalsInOrderAndTheSite) {
     std::string toast;
   };
   const Goods rich{500, 500, 500, 1000};
-  const std::vector<Building> three_slides{building(BuildingKind::Slide, -900, 400, 5),
-                                           building(BuildingKind::Slide, 900, 400, 6, 0.0f),
-                                           building(BuildingKind::Slide, 0, -700, 7, 0.3f)};
+  const std::vector<Building> three_slides{test::building(BuildingKind::Slide, 5, -900, 400),
+                                           test::building(BuildingKind::Slide, 6, 900, 400, 0.0f),
+                                           test::building(BuildingKind::Slide, 7, 0, -700, 0.3f)};
   const Case cases[] = {
       {"first den", BuildingKind::Den, 300, 0, rich, {}, false, true, "Den site placed. Assign a builder!"},
       {"with a builder", BuildingKind::Den, 300, 0, rich, {}, true, true, "Den site placed."},
       {"fourth slide", BuildingKind::Slide, 500, 900, rich, three_slides, false, false,
        "The village already has 3 of those."},
       {"second hatchery, the first a site", BuildingKind::Hatchery, 300, 0, rich,
-       {building(BuildingKind::Hatchery, -400, 0, 5, 0.0f)}, false, false, "The village already has one."},
+       {test::building(BuildingKind::Hatchery, 5, -400, 0, 0.0f)}, false, false, "The village already has one."},
       {"limit before the spot", BuildingKind::Hatchery, 0, 0, rich,
-       {building(BuildingKind::Hatchery, -400, 0, 5, 0.0f)}, false, false, "The village already has one."},
+       {test::building(BuildingKind::Hatchery, 5, -400, 0, 0.0f)}, false, false, "The village already has one."},
       {"on the hearth", BuildingKind::Den, 100, 0, rich, {}, false, false, "Can't build there."},
       {"spot before the price", BuildingKind::Den, 100, 0, {0, 0, 0, 0}, {}, false, false, "Can't build there."},
       {"outside the village", BuildingKind::Den, 1300, 0, rich, {}, false, false, "Can't build there."},
@@ -124,7 +115,7 @@ TEST(PlaceBuildingSite, SecondCopyCostsMoreAndIdsAreNeverReused) {
 TEST(SellBuilding, RefundAboveStorageAndItsToast) {
   GameState s = open_village();
   s.village.stock = {150.0, 149.5, 0.0, 0.0};
-  s.village.buildings.push_back(building(BuildingKind::Den, 300, 40, 7));
+  s.village.buildings.push_back(test::building(BuildingKind::Den, 7, 300, 40));
   s.ui.selected_building = 7;
   sell_building(s, 7);
   EXPECT_EQ(s.village.buildings.size(), 1u);
@@ -138,7 +129,7 @@ TEST(SellBuilding, RefundAboveStorageAndItsToast) {
 
   // A level-3 Storehouse with the upgrades paid: only goods above 0 are listed, in stock order.
   s.ui.toasts.clear();
-  Building store = building(BuildingKind::Storehouse, -300, 0, 8);
+  Building store = test::building(BuildingKind::Storehouse, 8, -300, 0);
   store.level = 4;
   s.village.buildings.push_back(store);
   sell_building(s, 8);
@@ -161,7 +152,7 @@ TEST(SellBuilding, RefusalsLeaveEverythingAsItWas) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.toast);
     GameState s = open_village();
-    if (c.kind != BuildingKind::Hearth) s.village.buildings.push_back(building(c.kind, 300, 0, 7));
+    if (c.kind != BuildingKind::Hearth) s.village.buildings.push_back(test::building(c.kind, 7, 300, 0));
     if (c.egg) s.village.buildings.back().eggs.push_back(Egg{});
     if (c.expedition) s.expedition = Expedition{};
     const std::uint32_t id = s.village.buildings.back().id;
@@ -174,7 +165,7 @@ TEST(SellBuilding, RefusalsLeaveEverythingAsItWas) {
   }
   // Without eggs or explorers out, both sell.
   GameState s = open_village();
-  s.village.buildings.push_back(building(BuildingKind::TrailPost, 300, 0, 7));
+  s.village.buildings.push_back(test::building(BuildingKind::TrailPost, 7, 300, 0));
   sell_building(s, 7);
   EXPECT_EQ(s.village.buildings.size(), 1u);
   sell_building(s, 99);  // no such building
@@ -183,7 +174,7 @@ TEST(SellBuilding, RefusalsLeaveEverythingAsItWas) {
 
 TEST(UpgradeBuilding, DenGoesBackUnderConstruction) {
   GameState s = open_village();
-  s.village.buildings.push_back(building(BuildingKind::Den, 300, 0, 7));
+  s.village.buildings.push_back(test::building(BuildingKind::Den, 7, 300, 0));
   ASSERT_EQ(building_capacity(s.village.buildings.back()), 3u);
   upgrade_building(s, 7);
   const Building& den = s.village.buildings.back();
@@ -236,8 +227,8 @@ TEST(UpgradeBuilding, HearthGrowsTheLandAndStaysFinished) {
 
 TEST(RemoveBuilding, ClearsWhatNamedItAndTheFeedersBirds) {
   GameState s = open_village();
-  s.village.buildings.push_back(building(BuildingKind::BirdFeeder, 250.5f, -120.25f, 7));
-  s.village.buildings.push_back(building(BuildingKind::Den, -300, 0, 8));
+  s.village.buildings.push_back(test::building(BuildingKind::BirdFeeder, 7, 250.5f, -120.25f));
+  s.village.buildings.push_back(test::building(BuildingKind::Den, 8, -300, 0));
   Durivov in_feeder = monster(1, Job::Forage);
   in_feeder.home = 7;
   Durivov in_den = monster(2, Job::Forage);

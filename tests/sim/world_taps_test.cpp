@@ -9,25 +9,16 @@
 #include "game/buildings.h"
 #include "game/placement.h"
 #include "game/state.h"
+#include "village_fixture.h"
 #include "game/treats.h"
 
 namespace wendle {
 namespace {
 
-Building building(BuildingKind kind, float x, float y, std::uint32_t id) {
-  Building b;
-  b.kind = kind;
-  b.x = x;
-  b.y = y;
-  b.id = id;
-  b.progress = 1.0f;
-  return b;
-}
-
 // The Hearth at the origin, no map: every case adds what lies under its tap.
 GameState open_village() {
   GameState s;
-  s.village.buildings.push_back(building(BuildingKind::Hearth, 0.0f, 0.0f, 1));
+  s.village.buildings.push_back(test::building(BuildingKind::Hearth, 1, 0.0f, 0.0f));
   return s;
 }
 
@@ -68,7 +59,7 @@ TEST(WorldTap, PrecedenceBubbleMonsterNodeBuildingGround) {
   EXPECT_EQ(s.sound_cues[0].x, m.x);
 
   // A monster standing in front of a building is picked before it.
-  s.village.buildings.push_back(building(BuildingKind::Den, 600.0f, 300.0f, 7));
+  s.village.buildings.push_back(test::building(BuildingKind::Den, 7, 600.0f, 300.0f));
   s.ui.selected_durivov.reset();
   on_world_tap(s, inside_feet(m), m.y);
   EXPECT_EQ(s.ui.selected_durivov, 5u);
@@ -257,7 +248,7 @@ TEST(BuildingHitScore, FootprintBeatsBodyBox) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << static_cast<int>(c.kind) << " " << c.dx << ", " << c.dy);
-    const HitScore h = building_hit_score(building(c.kind, 100.0f, 200.0f, 3), 100.0f + c.dx, 200.0f + c.dy);
+    const HitScore h = building_hit_score(test::building(c.kind, 3, 100.0f, 200.0f), 100.0f + c.dx, 200.0f + c.dy);
     EXPECT_EQ(h.hit, c.hit);
     if (c.hit) {
       EXPECT_NEAR(h.score, c.score, 1e-5f);
@@ -265,8 +256,8 @@ TEST(BuildingHitScore, FootprintBeatsBodyBox) {
   }
 
   // The footprint of the building behind wins over the box of the one in front.
-  const std::vector<Building> row{building(BuildingKind::Den, 0.0f, 0.0f, 1),
-                                  building(BuildingKind::Den, 0.0f, -100.0f, 2)};
+  const std::vector<Building> row{test::building(BuildingKind::Den, 1, 0.0f, 0.0f),
+                                  test::building(BuildingKind::Den, 2, 0.0f, -100.0f)};
   const std::optional<BuildingHit> hit = building_at(row, 0.0f, -80.0f);
   ASSERT_TRUE(hit);
   EXPECT_EQ(hit->id, 2u);
@@ -337,7 +328,7 @@ TEST(TapPlacementProblem, FirstThatHolds) {
   add_node(s, WorldNodeKind::Bush, 500.0f, 0.0f, 1);
   add_node(s, WorldNodeKind::Tree, 500.0f, 300.0f, 2);
   add_node(s, WorldNodeKind::Rock, -500.0f, 300.0f, 3);
-  Building pond = building(BuildingKind::Pond, 1000.0f, -400.0f, 4);
+  Building pond = test::building(BuildingKind::Pond, 4, 1000.0f, -400.0f);
   pond.has_splash_pad = true;  // the pad stands at (770, -384)
   s.village.buildings.push_back(pond);
   struct Case {

@@ -9,6 +9,7 @@
 
 #include <fmt/format.h>
 
+#include "durivov/genome/names.h"
 #include "game/grove.h"
 #include "game/save.h"
 #include "game/state.h"
@@ -439,6 +440,32 @@ TEST(SaveRoundTrip, ManySeedsAndLongRuns) {
     for (int i = 0; i < steps; ++i) game_tick(s, 1.0f / 60.0f);
     expect_round_trip(s, fmt::format("seed {}", seed));
   }
+}
+
+// Fifty monsters with homes, at work for a quarter of a game hour: activities, homes, stock and
+// friendships move.
+TEST(SaveRoundTrip, AFullVillageAfterAQuarterHourOfPlay) {
+  GameState s = new_game(4242);
+  for (std::uint32_t i = 0; i < 16; ++i) {
+    Building den;
+    den.kind = BuildingKind::Den;
+    den.id = s.village.next_building_id++;
+    den.x = 300.0f * std::cos(0.4f * static_cast<float>(i));
+    den.y = 200.0f * std::sin(0.4f * static_cast<float>(i));
+    den.progress = 1.0f;
+    s.village.buildings.push_back(std::move(den));
+  }
+  while (s.village.monsters.size() < 50) {
+    const Genome genome = random_genome(s.live_rng);
+    const float x = next_unit(s.live_rng) * 1200.0f - 600.0f;
+    const float y = next_unit(s.live_rng) * 800.0f - 400.0f;
+    s.village.monsters.push_back(new_durivov(s.next_durivov_id++, make_name(s.live_rng), genome, x, y, 150.0f));
+  }
+  for (int i = 0; i < 60 * 900; ++i) {
+    game_tick(s, 1.0f / 60.0f);
+    if (i % (60 * 300) == 0) expect_round_trip(s, fmt::format("step {}", i));
+  }
+  expect_round_trip(s, "after a quarter hour");
 }
 
 }  // namespace

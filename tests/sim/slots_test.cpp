@@ -217,6 +217,11 @@ TEST_F(Slots, NewVillageTakesTheNextIdAndSwitchingSavesFirst) {
   EXPECT_EQ(rows[3].population, 3u);  // read from save-6.txt
   EXPECT_EQ(rows[3].day, 1u);
   EXPECT_EQ(rows[1].population, 0u);  // slot 2 has no file yet
+  write(dir / "save-2.txt", "durivov_wendle_save 6\ntime x\ntime 700\ndurivov 1\ndurivov 2\n durivov 3\n");
+  EXPECT_EQ(slot_summaries(s)[1].population, 2u);
+  EXPECT_EQ(slot_summaries(s)[1].day, 1u);  // only the first "time " line counts
+  write(dir / "save-2.txt", "time 700\n");
+  EXPECT_EQ(slot_summaries(s)[1].day, 3u);
 }
 
 TEST_F(Slots, AFailedSaveStopsTheSwitch) {

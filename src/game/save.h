@@ -1,6 +1,6 @@
 // The save text: one header line, then one keyed line per saved value or record. Only what the world
 // generator cannot make again is stored; the map comes back from the seed. Neither function touches the
-// disk (slots.h does that).
+// disk (save_files.h does that).
 #pragma once
 
 #include <cstdint>

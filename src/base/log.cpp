@@ -72,7 +72,7 @@ Logger make_logger() {
   auto logger = std::make_shared<spdlog::logger>("wendle", std::move(sink));
   // Filtering is ours (by target prefix); spdlog passes everything it is given.
   logger->set_level(spdlog::level::trace);
-  logger->set_pattern("[%Y-%m-%dT%H:%M:%S.%eZ %^%-5!l%$ %v", spdlog::pattern_time_type::utc);
+  logger->set_pattern("[%Y-%m-%dT%H:%M:%S.%eZ %^%-4!l%$ %v", spdlog::pattern_time_type::utc);
   return {parse_log_filter(env_or("SPDLOG_LEVEL", default_log_filter)), std::move(logger)};
 }
 

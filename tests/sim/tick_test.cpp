@@ -58,15 +58,10 @@ TEST(UnlockCalendar, AnnouncesEachThresholdOnce) {
       {38 * 300.0 - 0.01, step, "New for essence: Lamp Post!", false, true},
       {8 * 300.0 - 0.01, step, "New to build: Swing Set!", true, false},
       {59 * 300.0 - 0.01, step, "New for essence: Change the Season!", false, true},
-      {0.0, 3000.0f,
-       "New to build: Nest, Pond, Hatchery, Storehouse, Slide, Trail Post, Wishing Well, Swing Set, Seesaw, "
-       "Bubble Machine!",
-       true, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.toast);
     GameState s;
-    s.visitor_timer = 1e9f;  // a long step would also bring the first visitor and its toast
     const Announcement a = tick_from(s, c.played, c.dt);
     EXPECT_EQ(a.toasts, 1u);
     EXPECT_EQ(a.last_toast, c.toast);
@@ -78,6 +73,21 @@ TEST(UnlockCalendar, AnnouncesEachThresholdOnce) {
     // The next step is on the same day: nothing more.
     EXPECT_EQ(tick_from(s, s.played).toasts, 0u);
   }
+}
+
+// A step that crosses several thresholds names everything new in one toast. (Called directly: a
+// step that long would also age the toast out before the test could see it.)
+TEST(UnlockCalendar, OneLongStepJoinsEveryNewItem) {
+  GameState s;
+  announce_unlocks(s, unlock_day(0.0, s.tuning.day_length), unlock_day(3000.0, s.tuning.day_length));
+  ASSERT_EQ(s.ui.toasts.size(), 1u);
+  EXPECT_EQ(s.ui.toasts.back().text,
+            "New to build: Nest, Pond, Hatchery, Storehouse, Slide, Trail Post, Wishing Well, Swing Set, Seesaw, "
+            "Bubble Machine!");
+  ASSERT_EQ(s.sound_cues.size(), 1u);
+  EXPECT_EQ(s.sound_cues[0].kind, 7);
+  EXPECT_EQ(s.ui.build_glow, 9.0f);
+  EXPECT_EQ(s.ui.essence_glow, 9.0f);
 }
 
 TEST(UnlockCalendar, HighlightsNameTheItems) {

@@ -404,7 +404,9 @@ TEST(Bubbles, AnEmptyBubblePopsQuietlyOnlyWhenAsked) {
     EXPECT_TRUE(s.bubbles[0].popped.has_value());
     EXPECT_TRUE(s.floating_texts.empty());
     ASSERT_EQ(s.sound_cues.size(), quiet ? 0u : 1u);
-    if (!quiet) EXPECT_EQ(s.sound_cues[0].kind, 0);
+    if (!quiet) {
+      EXPECT_EQ(s.sound_cues[0].kind, 0);
+    }
   }
 }
 

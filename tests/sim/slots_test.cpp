@@ -169,6 +169,15 @@ TEST_F(Slots, AFileThatWillNotLoadIsMovedAsideNeverOverwritten) {
     fs::remove(dir / "save.bad");
   }
 
+  // A folder where the save should be exists but cannot be read: it is moved aside like a bad save.
+  fs::create_directories(base);
+  ::testing::internal::CaptureStderr();
+  LoadedGame folder = load_or_fresh(base, 7);
+  EXPECT_NE(::testing::internal::GetCapturedStderr().find("could not load save ("), std::string::npos);
+  EXPECT_EQ(folder.state.save_path, base);
+  EXPECT_TRUE(fs::is_directory(dir / "save.bad"));
+  fs::remove_all(dir / "save.bad");
+
   // The ".bad" name is taken by a folder: the village runs without a save path.
   write(base, "garbage");
   fs::create_directories(dir / "save.bad" / "keep");

@@ -147,8 +147,8 @@ ExpeditionHaul expedition_haul(GameState& state, std::span<const std::uint32_t> 
     const Durivov* d = find_monster(state, id);
     if (d == nullptr) continue;
     ++n;
-    const double s = std::clamp(d->plan.speed / 60.0f, 0.6f, 1.6f);
-    const double t = std::clamp(0.3f * d->plan.strength + 0.7f, 0.6f, 1.6f);
+    const auto s = static_cast<double>(std::clamp(d->plan.speed / 60.0f, 0.6f, 1.6f));
+    const auto t = static_cast<double>(std::clamp(0.3f * d->plan.strength + 0.7f, 0.6f, 1.6f));
     total[0] += explorer_factor(rng) * s * site.food_rate;
     total[1] += explorer_factor(rng) * t * site.wood_rate;
     total[2] += explorer_factor(rng) * t * site.stone_rate;

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <numbers>
 
+#include "base/numeric.h"
+
 namespace wendle {
 namespace {
 
@@ -107,7 +109,7 @@ PlayPose play_pose(BuildingKind kind, std::uint8_t seat, float t, double clock) 
 
 TetherballBall tetherball_orbit(double clock) {
   const float x0 = clock_cycle(clock);
-  const auto n = static_cast<std::uint32_t>(std::trunc(x0 / 5.0f));
+  const auto n = saturate_cast<std::uint32_t>(x0 / 5.0f);
   const float a = std::fmod(x0, 5.0f) / 5.0f;
   const float s = std::sin(a * pi);
   const float wind = (a * a + 2.0f * a) * pi;

@@ -8,6 +8,7 @@
 #include <mutex>
 
 #include "embed/nunito_black_ttf.h"
+#include "base/numeric.h"
 #include "gfx/gpu_device.h"
 
 namespace wendle {
@@ -80,7 +81,7 @@ std::vector<uint8_t> glyph_field(const Raster& r, int W, int H) {
       const float mean = (at(2 * i, 2 * j) + at(2 * i + 1, 2 * j) + at(2 * i, 2 * j + 1) + at(2 * i + 1, 2 * j + 1)) / 4.0f;
       float v = mean / 22.4f + 0.5f;
       v = v < 0.0f ? 0.0f : (v > 1.0f ? 1.0f : v);
-      box[static_cast<std::size_t>(j) * w2 + i] = static_cast<uint8_t>(v * 255.0f + 0.5f);
+      box[static_cast<std::size_t>(j) * w2 + i] = saturate_cast<std::uint8_t>(v * 255.0f + 0.5f);
     }
   }
   return box;

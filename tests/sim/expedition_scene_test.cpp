@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include <algorithm>
 #include <cmath>
 #include <vector>
@@ -99,6 +101,18 @@ TEST(ExpeditionScene, HaulSplitIntoPilesOnTheSitesKinds) {
   for (const SceneFind& f : scene.finds) EXPECT_EQ(scene.props[f.prop].kind, kinds[f.good]);
   // The Deep Woods have no kind-9 props of their own: two are scattered for the Essence.
   EXPECT_EQ(std::count_if(scene.props.begin(), scene.props.end(), [](const SceneProp& p) { return p.kind == 9; }), 2);
+}
+
+// A damaged save can carry a haul that is not a number or is absurdly large: no finds for the first,
+// at most five piles for the second, and the scene still steps.
+TEST(ExpeditionScene, NonFiniteOrHugeHaulStaysBounded) {
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  GameState s = on_trip(Destination::DeepWoods, {nan, 1e300, -5, 0}, 77);
+  build_expedition_scene(s);
+  EXPECT_TRUE(amounts_of(*s.expedition_scene, 0).empty());
+  EXPECT_EQ(amounts_of(*s.expedition_scene, 1).size(), 5u);
+  EXPECT_TRUE(amounts_of(*s.expedition_scene, 2).empty());
+  step_expedition_scene(s, 1.0f / 60.0f);
 }
 
 TEST(ExpeditionScene, FindsCoverOnlyWhatIsLeft) {

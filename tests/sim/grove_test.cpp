@@ -9,27 +9,20 @@
 
 #include "game/phases.h"
 #include "game/state.h"
+#include "village_fixture.h"
 
 namespace wendle {
 namespace {
 
-Building building(BuildingKind kind, float x, float y, std::uint32_t id) {
-  Building b;
-  b.kind = kind;
-  b.x = x;
-  b.y = y;
-  b.id = id;
-  b.progress = 1.0f;
-  return b;
-}
+using test::building;
 
 constexpr std::uint32_t nursery_id = 5;
 
 // The Hearth at the origin and a finished nursery with two saplings.
 GameState grove_village() {
   GameState s;
-  s.village.buildings.push_back(building(BuildingKind::Hearth, 0.0f, 0.0f, 1));
-  Building nursery = building(BuildingKind::TreeNursery, -600.0f, 0.0f, nursery_id);
+  s.village.buildings.push_back(building(BuildingKind::Hearth, 1, 0.0f, 0.0f));
+  Building nursery = building(BuildingKind::TreeNursery, nursery_id, -600.0f, 0.0f);
   nursery.saplings = 2;
   s.village.buildings.push_back(nursery);
   return s;
@@ -180,7 +173,7 @@ TEST(DigUpTree, SaplingGoesBackToTheNearestNurseryWithRoom) {
   for (const Case& c : cases) {
     GameState s = grove_village();
     nursery_of(s).saplings = c.near_saplings;  // 600 from the tree
-    Building far = building(BuildingKind::TreeNursery, 900.0f, 0.0f, 6);
+    Building far = building(BuildingKind::TreeNursery, 6, 900.0f, 0.0f);
     far.saplings = c.far_saplings;
     s.village.buildings.push_back(far);
     const std::uint32_t id = grown_tree(s, TreeSpecies::Sycamore, 0.0f, 0.0f);
@@ -249,7 +242,7 @@ TEST(LeafPileSpot, RightSideFirstThenLeftThenNone) {
   EXPECT_EQ(leaf_pile_spot(s, 0.0f, 500.0f, 1.0f), (Point{78.0f, 526.0f}));
   EXPECT_EQ(leaf_pile_spot(s, 0.0f, 500.0f, 0.5f), (Point{39.0f, 513.0f}));
   // A Den just right of the tree blocks the right pile; the left pile's own left point is 198 away.
-  s.village.buildings.push_back(building(BuildingKind::Den, 140.0f, 526.0f, 9));
+  s.village.buildings.push_back(building(BuildingKind::Den, 9, 140.0f, 526.0f));
   EXPECT_EQ(leaf_pile_spot(s, 0.0f, 500.0f, 1.0f), (Point{-78.0f, 526.0f}));
   s.map.natural_ponds.push_back({-230.0f, 526.0f, 20.0f, 20.0f});
   EXPECT_EQ(leaf_pile_spot(s, 0.0f, 500.0f, 1.0f), std::nullopt);

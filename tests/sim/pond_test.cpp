@@ -6,27 +6,20 @@
 #include <string>
 
 #include "game/state.h"
+#include "village_fixture.h"
 
 namespace wendle {
 namespace {
 
-Building building(BuildingKind kind, float x, float y, std::uint32_t id) {
-  Building b;
-  b.kind = kind;
-  b.x = x;
-  b.y = y;
-  b.id = id;
-  b.progress = 1.0f;
-  return b;
-}
+using test::building;
 
 constexpr std::uint32_t pond_id = 7;
 
 // The Hearth at the origin, one finished Pond at (600, 0) and plenty of goods.
 GameState pond_village() {
   GameState s;
-  s.village.buildings.push_back(building(BuildingKind::Hearth, 0.0f, 0.0f, 1));
-  s.village.buildings.push_back(building(BuildingKind::Pond, 600.0f, 0.0f, pond_id));
+  s.village.buildings.push_back(building(BuildingKind::Hearth, 1, 0.0f, 0.0f));
+  s.village.buildings.push_back(building(BuildingKind::Pond, pond_id, 600.0f, 0.0f));
   s.village.stock = {0.0, 100.0, 100.0, 0.0};
   return s;
 }
@@ -66,12 +59,12 @@ TEST(EnlargePond, RefusalsChargeNothing) {
   };
   const Case cases[] = {
       // At size 1.25 the pond reaches 150; a Den (58) needs more than 150 + 58 + 16 = 224.
-      {"den at 224", [](GameState& s) { s.village.buildings.push_back(building(BuildingKind::Den, 824.0f, 0.0f, 9)); },
+      {"den at 224", [](GameState& s) { s.village.buildings.push_back(building(BuildingKind::Den, 9, 824.0f, 0.0f)); },
        "Not enough room around this pond."},
-      {"den at 225", [](GameState& s) { s.village.buildings.push_back(building(BuildingKind::Den, 825.0f, 0.0f, 9)); },
+      {"den at 225", [](GameState& s) { s.village.buildings.push_back(building(BuildingKind::Den, 9, 825.0f, 0.0f)); },
        "The pond is bigger!"},
       // Slanted: 132 below is 220 away.
-      {"den below", [](GameState& s) { s.village.buildings.push_back(building(BuildingKind::Den, 600.0f, 132.0f, 9)); },
+      {"den below", [](GameState& s) { s.village.buildings.push_back(building(BuildingKind::Den, 9, 600.0f, 132.0f)); },
        "Not enough room around this pond."},
       {"rock", [](GameState& s) { push_node(s.map, 3, WorldNodeKind::Rock, 770.0f, 0.0f, 0.7f); },
        "Not enough room around this pond."},
@@ -100,7 +93,7 @@ TEST(EnlargePond, NeedsRoomForItsSplashPadAtTheNewSize) {
   // first and 145.5 from the second; the pad needs more than 80 + 58 + 16 = 154.
   for (const bool pad : {false, true}) {
     GameState s = pond_village();
-    s.village.buildings.push_back(building(BuildingKind::Den, 190.0f, 0.0f, 9));
+    s.village.buildings.push_back(building(BuildingKind::Den, 9, 190.0f, 0.0f));
     pond_of(s).has_splash_pad = pad;
     enlarge_pond(s, pond_id);
     EXPECT_FLOAT_EQ(pond_of(s).size, pad ? 1.0f : 1.25f) << pad;
@@ -154,7 +147,7 @@ TEST(SplashPad, TentativeFlagIsClearedOnEveryRefusal) {
   };
   const Case cases[] = {
       {"built", [](GameState&) {}, "Splash pad built! Splashing makes monsters sparkle.", true},
-      {"no room", [](GameState& s) { s.village.buildings.push_back(building(BuildingKind::Den, 300.0f, 16.0f, 9)); },
+      {"no room", [](GameState& s) { s.village.buildings.push_back(building(BuildingKind::Den, 9, 300.0f, 16.0f)); },
        "No room beside this pond for a splash pad.", false},
       {"short of stone", [](GameState& s) { s.village.stock[2] = 44.0; }, "Not enough resources.", false},
       {"unfinished", [](GameState& s) { pond_of(s).progress = 0.5f; }, std::nullopt, false},

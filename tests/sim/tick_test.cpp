@@ -4,21 +4,14 @@
 
 #include "game/state.h"
 #include "game/unlocks.h"
+#include "village_fixture.h"
 
 namespace wendle {
 namespace {
 
-constexpr float step = 1.0f / 60.0f;
+using test::building;
 
-Building building(BuildingKind kind, std::uint32_t id, float x, float y, float progress = 1.0f) {
-  Building b;
-  b.kind = kind;
-  b.id = id;
-  b.x = x;
-  b.y = y;
-  b.progress = progress;
-  return b;
-}
+constexpr float step = 1.0f / 60.0f;
 
 Durivov monster(std::uint32_t id, float x = 0.0f, float y = 0.0f) {
   Durivov d;

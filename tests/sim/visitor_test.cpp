@@ -12,19 +12,12 @@
 #include "game/placement.h"
 #include "game/state.h"
 #include "game/tick.h"
+#include "village_fixture.h"
 
 namespace wendle {
 namespace {
 
-Building building(BuildingKind kind, float x, float y, std::uint32_t id) {
-  Building b;
-  b.kind = kind;
-  b.x = x;
-  b.y = y;
-  b.id = id;
-  b.progress = 1.0f;
-  return b;
-}
+using test::building;
 
 Durivov villager(std::uint32_t id, DurivovClass cls) {
   Pcg32 rng = pcg32_new(id * 31u + 7u);
@@ -35,7 +28,7 @@ Durivov villager(std::uint32_t id, DurivovClass cls) {
 GameState village(std::uint64_t seed = 1) {
   GameState s;
   s.live_rng = pcg32_new(seed);
-  s.village.buildings.push_back(building(BuildingKind::Hearth, 0.0f, 0.0f, 1));
+  s.village.buildings.push_back(building(BuildingKind::Hearth, 1, 0.0f, 0.0f));
   s.village.monsters.push_back(villager(1, DurivovClass::Land));
   s.village.monsters.push_back(villager(2, DurivovClass::Land));
   s.next_durivov_id = 3;
@@ -100,7 +93,7 @@ TEST(VisitorPhase, AMissingClassIsWantedAtItsHome) {
   int plain = 0;
   for (std::uint64_t seed = 1; seed <= 40; ++seed) {
     GameState s = village(seed);
-    s.village.buildings.push_back(building(BuildingKind::Pond, 600.0f, 0.0f, 4));
+    s.village.buildings.push_back(building(BuildingKind::Pond, 4, 600.0f, 0.0f));
     Pcg32 replay = s.live_rng;
     next_unit(replay);  // the next interval
     const bool water = next_unit(replay) < 0.75f;
@@ -125,7 +118,7 @@ TEST(VisitorPhase, HomesWithRoomForTheirClass) {
   bool named_den = false;
   for (std::uint64_t seed = 1; seed <= 20 && !named_den; ++seed) {
     GameState t = village(seed);
-    t.village.buildings.push_back(building(BuildingKind::Den, 600.0f, 0.0f, 4));
+    t.village.buildings.push_back(building(BuildingKind::Den, 4, 600.0f, 0.0f));
     t.village.monsters[0].home = 4u;
     visitor_phase(t, 0.02f);
     ASSERT_TRUE(t.visitor.has_value());
@@ -139,7 +132,7 @@ TEST(VisitorPhase, HomesWithRoomForTheirClass) {
   // A full Den (3 residents) puts Land on neither list: every visitor gets the plain toast.
   for (std::uint64_t seed = 1; seed <= 8; ++seed) {
     GameState t = village(seed);
-    t.village.buildings.push_back(building(BuildingKind::Den, 600.0f, 0.0f, 4));
+    t.village.buildings.push_back(building(BuildingKind::Den, 4, 600.0f, 0.0f));
     t.village.monsters.push_back(villager(3, DurivovClass::Land));
     for (Durivov& d : t.village.monsters) d.home = 4u;
     visitor_phase(t, 0.02f);

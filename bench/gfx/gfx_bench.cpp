@@ -5,16 +5,20 @@
 //   gfx_bench [frames]    (default 20)
 #include <algorithm>
 #include <chrono>
-#include <cstdio>
 #include <cstdlib>
 #include <vector>
+
+#include <fmt/format.h>
 
 #include "base/hash.h"
 #include "gfx/font_atlas.h"
 #include "gfx/renderer.h"
+#include "bench_timing.h"
 
 namespace wendle {
 namespace {
+
+using wendle::bench::median;
 
 constexpr uint32_t width = 1400;
 constexpr uint32_t height = 630;
@@ -85,11 +89,6 @@ double ms_since(std::chrono::steady_clock::time_point t) {
   return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t).count();
 }
 
-double median(std::vector<double> v) {
-  std::sort(v.begin(), v.end());
-  return v.empty() ? 0.0 : v[v.size() / 2];
-}
-
 struct Figures {
   double build_ms = 0;
   double submit_ms = 0;
@@ -125,8 +124,8 @@ Figures measure(GpuRenderer& r, WGPUTextureView view, int frames, Build build) {
 }
 
 void print(const char* name, const Figures& f) {
-  std::printf("%-22s %6zu shapes  build %7.3f ms  submit_frame %7.3f ms  frame (to idle) %8.2f ms  gpu %8.2f ms\n",
-              name, f.shapes, f.build_ms, f.submit_ms, f.frame_ms, static_cast<double>(f.gpu_ms));
+  fmt::print("{:<22} {:>6} shapes  build {:>7.3f} ms  submit_frame {:>7.3f} ms  frame (to idle) {:>8.2f} ms  gpu {:>8.2f} ms\n",
+             name, f.shapes, f.build_ms, f.submit_ms, f.frame_ms, f.gpu_ms);
 }
 
 }  // namespace
@@ -137,11 +136,11 @@ int main(int argc, char** argv) {
   const int frames = argc > 1 ? std::max(1, std::atoi(argv[1])) : 20;
   std::unique_ptr<GpuRenderer> r = headless_gpu();
   if (r == nullptr) {
-    std::fprintf(stderr, "no GPU adapter\n");
+    fmt::print(stderr, "no GPU adapter\n");
     return 1;
   }
-  std::printf("timer: %s, %d frames at %ux%u, medians\n", r->timestamps ? "timestamp queries" : "CPU every 90th frame",
-              frames, width, height);
+  fmt::print("timer: {}, {} frames at {}x{}, medians\n", r->timestamps ? "timestamp queries" : "CPU every 90th frame",
+             frames, width, height);
   WGPUTextureDescriptor td{};
   td.label = wgpu_view("bench target");
   td.usage = WGPUTextureUsage_RenderAttachment;

@@ -16,20 +16,14 @@
 #include "game/save.h"
 #include "game/state.h"
 #include "game/world.h"
+#include "bench_timing.h"
 
 namespace {
 
+using wendle::bench::now_us;
+using wendle::bench::median;
+
 using wendle::GameState;
-
-double now_us() {
-  using clock = std::chrono::steady_clock;
-  return std::chrono::duration<double, std::micro>(clock::now().time_since_epoch()).count();
-}
-
-double median(std::vector<double> v) {
-  std::sort(v.begin(), v.end());
-  return v.empty() ? 0.0 : v[v.size() / 2];
-}
 
 // Fifty monsters, a grown Hearth with its land rings, Dens, a Hatchery full of eggs, planted trees,
 // half-used nodes, friendships and an expedition out.

@@ -14,20 +14,14 @@
 #include "game/state.h"
 #include "game/step_context.h"
 #include "game/tick.h"
+#include "bench_timing.h"
 
 namespace {
 
+using wendle::bench::now_us;
+using wendle::bench::median;
+
 using wendle::GameState;
-
-double now_us() {
-  using clock = std::chrono::steady_clock;
-  return std::chrono::duration<double, std::micro>(clock::now().time_since_epoch()).count();
-}
-
-double median(std::vector<double> v) {
-  std::sort(v.begin(), v.end());
-  return v.empty() ? 0.0 : v[v.size() / 2];
-}
 
 // new_world's three monsters plus more from the live stream, with a Den for every three.
 GameState village_of(std::uint64_t seed, std::size_t monsters) {

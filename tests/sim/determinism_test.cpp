@@ -9,6 +9,7 @@
 
 #include "game/state.h"
 #include "game/tick.h"
+#include "village_fixture.h"
 
 namespace wendle {
 namespace {
@@ -100,21 +101,7 @@ std::uint64_t digest(const GameState& s, bool* finite = nullptr) {
 // The full village: the first three monsters and 47 more from the live stream, with Dens to house them.
 GameState full_village(std::uint64_t seed) {
   GameState s = new_world(seed);
-  for (std::uint32_t i = 0; i < 16; ++i) {
-    Building den;
-    den.kind = BuildingKind::Den;
-    den.id = s.village.next_building_id++;
-    den.x = 300.0f * std::cos(0.4f * static_cast<float>(i));
-    den.y = 200.0f * std::sin(0.4f * static_cast<float>(i));
-    den.progress = 1.0f;
-    s.village.buildings.push_back(std::move(den));
-  }
-  while (s.village.monsters.size() < 50) {
-    const Genome genome = random_genome(s.live_rng);
-    const float x = next_unit(s.live_rng) * 1200.0f - 600.0f;
-    const float y = next_unit(s.live_rng) * 800.0f - 400.0f;
-    s.village.monsters.push_back(new_durivov(s.next_durivov_id++, "Test", genome, x, y, 150.0f));
-  }
+  test::fill_village(s, [](Pcg32&) { return std::string("Test"); });
   return s;
 }
 

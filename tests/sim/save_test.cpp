@@ -14,6 +14,7 @@
 #include "game/save.h"
 #include "game/state.h"
 #include "game/tick.h"
+#include "village_fixture.h"
 
 namespace wendle {
 namespace {
@@ -446,21 +447,7 @@ TEST(SaveRoundTrip, ManySeedsAndLongRuns) {
 // friendships move.
 TEST(SaveRoundTrip, AFullVillageAfterAQuarterHourOfPlay) {
   GameState s = new_game(4242);
-  for (std::uint32_t i = 0; i < 16; ++i) {
-    Building den;
-    den.kind = BuildingKind::Den;
-    den.id = s.village.next_building_id++;
-    den.x = 300.0f * std::cos(0.4f * static_cast<float>(i));
-    den.y = 200.0f * std::sin(0.4f * static_cast<float>(i));
-    den.progress = 1.0f;
-    s.village.buildings.push_back(std::move(den));
-  }
-  while (s.village.monsters.size() < 50) {
-    const Genome genome = random_genome(s.live_rng);
-    const float x = next_unit(s.live_rng) * 1200.0f - 600.0f;
-    const float y = next_unit(s.live_rng) * 800.0f - 400.0f;
-    s.village.monsters.push_back(new_durivov(s.next_durivov_id++, make_name(s.live_rng), genome, x, y, 150.0f));
-  }
+  test::fill_village(s, [](Pcg32& rng) { return make_name(rng); });
   for (int i = 0; i < 60 * 900; ++i) {
     game_tick(s, 1.0f / 60.0f);
     if (i % (60 * 300) == 0) expect_round_trip(s, fmt::format("step {}", i));

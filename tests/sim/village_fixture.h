@@ -1,7 +1,13 @@
-// Small builders shared by the upkeep, breeding and expedition tests.
+// Small builders shared by the simulation tests.
 #pragma once
 
+#include <cmath>
+#include <string>
+
+#include "durivov/genome/genome.h"
 #include "game/buildings.h"
+#include "game/creature.h"
+#include "game/state.h"
 
 namespace wendle::test {
 
@@ -13,6 +19,24 @@ inline Building building(BuildingKind kind, std::uint32_t id, float x = 0.0f, fl
   b.y = y;
   b.progress = progress;
   return b;
+}
+
+// Sixteen Dens in a ring round the Hearth, then monsters from the live stream up to fifty: the genome,
+// then the position, then the name are drawn for each.
+template <typename NameFn>
+void fill_village(GameState& s, NameFn&& name_of) {
+  for (std::uint32_t i = 0; i < 16; ++i) {
+    const float a = 0.4f * static_cast<float>(i);
+    s.village.buildings.push_back(building(BuildingKind::Den, s.village.next_building_id++, 300.0f * std::cos(a),
+                                           200.0f * std::sin(a)));
+  }
+  while (s.village.monsters.size() < 50) {
+    const Genome genome = random_genome(s.live_rng);
+    const float x = next_unit(s.live_rng) * 1200.0f - 600.0f;
+    const float y = next_unit(s.live_rng) * 800.0f - 400.0f;
+    std::string name = name_of(s.live_rng);
+    s.village.monsters.push_back(new_durivov(s.next_durivov_id++, std::move(name), genome, x, y, 150.0f));
+  }
 }
 
 }  // namespace wendle::test

@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 
+#include "durivov/genome/names.h"
 #include "game/phases.h"
 #include "game/placement.h"
 #include "game/state.h"
@@ -111,6 +112,54 @@ TEST(VisitorPhase, AMissingClassIsWantedAtItsHome) {
   }
   EXPECT_GT(wanted, 0);
   EXPECT_GT(plain, 0);
+}
+
+// The arrival's draws, replayed one by one: the interval, the class (or the resident), the genome and
+// name of a wild one, then the angle, and nothing more.
+TEST(VisitorPhase, ArrivalDrawsInItsOrder) {
+  const float two_pi = 6.2831855f;
+  for (std::uint64_t seed = 1; seed <= 12; ++seed) {
+    GameState s = village(seed);
+    s.village.buildings.push_back(building(BuildingKind::Pond, 4, 600.0f, 0.0f));
+    Pcg32 r = s.live_rng;
+    const float interval = (0.7f + 0.6f * next_unit(r)) * s.tuning.visitor_interval;
+    const bool water = next_unit(r) < 0.75f;
+    if (water) next_unit(r);  // the index into a list of one
+    // Without water, Land has monsters but no Den stands: no second list, no further draw.
+    const Genome genome = water ? random_genome_of_class(r, DurivovClass::Water) : random_genome(r);
+    const std::string name = make_name(r);
+    const float a = two_pi * next_unit(r);
+    const float radius = village_radius(s);
+    visitor_phase(s, 0.02f);
+    ASSERT_TRUE(s.visitor.has_value());
+    const Durivov& d = s.visitor->durivov;
+    EXPECT_EQ(s.visitor_timer, interval) << seed;
+    EXPECT_EQ(d.genome, genome) << seed;
+    EXPECT_EQ(d.name, name) << seed;
+    EXPECT_EQ(d.x, std::cos(a) * radius * 1.6f) << seed;
+    EXPECT_EQ(d.y, std::sin(a) * radius * 0.9f) << seed;
+    EXPECT_EQ(s.live_rng.state, r.state) << seed;
+  }
+
+  // A resident: the pick among them comes before the angle.
+  int visits = 0;
+  for (std::uint64_t seed = 1; seed <= 40; ++seed) {
+    GameState s = village(seed);
+    for (std::uint32_t id : {40u, 41u, 42u}) s.meadow_residents.push_back({villager(id, DurivovClass::Winged), 1.0});
+    Pcg32 r = s.live_rng;
+    next_unit(r);
+    if (!(next_unit(r) < 0.35f)) continue;
+    const std::uint32_t pick = next_below(r, 3);
+    const float a = two_pi * next_unit(r);
+    const float radius = village_radius(s);
+    visitor_phase(s, 0.02f);
+    ASSERT_TRUE(s.visitor.has_value());
+    ++visits;
+    EXPECT_EQ(s.visitor->durivov.id, 40u + pick) << seed;
+    EXPECT_EQ(s.visitor->durivov.x, std::cos(a) * radius * 1.6f) << seed;
+    EXPECT_EQ(s.live_rng.state, r.state) << seed;
+  }
+  EXPECT_GT(visits, 0);
 }
 
 TEST(VisitorPhase, HomesWithRoomForTheirClass) {

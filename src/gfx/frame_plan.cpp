@@ -8,6 +8,8 @@
 
 namespace wendle {
 
+uint32_t pipeline_kind(const ShapeInstance& s) { return saturate_cast<uint32_t>(s.info[0]); }
+
 PipelineClass pipeline_class(uint32_t kind, bool cache_pass) {
   if (kind == 5) return PipelineClass::glyphs;
   if (kind == 8) return PipelineClass::ground;
@@ -47,7 +49,7 @@ void plan_runs(std::span<const ShapeInstance> instances, uint64_t first, uint64_
   bool open = false;
   for (uint64_t i = first; i < end; ++i) {
     const ShapeInstance& s = instances[i];
-    const uint32_t kind = shape_kind_of(s);
+    const uint32_t kind = pipeline_kind(s);
     const PipelineClass cls = pipeline_class(kind, cache_pass);
     const bool is_goo = kind == 7 && !cache_pass;
     const uint32_t page = is_goo ? goo_page(s) : bound_page;

@@ -16,6 +16,8 @@ enum class PipelineClass : uint32_t { shapes = 0, glyphs = 1, ground = 2, sprite
 inline constexpr uint32_t goo_page_bytes = 16384;
 inline constexpr uint32_t goo_pages = 16;
 
+// The kind word as the pipeline choice reads it: truncated, negative and NaN words 0, huge ones saturated.
+uint32_t pipeline_kind(const ShapeInstance& s);
 // Main pass: by kind. Cache passes draw sprites with the shapes pipeline.
 PipelineClass pipeline_class(uint32_t kind, bool cache_pass);
 // The page of a goo shape's first blob; may be 16 or more for a corrupt instance.

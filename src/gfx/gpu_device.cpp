@@ -5,6 +5,8 @@
 #include <cstdlib>
 #include <vector>
 
+#include <fmt/format.h>
+
 #include "base/log.h"
 
 namespace wendle {
@@ -17,7 +19,7 @@ bool env_set(const char* name) { return std::getenv(name) != nullptr; }
 void on_uncaptured_error(WGPUDevice const*, WGPUErrorType type, WGPUStringView message, void*, void*) {
   // A validation error means our own code is wrong: print it and stop, never carry on drawing garbage.
   const std::string text = wgpu_string(message);
-  std::fprintf(stderr, "GPU error (type %u): %s\n", static_cast<unsigned>(type), text.c_str());
+  fmt::print(stderr, "GPU error (type {}): {}\n", static_cast<unsigned>(type), text);
   std::fflush(stderr);
   std::abort();
 }
@@ -75,7 +77,7 @@ std::string wgpu_string(WGPUStringView s) {
 }
 
 void gpu_fatal(std::string_view message) {
-  std::fprintf(stderr, "fatal: %.*s\n", static_cast<int>(message.size()), message.data());
+  fmt::print(stderr, "fatal: {}\n", message);
   std::fflush(stderr);
   std::abort();
 }
@@ -181,7 +183,7 @@ GpuDevice request_gpu_device(WGPUInstance instance, WGPUAdapter adapter) {
   };
   info.userdata1 = &result;
   if (!wait_future(instance, wgpuAdapterRequestDevice(adapter, &desc, info)) || result.device == nullptr) {
-    if (!result.message.empty()) std::fprintf(stderr, "%s\n", result.message.c_str());
+    if (!result.message.empty()) fmt::print(stderr, "{}\n", result.message);
     gpu_fatal("request device");
   }
   if (gpu_debug_enabled()) {
@@ -275,7 +277,7 @@ WGPUShaderModule create_wgsl_module(WGPUInstance instance, WGPUDevice device, st
   pop.userdata1 = &scope;
   wait_future(instance, wgpuDevicePopErrorScope(device, pop));
   if (messages.errors > 0 || scope.type != WGPUErrorType_NoError) {
-    if (!scope.message.empty()) std::fprintf(stderr, "%s\n", scope.message.c_str());
+    if (!scope.message.empty()) fmt::print(stderr, "{}\n", scope.message);
     gpu_fatal(fmt::format("shader \"{}\" does not compile", label));
   }
   return module;

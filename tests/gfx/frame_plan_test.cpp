@@ -33,11 +33,20 @@ TEST(PlanMainPass, RunsSplitByClassInListOrder) {
   }
 }
 
-TEST(PipelineClassOf, KindWordsOutsideTheTableDrawAsShapes) {
-  for (float kind : {-3.0f, 1e20f, std::numeric_limits<float>::quiet_NaN(), 4.4f, 9.6f}) {
-    EXPECT_EQ(pipeline_class(shape_kind_of(of_kind(kind)), false), PipelineClass::shapes) << kind;
-  }
-  EXPECT_EQ(pipeline_class(shape_kind_of(of_kind(8.6f)), false), PipelineClass::sprites);
+TEST(PipelineClassOf, KindWordIsTruncatedAndOutsideTheTableDrawsAsShapes) {
+  struct Case {
+    float kind;
+    PipelineClass cls;
+  };
+  const Case cases[] = {{-3.0f, PipelineClass::shapes},
+                        {1e20f, PipelineClass::shapes},
+                        {std::numeric_limits<float>::quiet_NaN(), PipelineClass::shapes},
+                        {4.6f, PipelineClass::shapes},
+                        {5.9f, PipelineClass::glyphs},
+                        {8.6f, PipelineClass::ground},
+                        {9.6f, PipelineClass::sprites},
+                        {10.0f, PipelineClass::shapes}};
+  for (const Case& c : cases) EXPECT_EQ(pipeline_class(pipeline_kind(of_kind(c.kind)), false), c.cls) << c.kind;
   EXPECT_EQ(goo_page(of_kind(7, -5)), 0u);
   EXPECT_EQ(goo_page(of_kind(7, 1023.4f)), 1u);
 }

@@ -120,7 +120,7 @@ std::string return_message(const Expedition& e, double essence_bonus, bool egg_h
   for (std::size_t g = 0; g < resource_count; ++g) {
     double v = e.haul[g];
     if (g == static_cast<std::size_t>(Resource::Essence)) v += essence_bonus;
-    if (v >= 1.0) {
+    if (std::isfinite(v) && v >= 1.0) {
       items.push_back(fmt::format("+{} {}", saturate_cast<std::int64_t>(std::round(v)),
                                   resource_name(static_cast<Resource>(g))));
     }
@@ -212,7 +212,8 @@ void expedition_return(GameState& state) {
   const double capacity = storage_capacity(state.village.buildings, state.tuning.base_storage);
   Goods& stock = state.village.stock;
   for (std::size_t g = 0; g < resource_count; ++g) {
-    const double add = std::max(e.haul[g] - e.collected[g], 0.0);
+    // A haul that is not a number (a damaged save) brings nothing rather than poisoning the stock.
+    const double add = std::max(finite_or(e.haul[g] - e.collected[g], 0.0), 0.0);
     stock[g] = g == static_cast<std::size_t>(Resource::Essence) ? stock[g] + add : capped_gain(stock[g], add, capacity);
   }
   bool egg_home = false;
@@ -244,7 +245,8 @@ void update_expedition(GameState& state, float dt) {
       const Durivov* d = find_monster(state, id);
       if (d != nullptr && !std::holds_alternative<Exploring>(d->activity)) ready = false;
     }
-    if (ready || e.setting_off_time > max_setting_off_time) {
+    // Written so that a clock that is not a number (a damaged save) lets the party go.
+    if (ready || !(e.setting_off_time <= max_setting_off_time)) {
       e.setting_off = false;
       for (std::uint32_t id : e.members) {
         if (Durivov* d = find_monster(state, id)) d->activity = Exploring{};
@@ -253,7 +255,9 @@ void update_expedition(GameState& state, float dt) {
     return;
   }
   e.time_left -= dt;
-  if (e.time_left <= 0.0f) {
+  // A trip clock that is not finite (a damaged save) would never run out and keep the explorers away
+  // for good: the trip ends instead.
+  if (!(std::isfinite(e.time_left) && e.time_left > 0.0f)) {
     expedition_return(state);
     return;
   }

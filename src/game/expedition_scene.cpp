@@ -88,7 +88,8 @@ std::vector<std::uint32_t> props_of_kind(const std::vector<SceneProp>& props, st
 
 void place_finds_of(ExpeditionScene& scene, Pcg32& stream, std::size_t good, double remaining) {
   const double n = round_half_away(remaining);
-  if (!(n >= 1.0)) return;  // also a NaN haul from a damaged save
+  // Also a haul that is not finite (a damaged save): an endless pile would split into NaN amounts.
+  if (!(n >= 1.0) || !std::isfinite(n)) return;
   const auto piles = std::min(saturate_cast<std::uint32_t>(std::ceil(n / 12.0)), 5u);
   const std::uint8_t kind = find_kinds[good][site_index(scene.destination)];
   if (props_of_kind(scene.props, kind).empty()) scatter_props(scene.destination, stream, scene.props, kind, 2, 0.8f, 1.1f);

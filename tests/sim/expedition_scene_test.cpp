@@ -107,11 +107,13 @@ TEST(ExpeditionScene, HaulSplitIntoPilesOnTheSitesKinds) {
 // at most five piles for the second, and the scene still steps.
 TEST(ExpeditionScene, NonFiniteOrHugeHaulStaysBounded) {
   const double nan = std::numeric_limits<double>::quiet_NaN();
-  GameState s = on_trip(Destination::DeepWoods, {nan, 1e300, -5, 0}, 77);
+  const double inf = std::numeric_limits<double>::infinity();
+  GameState s = on_trip(Destination::DeepWoods, {nan, 1e300, -5, inf}, 77);
   build_expedition_scene(s);
   EXPECT_TRUE(amounts_of(*s.expedition_scene, 0).empty());
   EXPECT_EQ(amounts_of(*s.expedition_scene, 1).size(), 5u);
   EXPECT_TRUE(amounts_of(*s.expedition_scene, 2).empty());
+  EXPECT_TRUE(amounts_of(*s.expedition_scene, 3).empty());
   step_expedition_scene(s, 1.0f / 60.0f);
 }
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -290,6 +291,51 @@ TEST(ExpeditionReturn, GoodsEggAndReport) {
     EXPECT_NEAR(s.village.monsters[0].y, -40.0f, 1e-4f);
     EXPECT_NEAR(s.village.monsters[1].y, 0.0f, 1e-4f);
   }
+}
+
+// A damaged save can carry numbers that are not finite: they bring nothing home and never poison the
+// stock or the report.
+TEST(ExpeditionReturn, NonFiniteHaulBringsNothing) {
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  const double inf = std::numeric_limits<double>::infinity();
+  GameState s = camp();
+  Expedition e;
+  e.members = {1};
+  e.haul = {nan, 6, inf, -inf};
+  e.setting_off = false;
+  e.destination = Destination::DeepWoods;
+  s.expedition = e;
+  s.village.stock = {20, 0, 0, 3};
+  expedition_return(s);
+  EXPECT_EQ(s.village.stock, (Goods{20, 6, 0, 3}));
+  EXPECT_EQ(s.ui.toasts.back().text, "The explorers are back from the Deep Woods: +6 Wood");
+}
+
+// A trip or gathering clock that is not finite would keep the explorers away for good.
+TEST(UpdateExpedition, NonFiniteClocksStillEndTheTrip) {
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  for (float time_left : {nan, std::numeric_limits<float>::infinity()}) {
+    GameState s = camp();
+    Expedition e;
+    e.members = {1};
+    e.setting_off = false;
+    e.time_left = time_left;
+    s.expedition = e;
+    s.village.monsters[0].activity = Exploring{};
+    update_expedition(s, step);
+    EXPECT_FALSE(s.expedition);
+    EXPECT_TRUE(std::holds_alternative<Loafing>(s.village.monsters[0].activity));
+  }
+  GameState s = camp();
+  Expedition e;
+  e.members = {1};
+  e.setting_off_time = nan;
+  s.expedition = e;
+  s.village.monsters[0].activity = SettingOff{0.0f, 0.0f};
+  update_expedition(s, step);
+  ASSERT_TRUE(s.expedition);
+  EXPECT_FALSE(s.expedition->setting_off);
+  EXPECT_TRUE(std::holds_alternative<Exploring>(s.village.monsters[0].activity));
 }
 
 TEST(ExpeditionReturn, ClosesTheOpenViewAndGivesTheCameraBack) {

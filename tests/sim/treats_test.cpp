@@ -193,7 +193,12 @@ TEST(StartTreat, FireworksFrameTheHearthAndCloseSelections) {
 TEST(StartTreat, AFourthSnowDayReplacesTheOldestSnowMonster) {
   GameState s = treat_village(Season::Winter);
   for (int i = 0; i < 3; ++i) s.snow_monsters.push_back(SnowDurivov{float(i), 5.0f, 0.5f, 1.0f});
+  // The participants are shuffled first (one draw for two monsters), then the look is drawn.
+  Pcg32 r = s.live_rng;
+  next_below(r, 2);
+  const float variation = next_unit(r);
   start_treat(s, TreatKind::SnowDurivovDay);
+  EXPECT_TRUE(same_stream(s.live_rng, r));
   ASSERT_EQ(s.snow_monsters.size(), 3u);
   EXPECT_EQ(s.snow_monsters[0].x, 1.0f);
   EXPECT_EQ(s.snow_monsters[1].x, 2.0f);
@@ -201,6 +206,7 @@ TEST(StartTreat, AFourthSnowDayReplacesTheOldestSnowMonster) {
   EXPECT_EQ(made.x, s.treats[0].x);
   EXPECT_EQ(made.y, s.treats[0].y);
   EXPECT_EQ(made.growth, 0.0f);
+  EXPECT_EQ(made.variation, variation);
 }
 
 TEST(StartTreat, ParticipantsAreTheMonstersAtHomeNotPairingUp) {

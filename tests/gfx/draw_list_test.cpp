@@ -165,6 +165,19 @@ TEST(FlushOutlined, ZeroWidthDrawsOnlyTheFills) {
   EXPECT_EQ(list.instances[1].info[0], 2.0f);
 }
 
+TEST(FlushOutlined, EmptyGroupOnlyResetsTheModes) {
+  DrawList list;
+  list.rim_mode = 1;
+  list.shaded_mode = 1;
+  list.thin_mode = 1;
+  OutlineGroup group;
+  flush_outlined(group, list, white, 2);
+  EXPECT_TRUE(list.instances.empty());
+  EXPECT_EQ(list.rim_mode, 1);
+  EXPECT_EQ(list.shaded_mode, 1);
+  EXPECT_EQ(list.thin_mode, 0);
+}
+
 TEST(PushClip, RegionStartsAtTheCurrentInstanceCount) {
   DrawList list;
   push_rounded_rect(list, 0, 0, 1, 1, 0, white);

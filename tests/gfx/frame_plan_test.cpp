@@ -90,6 +90,19 @@ TEST(PlanMainPass, ClipSegments) {
   // The region wholly outside hides instance 5.
 }
 
+TEST(PlanMainPass, RegionWithoutRectangleReturnsToTheWholeTarget) {
+  const std::vector<ShapeInstance> list(4, of_kind(0));
+  const std::vector<ClipRegion> clips{{1, ClipRect{10, 10, 20, 20}}, {3, std::nullopt}};
+  const std::vector<DrawRun> runs = plan_main_pass(list, clips, ui_px, 256, 128);
+  ASSERT_EQ(runs.size(), 3u);
+  EXPECT_EQ(runs[1].scissor.w, 20u);
+  EXPECT_EQ(runs[2].first, 3u);
+  EXPECT_EQ(runs[2].scissor.x, 0u);
+  EXPECT_EQ(runs[2].scissor.y, 0u);
+  EXPECT_EQ(runs[2].scissor.w, 256u);
+  EXPECT_EQ(runs[2].scissor.h, 128u);
+}
+
 TEST(ClipScissor, ClampsFloorsAndCeils) {
   const std::optional<PixelRect> straddle = clip_scissor({-10, 120, 30, 30}, ui_px, 256, 128);
   ASSERT_TRUE(straddle.has_value());

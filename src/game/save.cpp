@@ -521,7 +521,9 @@ FieldResult<Genome> parse_genome_field(std::string_view field) {
     if (!parse_gene(field.substr(i * 8, 8), bits)) return std::string("invalid digit found in string");
     a = hash_lowbias(a ^ bits);
     // A file is anyone's: NaN would reach the body plan's counts and indices, so it becomes 0.
-    g.genes[i] = clamp_gene(std::bit_cast<float>(bits));
+    // Infinities clamp like any other value out of range.
+    const float gene = std::bit_cast<float>(bits);
+    g.genes[i] = std::isnan(gene) ? 0.0f : std::clamp(gene, 0.0f, 1.0f);
   }
   for (std::size_t c = n; c < gene_count; ++c) {
     g.genes[c] = c == 61 ? 0.0f : filled_gene(static_cast<std::uint32_t>(c), a);

@@ -195,11 +195,14 @@ TEST(SaveGenome, ShortGenomesAreFilledFromTheirHashAndNaNBecomesZero) {
   // The same short text always fills the same genes.
   EXPECT_EQ(std::get<Genome>(parse_genome_field("3f000000")), genome);
 
-  const auto odd = parse_genome_field("7fc00000bf80000040000000");
+  const auto odd = parse_genome_field("7fc00000bf800000400000007f800000ff800000+3f80000");
   ASSERT_TRUE(std::holds_alternative<Genome>(odd));
   EXPECT_EQ(std::get<Genome>(odd).genes[0], 0.0f);  // NaN
   EXPECT_EQ(std::get<Genome>(odd).genes[1], 0.0f);  // -1
   EXPECT_EQ(std::get<Genome>(odd).genes[2], 1.0f);  // 2
+  EXPECT_EQ(std::get<Genome>(odd).genes[3], 1.0f);  // inf
+  EXPECT_EQ(std::get<Genome>(odd).genes[4], 0.0f);  // -inf
+  EXPECT_EQ(std::bit_cast<std::uint32_t>(std::get<Genome>(odd).genes[5]), 0x03f80000u);  // "+" and seven digits
 
   Genome back;
   for (std::size_t i = 0; i < gene_count; ++i) back.genes[i] = static_cast<float>(i) / 64.0f;

@@ -260,6 +260,11 @@ TEST_F(Slots, ExportNamesTheFileAfterTheVillage) {
   EXPECT_EQ(export_file_name("Sunny Glen"), "Durivov Wendle - Sunny-Glen.wdsave");
   EXPECT_EQ(export_file_name("../..\\x/y:z"), "Durivov Wendle - ------x-y-z.wdsave");
   EXPECT_EQ(export_file_name("Caf\xC3\xA9 \xE5\x8C\x97!"), "Durivov Wendle - Caf\xC3\xA9-\xE5\x8C\x97-.wdsave");
+  // Letters of every script stay, the marks and numbers that belong to them too; separators do not.
+  EXPECT_EQ(export_file_name("\xE3\x83\xA9\xE3\x83\xBC\xE3\x83\xA1\xE3\x83\xB3 \xE0\xB9\x84\xE0\xB8\x97\xE0\xB8\xA2"),
+            "Durivov Wendle - \xE3\x83\xA9\xE3\x83\xBC\xE3\x83\xA1\xE3\x83\xB3-\xE0\xB9\x84\xE0\xB8\x97\xE0\xB8\xA2.wdsave");
+  EXPECT_EQ(export_file_name("\xE0\xA4\xB9\xE0\xA4\xBF x\xC2\xB2\xC2\xA0\xE2\x80\x94\xF0\x9F\x98\x80"),
+            "Durivov Wendle - \xE0\xA4\xB9\xE0\xA4\xBF-x\xC2\xB2---.wdsave");
 
   write(dir / "slots.txt", "current 1\nslot 1 Sunny Glen\n");
   GameState s = running(3);

@@ -426,6 +426,31 @@ TEST(ApplyAction, JobsAndWishes) {
   });
 }
 
+// A grown monster finishes eating, sleeping, hatchery visits and trips before it takes up new work;
+// anything else is dropped for a short loaf so that it picks the new job at once.
+TEST(ApplyAction, JobChangeInterruptsAllButTheProtectedActivities) {
+  struct Row {
+    Activity activity;
+    bool kept;
+  };
+  const auto of = []<class T>(T) { return Activity{std::in_place_type<T>}; };
+  const Row rows[] = {
+      {of(GoingToEat{}), true},        {of(Eating{}), true},          {of(Sleeping{}), true},
+      {of(GoingToHatchery{}), true},   {of(SettingOff{}), true},      {of(Exploring{}), true},
+      {of(GoingToMeadow{}), true},     {of(LeavingForMeadow{}), true}, {of(GoingToBed{}), false},
+      {of(Stretching{}), false},       {of(Constructing{}), false},   {of(HaulingGoods{}), false},
+      {of(Playing{}), false},          {of(Fishing{}), false},        {of(JumpingInLeaves{}), false},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(activity_label(row.activity));
+    GameState s = village();
+    s.village.monsters[0].activity = row.activity;
+    apply_action(s, byte_id_action(Tag::SetJob, static_cast<std::uint8_t>(Job::Hunt), 1));
+    EXPECT_EQ(s.village.monsters[0].job, Job::Hunt);
+    EXPECT_TRUE(activity_eq(s.village.monsters[0].activity, row.kept ? row.activity : Activity{Loafing{0.1f}}));
+  }
+}
+
 TEST(ApplyAction, PlacingBuildingsThroughTheDispatcher) {
   run_cases({
       {"start, choose the spot, build",

@@ -422,6 +422,34 @@ TEST(WorldTapKites, OneReactionPerFlyer) {
   EXPECT_FALSE(kite_hit(s, s.village.monsters[0], k.x, k.y, 52.0f));
 }
 
+TEST(WorldTapBalloons, ARiderAboveAMonsterTakesTheTap) {
+  GameState s = open_village();
+  s.village.monsters.push_back(monster(5, 600.0f, 300.0f));
+  ActiveTreat balloons;
+  balloons.kind = TreatKind::BalloonDay;
+  balloons.participants = {5};
+  balloons.x = 600.0f;
+  balloons.y = 300.0f;
+  balloons.time_left = 60.0f;
+  s.treats.push_back(balloons);
+  const std::vector<BalloonRider> riders = floating_durivov_positions(s.treats[0], s);
+  ASSERT_EQ(riders.size(), 1u);
+  const float tx = riders[0].x;
+  const float ty = riders[0].y - riders[0].height;
+  // Another monster stands right where the rider floats: the rider still comes first.
+  s.village.monsters.push_back(monster(6, tx, ty));
+
+  on_world_tap(s, tx, ty);
+  ASSERT_EQ(s.tap_reactions.size(), 1u);
+  EXPECT_EQ(s.tap_reactions[0].monster, 5u);
+  EXPECT_EQ(s.tap_reactions[0].t, 0.0f);
+  ASSERT_EQ(s.sound_cues.size(), 1u);
+  EXPECT_EQ(s.sound_cues[0].kind, 0);
+  EXPECT_EQ(s.sound_cues[0].positional, 1u);
+  EXPECT_EQ(s.sound_cues[0].x, tx);
+  EXPECT_FALSE(s.ui.selected_durivov);
+}
+
 TEST(NearestBalloonRider, WithinEightyAtLeast) {
   const std::vector<BalloonRider> riders{{0.0f, 0.0f, 1, 100.0f}, {50.0f, 0.0f, 2, 100.0f}};
   const std::optional<PickedMonster> a = nearest_balloon_rider(riders, 30.0f, -100.0f, 52.0f);

@@ -63,6 +63,76 @@ TEST(Activities, AForagerGathersCarriesAndDeliversIntoTheStock) {
   EXPECT_DOUBLE_EQ(s.village.stock[0], food + static_cast<double>(load));
 }
 
+// The last unit taken starts the node's regrowth; planted trees come back in half a wild tree's time.
+TEST(Activities, TheLastUnitGatheredStartsTheRegrowthOfItsKind) {
+  struct Case {
+    const char* what;
+    WorldNodeKind kind;
+    bool planted;
+    float regrow;
+    Resource good;
+  };
+  const Case cases[] = {
+      {"berry bush", WorldNodeKind::Bush, false, 2700.0f, Resource::Food},
+      {"tree", WorldNodeKind::Tree, false, 4200.0f, Resource::Wood},
+      {"planted tree", WorldNodeKind::Tree, true, 2100.0f, Resource::Wood},
+      {"rock", WorldNodeKind::Rock, false, 3000.0f, Resource::Stone},
+  };
+  for (const Case& c : cases) {
+    GameState s = tiny_village();
+    if (c.planted) {
+      push_sapling_node(s, planted_id_base, TreeSpecies::WhiteOak, 0.0f, 400.0f);
+      WorldNode& tree = s.map.nodes.back();
+      tree.planter = "Mip";
+      tree.planted = 1;
+      tree.growth = 1.0f;
+    } else {
+      add_node(s, c.kind, 0.0f, 400.0f);
+    }
+    WorldNode& node = s.map.nodes.back();
+    node.amount = 1.0f;
+    Durivov& d = add_monster(s, 0.0f, 380.0f);
+    d.activity = Gathering{node.id, s.tuning.gather_time};
+    loop_step(s);
+    EXPECT_EQ(node.amount, 0.0f) << c.what;
+    EXPECT_EQ(node.regrow_timer, c.regrow) << c.what;
+    EXPECT_EQ(d.carry, c.good) << c.what;
+  }
+}
+
+// A stroll's end point never lies on the Hearth: it is pushed out to 240 x the Hearth's size.
+TEST(Activities, WanderingPointsArePushedOffTheHearth) {
+  struct Case {
+    Point to;
+    Point stored;  // per unit of the push-out distance, from the Hearth
+  };
+  const Case cases[] = {
+      {{0.0f, 0.0f}, {1.0f, 0.0f}},    // the very centre: straight to the right
+      {{-10.0f, 0.0f}, {-1.0f, 0.0f}},
+      {{0.0f, 100.0f}, {0.0f, 1.0f}},
+  };
+  for (const Case& c : cases) {
+    GameState s = tiny_village();
+    Building& hearth = s.village.buildings[0];
+    hearth.size = 1.5f;
+    Durivov& d = add_monster(s, hearth.x + 900.0f, hearth.y);
+    d.activity = Wandering{hearth.x + c.to.x, hearth.y + c.to.y};
+    loop_step(s);
+    const float least = 240.0f * hearth.size;
+    const auto* w = std::get_if<Wandering>(&d.activity);
+    ASSERT_NE(w, nullptr);
+    EXPECT_NEAR(w->x, hearth.x + c.stored.x * least, 1e-3f);
+    EXPECT_NEAR(w->y, hearth.y + c.stored.y * least, 1e-3f);
+  }
+  // A point already clear of the Hearth stays where it is.
+  GameState s = tiny_village();
+  const Building& hearth = s.village.buildings[0];
+  Durivov& d = add_monster(s, hearth.x + 900.0f, hearth.y);
+  d.activity = Wandering{hearth.x + 300.0f, hearth.y};
+  loop_step(s);
+  EXPECT_EQ(std::get<Wandering>(d.activity).x, hearth.x + 300.0f);
+}
+
 TEST(Activities, AFullStoreTakesNothingYetTheDelivererIsCreditedTheLoad) {
   GameState s = tiny_village();
   Durivov& d = add_monster(s, 0.0f, 0.0f);

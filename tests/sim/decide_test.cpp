@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 
 #include "game/decide.h"
 #include "game/grove.h"
@@ -302,6 +303,65 @@ TEST(Decide, InFallTheYoungJumpInTheLeavesOfAGrownMaple) {
   Step step(s);
   decide_activity(d, step.ctx, true);
   EXPECT_FALSE(std::holds_alternative<GoingToLeafPile>(d.activity));
+}
+
+// A stroll draws in a fixed order: the friend's chance, then the walk-or-loaf chance, then the
+// building-circle chance only when there are circles, then the walk's own numbers.
+TEST(Decide, RoamingDrawsInItsOrderAndOnlyWhatItUses) {
+  enum class Kind { Friend, Circle, Far, Loaf };
+  struct Case {
+    const char* what;
+    bool friend_near;
+    bool hearth_finished;
+    Pcg32 rng;
+    Kind kind;
+  };
+  const auto below = [](float t) { return [t](float u) { return u < t; }; };
+  const auto at_least = [](float t) { return [t](float u) { return u >= t; }; };
+  const Case cases[] = {
+      {"friend nearby", true, true, rng_whose_draws(below(0.7f)), Kind::Friend},
+      {"loaf", false, true, rng_whose_draws(at_least(0.5f)), Kind::Loaf},
+      {"friend nearby but the chance fails", true, true, rng_whose_draws(at_least(0.7f), at_least(0.5f)), Kind::Loaf},
+      {"round a building", false, true, rng_whose_draws(below(0.5f), below(0.6f)), Kind::Circle},
+      {"far walk", false, true, rng_whose_draws(below(0.5f), at_least(0.6f), below(0.4f)), Kind::Far},
+      {"far walk, no circle chance without buildings", false, false, rng_whose_draws(below(0.5f), at_least(0.4f)),
+       Kind::Far},
+  };
+  for (const Case& c : cases) {
+    GameState s = tiny_village();
+    s.village.buildings[0].progress = c.hearth_finished ? 1.0f : 0.5f;
+    Durivov& d = add_monster(s, 0.0f, 300.0f, Job::Loaf);
+    s.live_rng = c.rng;
+    Pcg32 r = c.rng;
+    Step step(s);
+    if (c.friend_near) step.maps.best_friends.entries.push_back({d.id, Point{300.0f, 300.0f}});
+    decide_activity(d, step.ctx, false);
+    if (c.friend_near) next_unit(r);
+    if (c.kind == Kind::Friend) {
+      const float ox = next_unit(r) * 140.0f - 70.0f;
+      const float oy = next_unit(r) * 80.0f - 40.0f;
+      EXPECT_EQ(as<Wandering>(d).x, 300.0f + ox) << c.what;
+      EXPECT_EQ(as<Wandering>(d).y, 300.0f + oy) << c.what;
+    } else if (next_unit(r) >= 0.5f) {
+      EXPECT_EQ(as<Loafing>(d).seconds_left, next_unit(r) * 2.5f + 1.5f) << c.what;
+    } else if (c.hearth_finished && next_unit(r) < 0.6f) {
+      const BuildingCircle circle = building_circles(s.village.buildings)[next_below(r, 1)];
+      const float theta = next_unit(r) * 2.0f * std::numbers::pi_v<float>;
+      const float dist = next_unit(r) * 90.0f + 40.0f + circle.radius;
+      EXPECT_EQ(c.kind, Kind::Circle) << c.what;
+      EXPECT_EQ(as<Wandering>(d).x, circle.x + std::cos(theta) * dist) << c.what;
+      EXPECT_EQ(as<Wandering>(d).y, circle.y + std::sin(theta) * dist * 0.6f) << c.what;
+    } else {
+      const float scale = next_unit(r) < 0.4f ? 1.0f : 0.55f;
+      const float ox = (next_unit(r) * 2000.0f - 1000.0f) * scale;
+      const float oy = (next_unit(r) * 1240.0f - 620.0f) * scale;
+      const Point hearth = hearth_point(s.village.buildings);
+      EXPECT_EQ(c.kind, Kind::Far) << c.what;
+      EXPECT_EQ(as<Wandering>(d).x, hearth.x + ox) << c.what;
+      EXPECT_EQ(as<Wandering>(d).y, hearth.y + oy) << c.what;
+    }
+    EXPECT_EQ(s.live_rng.state, r.state) << c.what << ": a draw too many or too few";
+  }
 }
 
 TEST(Claims, CountsNeverGoBelowZeroAndAbsentKeysStayAbsent) {

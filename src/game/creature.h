@@ -254,4 +254,7 @@ struct Durivov {
 // The one constructor of a monster: expresses the genome and builds the rig facing right at (x, y).
 Durivov new_durivov(std::uint32_t id, std::string name, const Genome& genome, float x, float y, float age);
 
+// Setting off, exploring or leaving for the Far Meadow: out of the village's everyday life.
+inline bool is_away(const Durivov& d) { return activity_tag(d.activity) >= activity_tag_of<SettingOff>; }
+
 }  // namespace wendle

@@ -19,8 +19,6 @@ constexpr float friendship_decay = 0.0003f;  // per second apart
 constexpr float friendship_floor = 0.005f;   // weaker friendships are forgotten
 constexpr float heart_rise = 60.0f;
 
-bool is_away(const Durivov& d) { return activity_tag(d.activity) >= activity_tag_of<SettingOff>; }
-
 bool is_grown(const Durivov& d, const Tuning& tuning) { return !(d.age / tuning.grown_age < 1.0f); }
 
 Durivov* find_monster(std::vector<Durivov>& monsters, std::uint32_t id) {

@@ -54,8 +54,6 @@ struct TreatClocks {
 
 bool ended_now(const ActiveTreat& t) { return !(t.time_left > 0.0f); }
 
-bool is_away(const Durivov& d) { return activity_tag(d.activity) >= activity_tag_of<SettingOff>; }
-
 bool is_idle(const Durivov& d) {
   return std::holds_alternative<Loafing>(d.activity) || std::holds_alternative<Wandering>(d.activity);
 }

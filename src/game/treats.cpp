@@ -91,8 +91,6 @@ std::string_view season_toast(std::uint8_t season) {
   }
 }
 
-bool is_away(const Durivov& d) { return activity_tag(d.activity) >= activity_tag_of<SettingOff>; }
-
 }  // namespace
 
 std::string_view treat_name(TreatKind kind) {

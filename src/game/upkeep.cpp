@@ -17,14 +17,14 @@ namespace wendle {
 namespace {
 
 constexpr std::array<CritterKindInfo, 8> critter_kinds{{
-    {18, 85.0f},
-    {14, 95.0f},
-    {15, 90.0f},
-    {10, 40.0f},
-    {12, 65.0f},
-    {12, 65.0f},
-    {9, 18.0f},
-    {7, 70.0f},
+    {18, 0.9f, 1.2f, 85.0f},
+    {14, 0.75f, 0.9f, 95.0f},
+    {15, 0.9f, 1.2f, 90.0f},
+    {10, 0.7f, 0.9f, 40.0f},
+    {12, 0.85f, 1.05f, 65.0f},
+    {12, 0.85f, 1.05f, 65.0f},
+    {9, 0.9f, 1.2f, 18.0f},
+    {7, 1.3f, 1.55f, 70.0f},
 }};
 constexpr std::uint32_t critter_weight_sum = 97;
 
@@ -89,7 +89,9 @@ void spawn_prey(GameState& state, const std::vector<PondEllipse>& ponds, float d
     const float y = (next_unit(rng) * 2.0f * hh - hh) * 0.95f;
     if (std::sqrt(x * x + y * y) <= prey_min_distance || inside_any_pond(ponds, 20.0f, x, y)) continue;
     const std::uint8_t kind = prey_kind(next_unit(rng) * static_cast<float>(critter_weight_sum));
-    spawn_critter(state, kind, x, y, std::nullopt);
+    // Not spawn_critter: prey chipmunks are born smaller than the grove's sizes allow.
+    const CritterKindInfo& info = critter_kinds[kind];
+    map.critters.push_back(new_critter(state, kind, x, y, info.scale_min, info.scale_max, std::nullopt));
     return;
   }
 }
@@ -241,6 +243,22 @@ void wishing_wells(GameState& state, StepMaps& maps, float dt) {
 }
 
 }  // namespace
+
+Critter new_critter(GameState& state, std::uint8_t kind, float x, float y, float scale_min, float scale_max,
+                    std::optional<PerchPoint> perch) {
+  Critter c;
+  c.kind = kind;
+  c.x = x;
+  c.y = y;
+  c.id = state.map.next_node_id++;
+  c.scale = next_range(state.live_rng, scale_min, scale_max);
+  c.tint = next_unit(state.live_rng);
+  c.walk_timer = 10.0f * next_unit(state.live_rng);
+  c.perch = perch;
+  c.home_x = perch ? perch->x : x;
+  c.home_y = perch ? perch->y : y;
+  return c;
+}
 
 const CritterKindInfo& critter_kind_info(std::uint8_t kind) { return critter_kinds[kind < critter_kinds.size() ? kind : 0]; }
 

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "game/building_kind.h"
+#include "game/critter.h"
 #include "game/creature.h"
 
 namespace wendle {
@@ -29,11 +30,18 @@ std::optional<HashedPick> hashed_pick(const std::vector<Durivov>& monsters, std:
 // Game days a decoration burns, from when it is finished; none for other kinds.
 std::optional<std::uint32_t> decoration_lifetime_days(BuildingKind kind);
 
-// Per critter kind: how often it is born as prey, and how fast it walks.
+// Per critter kind: how often it is born as prey, the size it is born with, and how fast it walks.
 struct CritterKindInfo {
   std::uint32_t spawn_weight;
+  float scale_min;
+  float scale_max;
   float speed;
 };
 const CritterKindInfo& critter_kind_info(std::uint8_t kind);
+
+// A wild critter born at (x, y) with the next node id; its scale, tint and walk timer are drawn in
+// that order. Its target point is its perch, or its birth point without one.
+Critter new_critter(GameState& state, std::uint8_t kind, float x, float y, float scale_min, float scale_max,
+                    std::optional<PerchPoint> perch);
 
 }  // namespace wendle

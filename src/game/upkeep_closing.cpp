@@ -173,19 +173,11 @@ std::uint32_t birds_at(const std::vector<Critter>& critters, const Point& feeder
 void spawn_bird(GameState& state, const Point& feeder) {
   constexpr std::array<std::uint8_t, 4> bird_kinds{4, 5, 1, 2};
   Pcg32& rng = state.live_rng;
-  Critter c;
-  c.kind = bird_kinds[next_u32(rng) >> 30];
+  const std::uint8_t kind = bird_kinds[next_u32(rng) >> 30];
   const float a = two_pi * next_unit(rng);
-  c.x = feeder.x + 400.0f * std::cos(a);
-  c.y = feeder.y + 220.0f * std::sin(a);
-  c.id = state.map.next_node_id++;
-  c.scale = next_range(rng, 0.85f, 1.05f);
-  c.tint = next_unit(rng);
-  c.walk_timer = 10.0f * next_unit(rng);
-  c.perch = PerchPoint{feeder.x, feeder.y};
-  c.home_x = feeder.x;
-  c.home_y = feeder.y;
-  state.map.critters.push_back(c);
+  state.map.critters.push_back(new_critter(state, kind, feeder.x + 400.0f * std::cos(a),
+                                           feeder.y + 220.0f * std::sin(a), 0.85f, 1.05f,
+                                           PerchPoint{feeder.x, feeder.y}));
 }
 
 void feeder_birds(GameState& state, float dt) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <string>
 
@@ -88,6 +89,25 @@ TEST(Prey, CapCountsCrittersAndPendingPrey) {
     EXPECT_GT(std::hypot(born.x, born.y), 800.0f);
     EXPECT_FALSE(born.perch);
   }
+}
+
+// Each kind is born within its own size range: chipmunks are smaller than rabbits and squirrels.
+TEST(Prey, BornWithTheirKindsScale) {
+  std::array<int, 8> seen{};
+  for (std::uint64_t seed = 1; seed <= 200; ++seed) {
+    GameState s;
+    s.live_rng = pcg32_new(seed);
+    upkeep(s);
+    ASSERT_EQ(s.map.critters.size(), 1u);
+    const Critter& c = s.map.critters[0];
+    const CritterKindInfo& info = critter_kind_info(c.kind);
+    ++seen[c.kind];
+    EXPECT_GE(c.scale, info.scale_min) << int{c.kind};
+    EXPECT_LT(c.scale, info.scale_max) << int{c.kind};
+  }
+  EXPECT_GT(seen[1], 0);
+  EXPECT_EQ(critter_kind_info(1).scale_min, 0.75f);
+  EXPECT_EQ(critter_kind_info(1).scale_max, 0.9f);
 }
 
 TEST(Prey, TimerResetEvenWhenNoSpotFits) {

@@ -227,6 +227,49 @@ TEST(Decide, ASplashWishAlwaysGoesToTheNearestFinishedPond) {
   EXPECT_EQ(s.live_rng.state, before.state);
 }
 
+// The moody chance is drawn only below mood 0.6, the pad's only with leisure and a pad; water-loving
+// bodies take the moody chance at 0.25, the rest at 0.05.
+TEST(Decide, SplashChancesDrawOnlyWhenTheirConditionsHold) {
+  struct Case {
+    const char* what;
+    float mood;
+    bool leisure;
+    bool pad;
+    bool goo;
+    float u;  // every draw of the case
+    int draws;
+    bool splashes;
+  };
+  const Case cases[] = {
+      {"cheerful, no leisure", 0.9f, false, true, true, 0.01f, 0, false},
+      {"moody walker misses", 0.5f, false, true, false, 0.1f, 1, false},
+      {"moody goo takes it", 0.5f, false, true, true, 0.1f, 1, true},
+      {"cheerful at a pad", 0.9f, true, true, false, 0.02f, 1, true},
+      {"moody at a pad, both miss", 0.5f, true, true, true, 0.5f, 2, false},
+      {"no pad, no pad chance", 0.9f, true, false, false, 0.01f, 0, false},
+  };
+  for (const Case& c : cases) {
+    GameState s = tiny_village();
+    Building& pond = add_building(s, BuildingKind::Pond, 900.0f, 400.0f);
+    pond.has_splash_pad = c.pad;
+    add_node(s, WorldNodeKind::Bush, 0.0f, 400.0f);
+    Durivov& d = add_monster(s, 0.0f, 300.0f);
+    d.mood = c.mood;
+    d.plan.goo = c.goo;
+    const auto near = [&c](float u) { return std::abs(u - c.u) < 0.005f; };
+    s.live_rng = rng_whose_draws(near, near);
+    Pcg32 r = s.live_rng;
+    for (int i = 0; i < c.draws; ++i) next_unit(r);
+    Step step(s);
+    decide_activity(d, step.ctx, c.leisure);
+    EXPECT_EQ(std::holds_alternative<GoingToSplash>(d.activity), c.splashes) << c.what;
+    if (!c.splashes) {
+      EXPECT_TRUE(std::holds_alternative<HeadingOut>(d.activity)) << c.what;
+    }
+    EXPECT_EQ(s.live_rng.state, r.state) << c.what;
+  }
+}
+
 TEST(Decide, AHalfTakenSeesawPullsTheNextPlayerToItsFreeSeat) {
   GameState s = tiny_village();
   add_building(s, BuildingKind::Slide, 0.0f, 350.0f);  // nearer, but nobody waits there

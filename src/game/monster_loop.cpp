@@ -12,13 +12,14 @@
 namespace wendle {
 namespace {
 
-bool is_away(const Activity& a) {
+// Only these two leave the loop: a monster setting off or walking to the meadow still lives here.
+bool held_elsewhere(const Activity& a) {
   return std::holds_alternative<Exploring>(a) || std::holds_alternative<LeavingForMeadow>(a);
 }
 
 void live_one_step(GameState& state, StepMaps& maps, DecideContext& ctx, Durivov& d, float dt) {
   d.age += dt;
-  if (is_away(d.activity)) {
+  if (held_elsewhere(d.activity)) {
     d.vx = 0.0f;
     d.vy = 0.0f;
     return;

@@ -14,6 +14,7 @@
 #include "game/buildings.h"
 #include "game/expedition.h"
 #include "game/grove.h"
+#include "game/lookup.h"
 #include "game/pond.h"
 #include "game/save_files.h"
 #include "game/social.h"
@@ -34,13 +35,6 @@ constexpr std::size_t pair_size = 2;
 constexpr std::size_t max_explorers = 3;
 constexpr std::size_t destination_count = 3;
 constexpr std::uint8_t season_count = 4;
-
-Durivov* find_monster(GameState& state, std::uint32_t id) {
-  for (Durivov& d : state.village.monsters) {
-    if (d.id == id) return &d;
-  }
-  return nullptr;
-}
 
 void bounce(Rig& rig) {
   rig.bounce = 1.0f;

@@ -17,6 +17,7 @@
 #include "game/grove.h"
 #include "game/needs.h"
 #include "game/rng.h"
+#include "game/lookup.h"
 #include "game/state.h"
 #include "game/steering.h"
 

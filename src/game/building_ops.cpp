@@ -9,6 +9,7 @@
 #include "game/buildings.h"
 #include "game/critter.h"
 #include "game/economy.h"
+#include "game/lookup.h"
 #include "game/placement.h"
 #include "game/state.h"
 
@@ -17,12 +18,6 @@ namespace {
 
 constexpr std::uint8_t sold_cue = 1;
 constexpr std::uint8_t site_cue = 5;
-
-Building* find_building(GameState& state, std::uint32_t id) {
-  auto& list = state.village.buildings;
-  const auto it = std::find_if(list.begin(), list.end(), [&](const Building& b) { return b.id == id; });
-  return it == list.end() ? nullptr : &*it;
-}
 
 void clear_if(std::optional<std::uint32_t>& field, std::uint32_t id) {
   if (field == id) field.reset();

@@ -6,6 +6,7 @@
 #include <numbers>
 
 #include "game/grove.h"
+#include "game/lookup.h"
 #include "game/needs.h"
 #include "game/rng.h"
 
@@ -404,16 +405,6 @@ const Building* pick_workplace(const std::vector<Building>& buildings, std::uint
     }
   }
   return best;
-}
-
-Building* find_building(std::vector<Building>& buildings, std::uint32_t id) {
-  const auto it = std::find_if(buildings.begin(), buildings.end(), [&](const Building& b) { return b.id == id; });
-  return it != buildings.end() ? &*it : nullptr;
-}
-
-WorldNode* find_node(std::vector<WorldNode>& nodes, std::uint32_t id) {
-  const auto it = std::find_if(nodes.begin(), nodes.end(), [&](const WorldNode& n) { return n.id == id; });
-  return it != nodes.end() ? &*it : nullptr;
 }
 
 Point hearth_point(const std::vector<Building>& buildings) {

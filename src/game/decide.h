@@ -37,9 +37,6 @@ const Building* nearest_construction_site(const std::vector<Building>& buildings
 const Building* pick_workplace(const std::vector<Building>& buildings, std::uint8_t nursery_capacity,
                                const ClaimMap& claims, float x, float y);
 
-// Lookups by id; the first match wins should a damaged save repeat an id.
-Building* find_building(std::vector<Building>& buildings, std::uint32_t id);
-WorldNode* find_node(std::vector<WorldNode>& nodes, std::uint32_t id);
 // Where the village's middle is: the first Hearth, else the origin.
 Point hearth_point(const std::vector<Building>& buildings);
 

@@ -10,6 +10,7 @@
 #include "game/actions.h"
 #include "game/economy.h"
 #include "game/expedition_scene.h"
+#include "game/lookup.h"
 #include "game/phases.h"
 #include "game/state.h"
 
@@ -24,20 +25,6 @@ constexpr std::array<DestinationInfo, destination_count> destination_table{{
 
 constexpr std::uint8_t return_cue = 8;
 constexpr double stray_egg_essence = 5.0;
-
-const Durivov* find_monster(const GameState& state, std::uint32_t id) {
-  for (const Durivov& d : state.village.monsters) {
-    if (d.id == id) return &d;
-  }
-  return nullptr;
-}
-
-Durivov* find_monster(GameState& state, std::uint32_t id) {
-  for (Durivov& d : state.village.monsters) {
-    if (d.id == id) return &d;
-  }
-  return nullptr;
-}
 
 Building* first_finished(std::vector<Building>& buildings, BuildingKind kind) {
   for (Building& b : buildings) {

@@ -9,6 +9,7 @@
 
 #include "game/buildings.h"
 #include "game/effects.h"
+#include "game/lookup.h"
 #include "game/phases.h"
 #include "game/state.h"
 
@@ -25,13 +26,6 @@ std::size_t planted_or_ordered(const std::vector<WorldNode>& nodes) {
   return static_cast<std::size_t>(std::count_if(nodes.begin(), nodes.end(), [](const WorldNode& n) {
     return n.planter.has_value();
   }));
-}
-
-Building* find_building(GameState& state, std::uint32_t id) {
-  for (Building& b : state.village.buildings) {
-    if (b.id == id) return &b;
-  }
-  return nullptr;
 }
 
 bool is_working_nursery(const Building& b) { return b.kind == BuildingKind::TreeNursery && is_finished(b); }

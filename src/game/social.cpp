@@ -1,4 +1,5 @@
 // Social life: wishes, friendships, best friends, pairing up and the Far Meadow.
+#include "game/lookup.h"
 #include "game/social.h"
 
 #include <algorithm>
@@ -20,21 +21,6 @@ constexpr float friendship_floor = 0.005f;   // weaker friendships are forgotten
 constexpr float heart_rise = 60.0f;
 
 bool is_grown(const Durivov& d, const Tuning& tuning) { return !(d.age / tuning.grown_age < 1.0f); }
-
-Durivov* find_monster(std::vector<Durivov>& monsters, std::uint32_t id) {
-  const auto it = std::find_if(monsters.begin(), monsters.end(), [&](const Durivov& d) { return d.id == id; });
-  return it == monsters.end() ? nullptr : &*it;
-}
-
-const Durivov* find_monster(const std::vector<Durivov>& monsters, std::uint32_t id) {
-  const auto it = std::find_if(monsters.begin(), monsters.end(), [&](const Durivov& d) { return d.id == id; });
-  return it == monsters.end() ? nullptr : &*it;
-}
-
-const Building* find_building(const std::vector<Building>& buildings, std::uint32_t id) {
-  const auto it = std::find_if(buildings.begin(), buildings.end(), [&](const Building& b) { return b.id == id; });
-  return it == buildings.end() ? nullptr : &*it;
-}
 
 bool home_suits(const GameState& state, const Durivov& d) {
   if (!d.home) return false;

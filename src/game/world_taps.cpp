@@ -8,6 +8,7 @@
 #include "base/numeric.h"
 #include "game/actions.h"
 #include "game/buildings.h"
+#include "game/lookup.h"
 #include "game/placement.h"
 #include "game/state.h"
 #include "game/treats.h"
@@ -35,15 +36,6 @@ float distance(float ax, float ay, float bx, float by) {
 
 void cue_at(GameState& state, float x, float y, std::uint8_t kind) { push_cue(state, SoundCue{1, x, y, kind}); }
 void cue_here(GameState& state, std::uint8_t kind) { push_cue(state, SoundCue{0, 0.0f, 0.0f, kind}); }
-
-const Durivov* find_monster(const GameState& state, std::uint32_t id) {
-  for (const Durivov& d : state.village.monsters) {
-    if (d.id == id) return &d;
-  }
-  return nullptr;
-}
-
-bool at_home(const Durivov& d) { return activity_tag(d.activity) < activity_tag_of<SettingOff>; }
 
 // ----- modes that only choose -----
 
@@ -386,7 +378,7 @@ HitScore durivov_hit_test_raised(const Durivov& monster, float k, float x, float
 }
 
 std::optional<float> kite_hit(const GameState& state, const Durivov& monster, float x, float y, float pick) {
-  if (!at_home(monster)) return std::nullopt;
+  if (is_away(monster)) return std::nullopt;
   const KitePoint kite = kite_position(state, monster);
   const float d = distance(x, y, kite.x, kite.y);
   if (!(d < pick)) return std::nullopt;

@@ -7,6 +7,7 @@
 #include <numbers>
 
 #include "game/decide.h"
+#include "game/lookup.h"
 #include "game/grove.h"
 #include "loop_fixture.h"
 

@@ -4,6 +4,7 @@
 #include <bit>
 #include <charconv>
 #include <cmath>
+#include <concepts>
 #include <limits>
 #include <system_error>
 #include <unordered_map>
@@ -635,14 +636,29 @@ bool read_into(LineFields& f, std::string& err, T& target) {
   return true;
 }
 
+// A file is anyone's: a clock, timer, progress or growth that is NaN or infinite would never run out
+// or fill up, and NaN spreads into whatever it touches. Such a value reads as the one a new record
+// starts with; every finite value is kept as written.
+template <std::floating_point F>
+bool read_finite_into(LineFields& f, std::string& err, F& target) {
+  F v{};
+  if (!take(f, v, err)) return false;
+  if (std::isfinite(v)) target = v;
+  return true;
+}
+
 bool read_saved_at(ReadState& r, LineFields& f, std::string& e) { return read_into(f, e, r.saved_at); }
-bool read_time(ReadState& r, LineFields& f, std::string& e) { return read_into(f, e, r.state.clock); }
-bool read_played(ReadState& r, LineFields& f, std::string& e) { return read_into(f, e, r.state.played); }
+// The fresh world the lines are read into holds the starting clock, play time, visitor wait and
+// stock; a non-finite value in the file leaves them.
+bool read_time(ReadState& r, LineFields& f, std::string& e) { return read_finite_into(f, e, r.state.clock); }
+bool read_played(ReadState& r, LineFields& f, std::string& e) { return read_finite_into(f, e, r.state.played); }
 bool read_next_id(ReadState& r, LineFields& f, std::string& e) { return read_into(f, e, r.state.next_durivov_id); }
 bool read_village_id(ReadState& r, LineFields& f, std::string& e) {
   return read_into(f, e, r.state.village.next_building_id);
 }
-bool read_visitor_timer(ReadState& r, LineFields& f, std::string& e) { return read_into(f, e, r.state.visitor_timer); }
+bool read_visitor_timer(ReadState& r, LineFields& f, std::string& e) {
+  return read_finite_into(f, e, r.state.visitor_timer);
+}
 bool read_year_days(ReadState& r, LineFields& f, std::string& e) { return read_into(f, e, r.year_days); }
 
 bool read_season_shift(ReadState& r, LineFields& f, std::string& e) {
@@ -662,7 +678,7 @@ bool read_rng(ReadState& r, LineFields& f, std::string& e) {
 bool read_goods(LineFields& f, std::string& e, Goods& out) {
   Goods g{};
   if (!take_all(f, e, g[0], g[1], g[2], g[3])) return false;
-  out = g;
+  for (std::size_t i = 0; i < g.size(); ++i) out[i] = finite_or(g[i], out[i]);
   return true;
 }
 bool read_stock(ReadState& r, LineFields& f, std::string& e) { return read_goods(f, e, r.state.village.stock); }
@@ -705,7 +721,7 @@ bool read_fish_book(ReadState& r, LineFields& f, std::string&) {
 bool read_prey_due(ReadState& r, LineFields& f, std::string&) {
   std::string ignored;
   float v = 0.0f;
-  while (take(f, v, ignored)) r.state.map.prey_due.push_back(v);
+  while (take(f, v, ignored)) r.state.map.prey_due.push_back(finite_or(v, r.state.tuning.prey_delay));
   return true;
 }
 
@@ -715,6 +731,7 @@ bool read_treat(ReadState& r, LineFields& f, std::string& e) {
   if (!take_all(f, e, kind, t.x, t.y, t.time_left)) return false;
   if (kind >= treat_kind_count) return true;
   t.kind = static_cast<TreatKind>(kind);
+  t.time_left = finite_or(t.time_left, treat_duration(r.state.tuning, t.kind));
   t.timer = 0.5f;
   r.state.treats.push_back(std::move(t));
   return true;
@@ -768,6 +785,7 @@ bool read_settings(ReadState& r, LineFields& f, std::string& e) {
 bool read_node(ReadState& r, LineFields& f, std::string& e) {
   HeldNode n;
   if (!take_all(f, e, n.id, n.amount, n.timer)) return false;
+  n.timer = finite_or(n.timer, WorldNode{}.regrow_timer);
   r.nodes.push_back(n);
   return true;
 }
@@ -780,6 +798,7 @@ bool read_planted(ReadState& r, LineFields& f, std::string& e) {
   if (p.species > 5) p.species = 0;
   p.planted = p.planted != 0 ? 1 : 0;
   p.growth = nan_clamp(p.growth, 0.0f, 1.0f);
+  p.timer = finite_or(p.timer, WorldNode{}.regrow_timer);
   r.planted.push_back(std::move(p));
   return true;
 }
@@ -795,6 +814,8 @@ bool read_building(ReadState& r, LineFields& f, std::string& e) {
   }
   // Level 0 would make every "level - 1" of the economy wrap.
   b.level = std::max(b.level, 1u);
+  b.progress = finite_or(b.progress, Building{}.progress);
+  b.crop_growth = finite_or(b.crop_growth, Building{}.crop_growth);
   float size = 0.0f;
   std::string ignored;
   if (take(f, size, ignored)) {
@@ -802,6 +823,8 @@ bool read_building(ReadState& r, LineFields& f, std::string& e) {
     take_or(f, b.has_dock, false);
     take_or(f, b.has_splash_pad, false);
     take_or(f, b.expires_at, 0.0);
+    // 0 lets the burning time start again from now, as for a decoration just finished.
+    b.expires_at = finite_or(b.expires_at, 0.0);
     take_or(f, b.saplings, std::uint8_t{0});
   } else {
     b.size = b.kind == BuildingKind::Pond ? 0.5f : 1.0f;
@@ -814,6 +837,7 @@ bool read_egg(ReadState& r, LineFields& f, std::string& e) {
   std::uint32_t building = 0;
   Egg egg;
   if (!take_all(f, e, building, egg.progress, egg.generation, egg.parent_a, egg.parent_b, egg.genome)) return false;
+  egg.progress = finite_or(egg.progress, Egg{}.progress);
   for (Building& b : r.state.village.buildings) {
     if (b.id == building) {
       b.eggs.push_back(std::move(egg));
@@ -821,6 +845,16 @@ bool read_egg(ReadState& r, LineFields& f, std::string& e) {
     }
   }
   return true;
+}
+
+// A monster's age, hunger, energy and mood drive its growing up and its needs; a non-finite one reads
+// as a newborn's age or the value `new_durivov` gives.
+Durivov read_monster(std::uint32_t id, std::string name, const Genome& g, float x, float y, float age) {
+  return new_durivov(id, std::move(name), g, x, y, finite_or(age, 0.0f));
+}
+
+void set_if_finite(float& target, float v) {
+  if (std::isfinite(v)) target = v;
 }
 
 std::optional<std::pair<std::uint32_t, std::uint32_t>> parents_of(std::uint32_t a, std::uint32_t b) {
@@ -840,13 +874,13 @@ bool read_kept(ReadState& r, LineFields& f, std::string& e) {
       !take_all(f, e, x, y, age, mood, job, pa, pb, generation, delivered, hunger, g)) {
     return false;
   }
-  Durivov d = new_durivov(id, std::move(name), g, x, y, age);
-  d.mood = mood;
+  Durivov d = read_monster(id, std::move(name), g, x, y, age);
+  set_if_finite(d.mood, mood);
   d.job = job_from_save_number(job);
   d.parents = parents_of(pa, pb);
   d.generation = generation;
   d.delivered = delivered;
-  d.hunger = hunger;
+  set_if_finite(d.hunger, hunger);
   d.activity = Loafing{0.5f};
   r.state.meadow_residents.push_back(FarMeadowResident{std::move(d), settled});
   return true;
@@ -863,10 +897,10 @@ bool read_durivov(ReadState& r, LineFields& f, std::string& e) {
       !take_all(f, e, x, y, age, hunger, energy, mood, job, home, pa, pb, generation, delivered, g)) {
     return false;
   }
-  Durivov d = new_durivov(id, std::move(name), g, x, y, age);
-  d.hunger = hunger;
-  d.energy = energy;
-  d.mood = mood;
+  Durivov d = read_monster(id, std::move(name), g, x, y, age);
+  set_if_finite(d.hunger, hunger);
+  set_if_finite(d.energy, energy);
+  set_if_finite(d.mood, mood);
   d.job = job_from_save_number(job);
   d.home = home != 0 ? std::optional<std::uint32_t>(home) : std::nullopt;
   d.parents = parents_of(pa, pb);

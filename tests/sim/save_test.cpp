@@ -4,6 +4,7 @@
 
 #include <bit>
 #include <cmath>
+#include <functional>
 #include <limits>
 #include <string>
 
@@ -14,6 +15,7 @@
 #include "game/save.h"
 #include "game/state.h"
 #include "game/tick.h"
+#include "game/treats.h"
 #include "village_fixture.h"
 
 namespace wendle {
@@ -301,6 +303,108 @@ TEST(SaveMends, HostileValuesAreMadeSafe) {
   EXPECT_EQ(s.village.next_building_id, 2u);
   EXPECT_EQ(s.camera.zoom, 0.9f);
   EXPECT_EQ(parsed(minimal("camera 0 0 inf\n")).camera.zoom, 2.5f);
+}
+
+// Everything a few hundred steps can touch, so that a NaN spreading from one value is caught.
+bool village_numbers_finite(const GameState& s) {
+  const auto fin = [](auto v) { return std::isfinite(v); };
+  bool ok = fin(s.clock) && fin(s.played) && fin(s.visitor_timer);
+  for (double v : s.village.stock) ok = ok && fin(v);
+  for (double v : s.rates) ok = ok && fin(v);
+  for (float v : s.map.prey_due) ok = ok && fin(v);
+  for (const ActiveTreat& t : s.treats) ok = ok && fin(t.time_left) && fin(t.timer);
+  for (const WorldNode& n : s.map.nodes) ok = ok && fin(n.amount) && fin(n.regrow_timer) && fin(n.growth);
+  for (const Building& b : s.village.buildings) {
+    ok = ok && fin(b.progress) && fin(b.crop_growth) && fin(b.expires_at) && fin(b.size);
+    for (const Egg& e : b.eggs) ok = ok && fin(e.progress);
+  }
+  const auto monster_ok = [&](const Durivov& d) {
+    return fin(d.x) && fin(d.y) && fin(d.age) && fin(d.hunger) && fin(d.energy) && fin(d.mood);
+  };
+  for (const Durivov& d : s.village.monsters) ok = ok && monster_ok(d);
+  for (const FarMeadowResident& m : s.meadow_residents) ok = ok && monster_ok(m.durivov);
+  return ok;
+}
+
+TEST(SaveMends, NonFiniteTimersAndGrowthReadAsTheirStartingValue) {
+  const GameState fresh = new_world(77);
+  const Durivov newborn = new_durivov(1, "N", Genome{}, 0, 0, 0);
+  const std::uint32_t node_id = fresh.map.nodes.front().id;
+  const auto node = [node_id](const GameState& s) {
+    for (const WorldNode& n : s.map.nodes) {
+      if (n.id == node_id) return n.regrow_timer;
+    }
+    return -1.0f;
+  };
+  const std::string genome = " 3f000000\n";
+  const std::string monster = "durivov 5 Ann 100 100 -inf nan inf NaN 0 0 0 0 1 0" + genome;
+  const std::string kept = "kept 0 6 Bo 0 0 nan -inf 0 0 0 1 0 inf" + genome;
+  using Get = std::function<double(const GameState&)>;
+  struct Case {
+    std::string body;
+    Get get;
+    double want;
+  };
+  const Case cases[] = {
+      {"time nan\n", [](const GameState& s) { return s.clock; }, 0.0},
+      {"time -inf\n", [](const GameState& s) { return s.clock; }, 0.0},
+      {"played inf\n", [](const GameState& s) { return s.played; }, 0.0},
+      {"played nan\n", [](const GameState& s) { return s.played; }, 0.0},
+      {"visitor_timer nan\n", [](const GameState& s) { return s.visitor_timer; }, fresh.visitor_timer},
+      {"stock nan inf -inf 5\n", [](const GameState& s) { return s.village.stock[0]; }, fresh.village.stock[0]},
+      {"stock nan inf -inf 5\n", [](const GameState& s) { return s.village.stock[1]; }, fresh.village.stock[1]},
+      {"stock nan inf -inf 5\n", [](const GameState& s) { return s.village.stock[3]; }, 5.0},
+      {"rates inf nan 1 -inf\n", [](const GameState& s) { return s.rates[0] + s.rates[1] + s.rates[3]; }, 0.0},
+      {"prey_due 3 nan -inf\n", [](const GameState& s) { return s.map.prey_due.at(1); }, fresh.tuning.prey_delay},
+      {"prey_due 3 nan -inf\n", [](const GameState& s) { return s.map.prey_due.at(2); }, fresh.tuning.prey_delay},
+      {"treat 0 10 10 nan\n", [](const GameState& s) { return s.treats.at(0).time_left; },
+       treat_duration(fresh.tuning, TreatKind{0})},
+      {"building 2 3 400 0 1 nan 0 1 0 0 0 0\n", [](const GameState& s) { return s.village.buildings.at(1).progress; },
+       0.0},
+      {"building 2 3 400 0 1 1 nan 1 0 0 0 0\n",
+       [](const GameState& s) { return s.village.buildings.at(1).crop_growth; }, 0.0},
+      {"building 2 16 -400 0 1 1 inf 1 0 0 0 0\n",
+       [](const GameState& s) { return s.village.buildings.at(1).crop_growth; }, 0.0},
+      {"building 2 13 400 0 1 1 0 1 0 0 nan 0\n",
+       [](const GameState& s) { return s.village.buildings.at(1).expires_at; }, 0.0},
+      {"building 2 12 400 0 1 1 0 1 0 0 -inf 0\n",
+       [](const GameState& s) { return s.village.buildings.at(1).expires_at; }, 0.0},
+      {"building 2 4 400 0 1 1 0 1 0 0 0 0\negg 2 nan 1 0 0" + genome,
+       [](const GameState& s) { return s.village.buildings.at(1).eggs.at(0).progress; }, 0.0},
+      {fmt::format("node {} 0 nan\n", node_id), node, 0.0},
+      {"planted 268435456 0 500 500 0 1 0 inf 0 Ann\n",
+       [](const GameState& s) { return s.map.nodes.back().regrow_timer; }, 0.0},
+      {monster, [](const GameState& s) { return s.village.monsters.at(0).age; }, 0.0},
+      {monster, [](const GameState& s) { return s.village.monsters.at(0).hunger; }, newborn.hunger},
+      {monster, [](const GameState& s) { return s.village.monsters.at(0).energy; }, newborn.energy},
+      {monster, [](const GameState& s) { return s.village.monsters.at(0).mood; }, newborn.mood},
+      {kept, [](const GameState& s) { return s.meadow_residents.at(0).durivov.age; }, 0.0},
+      {kept, [](const GameState& s) { return s.meadow_residents.at(0).durivov.mood; }, newborn.mood},
+      {kept, [](const GameState& s) { return s.meadow_residents.at(0).durivov.hunger; }, newborn.hunger},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.body);
+    GameState s = parsed(minimal(c.body));
+    EXPECT_EQ(c.get(s), c.want);
+    for (int i = 0; i < 300; ++i) game_tick(s, 1.0f / 60.0f);
+    EXPECT_TRUE(village_numbers_finite(s));
+  }
+  // Finite values, negative and huge ones included, are read exactly as written.
+  const GameState kept_as_is = parsed(minimal(
+      "time 123.5\nvisitor_timer -3\nstock 1e300 -2 0 7\nbuilding 2 13 400 0 1 0.25 0.5 1 0 0 -7 0\n"));
+  EXPECT_EQ(kept_as_is.clock, 123.5);
+  EXPECT_EQ(kept_as_is.visitor_timer, -3.0f);
+  EXPECT_EQ(kept_as_is.village.stock[0], 1e300);
+  EXPECT_EQ(kept_as_is.village.buildings.at(1).progress, 0.25f);
+  EXPECT_EQ(kept_as_is.village.buildings.at(1).expires_at, -7.0);
+}
+
+// A decoration whose burning time was lost starts it again once standing, instead of never expiring.
+TEST(SaveMends, ADecorationWithALostLifetimeStillBurnsOut) {
+  GameState s = parsed(minimal("building 2 13 400 0 1 1 0 1 0 0 nan 0\n"));
+  game_tick(s, 1.0f / 60.0f);
+  EXPECT_GT(s.village.buildings.at(1).expires_at, 0.0);
+  EXPECT_TRUE(std::isfinite(s.village.buildings.at(1).expires_at));
 }
 
 // ---- Round trip ---------------------------------------------------------------------------------

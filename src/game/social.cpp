@@ -230,6 +230,7 @@ std::optional<std::string> breed_pair(GameState& state, std::uint32_t a, std::ui
   const std::uint32_t hatchery_id = hatchery->id;
   for (const auto& [self, partner] : {std::pair{a, b}, std::pair{b, a}}) {
     Durivov* d = find_monster(state.village.monsters, self);
+    if (d == nullptr) continue;  // breed_refusal has already turned away a missing monster
     d->activity = GoingToHatchery{partner, hatchery_id};
     d->at_hatchery = false;
   }
@@ -256,6 +257,7 @@ std::optional<std::string> can_send_away(const std::vector<Durivov>& monsters, s
 std::optional<std::string> send_to_far_meadow(GameState& state, std::uint32_t id) {
   if (auto refusal = can_send_away(state.village.monsters, id)) return refusal;
   Durivov* d = find_monster(state.village.monsters, id);
+  if (d == nullptr) return std::string("That monster is gone.");  // can_send_away says so first
   const Point exit = meadow_exit(state.map, *d);
   d->activity = GoingToMeadow{exit.x, exit.y};
   d->wish = WishKind::None;

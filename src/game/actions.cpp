@@ -36,11 +36,6 @@ constexpr std::size_t max_explorers = 3;
 constexpr std::size_t destination_count = 3;
 constexpr std::uint8_t season_count = 4;
 
-void bounce(Rig& rig) {
-  rig.bounce = 1.0f;
-  rig.bounce_clock = 0.0f;
-}
-
 void toast_if(GameState& state, std::optional<std::string> refusal) {
   if (refusal) push_toast(state, std::move(*refusal));
 }
@@ -75,7 +70,7 @@ void select_durivov(GameState& state, std::optional<std::uint32_t> id) {
   UiState& ui = state.ui;
   if (ui.selected_durivov != id) ui.side_scroll = 0.0f;
   if (id) {
-    if (Durivov* d = find_monster(state, *id)) bounce(d->rig);
+    if (Durivov* d = find_monster(state, *id)) rig_bounce(d->rig);
   }
   ui.selected_durivov = id;
   ui.camera_follow = id ? 1 : 0;
@@ -142,7 +137,7 @@ void toggle_tab(GameState& state, std::uint8_t payload) {
 
 void view_visitor(GameState& state) {
   state.ui.side_scroll = 0.0f;
-  if (state.visitor) bounce(state.visitor->durivov.rig);
+  if (state.visitor) rig_bounce(state.visitor->durivov.rig);
   state.ui.visitor_card = 1;
   state.ui.selected_durivov.reset();
   state.ui.selected_building.reset();
@@ -189,7 +184,7 @@ void grant_wish_action(GameState& state, std::uint32_t id) {
     d->hunger = 0.0f;
     grant_wish(state, id);
   } else if (d->wish == WishKind::Pat) {
-    bounce(d->rig);
+    rig_bounce(d->rig);
     grant_wish(state, id);
   }
 }

@@ -16,6 +16,7 @@
 #include "game/fish.h"
 #include "game/grove.h"
 #include "game/needs.h"
+#include "game/placement.h"
 #include "game/rng.h"
 #include "game/lookup.h"
 #include "game/state.h"
@@ -45,17 +46,6 @@ bool walk(Durivov& d, ActivityStep& s, Point to, float arrive, float pace_factor
 }
 
 void cheer(Durivov& d, float amount) { d.mood = std::min(d.mood + amount, 1.0f); }
-
-void bounce(Durivov& d) {
-  d.rig.bounce = 1.0f;
-  d.rig.bounce_clock = 0.0f;
-}
-
-float distance(float ax, float ay, float bx, float by) {
-  const float dx = bx - ax;
-  const float dy = by - ay;
-  return std::sqrt(dx * dx + dy * dy);
-}
 
 // The one-shot events fire on the step whose time crosses their moment, never again after it.
 bool passes(float before, float after, float moment) { return before < moment && after >= moment; }
@@ -443,11 +433,6 @@ void run(Durivov& d, ActivityStep& s, Hunting& h) {
   decide(d, s);
 }
 
-bool near_tulip_tree(const ActivityStep& s, const Building& farm) {
-  return std::any_of(s.ctx.tulip_spots.begin(), s.ctx.tulip_spots.end(),
-                     [&](const Point& p) { return distance(p.x, p.y, farm.x, farm.y) <= 650.0f; });
-}
-
 void tend_nursery(Durivov& d, ActivityStep& s, Building& b, float a, float seconds) {
   const std::uint8_t cap = s.ctx.tuning.nursery_capacity;
   if (b.saplings < cap) {
@@ -465,7 +450,7 @@ void tend_nursery(Durivov& d, ActivityStep& s, Building& b, float a, float secon
 
 void tend_farm(Durivov& d, ActivityStep& s, Building& b, float a, float seconds) {
   const Tuning& t = s.ctx.tuning;
-  const float bonus = near_tulip_tree(s, b) ? 1.25f : 1.0f;
+  const float bonus = near_tulip_tree(s.ctx.tulip_spots, b.x, b.y) ? 1.25f : 1.0f;
   b.crop_growth = std::min(b.crop_growth + s.dt * a * (0.7f + 0.6f * d.mood) * bonus / t.crop_time * 1.5f, 1.0f);
   if (b.crop_growth >= 1.0f) {
     b.crop_growth = 0.0f;
@@ -593,7 +578,7 @@ void run(Durivov& d, ActivityStep& s, Fishing& f) {
   f.seconds += s.dt;
   if (passes(before, f.seconds, f.bite_time + 1.4f)) {
     s.ctx.queues.catches.push_back({f.fish, place.x, place.y});
-    bounce(d);
+    rig_bounce(d.rig);
   }
   if (f.seconds >= f.bite_time + 3.0f) {
     cheer(d, 0.15f);
@@ -613,7 +598,7 @@ void run(Durivov& d, ActivityStep& s, MakingWish& m) {
   if (passes(before, m.seconds, 1.3f)) s.ctx.queues.well_tosses.push_back({w->x, w->y, d.has_buckeye ? 5.0 : 1.0});
   if (m.seconds >= 2.2f) {
     cheer(d, 0.05f);
-    bounce(d);
+    rig_bounce(d.rig);
     d.has_buckeye = false;
     decide(d, s);
   }

@@ -44,10 +44,6 @@ std::string refund_list(const Goods& refund) {
   return out;
 }
 
-void pay(Goods& stock, const Goods& cost) {
-  for (std::size_t i = 0; i < resource_count; ++i) stock[i] -= cost[i];
-}
-
 void positional_cue(GameState& state, float x, float y, std::uint8_t kind) {
   push_cue(state, SoundCue{1, x, y, kind});
 }
@@ -113,7 +109,7 @@ bool place_building_site(GameState& state, BuildingKind kind, float x, float y) 
     push_toast_str(state, "Not enough resources.");
     return false;
   }
-  pay(village.stock, cost);
+  spend(village.stock, cost);
   Building site;
   site.x = x;
   site.y = y;
@@ -136,7 +132,7 @@ void upgrade_building(GameState& state, std::uint32_t id) {
   if (b == nullptr || !is_finished(*b) || b->level == std::numeric_limits<std::uint32_t>::max()) return;
   const Goods cost = building_upgrade_cost(b->level, b->kind);
   if (!can_afford(state.village.stock, cost)) return;
-  pay(state.village.stock, cost);
+  spend(state.village.stock, cost);
   b->level += 1;
   if (b->kind == BuildingKind::Hearth) {
     const std::uint32_t rings_before = state.map.ring_level;

@@ -8,16 +8,11 @@
 #include "game/grove.h"
 #include "game/lookup.h"
 #include "game/needs.h"
+#include "game/placement.h"
 #include "game/rng.h"
 
 namespace wendle {
 namespace {
-
-float distance(float ax, float ay, float bx, float by) {
-  const float dx = bx - ax;
-  const float dy = by - ay;
-  return std::sqrt(dx * dx + dy * dy);
-}
 
 float distance_to(const Durivov& d, float x, float y) { return distance(d.x, d.y, x, y); }
 
@@ -405,13 +400,6 @@ const Building* pick_workplace(const std::vector<Building>& buildings, std::uint
     }
   }
   return best;
-}
-
-Point hearth_point(const std::vector<Building>& buildings) {
-  for (const Building& b : buildings) {
-    if (b.kind == BuildingKind::Hearth) return {b.x, b.y};
-  }
-  return {0.0f, 0.0f};
 }
 
 void decide_activity(Durivov& d, DecideContext& ctx, bool leisure) {

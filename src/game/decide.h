@@ -37,8 +37,6 @@ const Building* nearest_construction_site(const std::vector<Building>& buildings
 const Building* pick_workplace(const std::vector<Building>& buildings, std::uint8_t nursery_capacity,
                                const ClaimMap& claims, float x, float y);
 
-// Where the village's middle is: the first Hearth, else the origin.
-Point hearth_point(const std::vector<Building>& buildings);
 
 // Sets the monster's activity and help_job. Without leisure (after a failed task) play, splashing on a
 // pad, leaf piles, fishing and wishes are skipped.

@@ -15,6 +15,11 @@ struct Building;
 // Half of what the building cost (the latest copy's price, its level upgrades, dock and pad), floored.
 Goods sell_refund(const GameState& state, const Building& building);
 
+// Takes a cost out of the stock; the caller has checked can_afford.
+inline void spend(Goods& stock, const Goods& cost) {
+  for (std::size_t i = 0; i < resource_count; ++i) stock[i] -= cost[i];
+}
+
 // None when one more monster fits; else why not. Eggs count as monsters to come; Far Meadow residents
 // and the visitor do not.
 std::optional<std::string> housing_check(const GameState& state);

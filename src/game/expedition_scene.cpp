@@ -280,8 +280,7 @@ void step_explorer(SceneStep& st, std::size_t i) {
     if (distance(sx, sy, ex.x, ex.y) < 8.0f) {
       ex.task = ExplorerDig{dig_time, go->find};
       ex.vx = ex.vy = 0.0f;
-      ex.rig.bounce = 1.0f;
-      ex.rig.bounce_clock = 0.0f;
+      rig_bounce(ex.rig);
     } else {
       walk(ex, sx, sy, pace * 1.1f, st.dt);
     }

@@ -11,6 +11,7 @@
 #include "game/effects.h"
 #include "game/lookup.h"
 #include "game/phases.h"
+#include "game/placement.h"
 #include "game/state.h"
 
 namespace wendle {
@@ -240,12 +241,6 @@ void leaf_pile_sounds(GameState& state, float dt) {
   for (const SoundCue& c : cues) push_cue(state, c);
 }
 
-float distance(float x0, float y0, float x1, float y1) {
-  const float dx = x1 - x0;
-  const float dy = y1 - y0;
-  return std::sqrt(dx * dx + dy * dy);
-}
-
 // The nearest spot, the first of equal distances.
 std::size_t nearest_spot(const std::vector<Point>& spots, float x, float y, float& d) {
   std::size_t best = 0;
@@ -327,6 +322,11 @@ void grove_phases(GameState& state, StepMaps& maps, float dt) {
   rest_under_trees(state, season, dt);
   cardinals(state, season, dt);
   if (season == Season::Fall) oak_visitors(state, dt);
+}
+
+bool near_tulip_tree(const std::vector<Point>& tulip_spots, float x, float y) {
+  return std::any_of(tulip_spots.begin(), tulip_spots.end(),
+                     [&](const Point& p) { return distance(p.x, p.y, x, y) <= 650.0f; });
 }
 
 }  // namespace wendle

@@ -44,6 +44,8 @@ std::vector<Point> seasonal_tree_spots(const std::vector<WorldNode>& nodes, std:
 
 // Grown Tulip Trees, which speed up nearby Farms outside Winter.
 std::vector<Point> tulip_tree_spots(const GameState& state);
+// A Farm within 650 of a grown Tulip Tree grows its crops a quarter faster.
+bool near_tulip_tree(const std::vector<Point>& tulip_spots, float x, float y);
 
 // The leaf pile beside a Sugar Maple at (x, y): the right side first, else the left; none when water
 // or a building is in the way of both.

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "game/placement.h"
 #include "game/state.h"
 
 namespace wendle {
@@ -42,6 +43,14 @@ inline const Building* find_building(const GameState& s, std::uint32_t id) {
 inline WorldNode* find_node(std::vector<WorldNode>& list, std::uint32_t id) { return find_by_id(list, id); }
 inline const WorldNode* find_node(const std::vector<WorldNode>& list, std::uint32_t id) {
   return find_by_id(list, id);
+}
+
+// Where the village's middle is: the first Hearth, else the origin.
+inline Point hearth_point(const std::vector<Building>& buildings) {
+  for (const Building& b : buildings) {
+    if (b.kind == BuildingKind::Hearth) return {b.x, b.y};
+  }
+  return {0.0f, 0.0f};
 }
 
 }  // namespace wendle

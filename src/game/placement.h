@@ -2,6 +2,8 @@
 // at a slant, so placement distances shrink dy by 0.6 before measuring.
 #pragma once
 
+#include <cmath>
+
 #include <functional>
 #include <optional>
 #include <string>
@@ -21,6 +23,13 @@ struct Point {
 
 // sqrt(dx^2 + (dy / 0.6)^2).
 float slant_distance(float dx, float dy);
+
+// The plain distance between two points, in f32.
+inline float distance(float ax, float ay, float bx, float by) {
+  const float dx = bx - ax;
+  const float dy = by - ay;
+  return std::sqrt(dx * dx + dy * dy);
+}
 
 // The buildable circle around the Hearth: grows with the Hearth's level up to radius_levels.
 float village_radius(const GameState& state);

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "game/buildings.h"
+#include "game/economy.h"
 #include "game/effects.h"
 #include "game/state.h"
 
@@ -28,7 +29,7 @@ bool pay(GameState& state, const Goods& cost) {
     push_toast_str(state, "Not enough resources.");
     return false;
   }
-  for (std::size_t i = 0; i < resource_count; ++i) state.village.stock[i] -= cost[i];
+  spend(state.village.stock, cost);
   return true;
 }
 

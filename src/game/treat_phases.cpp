@@ -64,11 +64,6 @@ bool takes_part(const ActiveTreat& t, std::uint32_t id) {
 
 void add_mood(Durivov& d, float amount) { d.mood = std::min(d.mood + amount, 1.0f); }
 
-void bounce(Durivov& d) {
-  d.rig.bounce = 1.0f;
-  d.rig.bounce_clock = 0.0f;
-}
-
 float distance(float ax, float ay, float bx, float by) { return std::hypot(ax - bx, ay - by); }
 
 void fireworks_clock(GameState& state, ActiveTreat& t, TreatClocks& out, std::size_t index) {
@@ -175,7 +170,7 @@ void launch_lantern(GameState& state, const LaunchPoint& p) {
   Lantern l;
   if (!near.empty()) {
     Durivov& holder = monsters[near[j]];
-    bounce(holder);
+    rig_bounce(holder.rig);
     l.x = holder.x;
     l.y = holder.y;
     l.height = holder.plan.ground + durivov_visual_radius(holder.plan);
@@ -400,7 +395,7 @@ void step_bubbles(GameState& state, float dt) {
     pop_bubble(state, p.bubble, p.monster.has_value());
     if (p.monster) {
       Durivov& d = monsters[*p.monster];
-      bounce(d);
+      rig_bounce(d.rig);
       add_mood(d, 0.02f);
     }
   }

@@ -9,6 +9,7 @@
 #include "base/hash.h"
 #include "base/numeric.h"
 #include "game/economy.h"
+#include "game/lookup.h"
 #include "game/placement.h"
 #include "game/state.h"
 
@@ -33,13 +34,6 @@ bool placed_near_camera(TreatKind k) {
 
 bool treat_running(const GameState& state, TreatKind kind) {
   return std::any_of(state.treats.begin(), state.treats.end(), [&](const ActiveTreat& t) { return t.kind == kind; });
-}
-
-Point hearth_point(const GameState& state) {
-  for (const Building& b : state.village.buildings) {
-    if (b.kind == BuildingKind::Hearth) return {b.x, b.y};
-  }
-  return {0.0f, 0.0f};
 }
 
 Season today(const GameState& state) {
@@ -79,7 +73,7 @@ std::optional<Point> treat_point(const GameState& state, TreatKind kind) {
   if (placed_near_camera(kind)) {
     return free_spot_near(state, BuildingKind::TrailPost, state.camera.x, state.camera.y);
   }
-  return hearth_point(state);
+  return hearth_point(state.village.buildings);
 }
 
 std::string_view season_toast(std::uint8_t season) {

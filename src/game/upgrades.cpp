@@ -5,6 +5,7 @@
 #include <fmt/format.h>
 
 #include "game/buildings.h"
+#include "game/economy.h"
 #include "game/state.h"
 
 namespace wendle {
@@ -53,7 +54,7 @@ void buy_upgrade(GameState& state, UpgradeKind kind) {
   if (!can_buy_upgrade(state, kind)) return;
   std::uint32_t& level = state.village.upgrade_levels[upgrade_slot(kind)];
   const Goods cost = upgrade_cost(kind, level);
-  for (std::size_t i = 0; i < resource_count; ++i) state.village.stock[i] -= cost[i];
+  spend(state.village.stock, cost);
   ++level;
   push_chime(state);
   push_toast(state, fmt::format("{} is now level {}", upgrade_info(kind).name, level));

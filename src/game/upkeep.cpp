@@ -10,6 +10,7 @@
 
 #include "game/critter.h"
 #include "game/economy.h"
+#include "game/grove.h"
 #include "game/phases.h"
 #include "game/state.h"
 
@@ -31,7 +32,6 @@ constexpr std::uint32_t critter_weight_sum = 97;
 constexpr float flight_radius = 230.0f;
 constexpr float prey_min_distance = 800.0f;
 constexpr int prey_tries = 20;
-constexpr float tulip_reach = 650.0f;
 constexpr std::uint8_t finished_cue = 7;
 
 struct Point2 {
@@ -197,18 +197,13 @@ void finished_sounds(GameState& state, const StepMaps& maps) {
   }
 }
 
-bool near_tulip_tree(const std::vector<Point>& spots, const Building& farm) {
-  return std::any_of(spots.begin(), spots.end(),
-                     [&](const Point& p) { return std::hypot(p.x - farm.x, p.y - farm.y) <= tulip_reach; });
-}
-
 void grow_at_buildings(GameState& state, const StepMaps& maps, float dt) {
   const Tuning& t = state.tuning;
   const float soil = 1.0f + 0.25f * static_cast<float>(upgrade_level(state.village.upgrade_levels, UpgradeKind::RichSoil));
   for (Building& b : state.village.buildings) {
     if (!is_finished(b)) continue;
     if (b.kind == BuildingKind::Farm && b.crop_growth < 1.0f) {
-      const float tulip = near_tulip_tree(maps.tulip_spots, b) ? 1.25f : 1.0f;
+      const float tulip = near_tulip_tree(maps.tulip_spots, b.x, b.y) ? 1.25f : 1.0f;
       b.crop_growth = std::min(b.crop_growth + dt * soil * tulip / (2.0f * t.crop_time), 1.0f);
     } else if (b.kind == BuildingKind::TreeNursery && b.saplings < t.nursery_capacity) {
       b.crop_growth += dt / t.nursery_time;

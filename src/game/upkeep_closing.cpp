@@ -53,8 +53,7 @@ void dance_to(Durivov& d, const Tune& tune, float t, float dt) {
     case DanceMove::Wiggle: {
       const float before = std::max(t - dt, 0.0f) * tune.bpm / 60.0f;
       if (std::floor(beat) != std::floor(before)) {
-        d.rig.bounce = 1.0f;
-        d.rig.bounce_clock = 0.0f;
+        rig_bounce(d.rig);
       }
       d.hop = 4.0f * std::fabs(std::sin(two_pi * beat));
       break;

@@ -28,12 +28,6 @@ constexpr float ring_step = 30.0f;
 constexpr std::size_t max_puffs = 8;
 constexpr float shake_reach = 220.0f;
 
-float distance(float ax, float ay, float bx, float by) {
-  const float dx = ax - bx;
-  const float dy = ay - by;
-  return std::sqrt(dx * dx + dy * dy);
-}
-
 void cue_at(GameState& state, float x, float y, std::uint8_t kind) { push_cue(state, SoundCue{1, x, y, kind}); }
 void cue_here(GameState& state, std::uint8_t kind) { push_cue(state, SoundCue{0, 0.0f, 0.0f, kind}); }
 
@@ -45,8 +39,7 @@ void tap_expedition_view(GameState& state, float x, float y) {
     const float r = durivov_visual_radius(e.plan);
     const bool hit = distance(x, y, e.x, e.y) < r + 30.0f || distance(x, y, e.x, e.y - e.rig.ground) < r + 20.0f;
     if (!hit) continue;
-    e.rig.bounce = 1.0f;
-    e.rig.bounce_clock = 0.0f;
+    rig_bounce(e.rig);
     cue_at(state, x, y, monster_cue);
     return;
   }

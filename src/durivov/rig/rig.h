@@ -65,6 +65,12 @@ struct Rig {
 // Lists empty, clocks 0, then built facing right at (x, y).
 Rig rig_new(const BodyPlan& plan, float x, float y);
 
+// A happy little hop: the squash bounce starts again from the top.
+inline void rig_bounce(Rig& rig) {
+  rig.bounce = 1.0f;
+  rig.bounce_clock = 0.0f;
+}
+
 // Places every foot under its root, hangs the tentacles straight down and lays the tail out behind.
 void rig_build(Rig& rig, const BodyPlan& plan, float x, float y, float facing);
 

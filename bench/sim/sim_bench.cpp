@@ -45,19 +45,6 @@ GameState village_of(std::uint64_t seed, std::size_t monsters) {
   return s;
 }
 
-// Walks everyone on a circle, with pauses, so the rigs step and idle as in play.
-void walk(GameState& s, int step) {
-  const float t = static_cast<float>(step) / 60.0f;
-  for (wendle::Durivov& d : s.village.monsters) {
-    const bool resting = (static_cast<unsigned>(step) / 240u + d.id) % 3u == 0u;
-    const float phase = t * 0.7f + static_cast<float>(d.id);
-    d.vx = resting ? 0.0f : 70.0f * std::cos(phase);
-    d.vy = resting ? 0.0f : 45.0f * std::sin(phase);
-    d.x += d.vx / 60.0f;
-    d.y += d.vy / 60.0f;
-  }
-}
-
 void bench_new_world() {
   std::vector<double> times;
   std::size_t nodes = 0;
@@ -76,13 +63,11 @@ void bench_tick(std::size_t monsters) {
   constexpr int steps = 6000;
   GameState s = village_of(20261215, monsters);
   for (int i = 0; i < warm_up; ++i) {
-    walk(s, i);
     wendle::game_tick(s, 1.0f / 60.0f);
   }
   std::vector<double> times;
   times.reserve(steps);
   for (int i = warm_up; i < warm_up + steps; ++i) {
-    walk(s, i);
     const double t0 = now_us();
     wendle::game_tick(s, 1.0f / 60.0f);
     times.push_back(now_us() - t0);
@@ -135,7 +120,7 @@ bool sound(const GameState& s) {
   return true;
 }
 
-// The monsters' own lives, no scripted walking: the loop decides, steers, works and plays.
+// The monsters' own lives in a village with every kind of building: the loop decides, steers, works and plays.
 void bench_living(std::size_t steps, bool check) {
   GameState s = living_village(20261215);
   std::vector<double> times;

@@ -105,19 +105,6 @@ GameState full_village(std::uint64_t seed) {
   return s;
 }
 
-// Until the monster loop moves them, walk everyone on a circle so the rigs step, turn and stop.
-void walk(GameState& s, int step) {
-  const float t = static_cast<float>(step) / 60.0f;
-  for (Durivov& d : s.village.monsters) {
-    const float phase = t * 0.7f + static_cast<float>(d.id);
-    const bool resting = (step / 240 + d.id) % 3 == 0;
-    d.vx = resting ? 0.0f : 70.0f * std::cos(phase);
-    d.vy = resting ? 0.0f : 45.0f * std::sin(phase);
-    d.x += d.vx / 60.0f;
-    d.y += d.vy / 60.0f;
-  }
-}
-
 TEST(Determinism, NewGameFromTheSameSeed) {
   const GameState a = new_game(31337);
   const GameState b = new_game(31337);
@@ -130,9 +117,7 @@ TEST(Determinism, AFullVillageRunsTheSameTwiceAndStaysFinite) {
   GameState a = full_village(4242);
   GameState b = full_village(4242);
   for (int i = 0; i < steps; ++i) {
-    walk(a, i);
     game_tick(a, 1.0f / 60.0f);
-    walk(b, i);
     game_tick(b, 1.0f / 60.0f);
   }
   bool finite = false;

@@ -44,8 +44,7 @@ Goods essence_cost(double essence) { return Goods{0.0, 0.0, 0.0, essence}; }
 
 // The zoom at which 1500 world units fill the view height, never above the current zoom.
 float fireworks_zoom(const Camera& c) {
-  const float fit = std::max(0.5f, c.ui_scale) * std::min(c.view_width / 2000.0f, c.view_height / 900.0f);
-  const float z = std::clamp(c.view_height / (1500.0f * std::max(0.001f, fit)), 0.35f, 2.5f);
+  const float z = std::clamp(c.view_height / (1500.0f * fit_scale(c)), 0.35f, 2.5f);
   return std::min(c.zoom, z);
 }
 

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 
+#include "base/numeric.h"
 #include "game/resource.h"
 
 namespace wendle {
@@ -88,6 +89,15 @@ struct Camera {
   float zoom = 0.9f;
   float ui_scale = 1.0f;
 };
+
+// Window pixels per design-canvas unit: interface size (at least 0.5) x the fit of the window to the
+// 2000 x 900 canvas, never below 0.001. The interface, the world view and world taps all use this one,
+// so a tap and the picture never disagree. A NaN size is passed over rather than spread.
+inline float fit_scale(const Camera& camera) {
+  const float fit = nan_max(camera.ui_scale, 0.5f) *
+                    nan_min(camera.view_width / 2000.0f, camera.view_height / 900.0f);
+  return nan_max(fit, 0.001f);
+}
 
 struct PerfStats {
   std::uint64_t shape_count = 0;

@@ -276,11 +276,7 @@ std::string_view node_thing(WorldNodeKind kind) {
 
 }  // namespace
 
-float view_scale(const Camera& camera) {
-  const float fit = nan_max(camera.ui_scale, 0.5f) *
-                    nan_min(camera.view_width / 2000.0f, camera.view_height / 900.0f);
-  return nan_max(fit, 0.001f) * camera.zoom;
-}
+float view_scale(const Camera& camera) { return fit_scale(camera) * camera.zoom; }
 
 void on_world_tap(GameState& state, float x, float y) {
   if (state.ui.expedition_view != 0) {

@@ -31,7 +31,7 @@ void nudge_straight_bezier(std::array<float, 8>& v) {
 }  // namespace
 
 uint32_t pack_rgba8(const Rgba& c) {
-  return pack_channel(c[0]) | pack_channel(c[1]) << 8 | pack_channel(c[2]) << 16 | pack_channel(c[3]) << 24;
+  return pack_channel(c.r) | pack_channel(c.g) << 8 | pack_channel(c.b) << 16 | pack_channel(c.a) << 24;
 }
 
 ShapeInstance make_shape_instance(const ShapeDesc& desc, const Rgba& top, const Rgba& bottom, uint32_t flags,
@@ -135,7 +135,7 @@ void flush_outlined(OutlineGroup& group, DrawList& list, const Rgba& outline, fl
     for (const DeferredShape& d : group.shapes) {
       push_shape(list, make_shape_instance(inflate_shape(d.desc, width), outline, outline, flags, 0.0f));
       // The opaque fill drawn later covers the outline's inside: the shader skips those pixels.
-      if (d.top[3] >= 1.0f && d.bottom[3] >= 1.0f) list.instances.back().fx[3] = width;
+      if (d.top.a >= 1.0f && d.bottom.a >= 1.0f) list.instances.back().fx[3] = width;
     }
   }
   list.rim_mode = 0;

@@ -12,11 +12,11 @@
 #include <vector>
 
 #include "base/numeric.h"
+#include "base/rgba.h"
 
 namespace wendle {
 
 using Vec4 = std::array<float, 4>;
-using Rgba = std::array<float, 4>;  // red, green, blue, alpha in 0..1
 
 enum class ShapeKind : uint32_t {
   ellipse = 0,

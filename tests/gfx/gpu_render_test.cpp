@@ -44,7 +44,7 @@ struct Image {
 
 Image render(GpuRenderer& r, const DrawList& list, uint32_t w, uint32_t h, const std::string& name,
              Rgba clear = {0, 0, 0, 1}) {
-  Image img{w, h, render_to_rgba(r, w, h, pixel_globals(w, h), list, clear[0], clear[1], clear[2])};
+  Image img{w, h, render_to_rgba(r, w, h, pixel_globals(w, h), list, clear.r, clear.g, clear.b)};
   write_png_rgba(std::filesystem::path(WD_TEST_OUTPUT_DIR) / ("gfx_" + name + ".png"), w, h, img.rgba);
   return img;
 }

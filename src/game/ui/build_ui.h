@@ -1,0 +1,19 @@
+// The one entry of the interface: builds everything from the GameState in one pass.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "game/state.h"
+#include "game/ui/ui_context.h"
+
+namespace wendle {
+
+// Lays out (and in the draw pass draws) the whole interface; returns the pass's actions, leaving the
+// context's list empty. Reads the state and changes nothing but the context.
+std::vector<Action> build_ui(const GameState& game, UiContext& ctx);
+
+// The news items of a tab: its dot here, and the step marks the open tab's items as seen.
+std::vector<std::uint64_t> tab_news_items(const GameState& game, PanelTab tab);
+
+}  // namespace wendle

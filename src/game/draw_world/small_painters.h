@@ -22,7 +22,7 @@ void draw_pebble(DrawList& list, float x, float y, float radius, const Rgba& fil
 void draw_buckeye(DrawList& list, float x, float y, float scale);
 // The emote heart; spans 2.24 x size across, its point 1.05 x size below the centre.
 void draw_heart(DrawList& list, float x, float y, float size, const Rgba& colour);
-// (x, y) is the foot of the pot.
+// The clay plant pot of the Tree Nursery and of carried saplings; (x, y) is its foot.
 void draw_pot(DrawList& list, float x, float y, float scale);
 void draw_music_note(DrawList& list, float x, float y, float scale, const Rgba& colour);
 

@@ -27,8 +27,9 @@ WorldView world_view_transform(const GameState& state);
 // The world rectangle the window shows; independent of the resolution setting.
 WorldRect visible_world_rect(const Camera& camera);
 
-// Keeps the centre inside the map's half extents, or inside the expedition scene while it is shown. A NaN
-// centre becomes 0 and the zoom is held within 0.35 to 2.5 (0.9 for NaN).
+// Keeps the centre inside the map's half extents, or inside the expedition scene while it is shown. A
+// centre that is not finite becomes 0 and the zoom is held within 0.35 to 2.5 (0.9 for NaN), so a damaged
+// or imported save cannot break the view for good.
 void clamp_camera(GameState& state);
 
 }  // namespace wendle

@@ -143,6 +143,9 @@ TEST(BuildingPainter, OnlyThePondAndThePlayEquipmentCastNoShadow) {
   }
   // A Farm's body is its shadow alone; its field comes from draw_farm_crops.
   EXPECT_EQ(paint(make(BuildingKind::Farm)).instances.size(), 1u);
+  // A kind this build does not have draws nothing rather than some other kind's picture.
+  EXPECT_TRUE(paint(make(BuildingKind::None)).instances.empty());
+  EXPECT_TRUE(paint(make(static_cast<BuildingKind>(200))).instances.empty());
 }
 
 TEST(BuildingPainter, TheSecondPartOfADenIsItsBodyAndOfAHatcheryItsFront) {

@@ -127,7 +127,7 @@ TEST(Decorations, SnowCapsTheLampAndTheFeederLateAndEarlyInTheYear) {
                         {Season::Fall, 0.9f, false}};
   const std::uint32_t snow = pack_rgba8(rgb(246, 250, 252));
   for (const Case& c : cases) {
-    EXPECT_EQ(is_snowy(c.season, c.progress), c.snowy);
+    EXPECT_EQ(decoration_snowy(c.season, c.progress), c.snowy);
     for (const BuildingKind kind : {BuildingKind::LampPost, BuildingKind::Campfire, BuildingKind::BirdFeeder}) {
       DrawList list;
       list.space = 0;

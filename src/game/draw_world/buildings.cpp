@@ -306,7 +306,7 @@ std::uint32_t building_season_mark(BuildingKind kind, float season_progress, Sea
     if (season == Season::Spring || season == Season::Summer) mark |= PondMark::flower;
     return mark;
   }
-  if (is_decoration(kind)) return is_snowy(season, season_progress) ? 1 : 0;
+  if (is_decoration(kind)) return decoration_snowy(season, season_progress) ? 1 : 0;
   return 0;
 }
 

@@ -75,12 +75,12 @@ void draw_stone_ring(DrawList& list, int count, float cx, float cy, float ring_r
   flush_outlined(group, list, rgb(52, 56, 60), width);
 }
 
-bool is_snowy(Season season, float progress) {
+bool decoration_snowy(Season season, float progress) {
   return (season == Season::Winter && progress >= 0.03f) || (season == Season::Spring && progress < 0.04f);
 }
 
 void draw_decoration(DrawList& list, BuildingKind kind, float x, float y, float c, float progress, Season season) {
-  draw_decoration(list, kind, x, y, c, is_snowy(season, progress));
+  draw_decoration(list, kind, x, y, c, decoration_snowy(season, progress));
 }
 
 void draw_decoration(DrawList& list, BuildingKind kind, float x, float y, float c, bool snowy) {

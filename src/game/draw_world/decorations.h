@@ -8,11 +8,12 @@
 
 namespace wendle {
 
-// Snow lies in Winter from progress 0.03 and in Spring before progress 0.04.
-bool is_snowy(Season season, float progress);
+// Snow lies in Winter from progress 0.03 and in Spring before progress 0.04, on the decorations as on
+// trees, bushes and rocks.
+bool decoration_snowy(Season season, float progress);
 
 // Kinds 16 to 18 at foot (x, y), scale c (1 in the village, smaller for icons); other kinds draw
-// nothing. The season only decides the snow, so the picture follows `is_snowy` alone. Flames and
+// nothing. The season only decides the snow, so the picture follows `decoration_snowy` alone. Flames and
 // night glows are the world painter's.
 void draw_decoration(DrawList& list, BuildingKind kind, float x, float y, float c, float progress, Season season);
 // The same with the snow already decided.

@@ -274,7 +274,6 @@ TEST(TreeIcon, SilhouetteUsesOnlyTheTwoDarkGreens) {
     EXPECT_EQ(shapes_in(shadowed, look.bark_dark), 0u) << int{species};
     EXPECT_GT(shapes_in(shadowed, fill), 0u) << int{species};
     EXPECT_GT(shapes_in(shadowed, dark), 0u) << int{species};
-    if (species == 4) continue;  // the Sycamore's pale branches and bark patches are not the look's
     for (const ShapeInstance& s : shadowed.instances) {
       if (s.info[3] > 0.0f) continue;  // soft shadow and highlights
       EXPECT_TRUE(silhouette.count(s.c0) == 1 && silhouette.count(s.c1) == 1) << int{species};

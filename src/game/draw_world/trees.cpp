@@ -164,22 +164,30 @@ struct TrunkTop {
   float x, y;
 };
 
-void add_sycamore_branches(OutlineGroup& group, const TreeKeys& k, const TreeLook& look, TrunkTop top, float c) {
-  constexpr Rgba pale_bark{0.95f, 0.93f, 0.87f, 1.0f};
+// A Sycamore's own pale branches and bark patches, which are not colours of its look.
+struct SycamoreBark {
+  Rgba branches;
+  std::array<Rgba, 3> patches;
+};
+
+constexpr SycamoreBark sycamore_bark{
+    {0.95f, 0.93f, 0.87f, 1.0f},
+    {{{0.62f, 0.60f, 0.47f, 0.85f}, {0.55f, 0.52f, 0.47f, 0.80f}, {0.73f, 0.69f, 0.55f, 0.80f}}}};
+
+void add_sycamore_branches(OutlineGroup& group, const TreeKeys& k, const TreeLook& look, const Rgba& colour,
+                           TrunkTop top, float c) {
   constexpr std::array<std::array<float, 3>, 3> branches{{{-40, -4, 160}, {40, -6, 168}, {0, -40, 176}}};
   for (const auto& [b, cc, n] : branches) {
     const float ex = top.x + b * look.mirror * c;
     const float ey = top.y - 30.0f * c + cc * c;
     const float mx = (top.x + ex) * 0.5f + k.sign(static_cast<std::uint32_t>(n)) * 6.0f * c;
     const float my = (top.y + ey) * 0.5f;
-    push_outlined_solid(group, bezier_desc(top.x, top.y + 6.0f * c, mx, my, ex, ey, 6.5f * c, 3.0f * c), pale_bark);
+    push_outlined_solid(group, bezier_desc(top.x, top.y + 6.0f * c, mx, my, ex, ey, 6.5f * c, 3.0f * c), colour);
   }
 }
 
-void draw_sycamore_bark(DrawList& list, const TreeKeys& k, const SpeciesShape& shape, float x, float y, TrunkTop top,
-                        float c) {
-  constexpr std::array<Rgba, 3> patch_colours{
-      {{0.62f, 0.60f, 0.47f, 0.85f}, {0.55f, 0.52f, 0.47f, 0.80f}, {0.73f, 0.69f, 0.55f, 0.80f}}};
+void draw_sycamore_bark(DrawList& list, const TreeKeys& k, const SpeciesShape& shape,
+                        const std::array<Rgba, 3>& patch_colours, float x, float y, TrunkTop top, float c) {
   const float foot_y = y - 4.0f;
   for (std::uint32_t i = 0; i < 7; ++i) {
     const std::uint32_t n = 240 + 8 * i;
@@ -398,10 +406,11 @@ std::uint32_t fallen_leaf_count(const TreeLook& look, float progress, Season sea
   return static_cast<std::uint32_t>(std::min(count, 5));
 }
 
-// ---- Painters -----------------------------------------------------------------------------------------
+namespace {
 
-void draw_tree_trunk(DrawList& list, float x, float y, float c, const TreeLook& look, float sway, float progress,
-                     Season season) {
+// The trunk, with the Sycamore's bark colours given so that an icon's silhouette can hide them.
+void paint_trunk(DrawList& list, float x, float y, float c, const TreeLook& look, float sway, float progress,
+                 Season season, const SycamoreBark& bark) {
   const TreeKeys k = keys_of(look.look_seed);
   const SpeciesShape& shape = species_shapes[species_row(look.species)];
   const TrunkTop top{x + sway + look.lean * c, y - look.trunk_height * c};
@@ -412,12 +421,21 @@ void draw_tree_trunk(DrawList& list, float x, float y, float c, const TreeLook& 
   // The 4 lifts the foot just off the ground line at every scale.
   push_outlined(group, capsule_desc(x, y - 4.0f, shape.foot_radius * c, top.x, top.y, shape.top_radius * c),
                 look.bark_light, look.bark_dark);
-  if (look.species == sycamore) add_sycamore_branches(group, k, look, top, c);
+  if (look.species == sycamore) add_sycamore_branches(group, k, look, bark.branches, top, c);
   flush_outlined(group, list, outline_brown, 2.5f);
-  if (look.species == sycamore) draw_sycamore_bark(list, k, shape, x, y, top, c);
+  if (look.species == sycamore) draw_sycamore_bark(list, k, shape, bark.patches, x, y, top, c);
 
   draw_fallen_leaves(list, k, look, fallen_leaf_count(look, progress, season), half_width, x, y, c);
   if (look.species == buckeye && season == Season::Fall) draw_buckeye_nuts(list, k, look, x, y, c);
+}
+
+}  // namespace
+
+// ---- Painters -----------------------------------------------------------------------------------------
+
+void draw_tree_trunk(DrawList& list, float x, float y, float c, const TreeLook& look, float sway, float progress,
+                     Season season) {
+  paint_trunk(list, x, y, c, look, sway, progress, season, sycamore_bark);
 }
 
 void draw_tree_canopy(DrawList& list, float x, float y, float c, float fullness, const TreeLook& look, float progress,
@@ -517,14 +535,17 @@ void draw_seed_balls(DrawList& list, float cx, float cy, float c, float spread, 
 
 void draw_tree_icon(DrawList& list, std::uint8_t species, float x, float y, float c, bool silhouette) {
   TreeLook look = tree_palette(11, species);
+  SycamoreBark bark = sycamore_bark;
   if (silhouette) {
     constexpr Rgba fill = rgb8(44, 74, 42);
     constexpr Rgba dark = rgb8(28, 48, 27);
     look.leaf_light = look.leaf_mid = look.autumn_light = look.autumn_mid = fill;
     look.bark_light = look.bark_dark = fill;
     look.leaf_dark = look.autumn_dark = dark;
+    // A silhouette hides the species' colours, the Sycamore's pale bark too.
+    bark = {fill, {fill, fill, fill}};
   }
-  draw_tree_trunk(list, x, y, c, look, 0.0f, 0.5f, Season::Summer);
+  paint_trunk(list, x, y, c, look, 0.0f, 0.5f, Season::Summer, bark);
   draw_tree_canopy(list, x, y, c, 1.0f, look, 0.5f, Season::Summer);
 }
 

@@ -165,6 +165,31 @@ TEST(CanopyColours, EveryBroadLeavedTreeIsBareByTheEndOfFall) {
   }
 }
 
+TEST(TreeTrunk, FallenLeavesLieInGroupsOfFour) {
+  const TreeLook look = timed_look(0);
+  for (const float p : {0.1f, 0.43125f, 0.5f, 0.845f, 0.905f, 0.99f}) {
+    DrawList list;
+    draw_tree_trunk(list, 0, 0, 1, look, 0, p, Season::Fall);
+    // Shadow, trunk outline and trunk, then the leaves.
+    EXPECT_EQ(list.instances.size(), 3 + 4 * fallen_leaf_count(look, p, Season::Fall)) << p;
+  }
+}
+
+TEST(TreeCanopy, BranchesShowThroughWhileLeavesGrowOrThin) {
+  const TreeLook look = timed_look(1);
+  const auto branches_at = [&](Season season, float p) {
+    DrawList list;
+    draw_tree_canopy(list, 0, 0, 1, 1, look, p, season);
+    return shapes_in(list, look.bark_dark) > 0;
+  };
+  EXPECT_TRUE(branches_at(Season::Spring, 0.3625f)) << "stage 7";
+  EXPECT_FALSE(branches_at(Season::Spring, 0.39f)) << "stage 8";
+  EXPECT_FALSE(branches_at(Season::Summer, 0.5f));
+  EXPECT_FALSE(branches_at(Season::Fall, 0.79f)) << "turned, none dropped yet";
+  EXPECT_TRUE(branches_at(Season::Fall, 0.815f + 0.03f)) << "drop stage 1";
+  EXPECT_TRUE(branches_at(Season::Winter, 0.5f));
+}
+
 TEST(Snow, LiesFromEarlyWinterToEarlySpring) {
   struct Case {
     Season season;

@@ -59,6 +59,22 @@ TEST(Signature, WalkerFarLegsBodyNearLegsFace) {
   EXPECT_EQ(signature_of(painted(plan, test::still_rig(plan), low_detail())), want);
 }
 
+TEST(Signature, TailEarsHornAndSpikesJoinTheBodysGroup) {
+  BodyPlan plan = test::walker_body();
+  plan.tail = Tail{30.0f, 5.0f};
+  plan.has_ears = true;
+  plan.horns.push_back({2.0f, -8.0f, 10.0f, 0.5f});
+  plan.spines = 2;
+  Signature want = {{0, 0}};
+  add_group(want, {1, 1, 0});
+  // Seven tail pieces and the tip, segment, neck, two ears, the horn, two spikes, the head; the ears'
+  // and spikes' fills glow through.
+  add_group(want, {1, 1, 1, 1, 1, 1, 1, 0, 0, 1, 3, 3, 4, 3, 3, 0}, 16u);
+  add_group(want, {1, 1, 0});
+  want.insert(want.end(), {{0, 0}, {0, 0}, {0, 0}, {6, 0}});
+  EXPECT_EQ(signature_of(painted(plan, test::still_rig(plan), low_detail())), want);
+}
+
 TEST(Signature, GooSilhouetteBubblesSpotsGlossFace) {
   BodyPlan plan = test::goo_body();
   plan.pattern = Pattern::Spots;

@@ -14,9 +14,9 @@
 
 namespace wendle::test {
 
-// The clock at which the calendar stands `progress` into `season` of the first year.
+// The clock at which the calendar stands `progress` into `season` of the second year.
 inline double clock_at_season(std::uint8_t season, float progress, float day_length = 300.0f) {
-  return (20.0 * season + 20.0 * static_cast<double>(progress) - 0.3) * static_cast<double>(day_length);
+  return (80.0 + 20.0 * season + 20.0 * static_cast<double>(progress) - 0.3) * static_cast<double>(day_length);
 }
 
 // The clock of a time-of-day phase on the calendar's second day.

@@ -103,7 +103,11 @@ TEST(UiDurivovCard, JobButtonsOfAHatchlingAndOfAGrownMonster) {
   f.m().job = Job::Mine;
   f.m().age = 1.0f;
   const auto hatchling = f.drawn();
-  for (const char* job : {"Forage", "Lumber", "Hunt", "Farm", "Build", "Loaf"}) {
+  // The tab bar has its own "Build"; the job buttons are the ones 68 high.
+  for (const UiButtonRecord& b : hatchling.log.buttons) {
+    if (b.rect.h == 68.0f && b.label != "Mine") EXPECT_EQ(b.style, static_cast<std::uint8_t>(ButtonStyle::Disabled)) << b.label;
+  }
+  for (const char* job : {"Forage", "Lumber", "Hunt", "Farm", "Loaf"}) {
     EXPECT_EQ(find_button(hatchling.log, job)->style, static_cast<std::uint8_t>(ButtonStyle::Disabled)) << job;
   }
   EXPECT_EQ(f.style_of("Mine"), static_cast<std::uint8_t>(ButtonStyle::Selected));

@@ -128,7 +128,10 @@ TEST(UiSeason, PriceCardsAndChange) {
   EXPECT_EQ(find_text(poor.log, "Summer")->colour, theme::sage);
   EXPECT_EQ(find_text(poor.log, "Spring")->colour, theme::cream);
   EXPECT_EQ(find_text(poor.log, "Now")->colour, theme::gold);
-  EXPECT_EQ(find_text(poor.log, "6000")->colour, theme::warning);
+  const auto price = std::find_if(poor.log.texts.begin(), poor.log.texts.end(),
+                                  [](const UiTextRecord& t) { return t.text == "6.0k" && t.size == 24.0f; });
+  ASSERT_NE(price, poor.log.texts.end());
+  EXPECT_EQ(price->colour, theme::warning);
   const UiPoint summer{find_text(poor.log, "Summer")->x, find_text(poor.log, "Summer")->y};
   EXPECT_TRUE(test::tap_at(game, summer).actions.empty());
   game.village.stock[3] = 6000.0;

@@ -65,7 +65,12 @@ Frame compose(GameState& game, const std::string& name, std::uint32_t w = 1400, 
     write_png_rgba(std::filesystem::path(WD_TEST_OUTPUT_DIR) / "ui" / ("ui_" + name + ".png"), w, h, f.picture.rgba);
   }
   EXPECT_EQ(f.picture.rgba.size(), std::size_t{w} * h * 4) << name;
-  test::expect_drawn(f.picture, name);
+  // Something was drawn, and the frame is not one flat colour (a dialog's dim may cover all of it).
+  EXPECT_GT(f.picture.painted_pixels(), std::size_t{20}) << name;
+  if (!f.picture.rgba.empty()) {
+    const std::uint8_t* first = f.picture.at(0, 0);
+    EXPECT_LT(f.picture.pixels_near(first[0], first[1], first[2], 4), std::size_t{w} * h * 9 / 10) << name << ": flat";
+  }
   return f;
 }
 

@@ -28,7 +28,6 @@ namespace wendle {
 namespace {
 
 constexpr std::string_view log_target = "wendle::game::actions";
-constexpr double snack_food = 8.0;
 constexpr float view_fade = 0.45f;
 constexpr float unlock_highlight_time = 9.0f;
 constexpr std::size_t pair_size = 2;

@@ -12,6 +12,9 @@ namespace wendle {
 
 struct GameState;
 
+// The Food a snack wish costs: the card's button and the handler both read it.
+inline constexpr double snack_food = 8.0;
+
 enum class ActionTag : std::uint8_t {
   SelectDurivov = 0,
   SelectBuilding = 1,

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 
 #include "base/numeric.h"
 #include "game/resource.h"
@@ -99,6 +100,13 @@ inline float fit_scale(const Camera& camera) {
   return nan_max(fit, 0.001f);
 }
 
+// How hard the GPU works and at what clock, where a platform can tell.
+struct GpuClockSample {
+  float busy = 0.0f;           // share of the time busy, 0..1
+  float clock_mhz = 0.0f;      // current clock
+  float max_clock_mhz = 0.0f;  // highest clock
+};
+
 struct PerfStats {
   std::uint64_t shape_count = 0;
   std::uint32_t render_width = 0;
@@ -109,6 +117,7 @@ struct PerfStats {
   float gpu_ms = 0.0f;
   bool gpu_time_valid = false;
   bool software_adapter = false;
+  std::optional<GpuClockSample> gpu_clock;
 };
 
 // The moving average of the performance line; a value of exactly 0 has no history yet and takes the

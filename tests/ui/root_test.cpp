@@ -1,0 +1,320 @@
+// The root: layout, the top bar's texts, tabs and their dots, which dialog wins, how a dialog takes
+// the pointer, which card fills the side panel, and that both passes lay out alike.
+#include <gtest/gtest.h>
+
+#include "game/lookup.h"
+#include "game/ui/build_ui.h"
+#include "game/ui/theme.h"
+#include "game/ui/top_bar.h"
+#include "sim/village_fixture.h"
+#include "ui/ui_harness.h"
+
+namespace wendle {
+namespace {
+
+using test::draw_pass;
+using test::find_button;
+using test::find_text;
+using test::has_text;
+using test::input_pass;
+using test::tap;
+using test::without_scroll_max;
+
+GameState village() {
+  GameState game = new_world(11);
+  game.ui.toasts.clear();
+  return game;
+}
+
+void start_expedition_view(GameState& game, bool gathering = false) {
+  Expedition e;
+  e.members = {game.village.monsters.at(0).id};
+  e.setting_off = gathering;
+  e.time_left = 125.0f;
+  game.expedition = e;
+}
+
+TEST(UiRoot, TabsShareTheWidthAndTheEssenceTabComesOnDayEleven) {
+  GameState game = village();
+  EXPECT_FALSE(essence_tab_unlocked(300.0f, 9.99 * 300.0));
+  EXPECT_TRUE(essence_tab_unlocked(300.0f, 10.0 * 300.0));
+  EXPECT_EQ(screen_layout(game, test::design_root).tabs, 4u);
+  EXPECT_FLOAT_EQ(screen_layout(game, test::design_root).tab_width, 190.0f);
+  EXPECT_FLOAT_EQ(screen_layout(game, {0, 0, 1000, 900}).tab_width, 130.0f);
+  EXPECT_EQ(screen_layout(game, test::design_root).side, (UiRect{1360, 104, 620, 776}));
+  const auto day1 = draw_pass(game);
+  EXPECT_FALSE(find_button(day1.log, "Essence"));
+  game.played = 10.0 * 300.0;
+  game.settings.perf_stats = 1;
+  const auto day11 = draw_pass(game);
+  const auto essence = find_button(day11.log, "Essence");
+  ASSERT_TRUE(essence);
+  EXPECT_EQ(essence->icon, 21);
+  EXPECT_EQ(essence->rect, (UiRect{20 + 1 * (190 + 12), 798, 190, 84}));
+  EXPECT_EQ(screen_layout(game, test::design_root).side.y, 154.0f);
+}
+
+TEST(UiRoot, TopBarGoodsMonstersAndDay) {
+  GameState game = village();
+  game.rates = {-0.04 / 60.0, -0.06 / 60.0, 0.06 / 60.0, 0.0};
+  game.village.stock = {150.0, 20.0, 0.0, 999.0};
+  const auto run = draw_pass(game);
+  EXPECT_EQ(find_text(run.log, "150 / 150")->colour, theme::gold);  // full Food
+  EXPECT_EQ(find_text(run.log, "20 / 150")->colour, theme::cream);
+  EXPECT_EQ(find_text(run.log, "999")->colour, theme::cream);  // Essence: no limit, never gold
+  EXPECT_EQ(find_text(run.log, "—")->colour, theme::sage);
+  EXPECT_EQ(find_text(run.log, "-0.1/min")->colour, theme::warning);
+  EXPECT_EQ(find_text(run.log, "+0.1/min")->colour, theme::sage);
+  EXPECT_TRUE(has_text(run.log, "Day 1"));
+  EXPECT_TRUE(has_text(run.log, "07:10 · Spring"));
+  EXPECT_TRUE(has_text(run.log, "monsters"));
+  const auto narrow = draw_pass(game, {0, 0, 1000, 900});
+  EXPECT_TRUE(has_text(narrow.log, "150"));
+  EXPECT_FALSE(has_text(narrow.log, "150 / 150"));
+  game.clock = 300.0 * 20.0;  // day 21, Summer
+  EXPECT_EQ(day_text(game), "Day 21");
+  EXPECT_EQ(clock_text(game), "07:10 · Summer");
+  game.season_shift = 20;
+  EXPECT_EQ(clock_text(game), "07:10 · Fall");
+}
+
+TEST(UiRoot, PerformanceLineForms) {
+  PerfStats p;
+  p.shape_count = 12345;
+  p.render_width = 1400;
+  p.render_height = 630;
+  p.frame_ms = 20.0f;
+  p.cpu_step_ms = 2.0f;
+  p.cpu_build_ms = 1.5f;
+  p.gpu_ms = 4.0f;
+  p.gpu_time_valid = true;
+  EXPECT_EQ(perf_line_text(p), "50 fps · cpu 2.0 + 1.5 ms · gpu 4.0 ms · 5× headroom · 12k shapes · 1400×630");
+  p.gpu_time_valid = false;
+  p.software_adapter = true;
+  p.gpu_ms = 0.01f;
+  EXPECT_EQ(perf_line_text(p), "software renderer (no GPU) · 50 fps · cpu 2.0 + 1.5 ms · gpu ~0.0 ms · 6× headroom · "
+                               "12k shapes · 1400×630");
+  p.software_adapter = false;
+  p.gpu_clock = GpuClockSample{0.5f, 600.0f, 1200.0f};
+  EXPECT_EQ(perf_line_text(p), "50 fps · cpu 2.0 + 1.5 ms · gpu 50% busy at 600/1200 MHz = 25% of full (5.0 ms at full "
+                               "clock) · 12k shapes · 1400×630");
+  PerfStats idle;
+  idle.frame_ms = 0.0f;
+  EXPECT_EQ(perf_line_text(idle).substr(0, 6), "0 fps ");
+  idle.frame_ms = 5000.0f;
+  EXPECT_NE(perf_line_text(idle).find("99× headroom"), std::string::npos);
+}
+
+TEST(UiRoot, RateTexts) {
+  EXPECT_EQ(rate_text(0.0), "—");
+  EXPECT_EQ(rate_text(-0.04), "—");
+  EXPECT_EQ(rate_text(0.06), "+0.1/min");
+  EXPECT_EQ(rate_text(-0.06), "-0.1/min");
+  EXPECT_EQ(rate_text(12.0), "+12/min");
+}
+
+TEST(UiRoot, TheRoundButtonsToggleHelpAndSettings) {
+  GameState game = village();
+  EXPECT_EQ(without_scroll_max(tap(game, "?")), (std::vector<Action>{byte_action(ActionTag::ShowHelp, 1)}));
+  const auto run = draw_pass(game);
+  const auto gear = find_button(run.log, "");
+  ASSERT_TRUE(gear);
+  EXPECT_EQ(gear->rect, (UiRect{1840, 12, 64, 64}));
+  EXPECT_EQ(test::tap_at(game, test::centre(gear->rect)).actions,
+            (std::vector<Action>{byte_action(ActionTag::ShowSettings, 1)}));
+}
+
+TEST(UiRoot, TapsCountTheLeftAndTopEdgesOnly) {
+  GameState game = village();
+  const UiRect r = find_button(draw_pass(game).log, "Durivovs")->rect;
+  const Action opens = byte_action(ActionTag::ToggleTab, 2);
+  const std::pair<UiPoint, bool> points[] = {{test::centre(r), true},
+                                             {{r.x, r.y + 10}, true},
+                                             {{r.x + 10, r.y}, true},
+                                             {{r.x + r.w, r.y + 10}, false},
+                                             {{r.x + 10, r.y + r.h}, false}};
+  for (auto [p, hits] : points) {
+    const auto actions = test::tap_at(game, p).actions;
+    EXPECT_EQ(!actions.empty() && actions[0] == opens, hits) << p.x << "," << p.y;
+  }
+}
+
+TEST(UiRoot, APressWithoutAReleaseOrAfterALongDragClicksNothing) {
+  GameState game = village();
+  const UiRect r = find_button(draw_pass(game).log, "Build")->rect;
+  // The shell turns a release after 12 pixels of dragging into no click at all.
+  const auto held = input_pass(game, {test::centre(r), false, true, {0, 14}, 0});
+  EXPECT_TRUE(held.actions.empty());
+  EXPECT_TRUE(held.over_interface);
+}
+
+TEST(UiRoot, NoActionFromADrawPass) {
+  GameState game = village();
+  game.ui.help_open = 1;
+  DrawList list;
+  const auto run = draw_pass(game, list, test::design_root, test::centre(test::design_root));
+  EXPECT_TRUE(run.actions.empty());
+}
+
+TEST(UiRoot, BothPassesLayOutTheSameControls) {
+  std::vector<GameState> states;
+  states.push_back(village());
+  states.push_back(village());
+  states.back().ui.selected_durivov = states.back().village.monsters.at(0).id;
+  states.push_back(village());
+  states.back().ui.settings_open = 1;
+  states.push_back(village());
+  states.back().ui.placing_kind = BuildingKind::Den;
+  states.back().ui.place_point = std::pair{0.0f, 0.0f};
+  for (const GameState& game : states) {
+    const auto drawn = draw_pass(game);
+    const auto input = input_pass(game, {UiPoint{1, 1}, false, false, {}, 0});
+    EXPECT_EQ(drawn.log.buttons, input.log.buttons);
+    EXPECT_FALSE(drawn.log.buttons.empty());
+  }
+}
+
+struct DialogCase {
+  const char* name;
+  void (*open)(GameState&);
+  const char* title;  // empty: a dialog still to come, which closes itself
+  Action closing;
+};
+
+TEST(UiRoot, TheFirstOpenDialogWinsAndTakesEveryTap) {
+  const DialogCase cases[] = {
+      {"report", [](GameState& g) { g.ui.report = "Hi"; }, "Welcome back!", {}},
+      {"settings", [](GameState& g) { g.ui.settings_open = 1; }, "Settings", {}},
+      {"help", [](GameState& g) { g.ui.help_open = 1; }, "How the wendle works", {}},
+      {"fish", [](GameState& g) { g.ui.fish_book_open = 1; }, "Fish Book  0 / 10", {}},
+      {"tree book", [](GameState& g) { g.ui.tree_book_open = 1; }, "", byte_action(ActionTag::ShowTreeBook, 0)},
+      {"send", [](GameState& g) { g.ui.send_target = 1; }, "", optional_id_action(ActionTag::ConfirmSend, std::nullopt)},
+      {"meadow", [](GameState& g) { g.ui.meadow_list_open = 1; }, "", byte_action(ActionTag::ShowFarMeadow, 0)},
+      {"season", [](GameState& g) { g.ui.season_dialog_open = 1; }, "Change the Season", {}},
+      {"sell", [](GameState& g) { g.ui.sell_target = 1; }, "", optional_id_action(ActionTag::ConfirmSell, std::nullopt)},
+      {"dig", [](GameState& g) { g.ui.dig_up_target = 1; }, "", optional_id_action(ActionTag::ConfirmDigUp, std::nullopt)},
+      {"saves", [](GameState& g) { g.ui.saves_list = std::vector<SlotSummary>{}; }, "Your wendles", {}},
+  };
+  const char* titles[] = {"Welcome back!", "Settings", "How the wendle works", "Fish Book  0 / 10", "Change the Season",
+                          "Your wendles"};
+  for (std::size_t i = 0; i < std::size(cases); ++i) {
+    GameState game = village();
+    // This dialog and every one after it are open; only this one is laid out.
+    for (std::size_t j = i; j < std::size(cases); ++j) cases[j].open(game);
+    const auto run = draw_pass(game);
+    for (const char* t : titles) EXPECT_EQ(has_text(run.log, t), std::string_view(t) == cases[i].title) << cases[i].name;
+    const UiRect tab = find_button(run.log, "Build")->rect;
+    const auto tapped = test::tap_at(game, test::centre(tab));
+    EXPECT_TRUE(tapped.over_interface) << cases[i].name;
+    const auto actions = without_scroll_max(tapped.actions);
+    if (std::string_view(cases[i].title).empty()) {
+      EXPECT_EQ(actions, (std::vector<Action>{cases[i].closing})) << cases[i].name;
+    } else {
+      EXPECT_TRUE(actions.empty()) << cases[i].name;
+    }
+  }
+}
+
+TEST(UiRoot, UnderADialogTheTopBarAndSidePanelAreDeadButTheDialogWorks) {
+  GameState game = village();
+  game.ui.selected_durivov = game.village.monsters.at(0).id;
+  game.ui.help_open = 1;
+  const auto run = draw_pass(game);
+  for (const char* label : {"?", "Forage", "Loaf"}) {
+    const auto b = find_button(run.log, label);
+    ASSERT_TRUE(b) << label;
+    EXPECT_TRUE(without_scroll_max(test::tap_at(game, test::centre(b->rect)).actions).empty()) << label;
+  }
+  EXPECT_EQ(without_scroll_max(tap(game, "Got it")), (std::vector<Action>{byte_action(ActionTag::ShowHelp, 0)}));
+}
+
+TEST(UiRoot, ExpeditionViewShowsOnlySavesSettingsAndHelpInThatOrder) {
+  GameState game = village();
+  start_expedition_view(game);
+  game.ui.expedition_view = 1;
+  EXPECT_TRUE(has_text(draw_pass(game).log, "Back in 2:05"));
+  EXPECT_EQ(tap(game, "Back home"), (std::vector<Action>{byte_action(ActionTag::ShowExpedition, 0)}));
+  EXPECT_FALSE(find_button(draw_pass(game).log, "Build"));
+  game.ui.sell_target = 3;  // not shown here, yet it takes the pointer from the HUD
+  const auto hidden = draw_pass(game);
+  const auto home = find_button(hidden.log, "Back home");
+  ASSERT_TRUE(home);
+  const auto tapped = test::tap_at(game, test::centre(home->rect));
+  EXPECT_TRUE(tapped.actions.empty());
+  game.ui.help_open = 1;
+  EXPECT_TRUE(has_text(draw_pass(game).log, "How the wendle works"));
+  game.ui.settings_open = 1;
+  EXPECT_TRUE(has_text(draw_pass(game).log, "Settings"));
+  EXPECT_FALSE(has_text(draw_pass(game).log, "How the wendle works"));
+  game.ui.saves_list = std::vector<SlotSummary>{};
+  EXPECT_TRUE(has_text(draw_pass(game).log, "Your wendles"));
+  EXPECT_FALSE(has_text(draw_pass(game).log, "Settings"));
+}
+
+TEST(UiRoot, WatchButtonOnceTheExplorersHaveSetOff) {
+  GameState game = village();
+  start_expedition_view(game, true);
+  EXPECT_FALSE(find_button(draw_pass(game).log, "Watch 2:05"));
+  game.expedition->setting_off = false;
+  const auto watch = find_button(draw_pass(game).log, "Watch 2:05");
+  ASSERT_TRUE(watch);
+  EXPECT_EQ(watch->style, static_cast<std::uint8_t>(ButtonStyle::Accent));
+  EXPECT_EQ(watch->rect, (UiRect{20 + 4 * 202 + 12, 798, 210, 84}));
+  EXPECT_EQ(tap(game, "Watch 2:05"), (std::vector<Action>{byte_action(ActionTag::ShowExpedition, 1)}));
+  game.expedition->time_left = -4.0f;
+  EXPECT_TRUE(find_button(draw_pass(game).log, "Watch 0:00"));
+  game.ui.open_tab = PanelTab::Build;
+  EXPECT_FALSE(find_button(draw_pass(game).log, "Watch 0:00"));
+}
+
+TEST(UiRoot, SidePanelChooser) {
+  GameState game = village();
+  const Durivov& m = game.village.monsters.at(0);
+  game.ui.selected_durivov = m.id;
+  EXPECT_TRUE(has_text(draw_pass(game).log, m.name));
+  game.ui.open_tab = PanelTab::Breed;  // picking parents leaves the Breed tab in view
+  EXPECT_FALSE(has_text(draw_pass(game).log, m.name));
+  game.ui.open_tab = PanelTab::None;
+  game.ui.selected_durivov = 999999;  // gone: the side panel stays empty
+  EXPECT_FALSE(find_button(draw_pass(game).log, "Forage"));
+  game.ui.visitor_card = 1;  // the card flag without a visitor shows nothing
+  game.ui.selected_durivov = m.id;
+  EXPECT_FALSE(has_text(draw_pass(game).log, m.name));
+}
+
+TEST(UiRoot, NewsItemsAndDots) {
+  GameState game = village();
+  EXPECT_TRUE(tab_news_items(game, PanelTab::Breed).empty());  // no Hatchery yet
+  game.village.buildings.push_back(test::building(BuildingKind::Hatchery, 50));
+  game.village.buildings.push_back(test::building(BuildingKind::Den, 51));
+  for (Durivov& d : game.village.monsters) d.age = game.tuning.grown_age;
+  EXPECT_EQ(tab_news_items(game, PanelTab::Breed), (std::vector<std::uint64_t>{game.village.monsters.size()}));
+  game.village.monsters[0].activity = Exploring{};
+  EXPECT_EQ(tab_news_items(game, PanelTab::Breed), (std::vector<std::uint64_t>{game.village.monsters.size() - 1}));
+  game.village.stock = {1e6, 1e6, 1e6, 1e6};
+  const auto upgrades = tab_news_items(game, PanelTab::Upgrades);
+  ASSERT_FALSE(upgrades.empty());
+  EXPECT_EQ(upgrades[0], std::uint64_t{1} * 65536u);  // Berry Lore first, kind 1, level 0
+  EXPECT_EQ(upgrades[1], 0u);                         // Sharp Claws, kind 0
+  EXPECT_TRUE(tab_news_items(game, PanelTab::Build).empty());
+  const std::size_t dots_unseen = draw_pass(game).shapes;
+  for (std::uint64_t item : upgrades) game.ui.seen_items.push_back({PanelTab::Upgrades, item});
+  for (std::uint64_t item : tab_news_items(game, PanelTab::Breed)) game.ui.seen_items.push_back({PanelTab::Breed, item});
+  EXPECT_EQ(draw_pass(game).shapes, dots_unseen - 4);  // two dots of two discs each are gone
+}
+
+TEST(UiRoot, TapsRunThroughTheHandlers) {
+  GameState game = village();
+  for (const Action& a : tap(game, "Durivovs")) apply_action(game, a);
+  EXPECT_EQ(game.ui.open_tab, PanelTab::Durivovs);
+  for (const Action& a : tap(game, "?")) apply_action(game, a);
+  EXPECT_EQ(game.ui.help_open, 1);
+  for (const Action& a : tap(game, "Got it")) apply_action(game, a);
+  EXPECT_EQ(game.ui.help_open, 0);
+  // Under a dialog a tap on the world is over the interface, so the world never sees it.
+  game.ui.settings_open = 1;
+  EXPECT_TRUE(test::tap_at(game, {700, 500}).over_interface);
+}
+
+}  // namespace
+}  // namespace wendle

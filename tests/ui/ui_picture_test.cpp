@@ -1,0 +1,247 @@
+// Pictures of the interface over a real village, rendered on the adapter and written as
+// test-output/ui/ui_<state>.png, each with pixel checks that fail on a blank or misplaced frame.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <string>
+
+#include "game/draw_world/draw_world.h"
+#include "game/draw_world/paint_scratch.h"
+#include "game/ui/cards.h"
+#include "game/ui/widgets.h"
+#include "paint/paint_picture.h"
+#include "sim/village_fixture.h"
+#include "ui/ui_harness.h"
+
+namespace wendle {
+namespace {
+
+// The interface transform of a window: canvas units to clip space through the fit scale.
+Globals ui_globals(std::uint32_t w, std::uint32_t h, const UiCanvas& canvas, float zoom) {
+  const float W = static_cast<float>(w), H = static_cast<float>(h), s = canvas.scale;
+  Globals g = test::picture_globals(w, h, 0.0f, 0.0f, s * zoom);
+  g.ui = {2.0f * s / W, -2.0f * s / H, -2000.0f * s / W, 900.0f * s / H};
+  return g;
+}
+
+struct Frame {
+  test::Picture picture;
+  UiCanvas canvas;
+  test::UiRun run;
+  // The pixel of a canvas point.
+  const std::uint8_t* at(UiPoint p) const {
+    const float px = (p.x - canvas.root.x) * canvas.scale, py = (p.y - canvas.root.y) * canvas.scale;
+    const auto x = std::min<std::uint32_t>(static_cast<std::uint32_t>(std::max(px, 0.0f)), picture.w - 1);
+    const auto y = std::min<std::uint32_t>(static_cast<std::uint32_t>(std::max(py, 0.0f)), picture.h - 1);
+    return picture.at(x, y);
+  }
+};
+
+// The world, then the interface's draw pass, as a frame composes them.
+Frame compose(GameState& game, const std::string& name, std::uint32_t w = 1400, std::uint32_t h = 630,
+              std::optional<UiPoint> hover = std::nullopt,
+              const std::function<void(UiContext&)>& extra = nullptr) {
+  std::filesystem::create_directories(std::filesystem::path(WD_TEST_OUTPUT_DIR) / "ui");
+  Frame f;
+  f.canvas = ui_canvas(static_cast<float>(w), static_cast<float>(h), game.settings.interface_size);
+  DrawList list;
+  list.space = 0;
+  draw_world(game, list, paint_scratch_of(game));
+  list.space = 1;
+  if (extra) {
+    UiContext ctx;
+    ctx.list = &list;
+    ctx.root = f.canvas.root;
+    ctx.time = 1.0f;
+    extra(ctx);
+  } else {
+    f.run = test::draw_pass(game, list, f.canvas.root, hover);
+  }
+  const Globals g = ui_globals(w, h, f.canvas, game.camera.zoom);
+  f.picture = test::Picture{w, h, {}, {0.45f, 0.62f, 0.36f, 1.0f}};
+  if (GpuRenderer* gpu = test::picture_gpu()) {
+    f.picture.rgba = render_to_rgba(*gpu, w, h, g, list, 0.45f, 0.62f, 0.36f);
+    write_png_rgba(std::filesystem::path(WD_TEST_OUTPUT_DIR) / "ui" / ("ui_" + name + ".png"), w, h, f.picture.rgba);
+  }
+  EXPECT_EQ(f.picture.rgba.size(), std::size_t{w} * h * 4) << name;
+  // Something was drawn, and the frame is not one flat colour (a dialog's dim may cover all of it).
+  EXPECT_GT(f.picture.painted_pixels(), std::size_t{20}) << name;
+  if (!f.picture.rgba.empty()) {
+    const std::uint8_t* first = f.picture.at(0, 0);
+    EXPECT_LT(f.picture.pixels_near(first[0], first[1], first[2], 4), std::size_t{w} * h * 9 / 10) << name << ": flat";
+  }
+  return f;
+}
+
+bool dark_bar(const std::uint8_t* p) { return p[0] < 80 && p[1] < 90 && p[2] < 80; }
+
+// Near the bottom of a button's body, away from label and highlight.
+void expect_body(const Frame& f, std::string_view label, int r, int g, int b, const std::string& name) {
+  const auto rec = test::find_button(f.run.log, label);
+  ASSERT_TRUE(rec) << name << ": " << label;
+  const auto* p = f.at({rec->rect.x + 10.0f, rec->rect.y + 0.8f * rec->rect.h});
+  EXPECT_NEAR(p[0], r, 40) << name << ": " << label;
+  EXPECT_NEAR(p[1], g, 40) << name << ": " << label;
+  EXPECT_NEAR(p[2], b, 40) << name << ": " << label;
+}
+
+GameState real_village() {
+  GameState game = new_game(7);
+  test::fill_village(game, [](Pcg32& rng) { return "Mon" + std::to_string(next_u32(rng) % 1000); });
+  game.village.buildings.push_back(test::building(BuildingKind::Hatchery, 90, 400, 300));
+  game.village.buildings.push_back(test::building(BuildingKind::Pond, 91, -400, 300));
+  game.village.stock = {150.0, 80.0, 12.0, 6500.0};
+  game.rates = {0.01, -0.01, 0.0, 0.02};
+  game.ui.toasts.clear();
+  return game;
+}
+
+TEST(UiPictures, ToolkitSheet) {
+  GameState game = real_village();
+  const Frame f = compose(game, "toolkit", 1400, 630, std::nullopt, [&](UiContext& ctx) {
+    float y = 20;
+    const ButtonStyle styles[] = {ButtonStyle::Normal, ButtonStyle::Accent, ButtonStyle::Selected, ButtonStyle::Disabled};
+    for (int s = 0; s < 4; ++s) {
+      button(ctx, {20, y, 150, 50}, no_icon, "Label", styles[s]);
+      button(ctx, {190, y, 80, 50}, 7, "", styles[s]);
+      button(ctx, {290, y, 150, 84}, 0, "Tall", styles[s]);
+      button(ctx, {460, y, 200, 50}, 9, "Side", styles[s]);
+      y += 100;
+    }
+    UiContext pressed = ctx;
+    pressed.pointer = UiPoint{740, 45};
+    pressed.held = true;
+    button(pressed, {680, 20, 150, 50}, no_icon, "Pressed", ButtonStyle::Accent);
+    panel_frame(ctx, {860, 20, 300, 150});
+    titled_panel(ctx, {1200, 20, 500, 300}, "A titled panel");
+    const UiRect view{860, 200, 280, 200};
+    const float t = scroll_begin(ctx, 0, view, 100);
+    for (int i = 0; i < 10; ++i) button(ctx, {870, t + 70.0f * i, 250, 60}, no_icon, "Row", ButtonStyle::Normal);
+    scroll_end(ctx, 0, view, 700, 100);
+    progress_bar(ctx, {20, 430, 300, 28}, 0.0f, rgb8(232, 121, 74), "Empty");
+    progress_bar(ctx, {20, 480, 300, 28}, 0.5f, rgb8(90, 160, 224), "Half");
+    progress_bar(ctx, {20, 530, 300, 28}, 1.0f, rgb8(242, 201, 76), "Full");
+    cost_row(ctx, 360, 450, {8, 20, 0, 0}, {10, 30, 0, 0}, 24);
+    cost_row(ctx, 360, 500, {8, 20, 0, 0}, {1, 1, 0, 0}, 24);
+    Durivov& m = game.village.monsters.at(0);
+    for (int talent = 0; talent < 5; ++talent) m.plan.speed = 16.0f * static_cast<float>(talent + 1);
+    stat_stars(ctx, m, 1200, 360, 500);
+    const Gait gaits[] = {Gait::Walker, Gait::Goo, Gait::Flier};
+    float px = 1200;
+    for (Gait g : gaits) {
+      for (Durivov& d : game.village.monsters) {
+        if (d.plan.gait == g) {
+          durivov_portrait(ctx, d, {px, 500, 160, 150}, 1.0f, rgb8(127, 191, 102));
+          break;
+        }
+      }
+      px += 180;
+    }
+    game.ui.toasts = {{"Fading in", 0.1f}, {"Shown", 2.0f}, {"Fading out", 4.5f}, {"Almost gone", 4.9f}};
+    draw_toasts(game, ctx, 620, 380);
+    fade_overlay(0.2f, ctx.list, {1600, 700, 300, 150});
+  });
+  EXPECT_GT(f.picture.pixels_near(255, 211, 90, 30) + f.picture.pixels_near(240, 154, 43, 30), 500u);  // Accent bodies
+}
+
+TEST(UiPictures, TopBarAtThreeWindowSizesWithThePerformanceLine) {
+  GameState game = real_village();
+  game.settings.perf_stats = 1;
+  game.perf = PerfStats{12345, 1400, 630, 16.7f, 2.1f, 0.9f, 3.3f, true, false, std::nullopt};
+  struct Size {
+    std::uint32_t w, h;
+    const char* name;
+  };
+  for (const Size& s : {Size{1400, 630, "top_bar"}, Size{1000, 900, "top_bar_narrow"}, Size{2560, 720, "top_bar_wide"}}) {
+    const Frame f = compose(game, s.name, s.w, s.h);
+    EXPECT_TRUE(dark_bar(f.at({f.canvas.root.x + 5.0f, f.canvas.root.y + 40.0f}))) << s.name;
+    game.perf.gpu_clock = GpuClockSample{0.4f, 500.0f, 1000.0f};
+    game.perf.software_adapter = !game.perf.software_adapter;
+    game.clock += 150.0;  // night for the next one
+  }
+}
+
+TEST(UiPictures, TabBarCardsBarsAndDialogs) {
+  struct State {
+    const char* name;
+    std::function<void(GameState&)> set;
+    const char* accent;  // an Accent button whose body is checked, or none
+    bool dim;
+  };
+  const auto pick = [](GameState& g, std::size_t i) -> Durivov& {
+    g.ui.selected_durivov = g.village.monsters.at(i).id;
+    return g.village.monsters.at(i);
+  };
+  const auto expedition = [](GameState& g) {
+    Expedition e;
+    e.members = {g.village.monsters.at(3).id};
+    e.setting_off = false;
+    e.time_left = 95.0f;
+    e.collected = {14, 6, 0, 0};
+    e.egg_found = true;
+    g.expedition = e;
+  };
+  const auto visitor = [](GameState& g, bool meadow) {
+    Visitor v;
+    v.durivov = g.village.monsters.at(5);
+    v.durivov.name = "Pip";
+    v.from_meadow = meadow;
+    v.leaves_at = g.clock + 40;
+    g.visitor = v;
+    g.ui.visitor_card = 1;
+  };
+  const State states[] = {
+      {"tabs_day1", [&](GameState& g) { g.ui.build_glow = 3; expedition(g); }, "Watch 1:35", false},
+      {"tabs_day11", [](GameState& g) { g.played = 3000; g.ui.essence_glow = 2; }, nullptr, false},
+      {"card_hatchling", [&](GameState& g) { pick(g, 0).age = 30; }, nullptr, false},
+      {"card_snack", [&](GameState& g) { pick(g, 1).wish = WishKind::Snack; }, "Give 8", false},
+      {"card_pat_helping", [&](GameState& g) { auto& m = pick(g, 2); m.wish = WishKind::Pat; m.help_job = Job::Lumber; }, "Pat", false},
+      {"card_home_friend", [&](GameState& g) { auto& m = pick(g, 3); m.wish = WishKind::Home; m.home = 9999;
+                                               m.parents = std::pair{g.village.monsters[4].id, 77777u};
+                                               g.best_friend_of[m.id] = g.village.monsters[6].id; }, nullptr, false},
+      {"card_scrolled_end", [&](GameState& g) { pick(g, 4).wish = WishKind::Splash; g.ui.side_scroll = 400; }, nullptr, false},
+      {"visitor_meadow", [&](GameState& g) { visitor(g, true); }, nullptr, false},
+      {"visitor_wild", [&](GameState& g) { visitor(g, false); }, nullptr, false},
+      {"placement_problem", [](GameState& g) { g.ui.placing_kind = BuildingKind::Den;
+                                               g.ui.placement_problem = "Too close to the Hearth. Pick a spot a little further out, on the green."; }, nullptr, false},
+      {"placement_chosen", [](GameState& g) { g.ui.placing_kind = BuildingKind::Den; g.ui.place_point = std::pair{1.f, 1.f}; }, "Build here", false},
+      {"planting", [](GameState& g) { g.ui.planting = Planting{1, TreeSpecies::WhiteOak}; }, nullptr, false},
+      {"report", [](GameState& g) { g.ui.report = "You were away 2 hours.\nThe village gathered 120 Food.\nPip hatched!"; }, "Lovely!", true},
+      {"fish_book", [](GameState& g) { g.ui.fish_book_open = 1; g.fish_book = {3, 0, 1, 0, 0, 7, 0, 0, 1, 0}; }, "Close", true},
+      {"expedition_hud", [&](GameState& g) { expedition(g); g.ui.expedition_view = 1; }, "Back home", false},
+      {"expedition_settings", [&](GameState& g) { expedition(g); g.ui.expedition_view = 1; g.ui.settings_open = 1; }, "Done", true},
+      {"settings", [](GameState& g) { g.ui.settings_open = 1; g.settings.interface_size = 1.1f; g.settings.sound_level = 7; }, "Done", true},
+      {"settings_end", [](GameState& g) { g.ui.settings_open = 1; g.ui.dialog_scroll = 400; }, "Done", true},
+      {"help", [](GameState& g) { g.ui.help_open = 1; }, "Got it", true},
+      {"help_end", [](GameState& g) { g.ui.help_open = 1; g.ui.dialog_scroll = 2000; }, "Got it", true},
+      {"season_poor", [](GameState& g) { g.ui.season_dialog_open = 1; g.village.stock[3] = 10; }, "Close", true},
+      {"saves_twelve", [](GameState& g) {
+         std::vector<SlotSummary> s;
+         for (std::uint32_t i = 0; i < 12; ++i) s.push_back({"Wendle " + std::to_string(i + 1), i, 3 + i, 5 + i, i == 2});
+         g.ui.saves_list = s; g.ui.dialog_scroll = 300; }, nullptr, true},
+      {"dialog_over_panel", [&](GameState& g) { pick(g, 1); g.ui.help_open = 1; }, "Got it", true},
+  };
+  const Frame plain = [&] {
+    GameState g = real_village();
+    return compose(g, "village");
+  }();
+  for (const State& s : states) {
+    GameState game = real_village();
+    s.set(game);
+    const Frame f = compose(game, s.name);
+    if (s.accent) expect_body(f, s.accent, 248, 175, 60, s.name);
+    // The dim covers everything: the corner under the top bar is darker than without the dialog.
+    const UiPoint corner{f.canvas.root.x + 4.0f, f.canvas.root.y + 300.0f};
+    if (s.dim) {
+      EXPECT_LT(f.at(corner)[1] + 20, plain.at(corner)[1]) << s.name;
+    }
+    EXPECT_TRUE(dark_bar(f.at({f.canvas.root.x + 5.0f, f.canvas.root.y + 40.0f}))) << s.name;
+  }
+  GameState season = real_village();
+  season.ui.season_dialog_open = 1;
+  compose(season, "season_hover", 1400, 630, UiPoint{1000 - 459.5f + 233 + 110, 400});
+}
+
+}  // namespace
+}  // namespace wendle

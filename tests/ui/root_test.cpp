@@ -166,6 +166,20 @@ TEST(UiRoot, BothPassesLayOutTheSameControls) {
   states.push_back(village());
   states.back().ui.placing_kind = BuildingKind::Den;
   states.back().ui.place_point = std::pair{0.0f, 0.0f};
+  states.push_back(village());
+  states.back().ui.saves_list = std::vector<SlotSummary>{{"A", 1, 2, 3, true}, {"B", 2, 2, 3, false}};
+  states.push_back(village());
+  states.back().ui.season_dialog_open = 1;
+  states.push_back(village());
+  states.back().ui.fish_book_open = 1;
+  states.push_back(village());
+  start_expedition_view(states.back());
+  states.back().ui.expedition_view = 1;
+  states.push_back(village());
+  Visitor v;
+  v.durivov = states.back().village.monsters.at(1);
+  states.back().visitor = v;
+  states.back().ui.visitor_card = 1;
   for (const GameState& game : states) {
     const auto drawn = draw_pass(game);
     const auto input = input_pass(game, {UiPoint{1, 1}, false, false, {}, 0});

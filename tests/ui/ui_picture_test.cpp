@@ -201,8 +201,26 @@ TEST(UiPictures, TabBarCardsBarsAndDialogs) {
                                                m.parents = std::pair{g.village.monsters[4].id, 77777u};
                                                g.best_friend_of[m.id] = g.village.monsters[6].id; }, nullptr, false},
       {"card_scrolled_end", [&](GameState& g) { pick(g, 4).wish = WishKind::Splash; g.ui.side_scroll = 400; }, nullptr, false},
+      {"card_friend_full", [&](GameState& g) { auto& m = pick(g, 5); m.wish = WishKind::Friend; m.job = Job::Lumber;
+                                               m.help_job = Job::Forage; g.village.stock[1] = 1e4; }, nullptr, false},
+      {"card_send_disabled", [&](GameState& g) { pick(g, 6).home = g.village.buildings.back().id;
+                                                 for (std::size_t i = 0; i < g.village.monsters.size(); ++i)
+                                                   if (i != 6) g.village.monsters[i].activity = Exploring{};
+                                                 g.ui.side_scroll = 400; }, nullptr, false},
       {"visitor_meadow", [&](GameState& g) { visitor(g, true); }, nullptr, false},
+      {"visitor_meadow_housing", [&](GameState& g) { visitor(g, true); g.village.buildings.resize(1); }, nullptr, false},
       {"visitor_wild", [&](GameState& g) { visitor(g, false); }, nullptr, false},
+      {"visitor_wild_poor", [&](GameState& g) { visitor(g, false); g.village.stock[0] = 1; }, nullptr, false},
+      {"visitor_wild_housing", [&](GameState& g) { visitor(g, false); g.village.buildings.resize(1); }, nullptr, false},
+      {"placement_hint", [](GameState& g) { g.ui.placing_kind = BuildingKind::Pond; }, nullptr, false},
+      {"planting_chosen", [](GameState& g) { g.ui.planting = Planting{1, TreeSpecies::WhiteOak}; g.ui.place_point = std::pair{1.f, 1.f}; },
+       "Plant here", false},
+      {"report_one_line", [](GameState& g) { g.ui.report = "You were away for 5 minutes."; }, "Lovely!", true},
+      {"fish_book_empty", [](GameState& g) { g.ui.fish_book_open = 1; }, "Close", true},
+      {"expedition_heading_home", [&](GameState& g) { expedition(g); g.ui.expedition_view = 1; ExpeditionScene sc;
+                                                      sc.scene_clock = 170; g.expedition_scene = sc; }, "Back home", false},
+      {"season_affordable", [](GameState& g) { g.ui.season_dialog_open = 1; }, "Close", true},
+      {"saves_one", [](GameState& g) { g.ui.saves_list = std::vector<SlotSummary>{{"My wendle", 1, 14, 9, true}}; }, "Done", true},
       {"placement_problem", [](GameState& g) { g.ui.placing_kind = BuildingKind::Den;
                                                g.ui.placement_problem = "Too close to the Hearth. Pick a spot a little further out, on the green."; }, nullptr, false},
       {"placement_chosen", [](GameState& g) { g.ui.placing_kind = BuildingKind::Den; g.ui.place_point = std::pair{1.f, 1.f}; }, "Build here", false},

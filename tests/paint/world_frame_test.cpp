@@ -270,6 +270,24 @@ TEST(Ponds, IceOnlyInTheHeartOfWinterAndThenNoLilyPads) {
   }
 }
 
+TEST(Paths, SteppingStonesToEachBuildingAndNoneBeyondTheView) {
+  const Rgba stone = {200.0f / 255.0f, 178.0f / 255.0f, 125.0f / 255.0f, 0.32f};
+  auto stones = [&](BuildingKind kind, float x, float y) {
+    GameState s = test::quiet_village();
+    s.village.buildings.push_back(test::building(kind, 2, x, y));
+    DrawList list;
+    PaintScratch scratch;
+    draw_world(s, list, scratch);
+    return test::count_colour(list, stone);
+  };
+  EXPECT_EQ(stones(BuildingKind::Den, 600.0f, 0.0f), 7u);  // 10 steps of 60: stones 2 to 8
+  EXPECT_EQ(stones(BuildingKind::Den, 0.0f, -300.0f), 2u);  // 5 steps: stones 2 and 3
+  EXPECT_EQ(stones(BuildingKind::Den, 200.0f, 0.0f), 0u);  // too short for a path
+  EXPECT_EQ(stones(BuildingKind::LampPost, 600.0f, 0.0f), 0u);
+  EXPECT_EQ(stones(BuildingKind::Den, 3000.0f, 0.0f), 19u);  // stones 2 to 20 of 54 lie in the view
+  EXPECT_EQ(stones(BuildingKind::Den, 1e30f, 1e29f), 0u);   // from a damaged save: no endless path
+}
+
 TEST(DrawWorld, LeavesTheScratchEmptyAndDrawsInWorldSpace) {
   GameState s = test::quiet_village();
   test::fill_village(s, [](Pcg32&) { return std::string("Mo"); });

@@ -71,6 +71,24 @@ TEST(MonsterStyle, WishIconsAndNoBubbleWhileAsleep) {
   }
 }
 
+TEST(MonsterStyle, TheFirstClusterMemberPaintedOpensItsBlobAndMembersSkipTheirOwn) {
+  GameState s = test::quiet_village();
+  s.village.monsters.push_back(test::goo_at(1, 0.0f, 0.0f));
+  s.village.monsters.push_back(test::goo_at(2, 5.0f, 0.0f));
+  s.village.monsters.push_back(test::goo_at(3, 900.0f, 0.0f));  // alone
+  const WorldFrame f = make_world_frame(s);
+  GooClusters c = build_goo_clusters(s, f.cull);
+  ASSERT_EQ(c.roots, (std::vector<std::uint64_t>{0, 0, 2}));
+  DrawList list = test::world_list();
+  PaintScratch scratch;
+  paint_village_durivov(s, f, list, scratch, 1, c);  // the nearer member first, as the depth order may give
+  EXPECT_EQ(c.drawn, (std::vector<std::uint8_t>{1, 0, 0}));
+  paint_village_durivov(s, f, list, scratch, 0, c);
+  paint_village_durivov(s, f, list, scratch, 2, c);
+  EXPECT_EQ(c.drawn, (std::vector<std::uint8_t>{1, 0, 0}));  // a lone goo monster draws its own silhouette
+  EXPECT_TRUE(scratch.outline.shapes.empty());
+}
+
 TEST(LeafBurst, StartsLateAndFadesOut) {
   struct Case {
     float seconds;

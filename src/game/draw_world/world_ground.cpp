@@ -282,6 +282,34 @@ void paint_fall_details(const GameState& state, const WorldFrame& frame, DrawLis
   }
 }
 
+// The part [lo, hi] of the line from the origin to d (as fractions) whose coordinate lies in [a0, a1].
+void clip_path_axis(double d, double a0, double a1, double& lo, double& hi) {
+  if (d == 0.0) {
+    if (!(a0 <= 0.0 && 0.0 <= a1)) hi = -1.0;
+    return;
+  }
+  const double f0 = a0 / d, f1 = a1 / d;
+  lo = std::max(lo, std::min(f0, f1));
+  hi = std::min(hi, std::max(f0, f1));
+}
+
+struct StoneRange {
+  std::int64_t first, last;
+};
+
+// Only the stones that can lie in the view: a building far out (a damaged save can place one anywhere)
+// must not cost a stone per 55 units of its path.
+StoneRange stones_in_view(float bx, float by, const WorldRect& r, std::int64_t n) {
+  double lo = 0.0, hi = 1.0;
+  clip_path_axis(bx, r.x, static_cast<double>(r.x) + static_cast<double>(r.w), lo, hi);
+  clip_path_axis(by, r.y, static_cast<double>(r.y) + static_cast<double>(r.h), lo, hi);
+  if (!(lo <= hi)) return {1, 0};
+  const auto dn = static_cast<double>(n);
+  const std::int64_t first = std::max<std::int64_t>(2, saturate_cast<std::int64_t>(std::floor(lo * dn)) - 1);
+  const std::int64_t last = std::min<std::int64_t>(n - 2, saturate_cast<std::int64_t>(std::ceil(hi * dn)) + 1);
+  return {first, last};
+}
+
 bool has_path(BuildingKind k) { return k != BuildingKind::Hearth && !is_decoration(k); }
 
 void paint_paths(const GameState& state, const WorldFrame& frame, DrawList& list) {
@@ -294,7 +322,8 @@ void paint_paths(const GameState& state, const WorldFrame& frame, DrawList& list
     const float len = std::sqrt(b.x * b.x + b.y * b.y);
     const auto n = saturate_cast<std::int64_t>(std::floor(len / 55.0f));
     if (n < 4) continue;
-    for (std::int64_t i = 2; i <= n - 2; ++i) {
+    const StoneRange range = stones_in_view(b.x, b.y, near, n);
+    for (std::int64_t i = range.first; i <= range.last; ++i) {
       const float f = static_cast<float>(i) / static_cast<float>(n);
       const float px = b.x * f, py = b.y * f;
       if (!inside_rect(near, px, py)) continue;
@@ -343,12 +372,13 @@ std::vector<DecorItem> decor_items(const GameState& state, const WorldFrame& fra
   std::vector<DecorItem> items;
   if (frame.effects_low || (state.layer_skip & 1u) != 0) return items;
   const WorldRect& v = frame.visible;
-  const std::int32_t c0 = saturate_cast<std::int32_t>(std::floor(v.x / decor_cell)) - 1;
-  const std::int32_t c1 = saturate_cast<std::int32_t>(std::ceil((v.x + v.w) / decor_cell));
-  const std::int32_t r0 = saturate_cast<std::int32_t>(std::floor(v.y / decor_cell)) - 1;
-  const std::int32_t r1 = saturate_cast<std::int32_t>(std::ceil((v.y + v.h) / decor_cell));
-  const std::int64_t rows = std::int64_t{r1} - r0 + 1;
-  const std::int64_t cols = std::int64_t{c1} - c0 + 1;
+  // 64 bits, so a saturated first cell less one and the cell count cannot overflow.
+  const std::int64_t c0 = std::int64_t{saturate_cast<std::int32_t>(std::floor(v.x / decor_cell))} - 1;
+  const std::int64_t c1 = saturate_cast<std::int32_t>(std::ceil((v.x + v.w) / decor_cell));
+  const std::int64_t r0 = std::int64_t{saturate_cast<std::int32_t>(std::floor(v.y / decor_cell))} - 1;
+  const std::int64_t r1 = saturate_cast<std::int32_t>(std::ceil((v.y + v.h) / decor_cell));
+  const std::int64_t rows = r1 - r0 + 1;
+  const std::int64_t cols = c1 - c0 + 1;
   if (rows <= 0 || cols <= 0 || rows * cols > max_decor_cells) return items;
   for (std::int64_t cy = r0; cy <= r1; ++cy) {
     for (std::int64_t cx = c0; cx <= c1; ++cx) {

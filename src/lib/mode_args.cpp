@@ -98,8 +98,12 @@ std::optional<float> parse_f32(std::string_view text) {
   return negative ? -*v : *v;
 }
 
-PixelSize size_option(const CommandLine& line, std::string_view word, PixelSize fallback) {
-  return read_option(line, word, fallback, fmt::format("{}x{}", fallback.width, fallback.height), parse_size);
+PixelSize size_option(const CommandLine& line, std::string_view word, PixelSize fallback,
+                      std::uint32_t largest_side) {
+  const PixelSize size =
+      read_option(line, word, fallback, fmt::format("{}x{}", fallback.width, fallback.height), parse_size);
+  require_drawable_size(size, word, largest_side);
+  return size;
 }
 
 std::uint32_t u32_option(const CommandLine& line, std::string_view word, std::uint32_t fallback) {

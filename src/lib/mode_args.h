@@ -33,8 +33,10 @@ std::optional<float> parse_f32(std::string_view text);
 
 // The option's value read by each rule, or the fallback. An option that is present but has no value
 // or one that does not read gives the fallback with a warning naming the option; an absent one gives it
-// quietly.
-PixelSize size_option(const CommandLine& line, std::string_view word, PixelSize fallback);
+// quietly. A size that reads but has a side of 0 or above `largest_side` stops the program, naming the
+// option (require_drawable_size).
+PixelSize size_option(const CommandLine& line, std::string_view word, PixelSize fallback,
+                      std::uint32_t largest_side = std::numeric_limits<std::uint32_t>::max());
 std::uint32_t u32_option(const CommandLine& line, std::string_view word, std::uint32_t fallback);
 float f32_option(const CommandLine& line, std::string_view word, float fallback);
 

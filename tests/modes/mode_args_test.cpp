@@ -80,6 +80,13 @@ TEST(ModeArgs, UnusableValuesAreWarnedByName) {
 TEST(ModeArgs, UndrawableSizesStop) {
   require_drawable_size(PixelSize{1, 1}, "--size", 8192);
   require_drawable_size(PixelSize{8192, 8192}, "--size", 8192);
+  EXPECT_EXIT(size_option(line_of({"--size", "0x0"}), "--size", PixelSize{2000, 900}), ::testing::ExitedWithCode(1),
+              "^fatal: bad size 0x0 from --size: a side of 0 pixels\n$");
+  EXPECT_EXIT(size_option(line_of({"--size", "9000x90"}), "--size", PixelSize{2000, 900}, 8192),
+              ::testing::ExitedWithCode(1), "^fatal: bad size 9000x90 from --size: the largest side");
+  EXPECT_EXIT(require_drawable_size(PixelSize{0, 0}, "the recording's first viewport (give --size)"),
+              ::testing::ExitedWithCode(1),
+              "^fatal: bad size 0x0 from the recording's first viewport \\(give --size\\): a side of 0 pixels\n$");
   EXPECT_EXIT(require_drawable_size(PixelSize{0, 0}, "--size"), ::testing::ExitedWithCode(1),
               "^fatal: bad size 0x0 from --size: a side of 0 pixels\n$");
   EXPECT_EXIT(require_drawable_size(PixelSize{640, 0}, "--size"), ::testing::ExitedWithCode(1),

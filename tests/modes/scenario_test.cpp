@@ -194,6 +194,65 @@ TEST(ScenarioWorlds, SeasonalTreatsRunOnTheirDay) {
   }
 }
 
+const Building* first_of(const GameState& s, BuildingKind kind) {
+  for (const Building& b : s.village.buildings) {
+    if (b.kind == kind) return &b;
+  }
+  return nullptr;
+}
+
+TEST(ScenarioWorlds, DressedVillagesHaveWhatTheirNameSays) {
+  const GameState nursery = build_scenario(6, "nursery");
+  const Building* n = first_of(nursery, BuildingKind::TreeNursery);
+  ASSERT_NE(n, nullptr);
+  EXPECT_EQ(n->progress, 1.0f);
+  EXPECT_EQ(n->saplings, 2);
+  EXPECT_EQ(n->crop_growth, 0.5f);
+  std::vector<float> growths;
+  for (const WorldNode& node : nursery.map.nodes) {
+    if (node.id >= planted_id_base && node.id < ring_id_flag) growths.push_back(node.growth);
+  }
+  EXPECT_EQ(growths, (std::vector<float>{0, 0, 0.2f, 0.45f, 0.75f, 1, 1, 1, 1, 1, 1}));
+  EXPECT_EQ(nursery.village.monsters[3].job, Job::Farm);
+  EXPECT_EQ(nursery.village.monsters[4].job, demo_world(6).village.monsters[4].job);
+
+  EXPECT_EQ(build_scenario(6, "bubbles").treats.size(), 1u);
+  const GameState fishing = build_scenario(42, "fishing");  // a seed whose Pond has room for the pad
+  const Building* pond = first_of(fishing, BuildingKind::Pond);
+  ASSERT_NE(pond, nullptr);
+  EXPECT_TRUE(pond->has_dock);
+  EXPECT_TRUE(pond->has_splash_pad);
+  for (const Durivov& d : fishing.village.monsters) EXPECT_EQ(d.job, Job::Loaf);
+
+  const GameState playground = build_scenario(6, "playground");
+  for (const BuildingKind kind : {BuildingKind::Slide, BuildingKind::SwingSet, BuildingKind::Seesaw,
+                                  BuildingKind::Tetherball, BuildingKind::Sandbox, BuildingKind::PotteryWheel}) {
+    const Building* b = first_of(playground, kind);
+    ASSERT_NE(b, nullptr) << static_cast<int>(kind);
+    EXPECT_EQ(b->progress, 1.0f);
+  }
+  EXPECT_EQ(playground.camera.y, 780.0f);
+
+  for (const Durivov& d : build_scenario(6, "wishing").village.monsters) EXPECT_EQ(d.mood, 0.95f);
+}
+
+TEST(ScenarioWorlds, GridsOfTreesAndCritters) {
+  const GameState trees = build_scenario(0x100000005ull, "trees");
+  ASSERT_EQ(trees.map.nodes.size(), 40u);
+  EXPECT_TRUE(trees.village.monsters.empty());
+  EXPECT_EQ(trees.map.nodes[1].id - trees.map.nodes[0].id, 7u);
+  EXPECT_EQ(trees.map.nodes[39].x, 7 * 230.0f - 805.0f);
+  EXPECT_EQ(trees.map.nodes[39].y, 4 * 230.0f - 330.0f);
+  EXPECT_EQ(trees.map.nodes[1].scale, 0.85f + 0.4f * 0.4f);  // 37 mod 11 = 4
+
+  const GameState critters = build_scenario(2, "critters");
+  ASSERT_EQ(critters.map.critters.size(), 32u);
+  EXPECT_EQ(critters.map.critters[4 * 3 + 2].x, 120.0f * 2 - 390.0f + 420.0f);
+  EXPECT_EQ(critters.map.critters[4 * 3 + 2].kind, 3);
+  EXPECT_EQ(critters.map.critters[4 * 3 + 2].tint, 0.65f);
+  EXPECT_EQ(critters.map.critter_timer, 1e9f);
+}
+
 std::uint32_t day_of_year(const GameState& s) {
   return (calendar_day(s.clock, s.tuning.day_length) + s.season_shift) % 80u;
 }

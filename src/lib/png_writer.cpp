@@ -5,7 +5,6 @@
 #include <cerrno>
 #include <csetjmp>
 #include <cstdio>
-#include <cstring>
 #include <string>
 #include <system_error>
 
@@ -43,8 +42,12 @@ bool encode_png(std::FILE* file, std::uint32_t width, std::uint32_t height, cons
     return false;
   }
   png_infop info = png_create_info_struct(png);
-  if (info == nullptr || setjmp(png_jmpbuf(png))) {
-    if (info == nullptr) std::snprintf(failure->message, sizeof failure->message, "out of memory");
+  if (info == nullptr) {
+    std::snprintf(failure->message, sizeof failure->message, "out of memory");
+    png_destroy_write_struct(&png, nullptr);
+    return false;
+  }
+  if (setjmp(png_jmpbuf(png))) {
     png_destroy_write_struct(&png, &info);
     return false;
   }
@@ -79,12 +82,16 @@ void write_png(const fs::path& path, std::uint32_t width, std::uint32_t height,
   fs::path tmp = path;
   tmp += ".tmp";
   errno = 0;
-  std::FILE* file = std::fopen(tmp.c_str(), "wb");
+  std::FILE* file = std::fopen(tmp.string().c_str(), "wb");
   if (file == nullptr) fatal_stop(fmt::format("create snapshot file: {}", errno_message(errno)));
   std::setvbuf(file, nullptr, _IOFBF, write_buffer_bytes);
   PngFailure failure{};
+  errno = 0;
   if (!encode_png(file, width, height, pixels.data(), &failure)) {
-    fail_and_remove(file, tmp, fmt::format("write png: {}", failure.message));
+    // A failed write says more through errno ("File too large") than libpng's "Write Error".
+    const int err = errno;
+    const bool io = std::ferror(file) != 0 && err != 0;
+    fail_and_remove(file, tmp, fmt::format("write png: {}", io ? errno_message(err) : std::string(failure.message)));
   }
   errno = 0;
   const bool flushed = std::fflush(file) == 0 && std::ferror(file) == 0;

@@ -6,7 +6,6 @@
 #include <optional>
 #include <string_view>
 
-#include "game/rng.h"
 #include "game/state.h"
 
 namespace wendle {

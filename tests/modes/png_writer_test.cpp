@@ -117,7 +117,7 @@ TEST(PngWriter, FailedWriteKeepsTheOldFileAndLeavesNoTemporary) {
     setrlimit(RLIMIT_FSIZE, &limit);
     write_png(p, 512, 512, pattern(512, 512));
   };
-  EXPECT_EXIT(write_limited(), ::testing::ExitedWithCode(1), "^fatal: write png: ");
+  EXPECT_EXIT(write_limited(), ::testing::ExitedWithCode(1), "^fatal: write png: File too large\n$");
   EXPECT_EQ(testing::file_bytes(p), old);
   EXPECT_EQ(testing::files_under(dir.path), std::vector<std::string>{"keep.png"});
 }

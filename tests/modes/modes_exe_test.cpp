@@ -1,0 +1,96 @@
+// The file-writing modes and the scenario errors through the real executable: exact lines, the exit
+// status, and nothing of the game touched.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "run_program.h"
+
+namespace wendle {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::files_under;
+using testing::run_program;
+using testing::TempFolder;
+
+// A home folder as a player has it: an empty Downloads folder and no game folder yet.
+void make_home(const TempFolder& home) { fs::create_directories(home.path / "Downloads"); }
+
+void expect_ended_cleanly(const testing::ProgramResult& r, int status) {
+  EXPECT_FALSE(r.timed_out);
+  EXPECT_EQ(r.signal, 0);
+  EXPECT_EQ(r.status, status) << r.err;
+}
+
+TEST(ModesExe, WriteSaveWritesOneFile) {
+  TempFolder home;
+  make_home(home);
+  const auto r = run_program({"--write-save", "out/village.wdsave", "--seed", "7"}, home.path);
+  expect_ended_cleanly(r, 0);
+  EXPECT_EQ(r.out, "wrote out/village.wdsave\n");
+  EXPECT_EQ(files_under(home.path), std::vector<std::string>{"out/village.wdsave"});
+  EXPECT_TRUE(fs::is_empty(home.path / "Downloads"));
+}
+
+TEST(ModesExe, MusicWavWritesFourTunes) {
+  TempFolder home;
+  make_home(home);
+  const auto r = run_program({"--music-wav", "tunes"}, home.path);
+  expect_ended_cleanly(r, 0);
+  EXPECT_EQ(r.out,
+            "wrote tunes/1 - Buckeye Hoedown.wav\nwrote tunes/2 - Firefly Waltz.wav\n"
+            "wrote tunes/3 - Bubble Bop.wav\nwrote tunes/4 - Sunny Shuffle.wav\n");
+  EXPECT_EQ(files_under(home.path).size(), 4u);
+  EXPECT_EQ(fs::file_size(home.path / "tunes" / "3 - Bubble Bop.wav"), 2646044u);
+}
+
+TEST(ModesExe, MusicWavReportsEveryTuneThenFails) {
+  TempFolder home;
+  make_home(home);
+  std::ofstream(home.path / "plain") << "a file";
+  const auto r = run_program({"--music-wav", "plain/tunes"}, home.path);
+  expect_ended_cleanly(r, 1);
+  for (const char* name : {"1 - Buckeye Hoedown", "2 - Firefly Waltz", "3 - Bubble Bop", "4 - Sunny Shuffle"}) {
+    EXPECT_NE(r.out.find(std::string("couldn't write plain/tunes/") + name + ".wav: "), std::string::npos) << r.out;
+  }
+  EXPECT_EQ(r.err, "fatal: 4 of 4 tunes not written\n");
+}
+
+// Each bad input gives one message naming what failed and a failure status, never a signal.
+TEST(ModesExe, BadInputStopsWithAMessage) {
+  struct Case {
+    std::vector<std::string> args;
+    std::string err_start;
+  };
+  const std::vector<Case> cases{
+      {{"--write-save", "a.wdsave", "--scenario", "stress=10"}, "fatal: stress=B,M\n"},
+      {{"--write-save", "a.wdsave", "--scenario", "stress=x,1"}, "fatal: buildings: invalid digit found in string\n"},
+      {{"--write-save", "a.wdsave", "--scenario", "save=missing.txt"}, "fatal: read save: no such file\n"},
+      {{"--write-save", "plain/a.wdsave"}, "fatal: write save: "},
+  };
+  for (const Case& c : cases) {
+    TempFolder home;
+    make_home(home);
+    std::ofstream(home.path / "plain") << "a file";
+    const auto r = run_program(c.args, home.path, {}, 60.0);
+    expect_ended_cleanly(r, 1);
+    EXPECT_EQ(r.err.substr(0, c.err_start.size()), c.err_start) << c.args.back();
+    EXPECT_EQ(r.err.find('\n'), r.err.size() - 1) << r.err;
+    EXPECT_EQ(files_under(home.path), std::vector<std::string>{"plain"});
+  }
+}
+
+TEST(ModesExe, SaveScenarioLoadsAWrittenSave) {
+  TempFolder home;
+  make_home(home);
+  expect_ended_cleanly(run_program({"--write-save", "demo.wdsave", "--seed", "3"}, home.path), 0);
+  const auto r = run_program({"--write-save", "again.wdsave", "--scenario", "save=demo.wdsave"}, home.path);
+  expect_ended_cleanly(r, 0);
+  EXPECT_EQ(r.out, "wrote again.wdsave\n");
+}
+
+}  // namespace
+}  // namespace wendle

@@ -1,0 +1,133 @@
+#include "run_program.h"
+
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <fstream>
+#include <map>
+#include <random>
+#include <thread>
+
+extern char** environ;
+
+namespace wendle::testing {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::map<std::string, std::string> child_environment(const fs::path& folder, const std::vector<EnvChange>& env) {
+  std::map<std::string, std::string> vars;
+  for (char** e = environ; *e != nullptr; ++e) {
+    const std::string entry(*e);
+    const std::size_t eq = entry.find('=');
+    if (eq != std::string::npos) vars[entry.substr(0, eq)] = entry.substr(eq + 1);
+  }
+  for (const char* home : {"APPDATA", "XDG_DATA_HOME", "USERPROFILE", "HOME"}) vars[home] = folder.string();
+  for (const auto& [name, value] : env) {
+    if (value) {
+      vars[name] = *value;
+    } else {
+      vars.erase(name);
+    }
+  }
+  return vars;
+}
+
+// Everything the child needs is made before fork, so the child only redirects and execs.
+[[noreturn]] void exec_child(const fs::path& folder, const fs::path& out, const fs::path& err,
+                             std::vector<char*>& argv, std::vector<char*>& envp) {
+  const int out_fd = ::open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  const int err_fd = ::open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  const int null_fd = ::open("/dev/null", O_RDONLY);
+  if (out_fd < 0 || err_fd < 0 || null_fd < 0 || ::chdir(folder.c_str()) != 0) ::_exit(126);
+  ::dup2(null_fd, 0);
+  ::dup2(out_fd, 1);
+  ::dup2(err_fd, 2);
+  ::execve(argv[0], argv.data(), envp.data());
+  ::_exit(127);
+}
+
+}  // namespace
+
+TempFolder::TempFolder() {
+  std::random_device rd;
+  const fs::path base = fs::temp_directory_path();
+  for (;;) {
+    path = base / ("wd-modes-" + std::to_string(rd()));
+    if (fs::create_directory(path)) break;
+  }
+}
+
+TempFolder::~TempFolder() {
+  std::error_code ec;
+  fs::remove_all(path, ec);
+}
+
+ProgramResult run_program(const std::vector<std::string>& args, const fs::path& folder,
+                          const std::vector<EnvChange>& env, double limit_secs) {
+  // The captured streams live beside the folder so that they never show up among its files.
+  const fs::path out_file = fs::path(folder.string() + ".stdout");
+  const fs::path err_file = fs::path(folder.string() + ".stderr");
+  std::vector<std::string> arg_texts{WD_PROGRAM_PATH};
+  arg_texts.insert(arg_texts.end(), args.begin(), args.end());
+  std::vector<char*> argv;
+  for (std::string& a : arg_texts) argv.push_back(a.data());
+  argv.push_back(nullptr);
+  std::vector<std::string> env_texts;
+  for (const auto& [name, value] : child_environment(folder, env)) env_texts.push_back(name + "=" + value);
+  std::vector<char*> envp;
+  for (std::string& e : env_texts) envp.push_back(e.data());
+  envp.push_back(nullptr);
+
+  ProgramResult result;
+  const pid_t pid = ::fork();
+  if (pid == 0) exec_child(folder, out_file, err_file, argv, envp);
+  if (pid < 0) return result;
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(limit_secs);
+  int wstatus = 0;
+  for (;;) {
+    const pid_t done = ::waitpid(pid, &wstatus, WNOHANG);
+    if (done == pid) break;
+    if (std::chrono::steady_clock::now() > deadline) {
+      ::kill(pid, SIGKILL);
+      ::waitpid(pid, &wstatus, 0);
+      result.timed_out = true;
+      break;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  if (WIFEXITED(wstatus)) result.status = WEXITSTATUS(wstatus);
+  if (WIFSIGNALED(wstatus)) result.signal = WTERMSIG(wstatus);
+  result.out = file_bytes(out_file);
+  result.err = file_bytes(err_file);
+  std::error_code ec;
+  fs::remove(out_file, ec);
+  fs::remove(err_file, ec);
+  return result;
+}
+
+std::string file_bytes(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  std::string text;
+  char chunk[65536];
+  while (in.read(chunk, sizeof chunk) || in.gcount() > 0) text.append(chunk, static_cast<std::size_t>(in.gcount()));
+  return text;
+}
+
+std::vector<std::string> files_under(const fs::path& folder) {
+  std::vector<std::string> files;
+  std::error_code ec;
+  for (auto it = fs::recursive_directory_iterator(folder, ec); !ec && it != fs::recursive_directory_iterator();
+       it.increment(ec)) {
+    if (it->is_regular_file()) files.push_back(fs::relative(it->path(), folder).string());
+  }
+  std::sort(files.begin(), files.end());
+  return files;
+}
+
+}  // namespace wendle::testing

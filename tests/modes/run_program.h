@@ -1,0 +1,45 @@
+// Runs the real durivov_wendle executable as a player or a script would: given arguments and
+// environment, in its own temporary folder, with stdout, stderr and the exit status captured.
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace wendle::testing {
+
+// A fresh folder under the system's temporary folder, removed with everything in it at the end.
+struct TempFolder {
+  std::filesystem::path path;
+  TempFolder();
+  ~TempFolder();
+  TempFolder(const TempFolder&) = delete;
+  TempFolder& operator=(const TempFolder&) = delete;
+};
+
+struct ProgramResult {
+  std::string out;
+  std::string err;
+  int status = -1;       // the exit status when the program exited
+  int signal = 0;        // the signal that ended it, else 0
+  bool timed_out = false;  // killed after the time limit
+};
+
+// name = value to set, or name = none to remove from the environment the test itself runs in.
+using EnvChange = std::pair<std::string, std::optional<std::string>>;
+
+// Runs the program with `args` (without the program name) in `folder`, which also becomes APPDATA,
+// XDG_DATA_HOME, USERPROFILE and HOME (so nothing of a real player's game is touched) before `env`
+// applies. Killed after `limit_secs`.
+ProgramResult run_program(const std::vector<std::string>& args, const std::filesystem::path& folder,
+                          const std::vector<EnvChange>& env = {}, double limit_secs = 120.0);
+
+// The whole file, or an empty text when it cannot be read.
+std::string file_bytes(const std::filesystem::path& p);
+
+// Every regular file under the folder, as paths relative to it, sorted.
+std::vector<std::string> files_under(const std::filesystem::path& folder);
+
+}  // namespace wendle::testing

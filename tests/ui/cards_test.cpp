@@ -105,7 +105,9 @@ TEST(UiDurivovCard, JobButtonsOfAHatchlingAndOfAGrownMonster) {
   const auto hatchling = f.drawn();
   // The tab bar has its own "Build"; the job buttons are the ones 68 high.
   for (const UiButtonRecord& b : hatchling.log.buttons) {
-    if (b.rect.h == 68.0f && b.label != "Mine") EXPECT_EQ(b.style, static_cast<std::uint8_t>(ButtonStyle::Disabled)) << b.label;
+    if (b.rect.h == 68.0f && b.label != "Mine") {
+      EXPECT_EQ(b.style, static_cast<std::uint8_t>(ButtonStyle::Disabled)) << b.label;
+    }
   }
   for (const char* job : {"Forage", "Lumber", "Hunt", "Farm", "Loaf"}) {
     EXPECT_EQ(find_button(hatchling.log, job)->style, static_cast<std::uint8_t>(ButtonStyle::Disabled)) << job;

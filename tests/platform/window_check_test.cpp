@@ -160,5 +160,44 @@ TEST(WindowCheck, RendererDrawsIntoTheWindow) {
   EXPECT_LT(pixel_at(*image, x + 192, y + 64)[0], 15);
 }
 
+// A frame drawn at half resolution and stretched over the window by the upscale pass keeps its
+// orientation: the box in the frame's top-left quarter shows in the window's top-left quarter.
+TEST(WindowCheck, UpscalePassStretchesAReducedFrame) {
+  test::XvfbServer xvfb;
+  ASSERT_TRUE(xvfb.start()) << "cannot start Xvfb";
+  WindowOwner window(WindowSpec{"Durivov Wendle", 300, 200, 256, 128});
+  ASSERT_NE(window.shell.window, nullptr) << window.shell.error;
+  std::unique_ptr<GpuState> gpu = gpu_state_new(window.shell.window);
+  DrawList list;
+  list.space = 1;
+  push_rounded_rect(list, 0, 0, 64, 32, 0, {1, 0, 0, 1});
+  Globals globals;
+  globals.ui = {2.0f / 128, -2.0f / 64, -1.0f, 1.0f};
+  globals.px = {1, 1, 0, 0};
+  auto draw_frame = [&] {
+    WindowFrame f = gpu_state_begin_frame(*gpu);
+    if (f.view == nullptr) return 0;
+    const ScaledFrame& target = ensure_scaled_frame(*gpu, 128, 64);
+    submit_frame(*gpu->renderer, target.view, target.width, target.height, globals, list, 0.0f, 0.5f, 0.0f);
+    submit_upscale(*gpu, f.view);
+    gpu_state_present(*gpu, f);
+    return 1;
+  };
+  int x = 0;
+  int y = 0;
+  SDL_GetWindowPosition(window.shell.window, &x, &y);
+  int drawn = 0;
+  const std::optional<RgbaImage> image = present_until_seen(*gpu, xvfb.display, output("window_upscale.png"),
+                                                            draw_frame, x + 200, y + 100, {0, 128, 0}, drawn);
+  EXPECT_GE(drawn, 1);
+  ASSERT_TRUE(image.has_value());
+  ASSERT_TRUE(gpu->scaled.has_value());
+  EXPECT_EQ(gpu->scaled->width, 128u);
+  EXPECT_GT(pixel_at(*image, x + 40, y + 20)[0], 240);  // the box, top left
+  EXPECT_NEAR(pixel_at(*image, x + 200, y + 100)[1], 128, 3);  // the clear colour, bottom right
+  EXPECT_LT(pixel_at(*image, x + 40, y + 100)[0], 15);  // below the box
+  EXPECT_LT(pixel_at(*image, x + 200, y + 20)[0], 15);  // right of the box
+}
+
 }  // namespace
 }  // namespace wendle

@@ -126,29 +126,50 @@ TEST(WindowCheck, ClearedFramesShowInAScreenshot) {
   EXPECT_LT(outside[0] + outside[1] + outside[2], 30);
 }
 
-// The shape renderer drawing into the window's own surface (a blue-first format) shows on screen.
-TEST(WindowCheck, RendererDrawsIntoTheWindow) {
-  test::XvfbServer xvfb;
-  ASSERT_TRUE(xvfb.start()) << "cannot start Xvfb";
-  WindowOwner window(WindowSpec{"Durivov Wendle", 100, 80, 256, 128});
-  ASSERT_NE(window.shell.window, nullptr) << window.shell.error;
-  std::unique_ptr<GpuState> gpu = gpu_state_new(window.shell.window);
+// A 256 x 128 window on its own server with its GPU state, and a red box drawn in interface space over
+// a green clear colour.
+struct BoxInWindow : testing::Test {
+  test::XvfbServer xvfb;  // the owners end in reverse: GPU state, window, server
+  std::optional<WindowOwner> window;
+  std::unique_ptr<GpuState> gpu;
   DrawList list;
-  list.space = 1;
-  push_rounded_rect(list, 0, 0, 128, 128, 0, {1, 0, 0, 1});
   Globals globals;
-  globals.ui = {2.0f / 256, -2.0f / 128, -1.0f, 1.0f};
-  globals.px = {1, 1, 0, 0};
+  int x = 0;
+  int y = 0;
+
+  void SetUp() override {
+    ASSERT_TRUE(xvfb.start()) << "cannot start Xvfb";
+    window.emplace(WindowSpec{"Durivov Wendle", 100, 80, 256, 128});
+    ASSERT_NE(window->shell.window, nullptr) << window->shell.error;
+    gpu = gpu_state_new(window->shell.window);
+    SDL_GetWindowPosition(window->shell.window, &x, &y);
+  }
+
+  // The box covers the left half of a target of this size, from the top down to box_height.
+  void box_for_target(float width, float height, float box_height) {
+    list.space = 1;
+    push_rounded_rect(list, 0, 0, width / 2, box_height, 0, {1, 0, 0, 1});
+    globals.ui = {2.0f / width, -2.0f / height, -1.0f, 1.0f};
+    globals.px = {1, 1, 0, 0};
+  }
+
+  void draw_into(WGPUTextureView view, uint32_t width, uint32_t height) {
+    submit_frame(*gpu->renderer, view, width, height, globals, list, 0.0f, 0.5f, 0.0f);
+  }
+
+  void TearDown() override { gpu.reset(); }
+};
+
+// The shape renderer drawing into the window's own surface (a blue-first format) shows on screen.
+TEST_F(BoxInWindow, RendererDrawsIntoTheWindow) {
+  box_for_target(256, 128, 128);
   auto draw_frame = [&] {
     WindowFrame f = gpu_state_begin_frame(*gpu);
     if (f.view == nullptr) return 0;
-    submit_frame(*gpu->renderer, f.view, gpu->config.width, gpu->config.height, globals, list, 0.0f, 0.5f, 0.0f);
+    draw_into(f.view, gpu->config.width, gpu->config.height);
     gpu_state_present(*gpu, f);
     return 1;
   };
-  int x = 0;
-  int y = 0;
-  SDL_GetWindowPosition(window.shell.window, &x, &y);
   int drawn = 0;
   const std::optional<RgbaImage> image = present_until_seen(*gpu, xvfb.display, output("window_renderer.png"),
                                                             draw_frame, x + 192, y + 64, {0, 128, 0}, drawn);
@@ -161,31 +182,18 @@ TEST(WindowCheck, RendererDrawsIntoTheWindow) {
 }
 
 // A frame drawn at half resolution and stretched over the window by the upscale pass keeps its
-// orientation: the box in the frame's top-left quarter shows in the window's top-left quarter.
-TEST(WindowCheck, UpscalePassStretchesAReducedFrame) {
-  test::XvfbServer xvfb;
-  ASSERT_TRUE(xvfb.start()) << "cannot start Xvfb";
-  WindowOwner window(WindowSpec{"Durivov Wendle", 300, 200, 256, 128});
-  ASSERT_NE(window.shell.window, nullptr) << window.shell.error;
-  std::unique_ptr<GpuState> gpu = gpu_state_new(window.shell.window);
-  DrawList list;
-  list.space = 1;
-  push_rounded_rect(list, 0, 0, 64, 32, 0, {1, 0, 0, 1});
-  Globals globals;
-  globals.ui = {2.0f / 128, -2.0f / 64, -1.0f, 1.0f};
-  globals.px = {1, 1, 0, 0};
+// orientation: a box in the top half of the frame's left side shows in the window's top-left quarter.
+TEST_F(BoxInWindow, UpscalePassStretchesAReducedFrame) {
+  box_for_target(128, 64, 32);
   auto draw_frame = [&] {
     WindowFrame f = gpu_state_begin_frame(*gpu);
     if (f.view == nullptr) return 0;
     const ScaledFrame& target = ensure_scaled_frame(*gpu, 128, 64);
-    submit_frame(*gpu->renderer, target.view, target.width, target.height, globals, list, 0.0f, 0.5f, 0.0f);
+    draw_into(target.view, target.width, target.height);
     submit_upscale(*gpu, f.view);
     gpu_state_present(*gpu, f);
     return 1;
   };
-  int x = 0;
-  int y = 0;
-  SDL_GetWindowPosition(window.shell.window, &x, &y);
   int drawn = 0;
   const std::optional<RgbaImage> image = present_until_seen(*gpu, xvfb.display, output("window_upscale.png"),
                                                             draw_frame, x + 200, y + 100, {0, 128, 0}, drawn);

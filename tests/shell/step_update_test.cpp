@@ -97,6 +97,26 @@ TEST(StepUpdate, CameraIsClampedToTheMap) {
   EXPECT_FLOAT_EQ(s.camera.x, s.map.half_width);
 }
 
+TEST(StepUpdate, FollowingSettlesBesideTheMonsterUnlessATabIsOpen) {
+  for (const PanelTab tab : {PanelTab::None, PanelTab::Build}) {
+    GameState s = test::shell_village();
+    const Durivov& m = s.village.monsters.front();
+    s.ui.selected_durivov = m.id;
+    s.ui.camera_follow = 1;
+    s.ui.open_tab = tab;
+    for (int i = 0; i < 300; ++i) frame_update(s, dt, FrameInput{});
+    const Durivov& now = s.village.monsters.front();
+    const float beside = tab == PanelTab::None ? 330.0f / s.camera.zoom : 0.0f;
+    EXPECT_NEAR(s.camera.x, now.x + beside, 25.0f) << "tab " << static_cast<int>(tab);
+    EXPECT_EQ(s.ui.camera_follow, 1);
+  }
+  GameState s = test::shell_village();
+  s.ui.selected_durivov = 9999;
+  s.ui.camera_follow = 1;
+  frame_update(s, dt, FrameInput{});
+  EXPECT_EQ(s.ui.camera_follow, 0);
+}
+
 bool tapped(const GameState& s) { return s.ui.place_point.has_value() || s.ui.placement_problem.has_value(); }
 
 TEST(StepUpdate, ShortReleasesTapTheWorldUnlessPressedOnTheInterface) {

@@ -33,7 +33,6 @@ std::optional<WindowEvent> window_event(const SDL_WindowEvent& e, SDL_Window* wi
       if ((SDL_GetWindowFlags(window) & SDL_WINDOW_MINIMIZED) != 0) return std::nullopt;
       return win::Occluded{true};
     case SDL_WINDOWEVENT_SHOWN: return win::Occluded{false};
-    case SDL_WINDOWEVENT_EXPOSED: return std::nullopt;
     default: return std::nullopt;
   }
 }

@@ -16,8 +16,6 @@
 
 namespace wendle {
 
-inline constexpr std::string_view shell_log_target = "wendle::app::window";
-
 struct WindowSpec {
   const char* title = "Durivov Wendle";
   int x = SDL_WINDOWPOS_CENTERED;

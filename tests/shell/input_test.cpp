@@ -50,6 +50,27 @@ TEST(PointerInput, WheelAddsStepsCentredOnThePointer) {
   EXPECT_EQ(g.input.zoom_centre, (WindowPoint{30, 40}));
 }
 
+TEST(PointerInput, SdlTranslationOfWheelAndButtons) {
+  SDL_Event e{};
+  e.type = SDL_MOUSEWHEEL;
+  e.wheel.preciseY = 0.5f;
+  std::optional<WindowEvent> w = translate_sdl_event(e, nullptr);
+  ASSERT_TRUE(w && std::holds_alternative<win::Wheel>(*w));
+  EXPECT_EQ(std::get<win::Wheel>(*w).lines, 0.5f);
+  e.wheel.direction = SDL_MOUSEWHEEL_FLIPPED;
+  EXPECT_EQ(std::get<win::Wheel>(*translate_sdl_event(e, nullptr)).lines, -0.5f);
+  e = SDL_Event{};
+  e.type = SDL_MOUSEBUTTONDOWN;
+  e.button.button = SDL_BUTTON_RIGHT;
+  EXPECT_FALSE(translate_sdl_event(e, nullptr));
+  e.button.button = SDL_BUTTON_LEFT;
+  w = translate_sdl_event(e, nullptr);
+  ASSERT_TRUE(w && std::holds_alternative<win::LeftButton>(*w));
+  EXPECT_TRUE(std::get<win::LeftButton>(*w).down);
+  e.button.which = SDL_TOUCH_MOUSEID;  // a touch comes as its finger events
+  EXPECT_FALSE(translate_sdl_event(e, nullptr));
+}
+
 TEST(KeyInput, NamedKeysAndTypedCharacters) {
   InputGather g;
   on_key_text(g, 'A');    // Shift+A

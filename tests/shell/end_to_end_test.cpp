@@ -9,6 +9,8 @@
 #include <set>
 #include <sstream>
 
+#include "app/app.h"
+#include "app/event_loop.h"
 #include "game/save.h"
 #include "support/x11_close.h"
 #include "support/xserver.h"
@@ -139,6 +141,44 @@ TEST_F(EndToEnd, TheWindowShowsTheVillage) {
   EXPECT_GT(colours.size(), 8u) << "the window shows a flat picture";
   close_and_wait();
   EXPECT_EQ(game.status, 0);
+}
+
+// Suspend and resume on a real window: the village is saved, the GPU state goes and comes back for the
+// same window, the time away is credited, and the next frame counts one step, not the time that passed.
+TEST(Lifecycle, SuspendAndResumeRebuildTheGpuStateForTheSameWindow) {
+  test::XvfbServer xvfb;
+  ASSERT_TRUE(xvfb.start()) << "cannot start Xvfb";
+  const fs::path dir = fs::path(testing::TempDir()) / "wd_lifecycle_window";
+  fs::remove_all(dir);
+  GameState game = new_world(3);
+  game.save_path = dir / "save.txt";
+  game.slot_folder = dir / "save.txt";
+  std::unique_ptr<App> app = app_new(std::move(game), new_mixer(), 0.0);
+  LoopControl control;
+  on_resume(*app, control, 1000.0);
+  ASSERT_TRUE(app->window.has_value());
+  ASSERT_NE(app->gpu, nullptr);
+  EXPECT_TRUE(control.redraw_requested);
+  SDL_Window* window = app->window->window;
+
+  on_suspend(*app, 1000.0);
+  EXPECT_EQ(app->gpu, nullptr);
+  EXPECT_TRUE(fs::exists(dir / "save.txt"));
+  app->timing.last_frame = 5.0;
+  app->timing.dirty = 0;
+  control = LoopControl{};
+  on_resume(*app, control, 1600.0);
+  EXPECT_EQ(app->window->window, window);
+  ASSERT_NE(app->gpu, nullptr);
+  EXPECT_TRUE(control.redraw_requested);
+  EXPECT_FALSE(app->timing.last_frame.has_value());
+  EXPECT_EQ(app->timing.dirty, 1);
+  EXPECT_FALSE(app->suspended_at.has_value());
+  EXPECT_TRUE(app->game.ui.report.has_value()) << "ten minutes away are credited";
+  // A resume that finds everything in place only restarts the clock.
+  control = LoopControl{};
+  on_resume(*app, control, 1700.0);
+  EXPECT_FALSE(control.redraw_requested);
 }
 
 }  // namespace

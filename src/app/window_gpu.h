@@ -1,18 +1,20 @@
-// The game's window and the WebGPU surface that draws into it.
-// The window comes from SDL2; the surface is made from the window's X11 display and window handles.
+// The game's window and the GPU state that draws into it: surface, renderer and the "upscale" pass that
+// stretches a reduced-resolution frame over the window. The window comes from SDL2; the surface is made
+// from the window's X11 display and window handles.
 #pragma once
 
 #include <SDL2/SDL.h>
 
 #include <cstdint>
+#include <memory>
+#include <optional>
 #include <span>
 #include <string>
 
 #include "gfx/gpu_device.h"
+#include "gfx/renderer.h"
 
 namespace wendle {
-
-inline constexpr std::string_view shell_log_target = "wendle::app::window";
 
 struct WindowSpec {
   const char* title = "Durivov Wendle";
@@ -36,35 +38,70 @@ void close_shell_window(ShellWindow& w);
 WGPUTextureFormat first_non_srgb_format(std::span<const WGPUTextureFormat> formats);
 bool is_srgb_format(WGPUTextureFormat format);
 
-struct WindowGpu {
-  WGPUInstance instance = nullptr;
-  WGPUSurface surface = nullptr;
-  WGPUAdapter adapter = nullptr;
-  GpuDevice gpu;
+// What the surface is configured with, chosen from what it offers this adapter: the first non-sRGB
+// format, Fifo when offered (else the first mode), the first alpha mode. None when any list is empty.
+struct SurfaceChoice {
   WGPUTextureFormat format = WGPUTextureFormat_Undefined;
+  WGPUPresentMode present = WGPUPresentMode_Undefined;
+  WGPUCompositeAlphaMode alpha = WGPUCompositeAlphaMode_Auto;
+};
+std::optional<SurfaceChoice> choose_surface(std::span<const WGPUTextureFormat> formats,
+                                            std::span<const WGPUPresentMode> presents,
+                                            std::span<const WGPUCompositeAlphaMode> alphas);
+
+// The reduced-resolution target and its binding for the upscale pass.
+struct ScaledFrame {
+  WGPUTexture texture = nullptr;
+  WGPUTextureView view = nullptr;
+  WGPUBindGroup bind_group = nullptr;
   uint32_t width = 0;
   uint32_t height = 0;
-  bool software_adapter = false;
-  std::string error;  // set when the set-up failed
 };
 
-// Instance, surface from the window's X11 handles, an adapter that can present to it, device, and a
-// surface configured for the window's size with Fifo presentation.
-WindowGpu window_gpu_new(SDL_Window* window);
-// Reconfigures for a new drawable size; a zero size (minimised) is ignored.
-void window_gpu_resize(WindowGpu& g, uint32_t width, uint32_t height);
-// The surface texture of the frame being drawn; none when no texture could be had (the surface is then
-// reconfigured for the next try).
+struct GpuState {
+  // The renderer waits and processes events through the instance, so it stays while the renderer does.
+  WGPUInstance instance = nullptr;
+  WGPUSurface surface = nullptr;
+  WGPUSurfaceConfiguration config{};  // width and height at least 1
+  GpuDevice gpu;
+  std::unique_ptr<GpuRenderer> renderer;
+  WGPURenderPipeline upscale_pipeline = nullptr;
+  WGPUBindGroupLayout upscale_layout = nullptr;
+  WGPUSampler upscale_sampler = nullptr;
+  WGPUBuffer upscale_vertices = nullptr;  // "upscale tri": (-1,-1), (3,-1), (-1,3)
+  std::optional<ScaledFrame> scaled;
+  bool software_adapter = false;
+
+  GpuState() = default;
+  GpuState(const GpuState&) = delete;
+  GpuState& operator=(const GpuState&) = delete;
+  ~GpuState();  // surface and scaled frame first, then renderer, device and instance
+};
+
+// Instance, surface, adapter, device, configured surface, renderer and upscale resources for the
+// window. Stops the program with "create surface", "no GPU adapter", "request device" or "surface
+// unsupported by adapter": without these there is no game to show.
+std::unique_ptr<GpuState> gpu_state_new(SDL_Window* window);
+
+// Takes a new size; zero sizes leave the configuration alone.
+void gpu_state_resize(GpuState& g, uint32_t width, uint32_t height);
+
+// The surface texture of the frame being drawn. None when this frame cannot draw: an outdated or lost
+// surface is configured again for the next frame, any other failure just skips.
 struct WindowFrame {
   WGPUTexture texture = nullptr;
   WGPUTextureView view = nullptr;
 };
-WindowFrame window_gpu_begin_frame(WindowGpu& g);
+WindowFrame gpu_state_begin_frame(GpuState& g);
 // Presents the frame and releases its texture.
-void window_gpu_present(WindowGpu& g, WindowFrame& frame);
+void gpu_state_present(GpuState& g, WindowFrame& frame);
+
+// Makes (or keeps) the scaled frame of this size.
+ScaledFrame& ensure_scaled_frame(GpuState& g, uint32_t width, uint32_t height);
+// Draws the scaled frame over the whole surface view.
+void submit_upscale(GpuState& g, WGPUTextureView surface_view);
 
 // Clears the next surface texture to the colour and presents it. False when there was no texture.
-bool window_gpu_clear_and_present(WindowGpu& g, double r, double gr, double b);
-void window_gpu_release(WindowGpu& g);
+bool gpu_state_clear_and_present(GpuState& g, double r, double gr, double b);
 
 }  // namespace wendle

@@ -122,6 +122,20 @@ WGPUAdapter request_gpu_adapter(WGPUInstance instance, bool force_fallback, WGPU
   return result.adapter;
 }
 
+std::string_view back_end_name(WGPUBackendType type) {
+  switch (type) {
+    case WGPUBackendType_Null: return "Null";
+    case WGPUBackendType_WebGPU: return "WebGPU";
+    case WGPUBackendType_D3D11: return "D3D11";
+    case WGPUBackendType_D3D12: return "D3D12";
+    case WGPUBackendType_Metal: return "Metal";
+    case WGPUBackendType_Vulkan: return "Vulkan";
+    case WGPUBackendType_OpenGL: return "OpenGL";
+    case WGPUBackendType_OpenGLES: return "OpenGLES";
+    default: return "Undefined";
+  }
+}
+
 AdapterSummary describe_adapter(WGPUAdapter adapter) {
   WGPUAdapterInfo info{};
   AdapterSummary summary;
@@ -130,6 +144,7 @@ AdapterSummary describe_adapter(WGPUAdapter adapter) {
   if (summary.name.empty()) summary.name = wgpu_string(info.description);
   summary.vendor = wgpu_string(info.vendor);
   summary.architecture = wgpu_string(info.architecture);
+  summary.back_end = std::string(back_end_name(info.backendType));
   summary.software = info.adapterType == WGPUAdapterType_CPU;
   wgpuAdapterInfoFreeMembers(info);
   return summary;

@@ -34,9 +34,12 @@ struct AdapterSummary {
   std::string name;        // the device name the adapter reports
   std::string vendor;
   std::string architecture;
+  std::string back_end;    // "Vulkan", "D3D12", ...
   bool software = false;   // a CPU adapter: drawing runs on the processor
 };
 AdapterSummary describe_adapter(WGPUAdapter adapter);
+// The name a back end is known by in the log.
+std::string_view back_end_name(WGPUBackendType type);
 
 struct GpuDevice {
   WGPUDevice device = nullptr;

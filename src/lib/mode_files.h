@@ -1,5 +1,5 @@
-// The two developer modes that only write files: a scenario world as an importable save, and the four
-// tunes as WAV files.
+// What the two file-writing modes (--write-save, --music-wav; entry points in lib/modes.h) are made of:
+// a scenario world as an importable save, and the four tunes as WAV files.
 #pragma once
 
 #include <cstdint>
@@ -8,16 +8,9 @@
 #include <string_view>
 #include <vector>
 
-#include "app/options.h"
+#include "lib/modes.h"
 
 namespace wendle {
-
-// --write-save FILE [--scenario NAME]: the scenario world (default "village") in the export format.
-void run_write_save_mode(const CommandLine& line, std::uint64_t seed);
-
-// --music-wav DIR: "1 - Buckeye Hoedown.wav" to "4 - Sunny Shuffle.wav", 30 s each. Ends the program
-// with a failure status after the last line when any tune could not be written.
-void run_music_wav_mode(const CommandLine& line, std::uint64_t seed);
 
 // The export-format save of a scenario: its save text and the "wendle_name" line.
 std::string scenario_export_text(const std::string& save_text, std::string_view scenario);

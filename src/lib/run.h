@@ -1,0 +1,23 @@
+// The program: logger, command line and seed, then one developer mode, or the game in its window.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+
+#include "app/options.h"
+#include "base/platform.h"
+
+namespace wendle {
+
+// The first --seed when its value reads as a number, else the clock (nanoseconds since 1970, low 64
+// bits; 1 before 1970, which the clock already gives).
+std::uint64_t choose_seed(const CommandLine& line, std::uint64_t now_unix_nanos);
+
+// None with --fresh: nothing is loaded, saved or imported.
+std::optional<std::filesystem::path> choose_save_path(const CommandLine& line, EnvLookup env = process_env);
+
+// Returns the exit status: 0 after a mode or after the window closed.
+int run(int argc, const char* const* argv);
+
+}  // namespace wendle

@@ -1,0 +1,160 @@
+// Hostile files dropped on the window reach the import through the shell's own drop path (an SDL drop
+// event, translated and handled as the loop does). Each gives its toast, nothing crashes, the running
+// village stays as it is, and the save folder changes by at most one new slot.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
+
+#include "app/app.h"
+#include "app/sdl_events.h"
+#include "app/window_events.h"
+#include "game/save.h"
+#include "game/save_files.h"
+#include "shell/shell_fixture.h"
+
+namespace wendle {
+namespace {
+
+namespace fs = std::filesystem;
+
+using Folder = std::map<std::string, std::string>;
+
+std::string file_bytes(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  std::ostringstream bytes;
+  bytes << in.rdbuf();
+  return bytes.str();
+}
+
+Folder read_folder(const fs::path& dir) {
+  Folder f;
+  for (const auto& e : fs::directory_iterator(dir)) {
+    f[e.path().filename().string()] = file_bytes(e.path());
+  }
+  return f;
+}
+
+std::size_t lines(const std::string& text) { return static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n')); }
+
+std::string replace_line(std::string text, std::string_view start, std::string_view with) {
+  const std::size_t at = text.find("\n" + std::string(start));
+  const std::size_t end = text.find('\n', at + 1);
+  return text.replace(at + 1, end - at - 1, with);
+}
+
+struct DroppedSave : testing::Test {
+  fs::path root = test::test_folder();
+  fs::path saves = root / "appdata" / "DurivovWendle";
+  fs::path drops = root / "drops";
+  std::unique_ptr<App> app;
+  LoopControl control;
+
+  void SetUp() override {
+    fs::remove_all(root);
+    fs::create_directories(drops);
+    LoadedGame loaded = load_or_fresh(saves / "save.txt", 11);
+    GameState game;
+    install_world(game, std::move(loaded));
+    app = app_new(std::move(game), new_mixer(), 0.0);
+    ASSERT_TRUE(save_game(app->game));
+  }
+
+  fs::path write_drop(const std::string& name, const std::string& bytes) {
+    const fs::path p = drops / name;
+    std::ofstream(p, std::ios::binary) << bytes;
+    return p;
+  }
+
+  // The drop as SDL delivers it: a file name it allocated, which the translation frees.
+  void drop(const fs::path& p) {
+    SDL_Event e{};
+    e.type = SDL_DROPFILE;
+    const std::string name = p.string();
+    e.drop.file = static_cast<char*>(SDL_malloc(name.size() + 1));
+    std::memcpy(e.drop.file, name.c_str(), name.size() + 1);
+    const std::optional<WindowEvent> w = translate_sdl_event(e, nullptr);
+    ASSERT_TRUE(w.has_value());
+    handle_window_event(*app, control, *w);
+  }
+
+  std::string last_toast() const { return app->game.ui.toasts.empty() ? "" : app->game.ui.toasts.back().text; }
+};
+
+TEST_F(DroppedSave, HostileFilesGiveAToastAndLoseNothing) {
+  const std::string good = save_text(new_world(99));
+  struct Row {
+    std::string name;
+    std::string bytes;  // empty name: the drop is a folder
+  };
+  const std::vector<Row> rows = {
+      {"picture.wdsave", std::string("\x89PNG\r\n\x1a\n\xff\xfe\x00", 11)},
+      {"notes.wdsave", "a shopping list\nbread\n"},
+      {"long.wdsave", "durivov_wendle_save 6\n" + std::string(6 << 20, '7') + "\n"},
+      {"nan.wdsave", replace_line(good, "camera ", "camera nan nan nan")},
+      {"inf.wdsave", replace_line(good, "time ", "time inf")},
+      {"range.wdsave", replace_line(good, "seed ", "seed 999999999999999999999999")},
+      {"settings.wdsave", replace_line(good, "settings ", "settings 1e40 -1 nan 300 2 0 1 1")},
+      {"", ""},
+  };
+  const std::string running = save_text_at(app->game, 0.0);
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.name.empty() ? "a folder" : r.name);
+    const Folder before = read_folder(saves);
+    const std::size_t toasts = app->game.ui.toasts.size();
+    drop(r.name.empty() ? drops : write_drop(r.name, r.bytes));
+    ASSERT_GE(app->game.ui.toasts.size(), std::min<std::size_t>(toasts + 1, 4));
+    const std::string toast = last_toast();
+    const bool imported = toast.starts_with("Imported ") && toast.ends_with(". Find it in Saves.");
+    EXPECT_TRUE(imported || toast.starts_with("Couldn't read that file: ") ||
+                toast == "That isn't a Durivov Wendle save.")
+        << toast;
+    const Folder after = read_folder(saves);
+    std::size_t new_files = 0;
+    for (const auto& [name, bytes] : after) {
+      if (!before.contains(name)) {
+        ++new_files;
+        continue;
+      }
+      if (name == "slots.txt" && imported) {
+        EXPECT_EQ(lines(bytes), lines(before.at(name)) + 1);
+        EXPECT_TRUE(bytes.starts_with(before.at(name).substr(0, before.at(name).find('\n'))));
+      } else {
+        EXPECT_EQ(bytes, before.at(name)) << name << " changed";
+      }
+    }
+    for (const auto& [name, bytes] : before) EXPECT_TRUE(after.contains(name)) << name << " went missing";
+    // slots.txt appears with the first import; the slot file is the other new one.
+    EXPECT_LE(new_files, imported ? 2u : 0u);
+    EXPECT_EQ(save_text_at(app->game, 0.0), running) << "the running village changed";
+  }
+  // The next autosave still writes the running village.
+  app->game.since_save = app->game.tuning.autosave_interval;
+  ASSERT_TRUE(save_game(app->game));
+  const std::string saved = file_bytes(saves / "save.txt");
+  ASSERT_TRUE(std::holds_alternative<ParsedSave>(parse_save(saved)));
+  EXPECT_EQ(replace_line(saved, "saved_at ", "saved_at 0"), replace_line(running, "saved_at ", "saved_at 0"));
+}
+
+TEST_F(DroppedSave, AGoodSaveBecomesOneNewSlot) {
+  drop(write_drop("Friend.wdsave", save_text(new_world(5)) + "wendle_name  Friendly\tPlace \r\n"));
+  EXPECT_EQ(last_toast(), "Imported FriendlyPlace. Find it in Saves.");
+  const SlotIndex index = read_slots(saves / "save.txt");
+  ASSERT_EQ(index.slots.size(), 2u);
+  EXPECT_EQ(index.slots.back().id, 2u);
+  EXPECT_TRUE(fs::exists(saves / "save-2.txt"));
+  EXPECT_EQ(app->game.sound_cues.back().kind, 7);
+}
+
+TEST_F(DroppedSave, FreshRunsRefuseImports) {
+  app->game.save_path.reset();
+  app->game.slot_folder.reset();
+  drop(write_drop("ok.wdsave", save_text(new_world(5))));
+  EXPECT_EQ(last_toast(), "Saves can't be imported here.");
+}
+
+}  // namespace
+}  // namespace wendle

@@ -1,0 +1,185 @@
+// The real program under its own X server: it opens "Durivov Wendle", runs the village, takes a drag
+// and wheel notches synthesised through the server, closes on a window-manager close request, and
+// leaves a save whose camera the drag and the wheel moved.
+#include <gtest/gtest.h>
+
+#include <signal.h>
+
+#include <fstream>
+#include <set>
+#include <sstream>
+
+#include "app/app.h"
+#include "app/event_loop.h"
+#include "game/save.h"
+#include "support/x11_close.h"
+#include "support/xserver.h"
+
+namespace wendle {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string xdotool(const std::vector<std::string>& args) {
+  std::vector<std::string> line{"xdotool"};
+  line.insert(line.end(), args.begin(), args.end());
+  return test::run_capture(line).out;
+}
+
+// The running game under the server; killed if a check fails before it has ended.
+struct Game {
+  pid_t pid = -1;
+  unsigned long window = 0;
+  std::optional<int> status;
+
+  ~Game() {
+    if (pid > 0 && !status) {
+      kill(pid, SIGKILL);
+      test::wait_exit(pid);
+    }
+  }
+
+  bool start(const fs::path& appdata) {
+    pid = test::spawn({WD_GAME_EXE}, test::SpawnOptions{-1, {"APPDATA=" + appdata.string(), "SDL_AUDIODRIVER=dummy"}});
+    if (pid <= 0) return false;
+    return test::wait_for(
+        [&] {
+          const std::string out = xdotool({"search", "--name", "^Durivov Wendle$"});
+          window = std::strtoul(out.c_str(), nullptr, 10);
+          return window != 0;
+        },
+        60.0);
+  }
+
+  bool wait_end(double seconds) {
+    return test::wait_for(
+        [&] {
+          int raw = 0;
+          if (waitpid(pid, &raw, WNOHANG) != pid) return false;
+          status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+          return true;
+        },
+        seconds);
+  }
+};
+
+struct EndToEnd : testing::Test {
+  fs::path appdata = fs::path(testing::TempDir()) /
+                     (std::string("wd_e2e_") + testing::UnitTest::GetInstance()->current_test_info()->name());
+  test::XvfbServer xvfb;  // before the game: it ends after it
+  Game game;
+
+  void SetUp() override {
+    fs::remove_all(appdata);
+    fs::create_directories(appdata);
+    ASSERT_TRUE(xvfb.start(280)) << "cannot start Xvfb";
+    ASSERT_TRUE(game.start(appdata)) << "the game window did not appear";
+  }
+
+  // A screenshot once the window shows something other than black.
+  std::optional<RgbaImage> drawn_screenshot(const char* name) {
+    std::optional<RgbaImage> image;
+    test::wait_for(
+        [&] {
+          image = test::screenshot(xvfb.display, fs::path(WD_TEST_OUTPUT_DIR) / name);
+          if (!image || image->width != 1600) return false;
+          const std::uint8_t* px = test::pixel_at(*image, 800, 450);
+          return px[0] + px[1] + px[2] > 30;
+        },
+        60.0);
+    return image;
+  }
+
+  void close_and_wait() {
+    ASSERT_TRUE(test::send_close_request(xvfb.display, game.window));
+    ASSERT_TRUE(game.wait_end(60.0)) << "the game did not end after the close request";
+  }
+};
+
+TEST_F(EndToEnd, DragAndWheelMoveTheCameraAndCloseSaves) {
+  ASSERT_TRUE(drawn_screenshot("end_to_end_start.png").has_value());
+  const std::string w = std::to_string(game.window);
+  // Drag the map 300 pixels left and 100 up, then three notches of the wheel towards the player.
+  xdotool({"mousemove", "--window", w, "700", "300"});
+  xdotool({"mousedown", "1"});
+  xdotool({"mousemove", "--window", w, "550", "250"});
+  xdotool({"mousemove", "--window", w, "400", "200"});
+  xdotool({"mouseup", "1"});
+  for (int i = 0; i < 3; ++i) xdotool({"click", "4"});
+  // Input reaches the village only in a step: give the loop a few frames before the close.
+  std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+  close_and_wait();
+  EXPECT_EQ(game.status, 0);
+
+  const fs::path save = appdata / "DurivovWendle" / "save.txt";
+  ASSERT_TRUE(fs::exists(save));
+  std::ifstream in(save, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  const auto parsed = parse_save(text.str());
+  ASSERT_TRUE(std::holds_alternative<ParsedSave>(parsed)) << std::get<std::string>(parsed);
+  const Camera& cam = std::get<ParsedSave>(parsed).state.camera;
+  // A new village starts at the origin at zoom 0.9; the drag moved the centre right and down, the
+  // wheel zoomed in about the pointer.
+  EXPECT_GT(cam.zoom, 0.95f);
+  EXPECT_GT(cam.x, 100.0f);
+  EXPECT_NE(cam.y, 0.0f);
+}
+
+// The picture shows the village: more than a flat colour inside the window.
+TEST_F(EndToEnd, TheWindowShowsTheVillage) {
+  const std::optional<RgbaImage> image = drawn_screenshot("end_to_end_village.png");
+  ASSERT_TRUE(image.has_value());
+  std::set<std::uint32_t> colours;
+  // The window sits centred on the screen: 1400 x 630 at (100, 135).
+  for (int y = 140; y < 760; y += 7) {
+    for (int x = 105; x < 1495; x += 7) {
+      const std::uint8_t* px = test::pixel_at(*image, x, y);
+      colours.insert(std::uint32_t(px[0]) << 16 | std::uint32_t(px[1]) << 8 | px[2]);
+    }
+  }
+  EXPECT_GT(colours.size(), 8u) << "the window shows a flat picture";
+  close_and_wait();
+  EXPECT_EQ(game.status, 0);
+}
+
+// Suspend and resume on a real window: the village is saved, the GPU state goes and comes back for the
+// same window, the time away is credited, and the next frame counts one step, not the time that passed.
+TEST(Lifecycle, SuspendAndResumeRebuildTheGpuStateForTheSameWindow) {
+  test::XvfbServer xvfb;
+  ASSERT_TRUE(xvfb.start()) << "cannot start Xvfb";
+  const fs::path dir = fs::path(testing::TempDir()) / "wd_lifecycle_window";
+  fs::remove_all(dir);
+  GameState game = new_world(3);
+  game.save_path = dir / "save.txt";
+  game.slot_folder = dir / "save.txt";
+  std::unique_ptr<App> app = app_new(std::move(game), new_mixer(), 0.0);
+  LoopControl control;
+  on_resume(*app, control, 1000.0);
+  ASSERT_TRUE(app->window.has_value());
+  ASSERT_NE(app->gpu, nullptr);
+  EXPECT_TRUE(control.redraw_requested);
+  SDL_Window* window = app->window->window;
+
+  on_suspend(*app, 1000.0);
+  EXPECT_EQ(app->gpu, nullptr);
+  EXPECT_TRUE(fs::exists(dir / "save.txt"));
+  app->timing.last_frame = 5.0;
+  app->timing.dirty = 0;
+  control = LoopControl{};
+  on_resume(*app, control, 1600.0);
+  EXPECT_EQ(app->window->window, window);
+  ASSERT_NE(app->gpu, nullptr);
+  EXPECT_TRUE(control.redraw_requested);
+  EXPECT_FALSE(app->timing.last_frame.has_value());
+  EXPECT_EQ(app->timing.dirty, 1);
+  EXPECT_FALSE(app->suspended_at.has_value());
+  EXPECT_TRUE(app->game.ui.report.has_value()) << "ten minutes away are credited";
+  // A resume that finds everything in place only restarts the clock.
+  control = LoopControl{};
+  on_resume(*app, control, 1700.0);
+  EXPECT_FALSE(control.redraw_requested);
+}
+
+}  // namespace
+}  // namespace wendle

@@ -1,0 +1,117 @@
+// The command line: the number reader, the option rule, the seed, the developer-mode table and the
+// save path.
+#include <gtest/gtest.h>
+
+#include <initializer_list>
+#include <limits>
+
+#include "app/options.h"
+#include "lib/dispatch.h"
+#include "lib/run.h"
+
+namespace wendle {
+namespace {
+
+CommandLine line(std::initializer_list<const char*> args) {
+  CommandLine l;
+  for (const char* a : args) l.args.emplace_back(a);
+  return l;
+}
+
+TEST(NumberReader, ReadsUnsignedDecimalsOnly) {
+  const struct {
+    const char* text;
+    std::optional<std::uint64_t> value;
+  } rows[] = {
+      {"42", 42},
+      {"+7", 7},
+      {"0", 0},
+      {"18446744073709551615", std::numeric_limits<std::uint64_t>::max()},
+      {"18446744073709551616", std::nullopt},
+      {"99999999999999999999", std::nullopt},
+      {"-5", std::nullopt},
+      {"", std::nullopt},
+      {"+", std::nullopt},
+      {"abc", std::nullopt},
+      {" 1", std::nullopt},
+      {"1 ", std::nullopt},
+      {"++1", std::nullopt},
+      {"1e3", std::nullopt},
+      {"\xd9\xa3", std::nullopt},  // an Arabic-Indic digit is not ASCII
+  };
+  for (const auto& r : rows) EXPECT_EQ(read_u64(r.text), r.value) << '"' << r.text << '"';
+}
+
+TEST(OptionRule, OnlyTheExactWordAndItsFirstOccurrenceCount) {
+  EXPECT_TRUE(has_option(line({"--x", "--fresh"}), "--fresh"));
+  EXPECT_FALSE(has_option(line({"--Fresh"}), "--fresh"));
+  EXPECT_FALSE(has_option(line({"--fresh=1"}), "--fresh"));
+  EXPECT_FALSE(has_option(line({"--fres"}), "--fresh"));
+  EXPECT_EQ(option_value(line({"--seed", "abc", "--seed", "42"}), "--seed"), "abc");
+  EXPECT_EQ(option_value(line({"--snapshot", "--icon"}), "--snapshot"), "--icon");
+  EXPECT_EQ(option_value(line({"--replay"}), "--replay"), std::nullopt);
+  EXPECT_EQ(command_line_from(3, std::array<const char*, 3>{"prog", "a", "b"}.data()).args,
+            (std::vector<std::string>{"a", "b"}));
+}
+
+TEST(Seed, TheFirstReadableSeedElseTheClock) {
+  constexpr std::uint64_t clock = 1'700'000'000'123'456'789ull;
+  const struct {
+    CommandLine l;
+    std::uint64_t seed;
+  } rows[] = {
+      {line({"--seed", "42"}), 42},
+      {line({"--seed", "+7"}), 7},
+      {line({"--seed", "-5"}), clock},
+      {line({"--seed", "abc"}), clock},
+      {line({"--seed", ""}), clock},
+      {line({"--seed"}), clock},
+      {line({"--seed", "abc", "--seed", "42"}), clock},
+      {line({"--seed", "18446744073709551616"}), clock},
+      {line({}), clock},
+  };
+  for (const auto& r : rows) EXPECT_EQ(choose_seed(r.l, clock), r.seed);
+  // A clock before 1970 reads as 1 and the seed follows it.
+  EXPECT_EQ(choose_seed(line({}), 1), 1u);
+}
+
+TEST(DevModeTable, TableOrderDecidesAndUnusableValuesCountAsAbsent) {
+  const struct {
+    CommandLine l;
+    std::optional<DevMode> mode;
+  } rows[] = {
+      {line({}), std::nullopt},
+      {line({"--fresh", "--seed", "3"}), std::nullopt},
+      {line({"--bench", "3"}), DevMode::Bench},
+      {line({"--bench", "x", "--stress"}), DevMode::Stress},
+      {line({"--bench"}), std::nullopt},
+      {line({"--snapshot", "a.png", "--icon"}), DevMode::Snapshot},
+      {line({"--snapshot", "a.png", "--bench", "3"}), DevMode::Bench},
+      {line({"--build-bench"}), DevMode::BuildBench},
+      {line({"--fill-bench"}), DevMode::FillBench},
+      {line({"--fill-bench", "--build-bench"}), DevMode::BuildBench},
+      {line({"--music-wav", "out"}), DevMode::MusicWav},
+      {line({"--music-wav"}), std::nullopt},
+      {line({"--profile", "--stress"}), DevMode::Stress},
+      {line({"--profile"}), DevMode::Profile},
+      {line({"--write-save", "s.txt", "--replay"}), DevMode::WriteSave},
+      {line({"--replay", "r.txt", "--write-save", "s.txt"}), DevMode::Replay},
+      {line({"--icon", "i.png", "--snapshot", "a.png"}), DevMode::Icon},
+      {line({"--Stress"}), std::nullopt},
+  };
+  for (std::size_t i = 0; i < std::size(rows); ++i) EXPECT_EQ(select_dev_mode(rows[i].l), rows[i].mode) << "row " << i;
+}
+
+std::optional<std::string_view> appdata_env(const char* name) {
+  if (std::string_view(name) == "APPDATA") return "/tmp/appdata";
+  return std::nullopt;
+}
+
+TEST(SavePath, FreshRunsHaveNone) {
+  EXPECT_EQ(choose_save_path(line({"--fresh"}), appdata_env), std::nullopt);
+  EXPECT_EQ(choose_save_path(line({"--fresh=1"}), appdata_env),
+            std::filesystem::path("/tmp/appdata/DurivovWendle/save.txt"));
+}
+
+}  // namespace
+}  // namespace wendle

@@ -1,0 +1,33 @@
+// A village as the shell sees it: a 2000 x 900 window at fit scale 1 and zoom 1, camera at the origin.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "game/state.h"
+
+namespace wendle::test {
+
+inline GameState shell_village(std::uint64_t seed = 7) {
+  GameState s = new_world(seed);
+  s.camera.view_width = 2000.0f;
+  s.camera.view_height = 900.0f;
+  s.camera.ui_scale = 1.0f;
+  s.settings.interface_size = 1.0f;
+  s.camera.zoom = 1.0f;
+  s.camera.x = 0.0f;
+  s.camera.y = 0.0f;
+  s.sound_cues.clear();
+  return s;
+}
+
+// A temporary folder of the running test's own: ctest runs cases in parallel processes.
+inline std::filesystem::path test_folder() {
+  const testing::TestInfo* info = testing::UnitTest::GetInstance()->current_test_info();
+  return std::filesystem::path(testing::TempDir()) /
+         (std::string("wd_") + info->test_suite_name() + "_" + info->name());
+}
+
+}  // namespace wendle::test

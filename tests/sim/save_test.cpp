@@ -360,10 +360,10 @@ std::string many_lines(std::string_view line, int count) {
   return out;
 }
 
-// Three monsters, so that explorers and the village limit have something to count.
-std::string three_monsters() {
+// Monsters 1 to n, so that explorers and the village limit have something to count.
+std::string monsters(int n) {
   std::string out;
-  for (int id = 1; id <= 3; ++id) out += fmt::format("durivov {} M{} 10 10 200 0.5 1 0.7 0 0 0 0 0 0 3f000000\n", id, id);
+  for (int id = 1; id <= n; ++id) out += fmt::format("durivov {} M{} 10 10 200 0.5 1 0.7 0 0 0 0 0 0 3f000000\n", id, id);
   return out;
 }
 
@@ -454,22 +454,22 @@ TEST(SaveMends, NonFiniteTimersAndGrowthReadAsTheirStartingValue) {
       {"camera nan inf 1\n", [](const GameState& s) { return s.camera.y; }, fresh.camera.y},
       {"camera -5 inf 1\n", [](const GameState& s) { return s.camera.x; }, -5.0},
       // A trip time that is not a number would never end; the trip's own length still does.
-      {three_monsters() + "expedition 0 nan inf nan -inf 1 d0\n",
+      {monsters(3) + "expedition 0 nan inf nan -inf 1 d0\n",
        [](const GameState& s) { return s.expedition.value().time_left; }, Expedition{}.time_left},
-      {three_monsters() + "expedition 1 5 inf nan -inf 1 d0\n",
+      {monsters(3) + "expedition 1 5 inf nan -inf 1 d0\n",
        [](const GameState& s) { return s.expedition.value().setting_off_time; }, 0.0},
-      {three_monsters() + "expedition 1 5 1 nan -inf 1 d0\n",
+      {monsters(3) + "expedition 1 5 1 nan -inf 1 d0\n",
        [](const GameState& s) { return s.expedition.value().start_x + s.expedition.value().start_y; }, 0.0},
       // A party is at most three: distinct ids of monsters that exist, in file order.
-      {three_monsters() + "expedition 0 100 0 0 0 3 3 99 1 0 2 1 d0\n", member_digits, 312.0},
-      {three_monsters() + "expedition 0 100 0 0 0 " + many_lines("2 ", 10000) + "d0\n", member_digits, 2.0},
-      {three_monsters() + "expedition 0 100 0 0 0 7 8 9 d0\n", member_digits, 0.0},
+      {monsters(4) + "expedition 0 100 0 0 0 4 3 3 99 1 0 2 1 d0\n", member_digits, 431.0},
+      {monsters(3) + "expedition 0 100 0 0 0 " + many_lines("2 ", 10000) + "d0\n", member_digits, 2.0},
+      {monsters(3) + "expedition 0 100 0 0 0 7 8 9 d0\n", member_digits, 0.0},
       // The village limit counts eggs as monsters to come: the later eggs of the file are dropped.
       {"building 2 4 400 0 1 1 0 1 0 0 0 0\n" + many_lines("egg 2 0.5 1 0 0" + genome, 60), egg_count, 50.0},
-      {three_monsters() + "building 2 4 400 0 1 1 0 1 0 0 0 0\nbuilding 3 4 -400 0 1 1 0 1 0 0 0 0\n" +
+      {monsters(3) + "building 2 4 400 0 1 1 0 1 0 0 0 0\nbuilding 3 4 -400 0 1 1 0 1 0 0 0 0\n" +
            many_lines("egg 2 0.5 1 0 0" + genome, 40) + many_lines("egg 3 0.5 1 0 0" + genome, 40),
        [](const GameState& s) { return s.village.buildings.at(2).eggs.size() * 100.0 + egg_count(s); }, 747.0},
-      {three_monsters() + "building 2 4 400 0 1 1 0 1 0 0 0 0\n" + many_lines("egg 2 0.5 1 0 0" + genome, 47),
+      {monsters(3) + "building 2 4 400 0 1 1 0 1 0 0 0 0\n" + many_lines("egg 2 0.5 1 0 0" + genome, 47),
        egg_count, 47.0},
       // Codes past the last of their table read as the first.
       {"planted 268435456 5 500 500 0 1 0 0 0 Ann\n", [](const GameState& s) { return s.map.nodes.back().species; },
@@ -478,9 +478,9 @@ TEST(SaveMends, NonFiniteTimersAndGrowthReadAsTheirStartingValue) {
        0.0},
       {"treat 8 1 1 5\ntreat 9 1 1 5\n",
        [](const GameState& s) { return s.treats.size() * 10.0 + static_cast<double>(s.treats.at(0).kind); }, 18.0},
-      {three_monsters() + "expedition 0 100 0 0 0 1 d2\n",
+      {monsters(3) + "expedition 0 100 0 0 0 1 d2\n",
        [](const GameState& s) { return static_cast<double>(s.expedition.value().destination); }, 2.0},
-      {three_monsters() + "expedition 0 100 0 0 0 1 d3\n",
+      {monsters(3) + "expedition 0 100 0 0 0 1 d3\n",
        [](const GameState& s) { return static_cast<double>(s.expedition.value().destination); }, 0.0},
       {"durivov 5 Ann 0 0 0 0.5 1 0.7 6 0 0 0 0 0" + genome,
        [](const GameState& s) { return static_cast<double>(s.village.monsters.at(0).job); },
@@ -520,7 +520,7 @@ TEST(SaveMends, ADecorationWithALostLifetimeStillBurnsOut) {
 
 // A trip read with a time that is not a number comes home like any other, and its explorers with it.
 TEST(SaveMends, ATripWithALostTimeStillEnds) {
-  GameState s = parsed(minimal(three_monsters() + "expedition 0 nan 0 inf nan 1 2 d0\n"));
+  GameState s = parsed(minimal(monsters(3) + "expedition 0 nan 0 inf nan 1 2 d0\n"));
   ASSERT_TRUE(s.expedition);
   int steps = 0;
   while (s.expedition && steps < 60 * 400) {

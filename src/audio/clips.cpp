@@ -67,6 +67,8 @@ std::size_t read_memory(void* dest, std::size_t size, std::size_t count, void* s
   auto& r = *static_cast<MemoryReader*>(source);
   if (size == 0) return 0;
   const std::size_t items = std::min(count, (r.data.size() - r.at) / size);
+  // An empty stream has no data pointer, and memcpy from null is undefined even for no bytes.
+  if (items == 0) return 0;
   std::memcpy(dest, r.data.data() + r.at, items * size);
   r.at += items * size;
   return items;

@@ -15,10 +15,6 @@ namespace {
 
 constexpr std::string_view target = "wendle::audio";
 
-// Asked for when the driver cannot tell its default configuration; SDL then grants what it can.
-constexpr int fallback_rate = 48000;
-constexpr std::uint8_t fallback_channels = 2;
-
 void render_scratch(CallbackState& state, std::size_t n) {
   state.scratch.resize(n);
   std::unique_lock lock(state.mixer->lock, std::try_to_lock);
@@ -63,34 +59,27 @@ bool audio_subsystem_ready() {
   return SDL_WasInit(SDL_INIT_AUDIO) != 0 || SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
 }
 
-// The default device's configuration as SDL reports it, or what we ask for when it cannot say.
-SDL_AudioSpec default_config() {
-  SDL_AudioSpec spec{};
-  char* name = nullptr;
-  if (SDL_GetDefaultAudioInfo(&name, &spec, 0) == 0) {
-    SDL_free(name);
-    return spec;
-  }
-  SDL_ClearError();  // not a fault worth reporting later as the stream's error
-  spec = SDL_AudioSpec{};
-  spec.freq = fallback_rate;
-  spec.format = AUDIO_F32SYS;
-  spec.channels = fallback_channels;
-  return spec;
-}
-
 // Opens the default device paused, taking whatever configuration SDL grants; null after a warning.
 AudioStream open_stream(SoundOutput& output) {
   if (!audio_subsystem_ready()) {
     log_warn(target, "audio: no default output device");
     return nullptr;
   }
-  SDL_AudioSpec want = default_config();
-  if (want.channels == 0 || want.freq <= 0) {
-    log_warn(target, "audio: no output config: {}",
-             fmt::format("the device reports {} channels at {} Hz", want.channels, want.freq));
+  const std::variant<DeviceConfig, std::string> asked = output.query_config();
+  if (const std::string* err = std::get_if<std::string>(&asked)) {
+    log_warn(target, "audio: no output config: {}", *err);
     return nullptr;
   }
+  const DeviceConfig config = std::get<DeviceConfig>(asked);
+  if (config.channels == 0 || config.rate <= 0) {
+    log_warn(target, "audio: no output config: {}",
+             fmt::format("the device reports {} channels at {} Hz", config.channels, config.rate));
+    return nullptr;
+  }
+  SDL_AudioSpec want{};
+  want.freq = config.rate;
+  want.channels = config.channels;
+  want.format = config.format;
   AudioStream stream(new OpenStream{});
   stream->failed = output.stream_failed;
   stream->callback.mixer = output.mixer;
@@ -135,6 +124,18 @@ void check_stream_health(SoundOutput& output) {
 }
 
 }  // namespace
+
+std::variant<DeviceConfig, std::string> sdl_default_config() {
+  SDL_AudioSpec spec{};
+  char* name = nullptr;
+  if (SDL_GetDefaultAudioInfo(&name, &spec, 0) != 0) {
+    std::string err = sdl_error_text();
+    SDL_ClearError();  // reported here, not later as the stream's error
+    return err;
+  }
+  SDL_free(name);
+  return DeviceConfig{spec.freq, spec.channels, spec.format};
+}
 
 void CloseStream::operator()(OpenStream* stream) const {
   if (stream->device != 0) SDL_CloseAudioDevice(stream->device);

@@ -11,6 +11,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <variant>
 #include <vector>
 
 #include "audio/clips.h"
@@ -52,6 +53,17 @@ inline std::array<double, sound_kind_count> initial_last_played() {
   return t;
 }
 
+// What the device says it plays by default.
+struct DeviceConfig {
+  int rate = 0;                 // Hz
+  std::uint8_t channels = 0;
+  std::uint16_t format = 0;     // SDL_AudioFormat
+};
+// The configuration, or the library's error text when the device can't tell it.
+using DeviceConfigQuery = std::variant<DeviceConfig, std::string> (*)();
+// The default output device's configuration as SDL reports it.
+std::variant<DeviceConfig, std::string> sdl_default_config();
+
 struct SoundOutput {
   AudioStream stream;                // none while closed
   std::optional<double> last_attempt;  // monotonic seconds; none lets the next attempt come at once
@@ -61,6 +73,9 @@ struct SoundOutput {
   // and the counter each cue's pitch is drawn from.
   std::array<double, sound_kind_count> last_played = initial_last_played();
   std::uint32_t cue_counter = 0;
+  // Where the default configuration is asked for; tests give a device's answer SDL's own drivers
+  // here cannot.
+  DeviceConfigQuery query_config = sdl_default_config;
 };
 
 // Called in every frame that wants sound, before set_sound_levels.

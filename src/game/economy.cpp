@@ -64,12 +64,18 @@ double well_essence_factor(const GameState& state) {
 }
 
 std::string compact_number(double x) {
+  if (!std::isfinite(x)) return "0";
   const double a = std::abs(x);
   if (a < 10.0 && a - std::trunc(a) > 0.05) return fmt::format("{:.1f}", x);
   // Whole numbers drop the fraction towards zero, so a small loss reads -3, not -4.
   if (a < 1000.0) return fmt::format("{}", saturate_cast<std::int64_t>(std::trunc(x)));
-  if (a < 1e6) return fmt::format("{:.1f}k", x / 1e3);
-  if (a < 1e9) return fmt::format("{:.1f}M", x / 1e6);
+  // The unit is chosen after rounding to one decimal, so 999,999 reads 1.0M and not 1000.0k.
+  constexpr std::pair<double, char> units[] = {{1e3, 'k'}, {1e6, 'M'}};
+  for (const auto& [scale, unit] : units) {
+    if (a / scale >= 1000.0) continue;
+    const std::string digits = fmt::format("{:.1f}", a / scale);
+    if (digits != "1000.0") return fmt::format("{}{}{}", x < 0.0 ? "-" : "", digits, unit);
+  }
   return fmt::format("{:.1f}B", x / 1e9);
 }
 

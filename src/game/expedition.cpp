@@ -157,7 +157,7 @@ std::optional<std::string> start_expedition(GameState& state, std::span<const st
   const Building* post = first_finished(state.village.buildings, BuildingKind::TrailPost);
   if (post == nullptr) return std::string("Build a Trail Post first.");
   // The same monster twice would pay and haul twice.
-  if (ids.empty() || ids.size() > 3 || has_duplicates(ids)) return std::string("Pick one to three explorers.");
+  if (ids.empty() || ids.size() > max_explorers || has_duplicates(ids)) return std::string("Pick one to three explorers.");
   if (auto refusal = explorer_refusal(state, ids)) return refusal;
   const double cost = explorer_food * static_cast<double>(ids.size());
   if (!can_afford(state.village.stock, Goods{cost, 0.0, 0.0, 0.0})) {

@@ -36,6 +36,8 @@ const DestinationInfo& destination_info(Destination d);
 inline constexpr float expedition_trip_length = 180.0f;
 inline constexpr float max_setting_off_time = 90.0f;
 inline constexpr double explorer_food = 10.0;
+// The largest party the Trail Post sends.
+inline constexpr std::size_t max_explorers = 3;
 
 struct Expedition {
   std::vector<std::uint32_t> members;  // in the order the player picked them

@@ -23,6 +23,8 @@
 namespace wendle {
 namespace {
 
+constexpr std::string_view utf8_byte_order_mark = "\xEF\xBB\xBF";
+
 // ---- Numbers as text ----------------------------------------------------------------------------
 
 // The shortest digits come from the scientific form ("3e+10", "1.5e-07"); they are then laid out
@@ -619,6 +621,7 @@ struct ReadState {
   GameState state;
   std::vector<HeldNode> nodes;
   std::vector<HeldPlanted> planted;
+  std::vector<std::size_t> egg_order;  // the building of each egg kept, in file order
   double saved_at = 0.0;
   std::uint32_t version = 0;
   std::uint32_t year_days = 365;
@@ -645,6 +648,13 @@ bool read_finite_into(LineFields& f, std::string& err, F& target) {
   if (!take(f, v, err)) return false;
   if (std::isfinite(v)) target = v;
   return true;
+}
+
+// A coordinate that is NaN or infinite can never be reached or tapped, is written back the same, and
+// breaks any sort by y; it reads as the one a new record starts with.
+void finite_position(float& x, float& y, float start_x = 0.0f, float start_y = 0.0f) {
+  x = finite_or(x, start_x);
+  y = finite_or(y, start_y);
 }
 
 bool read_saved_at(ReadState& r, LineFields& f, std::string& e) { return read_into(f, e, r.saved_at); }
@@ -689,6 +699,7 @@ bool read_camera(ReadState& r, LineFields& f, std::string& e) {
   float y = 0.0f;
   float zoom = 0.0f;
   if (!take_all(f, e, x, y, zoom)) return false;
+  finite_position(x, y, r.state.camera.x, r.state.camera.y);
   r.state.camera.x = x;
   r.state.camera.y = y;
   // The view scale divides by the zoom: keep it in the range the camera allows.
@@ -731,6 +742,7 @@ bool read_treat(ReadState& r, LineFields& f, std::string& e) {
   if (!take_all(f, e, kind, t.x, t.y, t.time_left)) return false;
   if (kind >= treat_kind_count) return true;
   t.kind = static_cast<TreatKind>(kind);
+  finite_position(t.x, t.y);
   t.time_left = finite_or(t.time_left, treat_duration(r.state.tuning, t.kind));
   t.timer = 0.5f;
   r.state.treats.push_back(std::move(t));
@@ -742,6 +754,7 @@ bool read_decor(LineFields& f, std::string& e, std::vector<Decor>& out) {
   Decor d;
   if (!take_all(f, e, d.x, d.y, d.variation, d.growth)) return false;
   d.growth = nan_clamp(d.growth, 0.0f, 1.0f);
+  finite_position(d.x, d.y);
   out.push_back(d);
   return true;
 }
@@ -799,6 +812,7 @@ bool read_planted(ReadState& r, LineFields& f, std::string& e) {
   p.planted = p.planted != 0 ? 1 : 0;
   p.growth = nan_clamp(p.growth, 0.0f, 1.0f);
   p.timer = finite_or(p.timer, WorldNode{}.regrow_timer);
+  finite_position(p.x, p.y);
   r.planted.push_back(std::move(p));
   return true;
 }
@@ -814,6 +828,7 @@ bool read_building(ReadState& r, LineFields& f, std::string& e) {
   }
   // Level 0 would make every "level - 1" of the economy wrap.
   b.level = std::max(b.level, 1u);
+  finite_position(b.x, b.y);
   b.progress = finite_or(b.progress, Building{}.progress);
   b.crop_growth = finite_or(b.crop_growth, Building{}.crop_growth);
   float size = 0.0f;
@@ -838,9 +853,14 @@ bool read_egg(ReadState& r, LineFields& f, std::string& e) {
   Egg egg;
   if (!take_all(f, e, building, egg.progress, egg.generation, egg.parent_a, egg.parent_b, egg.genome)) return false;
   egg.progress = finite_or(egg.progress, Egg{}.progress);
-  for (Building& b : r.state.village.buildings) {
+  // Play never holds more eggs than the village has room for monsters; the rest of a crafted file's
+  // eggs would only cost time in every step. The monsters read later take their share in `finish`.
+  if (r.egg_order.size() >= r.state.tuning.max_monsters) return true;
+  for (std::size_t i = 0; i < r.state.village.buildings.size(); ++i) {
+    Building& b = r.state.village.buildings[i];
     if (b.id == building) {
       b.eggs.push_back(std::move(egg));
+      r.egg_order.push_back(i);
       break;
     }
   }
@@ -850,6 +870,7 @@ bool read_egg(ReadState& r, LineFields& f, std::string& e) {
 // A monster's age, hunger, energy and mood drive its growing up and its needs; a non-finite one reads
 // as a newborn's age or the value `new_durivov` gives.
 Durivov read_monster(std::uint32_t id, std::string name, const Genome& g, float x, float y, float age) {
+  finite_position(x, y);
   return new_durivov(id, std::move(name), g, x, y, finite_or(age, 0.0f));
 }
 
@@ -924,6 +945,10 @@ bool read_expedition(ReadState& r, LineFields& f, std::string& e) {
   std::uint8_t setting_off = 0;
   if (!take_all(f, e, setting_off, x.time_left, x.setting_off_time, x.start_x, x.start_y)) return false;
   x.setting_off = setting_off != 0;
+  // A trip time that is not a number would never run out; the trip's own length lets it end.
+  x.time_left = finite_or(x.time_left, Expedition{}.time_left);
+  x.setting_off_time = finite_or(x.setting_off_time, Expedition{}.setting_off_time);
+  finite_position(x.start_x, x.start_y);
   x.scene_seed = 1;
   for (; f.next < f.fields.size(); ++f.next) {
     const std::string_view field = f.fields[f.next];
@@ -1043,6 +1068,35 @@ std::optional<std::uint64_t> find_seed(const std::vector<std::string_view>& line
 
 // ---- After the last line ------------------------------------------------------------------------
 
+// A party is at most three explorers: only the first distinct ids of monsters that exist come along,
+// so a line of thousands of ids builds no rig or body plan for each.
+void keep_real_explorers(GameState& s) {
+  if (!s.expedition) return;
+  std::vector<std::uint32_t> ids;
+  ids.reserve(s.village.monsters.size());
+  for (const Durivov& d : s.village.monsters) ids.push_back(d.id);
+  std::sort(ids.begin(), ids.end());
+  std::vector<std::uint32_t> kept;
+  for (std::uint32_t id : s.expedition->members) {
+    if (kept.size() == max_explorers) break;
+    if (!std::binary_search(ids.begin(), ids.end(), id)) continue;
+    if (std::find(kept.begin(), kept.end(), id) == kept.end()) kept.push_back(id);
+  }
+  s.expedition->members = std::move(kept);
+}
+
+// Eggs count as monsters to come: beyond the village limit, the later eggs of the file are dropped.
+void keep_eggs_within_limit(ReadState& r) {
+  GameState& s = r.state;
+  const std::size_t limit = s.tuning.max_monsters;
+  const std::size_t monsters = s.village.monsters.size();
+  const std::size_t room = monsters >= limit ? 0 : limit - monsters;
+  if (r.egg_order.size() <= room) return;
+  std::vector<std::size_t> keep(s.village.buildings.size(), 0);
+  for (std::size_t i = 0; i < room; ++i) ++keep[r.egg_order[i]];
+  for (std::size_t b = 0; b < keep.size(); ++b) s.village.buildings[b].eggs.resize(keep[b]);
+}
+
 void place_explorers(GameState& s) {
   if (!s.expedition) return;
   const Expedition& x = *s.expedition;
@@ -1125,6 +1179,8 @@ std::optional<std::string> finish(ReadState& r) {
   const auto hearth = std::find_if(s.village.buildings.begin(), s.village.buildings.end(),
                                    [](const Building& b) { return b.kind == BuildingKind::Hearth; });
   if (hearth == s.village.buildings.end()) return "save has no hearth";
+  keep_real_explorers(s);
+  keep_eggs_within_limit(r);
   place_explorers(s);
   best_friends(s);
   apply_season_shift(r);
@@ -1141,6 +1197,10 @@ std::optional<std::string> finish(ReadState& r) {
 }  // namespace
 
 std::variant<ParsedSave, std::string> parse_save(std::string_view text) {
+  // Checked here, at the one entry, so that no caller can hand the writer text it would refuse later.
+  if (!utf8_valid(text)) return std::string("the save is not valid UTF-8 text");
+  // An editor may put a byte-order mark before the header.
+  if (text.starts_with(utf8_byte_order_mark)) text.remove_prefix(utf8_byte_order_mark.size());
   const std::vector<std::string_view> lines = split_lines(text);
   ReadState r{};
   if (std::optional<std::string> err = read_header(lines, r.version)) return *std::move(err);

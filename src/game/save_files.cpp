@@ -120,6 +120,10 @@ std::variant<std::string, FileError> read_text_file(const fs::path& p) {
 }
 
 bool save_game(GameState& state) {
+  if (state.unsaved_because) {
+    log_warn(save_target, "save failed: {}", *state.unsaved_because);
+    return false;
+  }
   if (!state.save_path) return true;
   if (std::optional<std::string> err = write_atomic(*state.save_path, save_text(state))) {
     log_warn(save_target, "save failed: {}", *err);
@@ -213,17 +217,39 @@ std::vector<SlotSummary> slot_summaries(const GameState& state) {
 
 namespace {
 
+// "save.bad", then "save.bad.1" up to "save.bad.9"; an earlier unreadable file keeps its name.
+constexpr int aside_names = 10;
+
+fs::path aside_name(const fs::path& file, int n) {
+  return with_extension(file, n == 0 ? std::string("bad") : fmt::format("bad.{}", n));
+}
+
+// Moves the file to the first free aside name; the error of the last try when none worked.
+std::optional<std::string> move_aside(const fs::path& file) {
+  std::string last = "every name for it is taken";
+  for (int n = 0; n < aside_names; ++n) {
+    const fs::path target = aside_name(file, n);
+    std::error_code ec;
+    if (fs::exists(fs::symlink_status(target, ec))) continue;
+    fs::rename(file, target, ec);
+    if (!ec) return std::nullopt;
+    last = ec.message();
+  }
+  return last;
+}
+
 // A save that exists but will not load is moved aside, never overwritten. When even that fails the
-// village runs without a save path, so that nothing can replace the player's file.
+// village is played but never saved, so that nothing can replace the player's file; the player is
+// told, and every save fails, so that nothing that needs one (a new village, another slot) goes on.
 LoadedGame fresh_after_failure(const fs::path& base, const fs::path& file, std::uint64_t seed,
                                std::string_view message) {
   log_warn(save_target, "could not load save ({}); starting fresh", message);
   LoadedGame fresh{new_game(seed), std::nullopt, 0.0};
   fresh.state.slot_folder = base;
-  std::error_code ec;
-  fs::rename(file, with_extension(file, "bad"), ec);
-  if (ec) {
-    log_warn(save_target, "couldn't move {} aside ({}); this village will not be saved", path_text(file), ec.message());
+  if (std::optional<std::string> err = move_aside(file)) {
+    log_warn(save_target, "couldn't move {} aside ({}); this village will not be saved", path_text(file), *err);
+    fresh.state.unsaved_because = fmt::format("the unreadable save couldn't be moved aside ({})", *err);
+    push_toast(fresh.state, fmt::format("This wendle can't be saved: {}.", *fresh.state.unsaved_because));
   } else {
     fresh.state.save_path = file;
   }

@@ -359,52 +359,80 @@ TEST(Decide, RoamingDrawsInItsOrderAndOnlyWhatItUses) {
     bool hearth_finished;
     Pcg32 rng;
     Kind kind;
+    float a;  // where it goes (x, y), or how long it loafs (a)
+    float b;
   };
   const auto below = [](float t) { return [t](float u) { return u < t; }; };
   const auto at_least = [](float t) { return [t](float u) { return u >= t; }; };
   const Case cases[] = {
-      {"friend nearby", true, true, rng_whose_draws(below(0.7f)), Kind::Friend},
-      {"loaf", false, true, rng_whose_draws(at_least(0.5f)), Kind::Loaf},
-      {"friend nearby but the chance fails", true, true, rng_whose_draws(at_least(0.7f), at_least(0.5f)), Kind::Loaf},
-      {"round a building", false, true, rng_whose_draws(below(0.5f), below(0.6f)), Kind::Circle},
-      {"far walk", false, true, rng_whose_draws(below(0.5f), at_least(0.6f), below(0.4f)), Kind::Far},
+      {"friend nearby", true, true, rng_whose_draws(below(0.7f)), Kind::Friend, 0x1.30bep+8f, 0x1.3336cap+8f},
+      {"loaf", false, true, rng_whose_draws(at_least(0.5f)), Kind::Loaf, 0x1.9163p+1f, 0.0f},
+      {"friend nearby but the chance fails", true, true, rng_whose_draws(at_least(0.7f), at_least(0.5f)), Kind::Loaf,
+       0x1.c0ac36p+1f, 0.0f},
+      {"round a building", false, true, rng_whose_draws(below(0.5f), below(0.6f)), Kind::Circle, -0x1.73522ap+5f,
+       -0x1.d47304p+6f},
+      {"far walk", false, true, rng_whose_draws(below(0.5f), at_least(0.6f), below(0.4f)), Kind::Far, 0x1.8eabe8p+8f,
+       -0x1.033524p+7f},
       {"far walk, no circle chance without buildings", false, false, rng_whose_draws(below(0.5f), at_least(0.4f)),
-       Kind::Far},
+       Kind::Far, 0x1.8cc586p+6f, 0x1.22518p+7f},
   };
   for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
     GameState s = tiny_village();
     s.village.buildings[0].progress = c.hearth_finished ? 1.0f : 0.5f;
     Durivov& d = add_monster(s, 0.0f, 300.0f, Job::Loaf);
     s.live_rng = c.rng;
-    Pcg32 r = c.rng;
     Step step(s);
     if (c.friend_near) step.maps.best_friends.entries.push_back({d.id, Point{300.0f, 300.0f}});
     decide_activity(d, step.ctx, false);
-    if (c.friend_near) next_unit(r);
-    if (c.kind == Kind::Friend) {
-      const float ox = next_unit(r) * 140.0f - 70.0f;
-      const float oy = next_unit(r) * 80.0f - 40.0f;
-      EXPECT_EQ(as<Wandering>(d).x, 300.0f + ox) << c.what;
-      EXPECT_EQ(as<Wandering>(d).y, 300.0f + oy) << c.what;
-    } else if (next_unit(r) >= 0.5f) {
-      EXPECT_EQ(as<Loafing>(d).seconds_left, next_unit(r) * 2.5f + 1.5f) << c.what;
-    } else if (c.hearth_finished && next_unit(r) < 0.6f) {
-      const BuildingCircle circle = building_circles(s.village.buildings)[next_below(r, 1)];
-      const float theta = next_unit(r) * 2.0f * std::numbers::pi_v<float>;
-      const float dist = next_unit(r) * 90.0f + 40.0f + circle.radius;
-      EXPECT_EQ(c.kind, Kind::Circle) << c.what;
-      EXPECT_EQ(as<Wandering>(d).x, circle.x + std::cos(theta) * dist) << c.what;
-      EXPECT_EQ(as<Wandering>(d).y, circle.y + std::sin(theta) * dist * 0.6f) << c.what;
+    // The exact spot or time these draws give, known from the formulas worked through once.
+    if (c.kind == Kind::Loaf) {
+      EXPECT_EQ(as<Loafing>(d).seconds_left, c.a);
     } else {
-      const float scale = next_unit(r) < 0.4f ? 1.0f : 0.55f;
-      const float ox = (next_unit(r) * 2000.0f - 1000.0f) * scale;
-      const float oy = (next_unit(r) * 1240.0f - 620.0f) * scale;
-      const Point hearth = hearth_point(s.village.buildings);
-      EXPECT_EQ(c.kind, Kind::Far) << c.what;
-      EXPECT_EQ(as<Wandering>(d).x, hearth.x + ox) << c.what;
-      EXPECT_EQ(as<Wandering>(d).y, hearth.y + oy) << c.what;
+      EXPECT_EQ(as<Wandering>(d).x, c.a);
+      EXPECT_EQ(as<Wandering>(d).y, c.b);
     }
-    EXPECT_EQ(s.live_rng.state, r.state) << c.what << ": a draw too many or too few";
+    const Point hearth = hearth_point(s.village.buildings);
+    // Where each kind of roaming may lead, and how many draws it takes: the chance of a friend (when
+    // one is near), the choice to loaf, the chance of a building and the far walk's scale each take one,
+    // a building takes one to pick it, and a spot takes two.
+    int draws = 0;
+    switch (c.kind) {
+      case Kind::Friend: {
+        const Wandering& w = as<Wandering>(d);
+        EXPECT_LE(std::fabs(w.x - 300.0f), 70.0f);
+        EXPECT_LE(std::fabs(w.y - 300.0f), 40.0f);
+        draws = 3;
+        break;
+      }
+      case Kind::Loaf:
+        EXPECT_GE(as<Loafing>(d).seconds_left, 1.5f);
+        EXPECT_LT(as<Loafing>(d).seconds_left, 4.0f);
+        draws = c.friend_near ? 3 : 2;
+        break;
+      case Kind::Circle: {
+        const std::vector<BuildingCircle> circles = building_circles(s.village.buildings);
+        ASSERT_EQ(circles.size(), 1u);
+        const BuildingCircle& circle = circles.front();
+        const Wandering& w = as<Wandering>(d);
+        // On a ring 40 to 130 beyond the building's edge, squashed to 0.6 in y.
+        const float dist = std::hypot(w.x - circle.x, (w.y - circle.y) / 0.6f);
+        EXPECT_GE(dist, 40.0f + circle.radius - 0.01f);
+        EXPECT_LE(dist, 130.0f + circle.radius + 0.01f);
+        draws = 5;
+        break;
+      }
+      case Kind::Far: {
+        const Wandering& w = as<Wandering>(d);
+        EXPECT_LE(std::fabs(w.x - hearth.x), 1000.0f);
+        EXPECT_LE(std::fabs(w.y - hearth.y), 620.0f);
+        draws = c.hearth_finished ? 5 : 4;
+        break;
+      }
+    }
+    Pcg32 r = c.rng;
+    for (int i = 0; i < draws; ++i) next_u32(r);
+    EXPECT_EQ(s.live_rng.state, r.state) << "a draw too many or too few";
   }
 }
 

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <iterator>
+#include <limits>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "game/buildings.h"
@@ -46,6 +49,88 @@ TEST(BuildingTable, RowsAndLimits) {
   three_slides.back().kind = BuildingKind::Slide;
   EXPECT_FALSE(under_kind_limit(three_slides, BuildingKind::Slide).under);
   EXPECT_TRUE(under_kind_limit(three_slides, BuildingKind::Den).under);
+}
+
+// Every row and every column, as the game's design gives them.
+TEST(BuildingTable, EveryRow) {
+  struct Row {
+    int kind;
+    std::string_view name;
+    std::string_view description;
+    Goods cost;
+    double growth;
+    double storage;
+    float radius;
+    std::uint32_t housing;
+    bool unique;
+  };
+  const Row rows[] = {
+      {0, "Hearth", "Heart of the wendle. Stores goods and feeds everyone.", {0, 0, 0, 0}, 1.0, 150, 75, 3, true},
+      {1, "Den", "Burrow for 3 ground monsters. Walkers rest best here.", {10, 35, 0, 0}, 1.45, 0, 58, 3, false},
+      {2, "Nest", "Tree-top nest for 3. Winged monsters love it.", {10, 40, 0, 0}, 1.45, 0, 55, 3, false},
+      {3, "Farm", "Crops ripen over time. Farmers tend and harvest.", {15, 25, 0, 0}, 1.35, 0, 62, 0, false},
+      {4, "Hatchery", "Pairs lay eggs here. Babies inherit both parents.", {30, 45, 25, 0}, 3.0, 0, 60, 0, true},
+      {5, "Storehouse", "+200 storage and a closer drop-off point.", {0, 50, 30, 0}, 1.6, 200, 60, 0, false},
+      {6, "Wishing Well", "Content monsters make Essence here, hour after hour.", {40, 40, 80, 0}, 10.0, 0, 50, 0,
+       false},
+      {7, "Pond", "Home for 3 swimmers. Big ponds can get a fishing dock.", {10, 15, 35, 0}, 1.5, 0, 120, 3, false},
+      {8, "Trail Post", "Explorers bring back goods and rare eggs.", {30, 40, 15, 0}, 3.0, 0, 45, 0, true},
+      {9, "Slide", "Up the ladder and whee! Play cheers monsters up.", {30, 135, 60, 0}, 2.2, 0, 140, 0, false},
+      {10, "Swing Set", "Two swings. Higher, higher!", {30, 150, 45, 0}, 2.2, 0, 190, 0, false},
+      {11, "Seesaw", "Up and down, more fun with a friend.", {15, 105, 30, 0}, 2.2, 0, 165, 0, false},
+      {12, "Tetherball", "Round and round the pole! Two can play.", {20, 120, 100, 0}, 2.2, 0, 170, 0, false},
+      {13, "Sandbox", "Dig, pile and build castles. Room for two.", {10, 90, 70, 0}, 2.2, 0, 240, 0, false},
+      {14, "Pottery Wheel", "Round and round goes the clay! One monster at a time.", {10, 60, 110, 0}, 1.0, 0, 170, 0,
+       true},
+      {15, "Tree Nursery", "Farmers raise saplings here. Pick a tree and where it grows!", {20, 80, 40, 0}, 5.0, 0, 95,
+       0, false},
+      {16, "Lamp Post", "A warm light along the paths at night, for three weeks.", {0, 0, 0, 300}, 1.0, 0, 26, 0, false},
+      {17, "Campfire", "Burns for a week. Durivovs gather round it.", {0, 0, 0, 600}, 1.25, 0, 70, 0, false},
+      {18, "Bird Feeder", "Birds and critters visit, safe from hunters.", {0, 0, 0, 300}, 1.2, 0, 34, 0, false},
+  };
+  ASSERT_EQ(std::size(rows), building_kind_count);
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.name);
+    const BuildingInfo& info = building_info(static_cast<BuildingKind>(r.kind));
+    EXPECT_EQ(info.name, r.name);
+    EXPECT_EQ(info.description, r.description);
+    EXPECT_EQ(info.cost, r.cost);
+    EXPECT_EQ(info.growth, r.growth);
+    EXPECT_EQ(info.storage, r.storage);
+    EXPECT_EQ(info.radius, r.radius);
+    EXPECT_EQ(info.housing, r.housing);
+    EXPECT_EQ(info.unique, r.unique);
+  }
+}
+
+TEST(UpgradeTable, EveryRow) {
+  struct Row {
+    UpgradeKind kind;
+    std::string_view name;
+    std::string_view description;
+    Goods cost;
+    double growth;
+    std::uint32_t max_level;
+  };
+  const Row rows[] = {
+      {UpgradeKind::SharpClaws, "Sharp Claws", "+25% food from hunting", {40, 0, 20, 0}, 1.9, 10},
+      {UpgradeKind::BerryLore, "Berry Lore", "+25% gathering yield", {25, 15, 0, 0}, 1.8, 10},
+      {UpgradeKind::RichSoil, "Rich Soil", "Crops ripen 25% faster", {30, 20, 10, 0}, 1.9, 10},
+      {UpgradeKind::StrongBacks, "Strong Backs", "+2 carry per trip", {20, 30, 10, 0}, 2.0, 8},
+      {UpgradeKind::CozyBedding, "Cozy Bedding", "Faster rest, happier monsters", {20, 40, 0, 0}, 2.0, 6},
+      {UpgradeKind::LuckyEggs, "Lucky Eggs", "More mutations, faster hatching", {40, 0, 0, 5}, 2.2, 6},
+      {UpgradeKind::Attunement, "Attunement", "+50% Essence from wishing wells", {0, 0, 60, 8}, 2.3, 8},
+  };
+  ASSERT_EQ(std::size(rows), upgrade_kind_count);
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.name);
+    const UpgradeInfo& info = upgrade_info(r.kind);
+    EXPECT_EQ(info.name, r.name);
+    EXPECT_EQ(info.description, r.description);
+    EXPECT_EQ(info.cost, r.cost);
+    EXPECT_EQ(info.growth, r.growth);
+    EXPECT_EQ(info.max_level, r.max_level);
+  }
 }
 
 TEST(BuildingPrices, GrowWithCopiesAndLevels) {
@@ -187,7 +272,14 @@ TEST(CompactNumber, FiveCases) {
   };
   const Case cases[] = {{0, "0"},           {2.04, "2"},        {2.5, "2.5"},      {999.99, "999"},
                         {999.7, "999"},     {1000, "1.0k"},     {12345, "12.3k"},  {1234567, "1.2M"},
-                        {2e9, "2.0B"},      {-3.5, "-3.5"},     {-3.02, "-3"},     {-0.02, "0"}};
+                        {2e9, "2.0B"},      {-3.5, "-3.5"},     {-3.02, "-3"},     {-0.02, "0"},
+                        // The unit follows the rounding: 999,999 is 1.0M, never 1000.0k.
+                        {999949, "999.9k"}, {999999, "1.0M"},   {-999999, "-1.0M"}, {999949999, "999.9M"},
+                        {999999999, "1.0B"}, {-2.5e12, "-2500.0B"},
+                        // Nothing that is not a number reaches the screen as "nan" or "inf".
+                        {std::numeric_limits<double>::quiet_NaN(), "0"},
+                        {std::numeric_limits<double>::infinity(), "0"},
+                        {-std::numeric_limits<double>::infinity(), "0"}};
   for (const Case& c : cases) EXPECT_EQ(compact_number(c.x), c.text) << c.x;
 }
 

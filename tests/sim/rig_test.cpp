@@ -182,15 +182,24 @@ TEST(UpdateRig, LeglessBodiesNeverStepButStillBob) {
   ASSERT_EQ(p.gait, Gait::Hopper);
   Rig r = rig_new(p, 0.0f, 0.0f);
   EXPECT_TRUE(r.feet.empty());
-  float lowest = 0.0f;
-  for (int i = 0; i < 120; ++i) {
-    update_rig(r, p, static_cast<float>(i), 0.0f, p.speed, 0.0f, dt);
-    EXPECT_TRUE(r.feet.empty());
-    const float g1 = std::min(r.speed / p.speed, 1.0f);
-    EXPECT_FLOAT_EQ(r.bob, -22.0f * std::fabs(std::sin(0.7f * r.walk_phase)) * p.size * g1);
-    lowest = std::min(lowest, r.bob);
-  }
-  EXPECT_LT(lowest, -5.0f);  // it really hops
+  // The lowest bob over the second of two seconds at a steady speed: hops reach 22 units (by body
+  // size) at full speed, less when slower, and none standing still; the body never sinks the other way.
+  const auto lowest_bob = [&p](float speed) {
+    Rig hop = rig_new(p, 0.0f, 0.0f);
+    float lowest = 0.0f;
+    for (int i = 0; i < 240; ++i) {
+      update_rig(hop, p, speed * dt * static_cast<float>(i), 0.0f, speed, 0.0f, dt);
+      EXPECT_TRUE(hop.feet.empty());
+      EXPECT_LE(hop.bob, 0.0f);
+      if (i >= 120) lowest = std::min(lowest, hop.bob);
+    }
+    return lowest;
+  };
+  const float full = lowest_bob(p.speed);
+  EXPECT_LE(full, -22.0f * p.size * 0.95f);
+  EXPECT_GE(full, -22.0f * p.size);
+  EXPECT_NEAR(lowest_bob(p.speed * 0.5f) / full, 0.5f, 0.05f);
+  EXPECT_EQ(lowest_bob(0.0f), 0.0f);
 }
 
 // A walk, a sudden stop (speed exactly 0 while feet are still out of place), a turn and a stop again:

@@ -63,22 +63,21 @@ TEST(Pcg32, GaussianUsesFourUnitsInOrder) {
   EXPECT_EQ(a.state, b.state);
 }
 
-// The game's second hash has its own constants; swapping in the published triple32 would change
-// every look and daily pick.
-TEST(Hash, TripleIsNotThePublishedTriple32) {
-  const auto triple32 = [](std::uint32_t x) {
-    x ^= x >> 17;
-    x *= 0xed5ad4bbu;
-    x ^= x >> 11;
-    x *= 0xac4c1b51u;
-    x ^= x >> 15;
-    x *= 0x31848babu;
-    x ^= x >> 14;
-    return x;
+// The game's second hash has its own constants (the published triple32's would change every look and
+// daily pick), and it is not the first hash either: its values at known inputs.
+TEST(Hash, TripleHasItsOwnConstants) {
+  struct Case {
+    std::uint32_t in;
+    std::uint32_t triple;
+    std::uint32_t lowbias;
   };
-  for (std::uint32_t x : {1u, 2u, 12345u, 0xdeadbeefu}) {
-    EXPECT_NE(hash_triple(x), triple32(x)) << x;
-    EXPECT_NE(hash_triple(x), hash_lowbias(x)) << x;
+  const Case cases[] = {{1u, 0x58f54975u, 0x688990c0u},
+                        {2u, 0x3656ffddu, 0xd1132181u},
+                        {12345u, 0x8a2daf16u, 0x912efcf7u},
+                        {0xdeadbeefu, 0x161d6634u, 0xe628c683u}};
+  for (const Case& c : cases) {
+    EXPECT_EQ(hash_triple(c.in), c.triple) << c.in;
+    EXPECT_EQ(hash_lowbias(c.in), c.lowbias) << c.in;
   }
 }
 

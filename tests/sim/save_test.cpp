@@ -159,6 +159,15 @@ TEST(SaveErrors, HeaderAndSeed) {
       {"durivov_wendle_save 6\n", "missing seed"},
       {"durivov_wendle_save 6\nseed x\n", "missing seed"},
       {"durivov_wendle_save +6\nseed 3\n", "save has no hearth"},
+      // An editor's byte-order mark before the header is passed over, but only one.
+      {"\xEF\xBB\xBF" "durivov_wendle_save 6\n", "missing seed"},
+      {"\xEF\xBB\xBF\xEF\xBB\xBF" "durivov_wendle_save 6\n", "not a Durivov Wendle save"},
+      {"x\xEF\xBB\xBF" "durivov_wendle_save 6\n", "not a Durivov Wendle save"},
+      // Whoever calls the reader, text that is not UTF-8 is no save.
+      {"durivov_wendle_save 6\nseed 1\n\xff\n", "the save is not valid UTF-8 text"},
+      {"durivov_wendle_save 6\nseed 1\ndurivov 5 B\xC3\x28o 0 0 0 0 0 0 0 0 0 0 0 0 00000000\n",
+       "the save is not valid UTF-8 text"},
+      {"durivov_wendle_save 6\nseed 1\nkept 0 6 \xED\xA0\x80 0\n", "the save is not valid UTF-8 text"},
   };
   for (const Case& c : cases) EXPECT_EQ(error_of(c.text), c.error) << c.text;
   // A bad seed line is passed over for a later good one.
@@ -179,8 +188,19 @@ TEST(SaveErrors, FieldsNameTheirLine) {
       {"durivov 5 Bo 1 2 3 0.5 1 0.7 1 0 0 0 0 0 3f80000g\n", "invalid digit found in string"},
       {"time\n", "line 4: missing field"},
       {"rng 1\n", "line 4: missing field"},
+      // A genome is at most 64 genes of eight digits.
+      {"durivov 5 Bo 1 2 3 0.5 1 0.7 1 0 0 0 0 0 " + std::string(520, '0') + "\n", "genome has 520 chars, expected 512"},
+      {"durivov 5 Bo 1 2 3 0.5 1 0.7 1 0 0 0 0 0 " + std::string(511, '0') + "\n", "genome has 511 chars, expected 512"},
+      {"expedition_egg " + std::string(513, '0') + "\n", "genome has 513 chars, expected 512"},
+      {"building 2 18 0 0 1 1 0\nbuilding 3 20 0 0 1 1 0\n", "line 5: unknown building"},
+      {"building 2 256 0 0 1 1 0\n", "line 4: bad value 256"},
   };
   for (const Case& c : cases) EXPECT_EQ(error_of(minimal(c.body)), c.error) << c.body;
+  // The longest genome and the last building code are still read.
+  const GameState longest = parsed(minimal("building 2 18 0 0 1 1 0\ndurivov 5 Bo 1 2 3 0.5 1 0.7 1 0 0 0 0 0 " +
+                                           std::string(512, '0') + "\n"));
+  EXPECT_EQ(longest.village.buildings.at(1).kind, BuildingKind::PotteryWheel);
+  EXPECT_EQ(longest.village.monsters.size(), 1u);
 }
 
 TEST(SaveGenome, ShortGenomesAreFilledFromTheirHashAndNaNBecomesZero) {
@@ -308,14 +328,22 @@ TEST(SaveMends, HostileValuesAreMadeSafe) {
 // Everything a few hundred steps can touch, so that a NaN spreading from one value is caught.
 bool village_numbers_finite(const GameState& s) {
   const auto fin = [](auto v) { return std::isfinite(v); };
-  bool ok = fin(s.clock) && fin(s.played) && fin(s.visitor_timer);
+  bool ok = fin(s.clock) && fin(s.played) && fin(s.visitor_timer) && fin(s.camera.x) && fin(s.camera.y);
+  for (const SnowDurivov& m : s.snow_monsters) ok = ok && fin(m.x) && fin(m.y);
+  for (const Pumpkin& p : s.pumpkins) ok = ok && fin(p.x) && fin(p.y);
+  if (s.expedition) {
+    const Expedition& x = *s.expedition;
+    ok = ok && fin(x.time_left) && fin(x.setting_off_time) && fin(x.start_x) && fin(x.start_y);
+  }
   for (double v : s.village.stock) ok = ok && fin(v);
   for (double v : s.rates) ok = ok && fin(v);
   for (float v : s.map.prey_due) ok = ok && fin(v);
-  for (const ActiveTreat& t : s.treats) ok = ok && fin(t.time_left) && fin(t.timer);
-  for (const WorldNode& n : s.map.nodes) ok = ok && fin(n.amount) && fin(n.regrow_timer) && fin(n.growth);
+  for (const ActiveTreat& t : s.treats) ok = ok && fin(t.time_left) && fin(t.timer) && fin(t.x) && fin(t.y);
+  for (const WorldNode& n : s.map.nodes) {
+    ok = ok && fin(n.amount) && fin(n.regrow_timer) && fin(n.growth) && fin(n.x) && fin(n.y);
+  }
   for (const Building& b : s.village.buildings) {
-    ok = ok && fin(b.progress) && fin(b.crop_growth) && fin(b.expires_at) && fin(b.size);
+    ok = ok && fin(b.progress) && fin(b.crop_growth) && fin(b.expires_at) && fin(b.size) && fin(b.x) && fin(b.y);
     for (const Egg& e : b.eggs) ok = ok && fin(e.progress);
   }
   const auto monster_ok = [&](const Durivov& d) {
@@ -324,6 +352,32 @@ bool village_numbers_finite(const GameState& s) {
   for (const Durivov& d : s.village.monsters) ok = ok && monster_ok(d);
   for (const FarMeadowResident& m : s.meadow_residents) ok = ok && monster_ok(m.durivov);
   return ok;
+}
+
+std::string many_lines(std::string_view line, int count) {
+  std::string out;
+  for (int i = 0; i < count; ++i) out += line;
+  return out;
+}
+
+// Monsters 1 to n, so that explorers and the village limit have something to count.
+std::string monsters(int n) {
+  std::string out;
+  for (int id = 1; id <= n; ++id) out += fmt::format("durivov {} M{} 10 10 200 0.5 1 0.7 0 0 0 0 0 0 3f000000\n", id, id);
+  return out;
+}
+
+double egg_count(const GameState& s) {
+  std::size_t n = 0;
+  for (const Building& b : s.village.buildings) n += b.eggs.size();
+  return static_cast<double>(n);
+}
+
+// The members as digits, so that order and choice show in one number: {1, 2, 3} is 123.
+double member_digits(const GameState& s) {
+  double v = 0.0;
+  for (std::uint32_t id : s.expedition.value().members) v = v * 10.0 + id;
+  return v;
 }
 
 TEST(SaveMends, NonFiniteTimersAndGrowthReadAsTheirStartingValue) {
@@ -381,6 +435,63 @@ TEST(SaveMends, NonFiniteTimersAndGrowthReadAsTheirStartingValue) {
       {kept, [](const GameState& s) { return s.meadow_residents.at(0).durivov.age; }, 0.0},
       {kept, [](const GameState& s) { return s.meadow_residents.at(0).durivov.mood; }, newborn.mood},
       {kept, [](const GameState& s) { return s.meadow_residents.at(0).durivov.hunger; }, newborn.hunger},
+      // Positions that are not numbers: nothing could reach or tap them, and a sort by y breaks.
+      {"durivov 5 Ann nan inf 0 0.5 1 0.7 0 0 0 0 0 0" + genome,
+       [](const GameState& s) { return s.village.monsters.at(0).x + s.village.monsters.at(0).y; }, 0.0},
+      {"kept 0 6 Bo -inf nan 0 0.7 0 0 0 0 0 0.1" + genome,
+       [](const GameState& s) { return s.meadow_residents.at(0).durivov.x + s.meadow_residents.at(0).durivov.y; },
+       0.0},
+      {"building 2 3 nan -inf 1 1 0 1 0 0 0 0\n",
+       [](const GameState& s) { return s.village.buildings.at(1).x + s.village.buildings.at(1).y; }, 0.0},
+      {"building 2 3 400 -inf 1 1 0 1 0 0 0 0\n", [](const GameState& s) { return s.village.buildings.at(1).x; }, 400.0},
+      {"treat 0 nan inf 5\n", [](const GameState& s) { return s.treats.at(0).x + s.treats.at(0).y; }, 0.0},
+      {"snowmonster nan 7 0 0.5\n", [](const GameState& s) { return s.snow_monsters.at(0).x; }, 0.0},
+      {"snowmonster nan 7 0 0.5\n", [](const GameState& s) { return s.snow_monsters.at(0).y; }, 7.0},
+      {"pumpkins 3 -inf 0 0.5\n", [](const GameState& s) { return s.pumpkins.at(0).y; }, 0.0},
+      {"planted 268435456 0 nan inf 0 1 0 0 0 Ann\n",
+       [](const GameState& s) { return s.map.nodes.back().x + s.map.nodes.back().y; }, 0.0},
+      {"camera nan inf 1\n", [](const GameState& s) { return s.camera.x; }, fresh.camera.x},
+      {"camera nan inf 1\n", [](const GameState& s) { return s.camera.y; }, fresh.camera.y},
+      {"camera -5 inf 1\n", [](const GameState& s) { return s.camera.x; }, -5.0},
+      // A trip time that is not a number would never end; the trip's own length still does.
+      {monsters(3) + "expedition 0 nan inf nan -inf 1 d0\n",
+       [](const GameState& s) { return s.expedition.value().time_left; }, Expedition{}.time_left},
+      {monsters(3) + "expedition 1 5 inf nan -inf 1 d0\n",
+       [](const GameState& s) { return s.expedition.value().setting_off_time; }, 0.0},
+      {monsters(3) + "expedition 1 5 1 nan -inf 1 d0\n",
+       [](const GameState& s) { return s.expedition.value().start_x + s.expedition.value().start_y; }, 0.0},
+      // A party is at most three: distinct ids of monsters that exist, in file order.
+      {monsters(4) + "expedition 0 100 0 0 0 4 3 3 99 1 0 2 1 d0\n", member_digits, 431.0},
+      {monsters(3) + "expedition 0 100 0 0 0 " + many_lines("2 ", 10000) + "d0\n", member_digits, 2.0},
+      {monsters(3) + "expedition 0 100 0 0 0 7 8 9 d0\n", member_digits, 0.0},
+      // The village limit counts eggs as monsters to come: the later eggs of the file are dropped.
+      {"building 2 4 400 0 1 1 0 1 0 0 0 0\n" + many_lines("egg 2 0.5 1 0 0" + genome, 60), egg_count, 50.0},
+      {monsters(3) + "building 2 4 400 0 1 1 0 1 0 0 0 0\nbuilding 3 4 -400 0 1 1 0 1 0 0 0 0\n" +
+           many_lines("egg 2 0.5 1 0 0" + genome, 40) + many_lines("egg 3 0.5 1 0 0" + genome, 40),
+       [](const GameState& s) { return s.village.buildings.at(2).eggs.size() * 100.0 + egg_count(s); }, 747.0},
+      {monsters(3) + "building 2 4 400 0 1 1 0 1 0 0 0 0\n" + many_lines("egg 2 0.5 1 0 0" + genome, 47),
+       egg_count, 47.0},
+      // Codes past the last of their table read as the first.
+      {"planted 268435456 5 500 500 0 1 0 0 0 Ann\n", [](const GameState& s) { return s.map.nodes.back().species; },
+       5.0},
+      {"planted 268435456 6 500 500 0 1 0 0 0 Ann\n", [](const GameState& s) { return s.map.nodes.back().species; },
+       0.0},
+      {"treat 8 1 1 5\ntreat 9 1 1 5\n",
+       [](const GameState& s) { return s.treats.size() * 10.0 + static_cast<double>(s.treats.at(0).kind); }, 18.0},
+      {monsters(3) + "expedition 0 100 0 0 0 1 d2\n",
+       [](const GameState& s) { return static_cast<double>(s.expedition.value().destination); }, 2.0},
+      {monsters(3) + "expedition 0 100 0 0 0 1 d3\n",
+       [](const GameState& s) { return static_cast<double>(s.expedition.value().destination); }, 0.0},
+      {"durivov 5 Ann 0 0 0 0.5 1 0.7 6 0 0 0 0 0" + genome,
+       [](const GameState& s) { return static_cast<double>(s.village.monsters.at(0).job); },
+       static_cast<double>(Job::Loaf)},
+      {"fish_book 1 2 3 4 5 6 7 8 9 10 11\n",
+       [](const GameState& s) { return s.fish_book.size() * 100.0 + s.fish_book.back(); }, 1010.0},
+      {"upgrades 1 2 3 4 5 6 7 8\n",
+       [](const GameState& s) { return s.village.upgrade_levels.size() * 10.0 + s.village.upgrade_levels.back(); },
+       77.0},
+      {"pot 2 7 0.5 1\npot 2 8 0.5 1\n",
+       [](const GameState& s) { return s.pots.at(0).slot * 10.0 + s.pots.at(1).slot; }, 70.0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.body);
@@ -405,6 +516,19 @@ TEST(SaveMends, ADecorationWithALostLifetimeStillBurnsOut) {
   game_tick(s, 1.0f / 60.0f);
   EXPECT_GT(s.village.buildings.at(1).expires_at, 0.0);
   EXPECT_TRUE(std::isfinite(s.village.buildings.at(1).expires_at));
+}
+
+// A trip read with a time that is not a number comes home like any other, and its explorers with it.
+TEST(SaveMends, ATripWithALostTimeStillEnds) {
+  GameState s = parsed(minimal(monsters(3) + "expedition 0 nan 0 inf nan 1 2 d0\n"));
+  ASSERT_TRUE(s.expedition);
+  int steps = 0;
+  while (s.expedition && steps < 60 * 400) {
+    game_tick(s, 1.0f / 60.0f);
+    ++steps;
+  }
+  EXPECT_FALSE(s.expedition);
+  EXPECT_TRUE(village_numbers_finite(s));
 }
 
 // ---- Round trip ---------------------------------------------------------------------------------

@@ -178,15 +178,48 @@ TEST_F(Slots, AFileThatWillNotLoadIsMovedAsideNeverOverwritten) {
   EXPECT_TRUE(fs::is_directory(dir / "save.bad"));
   fs::remove_all(dir / "save.bad");
 
-  // The ".bad" name is taken by a folder: the village runs without a save path.
+  // The ".bad" name is taken, by an earlier unreadable file or by a folder: the next free name serves.
   write(base, "garbage");
+  write(dir / "save.bad", "older garbage");
+  fs::create_directories(dir / "save.bad.1" / "keep");
+  ::testing::internal::CaptureStderr();
+  LoadedGame next = load_or_fresh(base, 7);
+  ::testing::internal::GetCapturedStderr();
+  EXPECT_EQ(next.state.save_path, base);
+  EXPECT_EQ(read(dir / "save.bad"), "older garbage");
+  EXPECT_EQ(read(dir / "save.bad.2"), "garbage");
+  EXPECT_FALSE(next.state.unsaved_because);
+  EXPECT_TRUE(save_game(next.state));
+}
+
+// When no name is left to move the file to, the village is played but never saved: the player is
+// told, every save fails, and so nothing that needs one goes on.
+TEST_F(Slots, AFileThatCannotBeMovedAsideIsNeverOverwrittenAndSavingFails) {
+  write(base, "garbage");
+  write(dir / "slots.txt", "current 1\nslot 1 Home\nslot 2 Two\n");
+  write(dir / "save-2.txt", save_text_at(new_world(5), 0.0));
   fs::create_directories(dir / "save.bad" / "keep");
+  for (int n = 1; n <= 9; ++n) write(dir / fmt::format("save.bad.{}", n), "taken");
   ::testing::internal::CaptureStderr();
   LoadedGame g = load_or_fresh(base, 7);
-  ::testing::internal::GetCapturedStderr();
+  std::string log = ::testing::internal::GetCapturedStderr();
+  EXPECT_NE(log.find("this village will not be saved"), std::string::npos) << log;
   EXPECT_FALSE(g.state.save_path);
-  EXPECT_TRUE(save_game(g.state));
+  ASSERT_TRUE(g.state.unsaved_because);
+  ASSERT_FALSE(g.state.ui.toasts.empty());
+  EXPECT_EQ(g.state.ui.toasts.back().text.rfind("This wendle can't be saved: ", 0), 0u) << g.state.ui.toasts.back().text;
+
+  ::testing::internal::CaptureStderr();
+  EXPECT_FALSE(save_game(g.state));
+  const std::uint64_t seed = g.state.seed;
+  new_village(g.state);
+  switch_slot(g.state, 2);
+  log = ::testing::internal::GetCapturedStderr();
+  EXPECT_NE(log.find("save failed: "), std::string::npos) << log;
+  EXPECT_EQ(g.state.seed, seed);  // still the same village
   EXPECT_EQ(read(base), "garbage");
+  EXPECT_EQ(read(dir / "slots.txt"), "current 1\nslot 1 Home\nslot 2 Two\n");
+  EXPECT_EQ(g.state.ui.toasts.back().text, "Couldn't save this wendle; not switching.");
 }
 
 TEST_F(Slots, NewVillageTakesTheNextIdAndSwitchingSavesFirst) {

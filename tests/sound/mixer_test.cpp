@@ -105,6 +105,51 @@ TEST(MixerRender, GainsSmoothWithAHalfSecondTimeConstant) {
   EXPECT_NEAR(m.loops[0].gain, 1.0f - std::exp(-1.0f), 1e-3f);
 }
 
+enum class Source { Music, Loop, Voice };
+
+// The level (root mean square) of one source rendered alone through the mixer, its gain held still.
+float source_level(Source source, float gain, float master) {
+  Mixer m = make_mixer();
+  m.master_gain = master;
+  Clip tone;
+  tone.rate = 48000;
+  for (int i = 0; i < 9600; ++i) tone.samples.push_back(0.5f * std::sin(0.0577f * static_cast<float>(i)));
+  switch (source) {
+    case Source::Music:
+      sync_music(m, SongPosition{0, 20.0f});
+      m.music_gain = gain;
+      m.music_target = gain;
+      break;
+    case Source::Loop:
+      m.clips[15] = tone;
+      m.loops[0].gain = gain;
+      m.loops[0].target = gain;
+      break;
+    case Source::Voice:
+      m.clips[0] = tone;
+      add_voice(m, 0, 1.0f, gain);
+      break;
+  }
+  double sum = 0.0;
+  const std::vector<float> out = render(m, 4800);
+  for (const float v : out) sum += static_cast<double>(v) * static_cast<double>(v);
+  return static_cast<float>(std::sqrt(sum / static_cast<double>(out.size())));
+}
+
+// Music, loops and voices each follow their own gain and the master level; the levels stay low, where
+// the limiter is close to straight, so that half a gain is about half the level.
+TEST(MixerRender, EachSourceFollowsItsGainAndTheMasterLevel) {
+  for (const Source source : {Source::Music, Source::Loop, Source::Voice}) {
+    SCOPED_TRACE(static_cast<int>(source));
+    const float full = source_level(source, 1.0f, 0.1f);
+    ASSERT_GT(full, 0.005f);
+    EXPECT_NEAR(source_level(source, 0.5f, 0.1f) / full, 0.5f, 0.03f);
+    EXPECT_NEAR(source_level(source, 1.0f, 0.05f) / full, 0.5f, 0.03f);
+    EXPECT_EQ(source_level(source, 0.0f, 0.1f), 0.0f);
+    EXPECT_EQ(source_level(source, 1.0f, 0.0f), 0.0f);
+  }
+}
+
 TEST(Voices, AtMostTwelveAndNoneOnUndecodedOrUnknownClips) {
   Mixer m = make_mixer();
   add_voice(m, 0, 1.0f, 1.0f);

@@ -119,6 +119,12 @@ TEST(AudioCallback, BusyLockGivesSilenceWithoutWaiting) {
   EXPECT_EQ(state.mixer->mixer.loops[0].position, 0.0);  // nothing was rendered
 }
 
+// SDL's dummy driver plays whatever it is asked for but can't tell a default configuration, as a
+// real device does; these stand for the device's answer.
+std::variant<DeviceConfig, std::string> stereo_48k_float() { return DeviceConfig{48000, 2, AUDIO_F32SYS}; }
+std::variant<DeviceConfig, std::string> mono_22k_i16() { return DeviceConfig{22050, 1, AUDIO_S16SYS}; }
+std::variant<DeviceConfig, std::string> no_answer() { return std::string("the device is busy"); }
+
 // The device tests run on SDL's dummy driver (set for every test), or on a driver that does not exist.
 class OutputStream : public ::testing::Test {
  protected:
@@ -127,7 +133,11 @@ class OutputStream : public ::testing::Test {
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     setenv("SDL_AUDIODRIVER", "dummy", 1);
   }
-  SoundOutput output{nullptr, std::nullopt, new_mixer()};
+  SoundOutput output = [] {
+    SoundOutput o{nullptr, std::nullopt, new_mixer()};
+    o.query_config = stereo_48k_float;
+    return o;
+  }();
 };
 
 TEST_F(OutputStream, OpensTheDefaultDeviceAndFollowsItsRate) {
@@ -150,6 +160,46 @@ TEST_F(OutputStream, OpensTheDefaultDeviceAndFollowsItsRate) {
   const std::lock_guard g(output.mixer->lock);
   EXPECT_GT(output.mixer->mixer.loops[0].position, 0.0);
   EXPECT_GT(output.mixer->mixer.loops[0].gain, 0.0f);
+}
+
+// Another default is followed in rate, channel count and sample format.
+TEST_F(OutputStream, TakesTheDevicesOwnDefault) {
+  output.query_config = mono_22k_i16;
+  ::testing::internal::CaptureStderr();
+  ensure_audio_stream(output, 100.0);
+  const std::string log = ::testing::internal::GetCapturedStderr();
+  ASSERT_TRUE(output.stream);
+  EXPECT_EQ(count_of(log, "wendle::audio] audio: 1 ch, 22050 Hz, i16"), 1) << log;
+  EXPECT_EQ(output.mixer->mixer.output_rate, 22050.0f);
+  EXPECT_EQ(output.stream->callback.channels, 1u);
+  EXPECT_EQ(output.stream->callback.format, SampleFormat::I16);
+}
+
+// Without a default configuration nothing is guessed: the attempt fails with the library's reason
+// and is tried again 2 s later.
+TEST_F(OutputStream, ADeviceWithoutADefaultConfigurationIsAFailedAttempt) {
+  struct Case {
+    DeviceConfigQuery query;
+    std::string reason;
+  };
+  const Case cases[] = {
+      {no_answer, "the device is busy"},
+      // SDL's own answer on its dummy driver, which can't tell its default.
+      {sdl_default_config, "That operation is not supported"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.reason);
+    SoundOutput out{nullptr, std::nullopt, new_mixer()};
+    out.query_config = c.query;
+    ::testing::internal::CaptureStderr();
+    for (const double now : {0.0, 1.0, 2.0}) ensure_audio_stream(out, now);
+    const std::string log = ::testing::internal::GetCapturedStderr();
+    EXPECT_FALSE(out.stream);
+    EXPECT_EQ(count_of(log, "wendle::audio] audio: no output config: " + c.reason + "\n"), 2) << log;
+    EXPECT_EQ(count_of(log, "wendle::audio] no audio output available; continuing silently"), 2) << log;
+    EXPECT_EQ(count_of(log, " Hz, "), 0) << log;
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+  }
 }
 
 TEST_F(OutputStream, StopThenEnsureReopensAtOnce) {

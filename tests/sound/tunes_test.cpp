@@ -89,21 +89,21 @@ TEST(SineLookup, QuarterTurnsHitTableEntriesExactly) {
 }
 
 TEST(HatNoise, IsTheSharedHashOfTheSampleIndex) {
-  // The hi-hat must stay on the program's one integer hash, step for step.
-  const auto by_hand = [](std::uint32_t s) {
-    std::uint32_t x = s ^ 0x5bd1e995u;
-    x ^= x >> 16;
-    x *= 0x7feb352du;
-    x ^= x >> 15;
-    x *= 0x9c2d0d6fu;
-    x ^= x >> 15;
-    x *= 0x846ca68bu;
-    const std::uint32_t u = (x ^ (x >> 16)) >> 8;
-    return static_cast<float>(u) * (1.0f / 16777216.0f) * 2.0f - 1.0f;
+  // The hi-hat's white noise at known sample indices: the three-multiply hash of the low 32 bits of the
+  // index mixed with 0x5bd1e995, its top 24 bits as a unit, spread to -1..1. Any other hash, mix or
+  // scale changes these, and with them every tune's sound.
+  struct Case {
+    std::uint64_t sample;
+    float noise;
   };
-  for (const std::uint64_t s : {0ull, 1ull, 44100ull, 0xffffffffull, 0x100000005ull}) {
-    EXPECT_EQ(hat_noise(s), by_hand(static_cast<std::uint32_t>(s))) << s;
-  }
+  const Case cases[] = {{0ull, -0x1.1b68bp-1f},
+                        {1ull, 0x1.6fd274p-1f},
+                        {44100ull, -0x1.3fa3e4p-1f},
+                        {0xffffffffull, 0x1.a8fcf8p-2f},
+                        {0x100000005ull, 0x1.a0c73p-2f}};
+  for (const Case& c : cases) EXPECT_EQ(hat_noise(c.sample), c.noise) << c.sample;
+  // Only the low 32 bits of the index count.
+  EXPECT_EQ(hat_noise(0x100000000ull), hat_noise(0));
 }
 
 // One Keys note alone, to see the envelope through the instrument's own sound.

@@ -2,6 +2,8 @@
 // one endless word must lay out and draw without a fault.
 #include <gtest/gtest.h>
 
+#include "base/utf8.h"
+
 #include "game/save.h"
 #include "game/ui/ui_text.h"
 #include "gfx/font_atlas.h"
@@ -21,8 +23,10 @@ TEST(UiOutsideText, BothPassesSurviveOddNames) {
   for (const std::string& name : names) {
     GameState written = new_world(121);
     Durivov& first = written.village.monsters.at(0);
-    // An empty name does not come back from a save text yet, so it is given after the load.
-    first.name = name.empty() ? "x" : name;
+    // An empty name does not come back from a save text, and the reader refuses invalid UTF-8; those
+    // names are given after the load, as if the state had been built in memory.
+    const bool through_save = !name.empty() && utf8_valid(name);
+    first.name = through_save ? name : "x";
     FarMeadowResident r;
     r.durivov = first;
     r.durivov.id = 5000;
@@ -32,9 +36,9 @@ TEST(UiOutsideText, BothPassesSurviveOddNames) {
     auto parsed = parse_save(save_text_at(written, 1.0));
     ASSERT_TRUE(std::holds_alternative<ParsedSave>(parsed)) << std::get<std::string>(parsed);
     GameState game = std::move(std::get<ParsedSave>(parsed).state);
-    if (name.empty()) {
-      game.village.monsters.at(0).name.clear();
-      game.meadow_residents.at(0).durivov.name.clear();
+    if (!through_save) {
+      game.village.monsters.at(0).name = name;
+      game.meadow_residents.at(0).durivov.name = name;
     }
     const Durivov& m = game.village.monsters.at(0);
     ASSERT_EQ(m.name, name);

@@ -1,4 +1,4 @@
-// Placeholders: the developer modes still being written return at once.
+// Placeholder: the measuring modes are being written; until then each returns at once.
 #include "lib/modes.h"
 
 namespace wendle {
@@ -8,8 +8,5 @@ void run_build_bench_mode(const CommandLine&, std::uint64_t) {}
 void run_fill_bench_mode(const CommandLine&, std::uint64_t) {}
 void run_stress_mode(const CommandLine&, std::uint64_t) {}
 void run_profile_mode(const CommandLine&, std::uint64_t) {}
-void run_replay_mode(const CommandLine&, std::uint64_t) {}
-void run_icon_mode(const CommandLine&, std::uint64_t) {}
-void run_snapshot_mode(const CommandLine&, std::uint64_t) {}
 
 }  // namespace wendle

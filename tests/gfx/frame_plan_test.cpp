@@ -3,6 +3,7 @@
 #include <limits>
 
 #include "gfx/frame_plan.h"
+#include "gfx/renderer.h"
 
 namespace wendle {
 namespace {
@@ -144,6 +145,21 @@ TEST(GpuTimer, TimestampsMeasureOnlyWhenNothingIsPending) {
   EXPECT_FLOAT_EQ(t.gpu_ms, 5.0f);
   EXPECT_FALSE(t.readback_pending);
   EXPECT_FALSE(timer_frame_is_timed(t, false));
+}
+
+// A timestamp read-back whose mapping failed (its buffer destroyed, its device lost) still tells the
+// renderer it is over, marked as never to be read, and lets go of its handle.
+TEST(GpuTimer, AFailedMappingIsReadyButNeverRead) {
+  for (const WGPUMapAsyncStatus status : {WGPUMapAsyncStatus_Error, WGPUMapAsyncStatus_Aborted,
+                                          WGPUMapAsyncStatus_CallbackCancelled, WGPUMapAsyncStatus_Success}) {
+    auto shared = std::make_shared<GpuTimerShared>();
+    shared->cpu_ms = 3.0f;
+    on_gpu_timer_mapped(status, new std::shared_ptr<GpuTimerShared>(shared));
+    EXPECT_EQ(shared.use_count(), 1);
+    EXPECT_EQ(shared->ready, 1u);
+    EXPECT_EQ(shared->cpu_ms, 0.0f);
+    EXPECT_EQ(shared->mapped, status == WGPUMapAsyncStatus_Success) << static_cast<int>(status);
+  }
 }
 
 TEST(GpuTimer, WithoutTimestampsEvery90thFrame) {

@@ -1,7 +1,12 @@
 // GPU faults end the program with the implementation's message; nothing carries on drawing after one.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <memory>
+
+#include "gfx/draw_list.h"
 #include "gfx/gpu_device.h"
+#include "gfx/renderer.h"
 
 namespace wendle {
 namespace {
@@ -53,6 +58,26 @@ TEST_F(GpuErrors, BrokenShaderReportsWhereAndStops) {
       },
       "shader \"broken\" does not compile");
 }
+
+// Renders into an image after the device was lost under the renderer (destroyed, as a driver reset
+// would lose it).
+void read_back_from_a_lost_device() {
+  std::unique_ptr<GpuRenderer> r = headless_gpu();
+  if (!r) {
+    std::fprintf(stderr, "no GPU adapter\n");
+    std::abort();
+  }
+  wgpuDeviceDestroy(r->device);
+  Globals g;
+  g.world = {2.0f / 16.0f, -2.0f / 16.0f, -1.0f, 1.0f};
+  g.ui = g.world;
+  render_to_rgba(*r, 16, 16, g, DrawList{}, 0.0f, 0.0f, 0.0f);
+  std::fprintf(stderr, "read back from a lost device\n");
+}
+
+// The read-back can't be mapped: the program stops with the read-back's message rather than returning
+// an image it never drew.
+TEST_F(GpuErrors, ALostDeviceStopsTheReadBack) { EXPECT_DEATH(read_back_from_a_lost_device(), "fatal: map readback"); }
 
 }  // namespace
 }  // namespace wendle

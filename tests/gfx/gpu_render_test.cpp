@@ -335,12 +335,23 @@ TEST(GpuRenderer, DeveloperSwitchesChangeTheShapesPipelines) {
   }
 }
 
-TEST(HeadlessGpu, SoftwareSwitchFindsNoFallbackAdapterHere) {
-  // lavapipe is a CPU adapter, but not the implementation's fallback adapter: with the switch set there is
-  // none on these machines, which callers report as "no GPU adapter".
-  setenv("WD_SOFTWARE", "1", 1);
-  EXPECT_EQ(headless_gpu(), nullptr);
+// The switch asks for the implementation's fallback adapter and nothing else. Here the only adapter is
+// lavapipe, a CPU adapter that is not the fallback: without the switch it is found, with it none is
+// (callers report "no GPU adapter"). Where a fallback adapter exists, the switch must give that one,
+// a software adapter. Without any adapter this fails, like every GPU test.
+TEST(HeadlessGpu, SoftwareSwitchTakesOnlyTheFallbackAdapter) {
   unsetenv("WD_SOFTWARE");
+  const std::unique_ptr<GpuRenderer> plain = headless_gpu();
+  ASSERT_NE(plain, nullptr) << "no WebGPU adapter";
+  setenv("WD_SOFTWARE", "1", 1);
+  const std::unique_ptr<GpuRenderer> fallback = headless_gpu();
+  unsetenv("WD_SOFTWARE");
+  if (fallback) {
+    EXPECT_TRUE(fallback->software_adapter);
+  } else {
+    // Only an adapter the switch passed over can explain finding none: the plain one is not the fallback.
+    EXPECT_TRUE(plain->software_adapter) << "lavapipe expected here";
+  }
 }
 
 }  // namespace

@@ -179,6 +179,8 @@ TEST(DecodeAllClips, InstallsAllEighteenInOneSwap) {
   std::atomic<bool> done{false};
   std::atomic<int> partial{0};
   std::atomic<int> seen{0};
+  std::atomic<int> first_decoded{-1};
+  std::atomic<int> last_decoded{-1};
   // A renderer that only tries the lock, as the output callback does, must see all or nothing.
   std::thread watcher([&] {
     while (!done.load()) {
@@ -187,14 +189,22 @@ TEST(DecodeAllClips, InstallsAllEighteenInOneSwap) {
       int decoded = 0;
       for (const Clip& c : h->mixer.clips) decoded += !c.samples.empty();
       if (decoded != 0 && decoded != static_cast<int>(clip_count)) ++partial;
+      if (seen.load() == 0) first_decoded = decoded;
+      last_decoded = decoded;
       ++seen;
     }
   });
+  // The watcher has looked once before the decoding starts and once more after it ends, however the
+  // two threads are scheduled.
+  while (seen.load() == 0) std::this_thread::yield();
   decode_all_clips(h);
+  const int before_end = seen.load();
+  while (seen.load() == before_end) std::this_thread::yield();
   done = true;
   watcher.join();
   EXPECT_EQ(partial.load(), 0);
-  EXPECT_GT(seen.load(), 0);
+  EXPECT_EQ(first_decoded.load(), 0);
+  EXPECT_EQ(last_decoded.load(), static_cast<int>(clip_count));
   ASSERT_EQ(h->mixer.clips.size(), clip_count);
   for (const Clip& c : h->mixer.clips) EXPECT_FALSE(c.samples.empty());
   add_voice(h, 6, 1.0f, 1.0f);

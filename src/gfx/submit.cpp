@@ -150,7 +150,7 @@ void read_timer(GpuRenderer& r) {
     if (const void* p = wgpuBufferGetConstMappedRange(r.timer_read, 0, 16)) std::memcpy(t, p, 16);
     wgpuBufferUnmap(r.timer_read);
     const double ticks = t[1] >= t[0] ? static_cast<double>(t[1] - t[0]) : 0.0;
-    const double period = r.timestamp_period;
+    const double period = static_cast<double>(r.timestamp_period);
     timer_take_measurement(book, true, static_cast<float>(ticks * period / 1e6));
   } else {
     timer_take_measurement(book, false, 0.0f);
@@ -197,7 +197,8 @@ void submit_frame(GpuRenderer& r, WGPUTextureView target, uint32_t width, uint32
   WGPUCommandEncoderDescriptor ed{nullptr, wgpu_view("frame")};
   WGPUCommandEncoder encoder = wgpuDeviceCreateCommandEncoder(r.device, &ed);
   const WGPURenderPassColorAttachment colour = colour_attachment(
-      target, WGPULoadOp_Clear, {clear_channel(r, red), clear_channel(r, green), clear_channel(r, blue), 1.0});
+      target, WGPULoadOp_Clear, {static_cast<double>(clear_channel(r, red)), static_cast<double>(clear_channel(r, green)),
+       static_cast<double>(clear_channel(r, blue)), 1.0});
   const WGPUPassTimestampWrites stamps{nullptr, r.timer_queries, 0, 1};
   WGPURenderPassDescriptor pd{};
   pd.label = wgpu_view("main");

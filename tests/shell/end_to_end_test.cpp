@@ -90,6 +90,26 @@ struct EndToEnd : testing::Test {
     return image;
   }
 
+  // Waits until the window has shown `count` new pictures, each different from the one before: then
+  // at least one frame began after everything sent so far had arrived, and its steps have seen it.
+  // The village is never still (monsters breathe and blink), so every drawn frame changes the picture.
+  bool wait_for_new_pictures(int count) {
+    const fs::path file = fs::path(WD_TEST_OUTPUT_DIR) / "end_to_end_wait.png";
+    std::optional<RgbaImage> last = test::screenshot(xvfb.display, file);
+    for (int seen = 0; seen < count; ++seen) {
+      const bool changed = test::wait_for(
+          [&] {
+            std::optional<RgbaImage> now = test::screenshot(xvfb.display, file);
+            if (!now || (last && now->pixels == last->pixels)) return false;
+            last = std::move(now);
+            return true;
+          },
+          60.0);
+      if (!changed) return false;
+    }
+    return true;
+  }
+
   void close_and_wait() {
     ASSERT_TRUE(test::send_close_request(xvfb.display, game.window));
     ASSERT_TRUE(game.wait_end(60.0)) << "the game did not end after the close request";
@@ -100,14 +120,16 @@ TEST_F(EndToEnd, DragAndWheelMoveTheCameraAndCloseSaves) {
   ASSERT_TRUE(drawn_screenshot("end_to_end_start.png").has_value());
   const std::string w = std::to_string(game.window);
   // Drag the map 300 pixels left and 100 up, then three notches of the wheel towards the player.
+  // A drag pans only in steps that see the button held, so the button stays down until the window
+  // has drawn after the last move: a press, moves and release all within one frame pan nothing.
   xdotool({"mousemove", "--window", w, "700", "300"});
   xdotool({"mousedown", "1"});
   xdotool({"mousemove", "--window", w, "550", "250"});
   xdotool({"mousemove", "--window", w, "400", "200"});
+  ASSERT_TRUE(wait_for_new_pictures(2)) << "the window stopped drawing during the drag";
   xdotool({"mouseup", "1"});
   for (int i = 0; i < 3; ++i) xdotool({"click", "4"});
-  // Input reaches the village only in a step: give the loop a few frames before the close.
-  std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+  ASSERT_TRUE(wait_for_new_pictures(2)) << "the window stopped drawing after the wheel";
   close_and_wait();
   EXPECT_EQ(game.status, 0);
 

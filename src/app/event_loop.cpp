@@ -1,25 +1,19 @@
 #include "app/event_loop.h"
 
 #include <cmath>
-#include <cstdio>
-#include <cstdlib>
 #include <thread>
+
+#include <fmt/format.h>
 
 #include "app/app.h"
 #include "app/sdl_events.h"
+#include "base/fatal.h"
 #include "base/platform.h"
 #include "game/offline.h"
 #include "game/save_files.h"
 
 namespace wendle {
 namespace {
-
-[[noreturn]] void fatal(std::string_view what, std::string_view why) {
-  std::fprintf(stderr, "fatal: %.*s: %.*s\n", static_cast<int>(what.size()), what.data(), static_cast<int>(why.size()),
-               why.data());
-  std::fflush(stderr);
-  std::abort();
-}
 
 struct Dispatch {
   App& app;
@@ -42,7 +36,7 @@ void run_event_loop_callback(App& app, LoopControl& control, const LoopEvent& ev
 void on_resume(App& app, LoopControl& control, double now_unix) {
   if (!app.window) {
     ShellWindow w = open_shell_window(WindowSpec{});
-    if (w.window == nullptr) fatal("create window", w.error);
+    if (w.window == nullptr) fatal_stop(fmt::format("create window: {}", w.error));
     app.window = w;
   }
   if (!app.gpu) {

@@ -156,7 +156,11 @@ SlotIndex read_slots(const fs::path& base) {
       }
     }
   }
-  if (find_slot(index.slots, 1) == nullptr) index.slots.insert(index.slots.begin(), SaveSlot{"My Wendle", 1});
+  if (find_slot(index.slots, 1) == nullptr) {
+    // Appended and turned to the front: g++ 12 sees a null pointer in a front insert that grows the list.
+    index.slots.push_back(SaveSlot{"My Wendle", 1});
+    std::rotate(index.slots.rbegin(), index.slots.rbegin() + 1, index.slots.rend());
+  }
   index.current = current && find_slot(index.slots, *current) != nullptr ? *current : 1u;
   return index;
 }

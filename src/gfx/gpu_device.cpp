@@ -7,6 +7,7 @@
 
 #include <fmt/format.h>
 
+#include "base/fatal.h"
 #include "base/log.h"
 
 namespace wendle {
@@ -76,11 +77,7 @@ std::string wgpu_string(WGPUStringView s) {
   return std::string(s.data, s.length);
 }
 
-void gpu_fatal(std::string_view message) {
-  fmt::print(stderr, "fatal: {}\n", message);
-  std::fflush(stderr);
-  std::abort();
-}
+void gpu_fatal(std::string_view message) { fatal_stop(message); }
 
 bool gpu_debug_enabled() {
   static const bool enabled = env_set("WD_GPU_DEBUG");

@@ -1,7 +1,12 @@
 #include "lib/dispatch.h"
 
+#include <exception>
+#include <new>
 #include <string_view>
 
+#include <fmt/format.h>
+
+#include "base/fatal.h"
 #include "lib/modes.h"
 
 namespace wendle {
@@ -41,6 +46,20 @@ bool row_counts(const ModeRow& row, const CommandLine& line) {
   return false;
 }
 
+// A mode asked for something it could not have (memory for an absurd count, say): it stops like any
+// other failed mode, with its option and the reason, instead of an unhandled exception's abort.
+void run_row(const ModeRow& row, const CommandLine& line, std::uint64_t seed) {
+  try {
+    row.entry(line, seed);
+  } catch (const std::bad_alloc&) {
+    fatal_stop(fmt::format("{}: out of memory", row.option));
+  } catch (const std::exception& e) {
+    fatal_stop(fmt::format("{}: {}", row.option, e.what()));
+  } catch (...) {
+    fatal_stop(fmt::format("{}: unexpected failure", row.option));
+  }
+}
+
 }  // namespace
 
 std::optional<DevMode> select_dev_mode(const CommandLine& line) {
@@ -52,7 +71,7 @@ std::optional<DevMode> select_dev_mode(const CommandLine& line) {
 
 void run_dev_mode(DevMode mode, const CommandLine& line, std::uint64_t seed) {
   for (const ModeRow& row : mode_table) {
-    if (row.mode == mode) row.entry(line, seed);
+    if (row.mode == mode) run_row(row, line, seed);
   }
 }
 

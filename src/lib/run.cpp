@@ -9,6 +9,7 @@
 #include "base/log.h"
 #include "game/save_files.h"
 #include "lib/dispatch.h"
+#include "lib/scenario.h"
 
 namespace wendle {
 
@@ -24,6 +25,17 @@ std::optional<std::filesystem::path> choose_save_path(const CommandLine& line, E
   return default_save_path(env);
 }
 
+LoadedGame starting_village(const CommandLine& line, const std::optional<std::filesystem::path>& save_path,
+                            std::uint64_t seed) {
+  LoadedGame loaded = load_or_fresh(save_path, seed);
+  if (!has_option(line, "--fresh")) return loaded;
+  const std::optional<std::string_view> name = option_value(line, "--scenario");
+  if (!name) return loaded;
+  LoadedGame scenario{build_scenario(seed, *name), std::nullopt, 0.0};
+  apply_season_override(scenario.state);
+  return scenario;
+}
+
 int run(int argc, const char* const* argv) {
   log_init();
   const CommandLine line = command_line_from(argc, argv);
@@ -35,9 +47,8 @@ int run(int argc, const char* const* argv) {
   const std::optional<std::filesystem::path> save_path = choose_save_path(line);
   minimise_own_console();
 
-  LoadedGame loaded = load_or_fresh(save_path, seed);
   GameState game;
-  install_world(game, std::move(loaded));
+  install_world(game, starting_village(line, save_path, seed));
 
   MixerHandle mixer = new_mixer();
   start_sound_decode(mixer);

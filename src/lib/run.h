@@ -7,6 +7,7 @@
 
 #include "app/options.h"
 #include "base/platform.h"
+#include "game/save_files.h"
 
 namespace wendle {
 
@@ -16,6 +17,12 @@ std::uint64_t choose_seed(const CommandLine& line, std::uint64_t now_unix_nanos)
 
 // None with --fresh: nothing is loaded, saved or imported.
 std::optional<std::filesystem::path> choose_save_path(const CommandLine& line, EnvLookup env = process_env);
+
+// The village the game starts with: the saved one (or a new one from the seed); with --fresh and
+// --scenario NAME the scenario world instead, its season moved as WD_SEASON asks. Without --fresh,
+// --scenario is ignored, so a scenario can never overwrite the player's save.
+LoadedGame starting_village(const CommandLine& line, const std::optional<std::filesystem::path>& save_path,
+                            std::uint64_t seed);
 
 // Returns the exit status: 0 after a mode or after the window closed.
 int run(int argc, const char* const* argv);

@@ -12,6 +12,7 @@
 #include "app/app.h"
 #include "app/event_loop.h"
 #include "game/save.h"
+#include "modes/run_program.h"
 #include "support/x11_close.h"
 #include "support/xserver.h"
 
@@ -63,9 +64,9 @@ struct Game {
   }
 };
 
-struct EndToEnd : testing::Test {
-  fs::path appdata = fs::path(testing::TempDir()) /
-                     (std::string("wd_e2e_") + testing::UnitTest::GetInstance()->current_test_info()->name());
+struct EndToEnd : ::testing::Test {
+  fs::path appdata = fs::path(::testing::TempDir()) /
+                     (std::string("wd_e2e_") + ::testing::UnitTest::GetInstance()->current_test_info()->name());
   test::XvfbServer xvfb;  // before the game: it ends after it
   Game game;
 
@@ -90,6 +91,26 @@ struct EndToEnd : testing::Test {
     return image;
   }
 
+  // Waits until the window has shown `count` new pictures, each different from the one before: then
+  // at least one frame began after everything sent so far had arrived, and its steps have seen it.
+  // The village is never still (monsters breathe and blink), so every drawn frame changes the picture.
+  bool wait_for_new_pictures(int count) {
+    const fs::path file = fs::path(WD_TEST_OUTPUT_DIR) / "end_to_end_wait.png";
+    std::optional<RgbaImage> last = test::screenshot(xvfb.display, file);
+    for (int seen = 0; seen < count; ++seen) {
+      const bool changed = test::wait_for(
+          [&] {
+            std::optional<RgbaImage> now = test::screenshot(xvfb.display, file);
+            if (!now || (last && now->pixels == last->pixels)) return false;
+            last = std::move(now);
+            return true;
+          },
+          60.0);
+      if (!changed) return false;
+    }
+    return true;
+  }
+
   void close_and_wait() {
     ASSERT_TRUE(test::send_close_request(xvfb.display, game.window));
     ASSERT_TRUE(game.wait_end(60.0)) << "the game did not end after the close request";
@@ -100,14 +121,17 @@ TEST_F(EndToEnd, DragAndWheelMoveTheCameraAndCloseSaves) {
   ASSERT_TRUE(drawn_screenshot("end_to_end_start.png").has_value());
   const std::string w = std::to_string(game.window);
   // Drag the map 300 pixels left and 100 up, then three notches of the wheel towards the player.
-  xdotool({"mousemove", "--window", w, "700", "300"});
+  // A drag pans only in steps that see the button held, so the button stays down until the window
+  // has drawn after the last move: a press, moves and release all within one frame pan nothing.
+  // It starts on open grass right of the founders, clear of the top bar and the tab buttons.
+  xdotool({"mousemove", "--window", w, "1000", "250"});
   xdotool({"mousedown", "1"});
-  xdotool({"mousemove", "--window", w, "550", "250"});
-  xdotool({"mousemove", "--window", w, "400", "200"});
+  xdotool({"mousemove", "--window", w, "850", "200"});
+  xdotool({"mousemove", "--window", w, "700", "150"});
+  ASSERT_TRUE(wait_for_new_pictures(2)) << "the window stopped drawing during the drag";
   xdotool({"mouseup", "1"});
   for (int i = 0; i < 3; ++i) xdotool({"click", "4"});
-  // Input reaches the village only in a step: give the loop a few frames before the close.
-  std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+  ASSERT_TRUE(wait_for_new_pictures(2)) << "the window stopped drawing after the wheel";
   close_and_wait();
   EXPECT_EQ(game.status, 0);
 
@@ -120,7 +144,7 @@ TEST_F(EndToEnd, DragAndWheelMoveTheCameraAndCloseSaves) {
   ASSERT_TRUE(std::holds_alternative<ParsedSave>(parsed)) << std::get<std::string>(parsed);
   const Camera& cam = std::get<ParsedSave>(parsed).state.camera;
   // A new village starts at the origin at zoom 0.9; the drag moved the centre right and down, the
-  // wheel zoomed in about the pointer.
+  // wheel zoomed in about the pointer, which stands above the centre and so keeps x.
   EXPECT_GT(cam.zoom, 0.95f);
   EXPECT_GT(cam.x, 100.0f);
   EXPECT_NE(cam.y, 0.0f);
@@ -143,12 +167,27 @@ TEST_F(EndToEnd, TheWindowShowsTheVillage) {
   EXPECT_EQ(game.status, 0);
 }
 
+// Without a display the window cannot open: one line names what failed, the status says so, and the
+// program ends by itself rather than by a signal.
+TEST(GameStart, WithoutADisplayTheGameStopsWithAMessage) {
+  const testing::TempFolder home;
+  const testing::ProgramResult r =
+      testing::run_program({"--fresh"}, home.path, {{"DISPLAY", std::nullopt}, {"WAYLAND_DISPLAY", std::nullopt}}, 60.0);
+  EXPECT_FALSE(r.timed_out);
+  EXPECT_EQ(r.signal, 0);
+  EXPECT_EQ(r.status, 1);
+  const std::size_t last_line = r.err.rfind('\n', r.err.size() >= 2 ? r.err.size() - 2 : 0);
+  const std::string last = r.err.substr(last_line == std::string::npos ? 0 : last_line + 1);
+  EXPECT_EQ(last.rfind("fatal: create window: ", 0), 0u) << r.err;
+  EXPECT_TRUE(testing::files_under(home.path).empty());
+}
+
 // Suspend and resume on a real window: the village is saved, the GPU state goes and comes back for the
 // same window, the time away is credited, and the next frame counts one step, not the time that passed.
 TEST(Lifecycle, SuspendAndResumeRebuildTheGpuStateForTheSameWindow) {
   test::XvfbServer xvfb;
   ASSERT_TRUE(xvfb.start()) << "cannot start Xvfb";
-  const fs::path dir = fs::path(testing::TempDir()) / "wd_lifecycle_window";
+  const fs::path dir = fs::path(::testing::TempDir()) / "wd_lifecycle_window";
   fs::remove_all(dir);
   GameState game = new_world(3);
   game.save_path = dir / "save.txt";

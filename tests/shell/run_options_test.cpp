@@ -2,12 +2,19 @@
 // save path.
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <fstream>
 #include <initializer_list>
 #include <limits>
 
 #include "app/options.h"
+#include "game/save.h"
 #include "lib/dispatch.h"
 #include "lib/run.h"
+#include "lib/scenario.h"
 
 namespace wendle {
 namespace {
@@ -111,6 +118,64 @@ TEST(SavePath, FreshRunsHaveNone) {
   EXPECT_EQ(choose_save_path(line({"--fresh"}), appdata_env), std::nullopt);
   EXPECT_EQ(choose_save_path(line({"--fresh=1"}), appdata_env),
             std::filesystem::path("/tmp/appdata/DurivovWendle/save.txt"));
+}
+
+std::string world_text(const GameState& state) { return save_text_at(state, 0.0); }
+
+TEST(StartingVillage, FreshWithAScenarioStartsTheScenarioWorld) {
+  const LoadedGame loaded = starting_village(line({"--fresh", "--scenario", "village"}), std::nullopt, 7);
+  EXPECT_EQ(world_text(loaded.state), world_text(build_scenario(7, "village")));
+  EXPECT_FALSE(loaded.state.save_path.has_value());
+  EXPECT_FALSE(loaded.text.has_value());
+}
+
+TEST(StartingVillage, TheSeasonVariableMovesTheScenarioCalendar) {
+  setenv("WD_SEASON", "Winter", 1);
+  const LoadedGame loaded = starting_village(line({"--fresh", "--scenario", "village"}), std::nullopt, 7);
+  unsetenv("WD_SEASON");
+  GameState expected = build_scenario(7, "village");
+  apply_season_text(expected, "Winter");
+  EXPECT_EQ(world_text(loaded.state), world_text(expected));
+  EXPECT_NE(world_text(loaded.state), world_text(build_scenario(7, "village")));
+}
+
+TEST(StartingVillage, ScenarioWithoutFreshOrWithoutANameStartsTheUsualVillage) {
+  const GameState plain = load_or_fresh(std::nullopt, 7).state;
+  EXPECT_EQ(world_text(starting_village(line({"--fresh"}), std::nullopt, 7).state), world_text(plain));
+  EXPECT_EQ(world_text(starting_village(line({"--fresh", "--scenario"}), std::nullopt, 7).state), world_text(plain));
+
+  // With a save path the saved village starts, and the scenario never replaces it.
+  const std::filesystem::path dir = std::filesystem::path(testing::TempDir()) / "wd_start_scenario";
+  std::filesystem::remove_all(dir);
+  std::filesystem::create_directories(dir);
+  GameState saved = build_scenario(3, "village");
+  std::ofstream(dir / "save.txt", std::ios::binary) << save_text(saved);
+  const LoadedGame loaded = starting_village(line({"--scenario", "gallery"}), dir / "save.txt", 7);
+  EXPECT_EQ(loaded.state.village.monsters.size(), saved.village.monsters.size());
+  EXPECT_EQ(loaded.state.village.buildings.size(), saved.village.buildings.size());
+  EXPECT_TRUE(loaded.state.save_path.has_value());
+}
+
+// Room for the process as it is and a little more, so that an absurd count fails within seconds.
+void limit_memory_to_a_little_more() {
+  std::ifstream statm("/proc/self/statm");
+  std::size_t pages = 0;
+  statm >> pages;
+  const rlim_t room = static_cast<rlim_t>(pages) * static_cast<rlim_t>(sysconf(_SC_PAGESIZE)) + (256u << 20);
+  const rlimit limit{room, room};
+  setrlimit(RLIMIT_AS, &limit);
+}
+
+// A mode that runs out of memory ends like every failed mode: its option and the reason, status 1.
+TEST(DevModeFailure, AnExceptionEscapingAModeStopsWithItsOption) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  const CommandLine absurd = line({"--write-save", "never.txt", "--scenario", "stress=1,999999999999"});
+  EXPECT_EXIT(
+      {
+        limit_memory_to_a_little_more();
+        run_dev_mode(DevMode::WriteSave, absurd, 1);
+      },
+      testing::ExitedWithCode(1), "^fatal: --write-save: out of memory\n$");
 }
 
 }  // namespace

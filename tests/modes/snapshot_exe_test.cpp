@@ -105,7 +105,10 @@ TEST(SnapshotExe, UnwritablePathStopsEitherPictureModeAndLeavesNothing) {
     std::ofstream(home.path / "plain") << "a file";
     const auto r = run_program(args, home.path, {}, 60.0);
     expect_ended(r, 1);
-    EXPECT_EQ(r.err.rfind("fatal: create snapshot file: ", 0), 0u) << r.err;
+    // The adapter's own warning may come first; the stop is the last line.
+    const std::size_t last = r.err.rfind('\n', r.err.size() - 2);
+    const std::string stop = r.err.substr(last == std::string::npos ? 0 : last + 1);
+    EXPECT_EQ(stop, "fatal: create snapshot file: Not a directory\n") << r.err;
     EXPECT_EQ(files_left(home.path), std::vector<std::string>{"plain"});
   }
 }

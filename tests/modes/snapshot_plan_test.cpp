@@ -25,8 +25,10 @@ class SnapshotPlanTest : public ::testing::Test {
     for (const char* name : {"WD_ZOOM", "WD_CAM", "WD_FOLLOW", "WD_NIGHT", "WD_SEASON"}) unsetenv(name);
   }
   static SnapshotPlan plan(std::vector<std::string> extra) {
-    std::vector<std::string> args{"--snapshot", "out.png", "--ticks", "0", "--seed", "7"};
+    // The first occurrence counts, so the test's own values come before the quick defaults.
+    std::vector<std::string> args{"--snapshot", "out.png"};
     args.insert(args.end(), extra.begin(), extra.end());
+    for (const char* a : {"--ticks", "0", "--seed", "7"}) args.emplace_back(a);
     return prepare_snapshot(line_of(args), 7);
   }
 };

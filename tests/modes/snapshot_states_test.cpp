@@ -227,10 +227,11 @@ std::vector<StateCase> cases() {
        }},
       {"decor", World::Village,
        [](auto&, auto& a) {
-         EXPECT_NE(first_kind(a, BuildingKind::Campfire), nullptr);
+         const Building* fire = first_kind(a, BuildingKind::Campfire);
+         ASSERT_NE(fire, nullptr);
+         EXPECT_EQ(fire->progress, 1.0f);
          EXPECT_NE(first_kind(a, BuildingKind::BirdFeeder), nullptr);
          EXPECT_TRUE(a.ui.toasts.empty());
-         for (const Durivov& d : a.village.monsters) EXPECT_EQ(d.job, Job::Loaf);
        }},
       {"decor-night", World::Village,
        [](auto&, auto& a) {

@@ -20,9 +20,11 @@ PictureFrame picture_frame_new(std::string_view no_adapter_message) {
 }
 
 std::uint32_t picture_largest_side(const GpuRenderer& renderer) {
+  // A device that cannot say is taken at the side every device must hold.
+  constexpr std::uint32_t default_side = 8192;
   WGPULimits limits{};
-  wgpuDeviceGetLimits(renderer.device, &limits);
-  return limits.maxTextureDimension2D;
+  if (wgpuDeviceGetLimits(renderer.device, &limits) != WGPUStatus_Success) return default_side;
+  return limits.maxTextureDimension2D != 0 ? limits.maxTextureDimension2D : default_side;
 }
 
 Rgba picture_clear_colour(const GameState& state) {

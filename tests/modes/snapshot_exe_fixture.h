@@ -33,6 +33,12 @@ inline std::vector<std::string> files_left(const std::filesystem::path& home) {
   return files;
 }
 
+// The last line of a text, with its newline: where a fatal stop's message stands after any warnings.
+inline std::string last_line(const std::string& text) {
+  const std::size_t end = text.size() < 2 ? std::string::npos : text.rfind('\n', text.size() - 2);
+  return end == std::string::npos ? text : text.substr(end + 1);
+}
+
 inline std::uint8_t alpha_at(const RgbaImage& img, std::uint32_t x, std::uint32_t y) {
   return img.pixels[(std::size_t{y} * img.width + x) * 4 + 3];
 }

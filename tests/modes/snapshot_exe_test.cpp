@@ -94,6 +94,23 @@ TEST(SnapshotExe, RefusesWhatItCannotDraw) {
   }
 }
 
+// A side the device cannot hold is refused once the device is known, before anything is drawn.
+TEST(SnapshotExe, SizeAboveTheLargestTextureSideStops) {
+  const std::vector<std::vector<std::string>> cases{
+      {"--snapshot", "s.png", "--size", "99999x10", "--ticks", "0"},
+      {"--icon", "i.png", "--size", "99999", "--seed", "7"},
+  };
+  for (const auto& args : cases) {
+    TempFolder home;
+    const auto r = run_program(args, home.path, {}, 60.0);
+    expect_ended(r, 1);
+    const std::string stop = last_line(r.err);
+    EXPECT_TRUE(stop.starts_with("fatal: bad size 99999x")) << r.err;
+    EXPECT_NE(stop.find("from --size: the largest side this GPU can draw is "), std::string::npos) << r.err;
+    EXPECT_EQ(files_left(home.path), std::vector<std::string>{});
+  }
+}
+
 // A path under a regular file (root ignores permissions, not that): the file is never made.
 TEST(SnapshotExe, UnwritablePathStopsEitherPictureModeAndLeavesNothing) {
   const std::vector<std::vector<std::string>> cases{
@@ -106,9 +123,7 @@ TEST(SnapshotExe, UnwritablePathStopsEitherPictureModeAndLeavesNothing) {
     const auto r = run_program(args, home.path, {}, 60.0);
     expect_ended(r, 1);
     // The adapter's own warning may come first; the stop is the last line.
-    const std::size_t last = r.err.rfind('\n', r.err.size() - 2);
-    const std::string stop = r.err.substr(last == std::string::npos ? 0 : last + 1);
-    EXPECT_EQ(stop, "fatal: create snapshot file: Not a directory\n") << r.err;
+    EXPECT_EQ(last_line(r.err), "fatal: create snapshot file: Not a directory\n") << r.err;
     EXPECT_EQ(files_left(home.path), std::vector<std::string>{"plain"});
   }
 }

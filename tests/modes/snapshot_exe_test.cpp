@@ -94,36 +94,29 @@ TEST(SnapshotExe, RefusesWhatItCannotDraw) {
   }
 }
 
-// A side the device cannot hold is refused once the device is known, before anything is drawn.
-TEST(SnapshotExe, SizeAboveTheLargestTextureSideStops) {
-  const std::vector<std::vector<std::string>> cases{
-      {"--snapshot", "s.png", "--size", "99999x10", "--ticks", "0"},
-      {"--icon", "i.png", "--size", "99999", "--seed", "7"},
+// Stops that come once the device is known, after the adapter's own warning: the message is the last
+// line. A side the device cannot hold is refused before anything is drawn; a path under a regular file
+// (root ignores permissions, not that) is never made.
+TEST(SnapshotExe, StopsAfterTheDeviceLeaveNothingBehind) {
+  struct Case {
+    std::vector<std::string> args;
+    std::string stop_start;
   };
-  for (const auto& args : cases) {
-    TempFolder home;
-    const auto r = run_program(args, home.path, {}, 60.0);
-    expect_ended(r, 1);
-    const std::string stop = last_line(r.err);
-    EXPECT_TRUE(stop.starts_with("fatal: bad size 99999x")) << r.err;
-    EXPECT_NE(stop.find("from --size: the largest side this GPU can draw is "), std::string::npos) << r.err;
-    EXPECT_EQ(files_left(home.path), std::vector<std::string>{});
-  }
-}
-
-// A path under a regular file (root ignores permissions, not that): the file is never made.
-TEST(SnapshotExe, UnwritablePathStopsEitherPictureModeAndLeavesNothing) {
-  const std::vector<std::vector<std::string>> cases{
-      {"--snapshot", "plain/s.png", "--size", "64x32", "--ticks", "0"},
-      {"--icon", "plain/i.png", "--size", "32", "--seed", "7"},
+  const std::vector<Case> cases{
+      {{"--snapshot", "s.png", "--size", "99999x10", "--ticks", "0"},
+       "fatal: bad size 99999x10 from --size: the largest side this GPU can draw is "},
+      {{"--icon", "i.png", "--size", "99999", "--seed", "7"},
+       "fatal: bad size 99999x99999 from --size: the largest side this GPU can draw is "},
+      {{"--snapshot", "plain/s.png", "--size", "64x32", "--ticks", "0"},
+       "fatal: create snapshot file: Not a directory\n"},
+      {{"--icon", "plain/i.png", "--size", "32", "--seed", "7"}, "fatal: create snapshot file: Not a directory\n"},
   };
-  for (const auto& args : cases) {
+  for (const Case& c : cases) {
     TempFolder home;
     std::ofstream(home.path / "plain") << "a file";
-    const auto r = run_program(args, home.path, {}, 60.0);
+    const auto r = run_program(c.args, home.path, {}, 60.0);
     expect_ended(r, 1);
-    // The adapter's own warning may come first; the stop is the last line.
-    EXPECT_EQ(last_line(r.err), "fatal: create snapshot file: Not a directory\n") << r.err;
+    EXPECT_TRUE(last_line(r.err).starts_with(c.stop_start)) << r.err;
     EXPECT_EQ(files_left(home.path), std::vector<std::string>{"plain"});
   }
 }

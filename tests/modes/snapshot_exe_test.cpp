@@ -1,0 +1,125 @@
+// The snapshot mode through the real executable on the GPU adapter: the picture, the report lines, the
+// size fallbacks, a few interface states for a person to look at, and the refusals.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <regex>
+#include <string>
+#include <vector>
+
+#include "snapshot_exe_fixture.h"
+
+namespace wendle {
+namespace {
+
+namespace fs = std::filesystem;
+using namespace wendle::testing;
+
+bool matches(const std::string& text, const char* pattern) { return std::regex_match(text, std::regex(pattern)); }
+
+TEST(SnapshotExe, RendersTheSteppedVillage) {
+  TempFolder home;
+  make_home(home);
+  const auto r = run_program(
+      {"--snapshot", "out.png", "--scenario", "village", "--size", "320x144", "--ticks", "30", "--seed", "7"},
+      home.path);
+  expect_ended(r, 0);
+  EXPECT_TRUE(matches(r.out, R"(wrote out\.png \([1-9][0-9]* shapes\)\n)")) << r.out;
+  EXPECT_EQ(files_left(home.path), std::vector<std::string>{"out.png"});
+  const auto img = read_png_rgba(home.path / "out.png");
+  ASSERT_TRUE(img);
+  EXPECT_EQ(img->width, 320u);
+  EXPECT_EQ(img->height, 144u);
+  for (std::size_t i = 3; i < img->pixels.size(); i += 4) ASSERT_EQ(img->pixels[i], 255) << i / 4;
+  EXPECT_GT(distinct_colours(*img), 200u);
+}
+
+TEST(SnapshotExe, WarmFramesReportTheCachedPiecesFirst) {
+  TempFolder home;
+  const auto r = run_program({"--snapshot", "out.png", "--scenario", "village", "--size", "320x144", "--ticks",
+                              "30", "--seed", "7", "--warm", "2"},
+                             home.path);
+  expect_ended(r, 0);
+  EXPECT_TRUE(matches(r.out, R"([0-9]+ pieces cached\nwrote out\.png \([1-9][0-9]* shapes\)\n)")) << r.out;
+}
+
+TEST(SnapshotExe, UnreadableSizeGivesTheDefaultWithAWarning) {
+  for (const char* size : {"800x600x2", "800"}) {
+    TempFolder home;
+    const auto r = run_program({"--snapshot", "out.png", "--size", size, "--ticks", "0", "--seed", "7"}, home.path);
+    expect_ended(r, 0);
+    EXPECT_NE(r.err.find("--size"), std::string::npos) << r.err;
+    const auto img = read_png_rgba(home.path / "out.png");
+    ASSERT_TRUE(img) << size;
+    EXPECT_EQ(img->width, 2000u) << size;
+    EXPECT_EQ(img->height, 900u) << size;
+  }
+}
+
+// A few screens for a person to look at, each checked for more than a flat picture.
+TEST(SnapshotExe, InterfaceStatesForReview) {
+  for (const char* state : {"settings", "wish", "explore_river", "dance", "visitor"}) {
+    TempFolder home;
+    const fs::path out = test_output(std::string("snapshot-ui-") + state + ".png");
+    const auto r = run_program({"--snapshot", out.string(), "--scenario", "village", "--size", "1000x450",
+                                "--ticks", "30", "--seed", "7", "--ui", state},
+                               home.path);
+    expect_ended(r, 0);
+    const auto img = read_png_rgba(out);
+    ASSERT_TRUE(img) << state;
+    EXPECT_GT(distinct_colours(*img), 200u) << state;
+  }
+}
+
+TEST(SnapshotExe, RefusesWhatItCannotDraw) {
+  struct Case {
+    std::vector<std::string> args;
+    std::string err;
+  };
+  const std::vector<Case> cases{
+      {{"--size", "0x0"}, "fatal: bad size 0x0 from --size: a side of 0 pixels\n"},
+      {{"--size", "640x0"}, "fatal: bad size 640x0 from --size: a side of 0 pixels\n"},
+      {{"--scenario", "stress-day=0,0", "--ui", "meadow-visit"}, "fatal: no visitor came\n"},
+      {{"--scenario", "stress=10"}, "fatal: stress=B,M\n"},
+  };
+  for (const Case& c : cases) {
+    TempFolder home;
+    make_home(home);
+    std::vector<std::string> args{"--snapshot", "s.png", "--ticks", "0", "--seed", "7"};
+    args.insert(args.end(), c.args.begin(), c.args.end());
+    const auto r = run_program(args, home.path, {}, 120.0);
+    expect_ended(r, 1);
+    EXPECT_EQ(r.err, c.err);
+    EXPECT_EQ(files_left(home.path), std::vector<std::string>{});
+  }
+}
+
+// Stops that come once the device is known, after the adapter's own warning: the message is the last
+// line. A side the device cannot hold is refused before anything is drawn; a path under a regular file
+// (root ignores permissions, not that) is never made.
+TEST(SnapshotExe, StopsAfterTheDeviceLeaveNothingBehind) {
+  struct Case {
+    std::vector<std::string> args;
+    std::string stop_start;
+  };
+  const std::vector<Case> cases{
+      {{"--snapshot", "s.png", "--size", "99999x10", "--ticks", "0"},
+       "fatal: bad size 99999x10 from --size: the largest side this GPU can draw is "},
+      {{"--icon", "i.png", "--size", "99999", "--seed", "7"},
+       "fatal: bad size 99999x99999 from --size: the largest side this GPU can draw is "},
+      {{"--snapshot", "plain/s.png", "--size", "64x32", "--ticks", "0"},
+       "fatal: create snapshot file: Not a directory\n"},
+      {{"--icon", "plain/i.png", "--size", "32", "--seed", "7"}, "fatal: create snapshot file: Not a directory\n"},
+  };
+  for (const Case& c : cases) {
+    TempFolder home;
+    std::ofstream(home.path / "plain") << "a file";
+    const auto r = run_program(c.args, home.path, {}, 60.0);
+    expect_ended(r, 1);
+    EXPECT_TRUE(last_line(r.err).starts_with(c.stop_start)) << r.err;
+    EXPECT_EQ(files_left(home.path), std::vector<std::string>{"plain"});
+  }
+}
+
+}  // namespace
+}  // namespace wendle

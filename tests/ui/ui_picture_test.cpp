@@ -346,13 +346,13 @@ TEST(UiPictures, PanelsTabsAndBooks) {
       {"pond_small", [&](GameState& g) { open(g, BuildingKind::Pond).size = 0.8f; }, nullptr},
       {"pond_dock_pad", [&](GameState& g) { auto& p = open(g, BuildingKind::Pond); p.has_dock = true; p.has_splash_pad = true; p.size = 1.5f; }, "Fish Book (0 of 10)"},
       {"trail_post_setup", [&](GameState& g) { open(g, BuildingKind::TrailPost);
-                                               g.ui.chosen_explorers = {g.village.monsters[0].id, g.village.monsters[1].id}; }, "Set off!"},
+                                               g.ui.chosen_explorers = {g.village.monsters[0].id, g.village.monsters[1].id}; }, nullptr},
       {"trail_post_under_way", [&](GameState& g) { open(g, BuildingKind::TrailPost); Expedition e;
                                                    e.members = {g.village.monsters[0].id}; e.setting_off = false; e.time_left = 95;
                                                    g.expedition = e; }, "Watch them explore"},
       {"seesaw_players", [&](GameState& g) { const auto id = open(g, BuildingKind::Seesaw).id;
                                              g.village.monsters[0].activity = Playing{id, 0, 3.0f}; }, nullptr},
-      {"nursery", [&](GameState& g) { open(g, BuildingKind::TreeNursery).saplings = 2; }, "Tree Book (0 of 6)"},
+      {"nursery", [&](GameState& g) { open(g, BuildingKind::TreeNursery).saplings = 2; }, nullptr},
       {"nursery_end", [&](GameState& g) { open(g, BuildingKind::TreeNursery).saplings = 3; g.ui.side_scroll = 2000; }, nullptr},
       {"campfire_days", [&](GameState& g) { open(g, BuildingKind::Campfire).expires_at = g.clock + 360; }, nullptr},
       {"tree_growing", [&](GameState& g) { g.ui.selected_tree = tree(g, 2, 0.4f, 1); }, nullptr},

@@ -393,5 +393,27 @@ TEST(UiTreePanel, PlantedWaitingAndItsButton) {
   EXPECT_FALSE(input_pass(game, hover).over_interface);
 }
 
+
+// The input pass taps what the draw pass shows: both lay out the same buttons at the same places.
+TEST(UiPanels, BothPassesLayOutAlike) {
+  const auto same = [](const GameState& game, const char* name) {
+    EXPECT_EQ(input_pass(game).log.buttons, draw_pass(game).log.buttons) << name;
+  };
+  GameState game = village();
+  picked(game, BuildingKind::TrailPost);
+  same(game, "trail post");
+  picked(game, BuildingKind::Pond).size = 0.8f;
+  same(game, "pond");
+  picked(game, BuildingKind::TreeNursery);
+  same(game, "nursery");
+  game.ui.selected_building.reset();
+  for (PanelTab t : {PanelTab::Build, PanelTab::Durivovs, PanelTab::Breed, PanelTab::Upgrades}) {
+    game.ui.open_tab = t;
+    same(game, "tab");
+  }
+  game.ui.meadow_list_open = 1;
+  same(game, "far meadow");
+}
+
 }  // namespace
 }  // namespace wendle

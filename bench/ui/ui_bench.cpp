@@ -1,6 +1,8 @@
 // Median CPU time of one input pass and one draw pass of the interface on the busiest screens: a
 // fifty-monster village with a full monster card, four toasts and the performance line; the Fish Book
-// with every fish caught; the saves list with twelve villages.
+// with every fish caught; the saves list with twelve villages; the Durivovs tab of fifty monsters, the
+// Tree Nursery with its six painted trees, the Breed tab with 49 candidates and the Essence tab with
+// every treat unlocked.
 #include <fmt/format.h>
 
 #include <functional>
@@ -8,6 +10,7 @@
 #include <vector>
 
 #include "bench_timing.h"
+#include "game/buildings.h"
 #include "game/ui/build_ui.h"
 #include "gfx/font_atlas.h"
 #include "sim/village_fixture.h"
@@ -67,6 +70,37 @@ Timing measure(const GameState& game, int rounds) {
   return {bench::median(input), bench::median(draw), shapes};
 }
 
+// The side panel of a tab or a building, no card over it.
+GameState side_screen(PanelTab tab) {
+  GameState game = busy_village();
+  game.ui.selected_durivov.reset();
+  game.ui.open_tab = tab;
+  return game;
+}
+
+GameState nursery_screen() {
+  GameState game = side_screen(PanelTab::None);
+  Building nursery = test::building(BuildingKind::TreeNursery, game.village.next_building_id++, 600.0f, 0.0f);
+  game.village.buildings.push_back(nursery);
+  game.ui.selected_building = nursery.id;
+  return game;
+}
+
+GameState breed_screen() {
+  GameState game = side_screen(PanelTab::Breed);
+  game.village.monsters.pop_back();  // 49 candidates
+  game.village.buildings.push_back(test::building(BuildingKind::Hatchery, game.village.next_building_id++, 600.0f, 0.0f));
+  game.ui.breeding_pair = {game.village.monsters[0].id, game.village.monsters[1].id};
+  return game;
+}
+
+GameState essence_screen() {
+  GameState game = side_screen(PanelTab::Essence);
+  game.played = 300.0 * 200.0;
+  game.village.stock[3] = 5000.0;
+  return game;
+}
+
 }  // namespace
 }  // namespace wendle
 
@@ -83,8 +117,14 @@ int main() {
   std::vector<SlotSummary> slots;
   for (std::uint32_t i = 0; i < 12; ++i) slots.push_back({fmt::format("Wendle {}", i + 1), i, 10 + i, 20 + i, i == 0});
   saves.ui.saves_list = slots;
+  const GameState durivovs = side_screen(PanelTab::Durivovs);
+  const GameState nursery = nursery_screen();
+  const GameState breed = breed_screen();
+  const GameState essence = essence_screen();
   const std::pair<const char*, const GameState*> screens[] = {
-      {"monster card, 50 monsters", &village}, {"fish book, all caught", &fish}, {"saves list, 12 slots", &saves}};
+      {"monster card, 50 monsters", &village}, {"fish book, all caught", &fish}, {"saves list, 12 slots", &saves},
+      {"durivovs tab, 50 monsters", &durivovs}, {"tree nursery, six trees", &nursery},
+      {"breed tab, 49 candidates", &breed}, {"essence tab, every treat", &essence}};
   for (auto [name, game] : screens) {
     const Timing t = measure(*game, 400);
     fmt::print("ui {:<28} input {:7.1f} us  draw {:7.1f} us  shapes {}\n", name, t.input_us, t.draw_us, t.shapes);

@@ -12,7 +12,6 @@ namespace {
 
 constexpr float pond_margin = 16.0f;
 constexpr std::uint8_t build_cue = 5;
-constexpr Goods enlarge_cost{0.0, 30.0, 40.0, 0.0};
 
 // The index of the Pond with this id, or the building count.
 std::size_t pond_index(const GameState& state, std::uint32_t id) {
@@ -82,7 +81,7 @@ void enlarge_pond(GameState& state, std::uint32_t id) {
     push_toast_str(state, "Not enough room around this pond.");
     return;
   }
-  if (!pay(state, enlarge_cost)) return;
+  if (!pay(state, pond_enlarge_cost)) return;
   Building& pond = state.village.buildings[i];
   pond.size = grown;
   state.puffs.push_back(Puff{pond.x, pond.y, 0.0f});
@@ -95,7 +94,7 @@ void build_fishing_dock(GameState& state, std::uint32_t id) {
   if (i >= state.village.buildings.size()) return;
   Building& pond = state.village.buildings[i];
   if (pond.has_dock || !is_finished(pond)) return;
-  if (pond.size < 0.9f) {
+  if (pond.size < dock_size_min) {
     push_toast_str(state, "Make the pond bigger first.");
     return;
   }

@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "game/placement.h"
+#include "game/resource.h"
 
 namespace wendle {
 
@@ -14,6 +15,9 @@ struct Building;
 
 inline constexpr float pond_size_step = 0.25f;
 inline constexpr float pond_size_max = 1.5f;
+// What one enlargement costs, and the least size that takes a fishing dock.
+inline constexpr Goods pond_enlarge_cost{0.0, 30.0, 40.0, 0.0};
+inline constexpr float dock_size_min = 0.9f;
 inline constexpr float splash_pad_radius = 80.0f;
 
 // Where the splash pad of a pond of footprint radius r centred at (x, y) stands: west of the water.

@@ -191,7 +191,7 @@ TEST(UiRoot, BothPassesLayOutTheSameControls) {
 struct DialogCase {
   const char* name;
   void (*open)(GameState&);
-  const char* title;  // empty: a dialog still to come, which closes itself
+  const char* title;  // empty: a question about something gone, which answers itself
   Action closing;
 };
 
@@ -201,15 +201,17 @@ TEST(UiRoot, TheFirstOpenDialogWinsAndTakesEveryTap) {
       {"settings", [](GameState& g) { g.ui.settings_open = 1; }, "Settings", {}},
       {"help", [](GameState& g) { g.ui.help_open = 1; }, "How the wendle works", {}},
       {"fish", [](GameState& g) { g.ui.fish_book_open = 1; }, "Fish Book  0 / 10", {}},
-      {"tree book", [](GameState& g) { g.ui.tree_book_open = 1; }, "", byte_action(ActionTag::ShowTreeBook, 0)},
-      {"send", [](GameState& g) { g.ui.send_target = 1; }, "", optional_id_action(ActionTag::ConfirmSend, std::nullopt)},
-      {"meadow", [](GameState& g) { g.ui.meadow_list_open = 1; }, "", byte_action(ActionTag::ShowFarMeadow, 0)},
+      {"tree book", [](GameState& g) { g.ui.tree_book_open = 1; }, "Tree Book  0 / 6", {}},
+      {"send", [](GameState& g) { g.village.monsters.front().name = "Pip"; g.ui.send_target = g.village.monsters.front().id; },
+       "Send Pip to the Far Meadow?", {}},
+      {"meadow", [](GameState& g) { g.ui.meadow_list_open = 1; }, "The Far Meadow (0)", {}},
       {"season", [](GameState& g) { g.ui.season_dialog_open = 1; }, "Change the Season", {}},
-      {"sell", [](GameState& g) { g.ui.sell_target = 1; }, "", optional_id_action(ActionTag::ConfirmSell, std::nullopt)},
+      {"sell", [](GameState& g) { g.ui.sell_target = g.village.buildings.front().id; }, "Sell the Hearth?", {}},
       {"dig", [](GameState& g) { g.ui.dig_up_target = 1; }, "", optional_id_action(ActionTag::ConfirmDigUp, std::nullopt)},
       {"saves", [](GameState& g) { g.ui.saves_list = std::vector<SlotSummary>{}; }, "Your wendles", {}},
   };
-  const char* titles[] = {"Welcome back!", "Settings", "How the wendle works", "Fish Book  0 / 10", "Change the Season",
+  const char* titles[] = {"Welcome back!", "Settings", "How the wendle works", "Fish Book  0 / 10", "Tree Book  0 / 6",
+                          "Send Pip to the Far Meadow?", "The Far Meadow (0)", "Change the Season", "Sell the Hearth?",
                           "Your wendles"};
   for (std::size_t i = 0; i < std::size(cases); ++i) {
     GameState game = village();

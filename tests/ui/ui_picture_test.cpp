@@ -9,6 +9,9 @@
 #include "game/draw_world/draw_world.h"
 #include "game/draw_world/paint_scratch.h"
 #include "game/ui/cards.h"
+#include "game/ui/dialogs.h"
+#include "game/ui/panels.h"
+#include "game/ui/treat_icons.h"
 #include "game/ui/widgets.h"
 #include "paint/paint_picture.h"
 #include "sim/village_fixture.h"
@@ -259,6 +262,131 @@ TEST(UiPictures, TabBarCardsBarsAndDialogs) {
   GameState season = real_village();
   season.ui.season_dialog_open = 1;
   compose(season, "season_hover", 1400, 630, UiPoint{1000 - 459.5f + 233 + 110, 400});
+}
+
+
+TEST(UiPictures, BuildingTreatAndSeasonIconSheet) {
+  GameState game = real_village();
+  const Frame f = compose(game, "icon_sheet", 1400, 630, std::nullopt, [](UiContext& ctx) {
+    DrawList& list = *ctx.list;
+    const auto cell = [&](int i, int row) {
+      const float x = 60.0f + 120.0f * static_cast<float>(i % 15), y = 60.0f + 130.0f * static_cast<float>(row);
+      push_rounded_rect(list, x - 50.0f, y - 50.0f, 100.0f, 100.0f, 12.0f, rgb8(127, 191, 102));
+      return UiPoint{x, y};
+    };
+    for (int k = 0; k < 19; ++k) {
+      const UiPoint c = cell(k, k / 15);
+      draw_building_icon(list, static_cast<BuildingKind>(k), c.x, c.y);
+    }
+    for (int k = 0; k < 9; ++k) {
+      const UiPoint c = cell(k, 2);
+      draw_treat_icon(list, static_cast<TreatKind>(k), c.x, c.y);
+    }
+    for (int k = 0; k < 4; ++k) {
+      const UiPoint c = cell(9 + k, 2);
+      draw_season_icon(list, static_cast<Season>(k), c.x, c.y, 100.0f / 90.0f);
+    }
+  });
+  // The Hearth's cell stays the backdrop's green at its centre; the Den's does not.
+  const auto* hearth = f.at({60.0f, 60.0f});
+  const auto* den = f.at({180.0f, 60.0f});
+  EXPECT_NEAR(hearth[1], 191, 12);
+  EXPECT_GT(std::abs(static_cast<int>(den[1]) - 191), 20);
+}
+
+TEST(UiPictures, PanelsTabsAndBooks) {
+  struct State {
+    const char* name;
+    std::function<void(GameState&)> set;
+    const char* accent;  // an Accent button whose body is checked, or none
+  };
+  const auto open = [](GameState& g, BuildingKind kind, float progress = 1.0f) -> Building& {
+    g.village.buildings.push_back(test::building(kind, 200 + static_cast<std::uint32_t>(g.village.buildings.size()),
+                                                 500, -300, progress));
+    g.ui.selected_building = g.village.buildings.back().id;
+    return g.village.buildings.back();
+  };
+  const auto tree = [](GameState& g, std::uint8_t species, float growth, std::uint8_t planted) {
+    WorldNode n;
+    n.kind = WorldNodeKind::Tree;
+    n.id = 0x10000100u + static_cast<std::uint32_t>(g.map.nodes.size());
+    n.species = species;
+    n.planter = "Mon1";
+    n.planted = planted;
+    n.planted_day = 4;
+    n.growth = growth;
+    n.amount = growth >= 1.0f ? 0.5f : 6.0f;
+    n.x = 700;
+    n.y = 200;
+    g.map.nodes.push_back(n);
+    return n.id;
+  };
+  const State states[] = {
+      {"build_day1", [](GameState& g) { g.ui.open_tab = PanelTab::Build; g.village.monsters.resize(3); }, nullptr},
+      {"build_day10", [](GameState& g) { g.ui.open_tab = PanelTab::Build; g.played = 2700; }, nullptr},
+      {"build_built_up", [](GameState& g) {
+         g.ui.open_tab = PanelTab::Build; g.played = 300 * 130;
+         for (std::uint32_t i = 0; i < 3; ++i) g.village.buildings.push_back(test::building(BuildingKind::Slide, 300 + i, 200.0f * i, -500));
+         g.ui.unlock_highlights = {UnlockHighlight{0, static_cast<std::uint8_t>(BuildingKind::Sandbox)}};
+         g.ui.highlight_timer = 5; g.ui.side_scroll = 900; }, nullptr},
+      {"essence_day11", [](GameState& g) { g.ui.open_tab = PanelTab::Essence; g.played = 3000; }, nullptr},
+      {"essence_day55_night", [](GameState& g) { g.ui.open_tab = PanelTab::Essence; g.played = 300 * 54; g.clock = 270; }, nullptr},
+      {"essence_day70_running", [](GameState& g) {
+         g.ui.open_tab = PanelTab::Essence; g.played = 300 * 120; ActiveTreat t; t.kind = TreatKind::BubbleMachine;
+         t.time_left = 65; g.treats.push_back(t); g.ui.side_scroll = 600; }, nullptr},
+      {"hearth_level1", [](GameState& g) { g.ui.selected_building = g.village.buildings.front().id; g.village.stock = {9e3, 9e3, 9e3, 9e3}; }, "Upgrade to level 2"},
+      {"hearth_level10_end", [](GameState& g) { g.village.buildings.front().level = 10; g.ui.selected_building = g.village.buildings.front().id;
+                                                 g.ui.side_scroll = 2000; }, nullptr},
+      {"den_building", [&](GameState& g) { open(g, BuildingKind::Den, 0.3f); for (auto& m : g.village.monsters) m.job = Job::Forage; }, nullptr},
+      {"nest_residents", [&](GameState& g) { const auto id = open(g, BuildingKind::Nest).id;
+                                             for (int i = 0; i < 4; ++i) g.village.monsters[i].home = id; }, nullptr},
+      {"farm", [&](GameState& g) { open(g, BuildingKind::Farm).crop_growth = 0.6f; }, nullptr},
+      {"hatchery_eggs", [&](GameState& g) { open(g, BuildingKind::Hatchery).eggs.resize(2); }, nullptr},
+      {"wishing_well", [&](GameState& g) { open(g, BuildingKind::WishingWell); }, nullptr},
+      {"pond_small", [&](GameState& g) { open(g, BuildingKind::Pond).size = 0.8f; }, nullptr},
+      {"pond_dock_pad", [&](GameState& g) { auto& p = open(g, BuildingKind::Pond); p.has_dock = true; p.has_splash_pad = true; p.size = 1.5f; }, "Fish Book (0 of 10)"},
+      {"trail_post_setup", [&](GameState& g) { open(g, BuildingKind::TrailPost);
+                                               g.ui.chosen_explorers = {g.village.monsters[0].id, g.village.monsters[1].id}; }, nullptr},
+      {"trail_post_under_way", [&](GameState& g) { open(g, BuildingKind::TrailPost); Expedition e;
+                                                   e.members = {g.village.monsters[0].id}; e.setting_off = false; e.time_left = 95;
+                                                   g.expedition = e; }, "Watch them explore"},
+      {"seesaw_players", [&](GameState& g) { const auto id = open(g, BuildingKind::Seesaw).id;
+                                             g.village.monsters[0].activity = Playing{id, 0, 3.0f}; }, nullptr},
+      {"nursery", [&](GameState& g) { open(g, BuildingKind::TreeNursery).saplings = 2; }, nullptr},
+      {"nursery_end", [&](GameState& g) { open(g, BuildingKind::TreeNursery).saplings = 3; g.ui.side_scroll = 2000; }, nullptr},
+      {"campfire_days", [&](GameState& g) { open(g, BuildingKind::Campfire).expires_at = g.clock + 360; }, nullptr},
+      {"tree_growing", [&](GameState& g) { g.ui.selected_tree = tree(g, 2, 0.4f, 1); }, nullptr},
+      {"tree_cut", [&](GameState& g) { g.ui.selected_tree = tree(g, 5, 1.0f, 1); }, nullptr},
+      {"tree_waiting", [&](GameState& g) { g.ui.selected_tree = tree(g, 0, 0.0f, 0); }, nullptr},
+      {"durivovs_top", [](GameState& g) { g.ui.open_tab = PanelTab::Durivovs; g.village.monsters[1].help_job = Job::Lumber;
+                                          g.village.monsters[0].age = 20; }, nullptr},
+      {"durivovs_middle", [](GameState& g) { g.ui.open_tab = PanelTab::Durivovs; g.ui.side_scroll = 3000; }, nullptr},
+      {"breed_no_hatchery", [](GameState& g) { g.ui.open_tab = PanelTab::Breed; g.village.buildings.erase(g.village.buildings.end() - 2); }, "Build a Hatchery"},
+      {"breed_pair", [](GameState& g) { g.ui.open_tab = PanelTab::Breed; g.ui.breeding_pair = {g.village.monsters[0].id, g.village.monsters[1].id}; }, nullptr},
+      {"upgrades_mixed", [](GameState& g) { g.ui.open_tab = PanelTab::Upgrades; g.village.upgrade_levels = {3, 0, 10, 8, 1, 0, 2}; }, nullptr},
+      {"tree_book", [&](GameState& g) { tree(g, 1, 1.0f, 1); tree(g, 1, 0.3f, 1); g.ui.tree_book_open = 1; }, "Close"},
+      {"send_confirm", [](GameState& g) { g.ui.send_target = g.village.monsters[2].id; }, "Stay here"},
+      {"far_meadow_empty", [](GameState& g) { g.ui.meadow_list_open = 1; }, "Close"},
+      {"far_meadow_full", [](GameState& g) { g.ui.meadow_list_open = 1;
+                                             for (int i = 0; i < 3; ++i) g.meadow_residents.push_back({g.village.monsters[i], 100.0 * i}); }, "Close"},
+      {"sell_confirm", [](GameState& g) { g.ui.sell_target = g.village.buildings[1].id; }, "Keep it"},
+      {"dig_up_confirm", [&](GameState& g) { g.ui.dig_up_target = tree(g, 3, 0.5f, 1); }, "Keep it"},
+  };
+  const Frame plain = [&] {
+    GameState g = real_village();
+    return compose(g, "village_panels_plain");
+  }();
+  for (const State& s : states) {
+    GameState game = real_village();
+    s.set(game);
+    const Frame f = compose(game, s.name);
+    if (s.accent) expect_body(f, s.accent, 248, 175, 60, s.name);
+    // The side panel or the dialog's dim changed the frame there.
+    const UiPoint probe{1700.0f, 500.0f};
+    const auto* a = f.at(probe);
+    const auto* b = plain.at(probe);
+    EXPECT_GT(std::abs(a[0] - b[0]) + std::abs(a[1] - b[1]) + std::abs(a[2] - b[2]), 12) << s.name;
+  }
 }
 
 }  // namespace

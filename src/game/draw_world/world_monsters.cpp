@@ -7,9 +7,10 @@
 #include "game/draw_world/icons.h"
 #include "game/draw_world/paint_hash.h"
 #include "game/draw_world/small_painters.h"
+#include "game/draw_world/world_ground.h"
 #include "game/draw_world/world_objects.h"
-#include "game/draw_world/world_shapes.h"
 #include "game/lookup.h"
+#include "gfx/shape_words.h"
 
 namespace wendle {
 namespace {
@@ -48,8 +49,8 @@ void paint_wet(const WorldFrame& frame, DrawList& list, const Durivov& d, float 
     const float cy = d.y - (d.hop + d.plan.ground) + 0.6f * r * std::sin(angle);
     const float l = 4.0f * a + 6.0f;
     const Rgba c{1.0f, 1.0f, 0.85f, 0.9f * a};
-    push_fill(list, capsule_desc(cx - l, cy, cx + l, cy, 1.6f, 1.6f), c);
-    push_fill(list, capsule_desc(cx, cy - l, cx, cy + l, 1.6f, 1.6f), c);
+    push_plain(list, capsule_desc(cx - l, cy, cx + l, cy, 1.6f, 1.6f), c);
+    push_plain(list, capsule_desc(cx, cy - l, cx, cy + l, 1.6f, 1.6f), c);
   }
   if (!d.plan.goo) return;
   for (int i = 0; i < 9; ++i) {
@@ -58,8 +59,8 @@ void paint_wet(const WorldFrame& frame, DrawList& list, const Durivov& d, float 
     const float cx = d.x + 0.7f * r * std::cos(angle);
     const float cy = d.y + 0.25f * r * std::sin(angle) - 0.4f * d.plan.ground + 3.0f * std::sin(2.0f * t + fi);
     const float br = 3.0f * static_cast<float>(i % 3) + 5.0f;
-    push_fill(list, circle_desc(cx, cy, br + 1.5f), Rgba{0.75f, 0.85f, 0.95f, 0.6f * w});
-    push_fill(list, circle_desc(cx, cy, br), white_at(0.85f * w));
+    push_plain(list, circle_desc(cx, cy, br + 1.5f), Rgba{0.75f, 0.85f, 0.95f, 0.6f * w});
+    push_plain(list, circle_desc(cx, cy, br), white_at(0.85f * w));
   }
 }
 
@@ -69,19 +70,19 @@ void paint_splash_drops(const WorldFrame& frame, DrawList& list, const Durivov& 
     const float f = fract_f32(0.2f * fi + 1.6f * frame.t + 0.37f * static_cast<float>(d.id));
     const float cx = d.x + 6.0f * std::sin(1.7f * fi) + 14.0f * (fi - 2.0f);
     const float cy = d.y - 6.0f - 120.0f * f * (1.0f - f);
-    push_fill(list, circle_desc(cx, cy, 4.0f), Rgba{0.2902f, 0.6588f, 0.9098f, 0.85f});
-    push_fill(list, circle_desc(cx - 1.2f, cy - 1.2f, 1.3f), white_at(0.8f));
+    push_plain(list, circle_desc(cx, cy, 4.0f), Rgba{0.2902f, 0.6588f, 0.9098f, 0.85f});
+    push_plain(list, circle_desc(cx - 1.2f, cy - 1.2f, 1.3f), white_at(0.8f));
   }
 }
 
 void paint_wish_bubble(const WorldFrame& frame, DrawList& list, const Durivov& d, float r, std::uint8_t icon) {
   const float b = d.y - (0.9f * r + d.rig.ground + 48.0f + 4.0f * std::sin(static_cast<float>(d.id) + 2.0f * frame.t));
-  push_fill(list, circle_desc(d.x - 14.0f, b + 30.0f, 5.5f), dark_outline);
-  push_fill(list, circle_desc(d.x - 14.0f, b + 30.0f, 4.0f), bubble_white);
-  push_fill(list, circle_desc(d.x - 6.0f, b + 22.0f, 7.5f), dark_outline);
-  push_fill(list, circle_desc(d.x - 6.0f, b + 22.0f, 6.0f), bubble_white);
-  push_fill(list, circle_desc(d.x, b, 24.0f), dark_outline);
-  push_fill(list, circle_desc(d.x, b, 21.5f), bubble_white);
+  push_plain(list, circle_desc(d.x - 14.0f, b + 30.0f, 5.5f), outline_colour);
+  push_plain(list, circle_desc(d.x - 14.0f, b + 30.0f, 4.0f), bubble_white);
+  push_plain(list, circle_desc(d.x - 6.0f, b + 22.0f, 7.5f), outline_colour);
+  push_plain(list, circle_desc(d.x - 6.0f, b + 22.0f, 6.0f), bubble_white);
+  push_plain(list, circle_desc(d.x, b, 24.0f), outline_colour);
+  push_plain(list, circle_desc(d.x, b, 21.5f), bubble_white);
   draw_icon(list, icon, d.x, b, 12.0f);
 }
 
@@ -144,7 +145,7 @@ void paint_leaf_burst(DrawList& list, float x, float y, std::uint32_t id, float 
     const float cx = x + v * e * std::cos(angle) + 10.0f * t * std::sin(7.0f * t + fi);
     const float cy = y - 14.0f + v * e * std::sin(angle) + 70.0f * t * t;
     const Rgba leaf = with_alpha(leaf_colours[i & 3u], a);
-    push_grown_in(list, ellipse_desc(cx, cy, 9.0f, 5.0f, fi + 5.0f * t), 1.2f, rgb8(90, 42, 16, a), leaf, leaf);
+    push_grown(list, ellipse_desc(cx, cy, 9.0f, 5.0f, fi + 5.0f * t), 1.2f, leaf, leaf, rgb8(90, 42, 16, a));
   }
 }
 
@@ -172,10 +173,10 @@ void paint_visitor(const GameState& state, const WorldFrame& frame, DrawList& li
   draw_durivov(list, scratch.outline, d.plan, d.rig, d.x, d.y, visitor_style(state));
   const float r = durivov_visual_radius(d.plan);
   const float b = d.y - (0.9f * r + d.rig.ground + 40.0f + 6.0f * std::sin(3.0f * frame.t));
-  push_fill(list, circle_desc(d.x, b, 20.0f), dark_outline);
-  push_fill(list, circle_desc(d.x, b, 17.0f), rgb8(255, 216, 77));
-  push_fill(list, capsule_desc(d.x, b - 9.0f, d.x, b + 2.0f, 3.2f, 2.6f), dark_outline);
-  push_fill(list, circle_desc(d.x, b + 9.0f, 3.0f), dark_outline);
+  push_plain(list, circle_desc(d.x, b, 20.0f), outline_colour);
+  push_plain(list, circle_desc(d.x, b, 17.0f), rgb8(255, 216, 77));
+  push_plain(list, capsule_desc(d.x, b - 9.0f, d.x, b + 2.0f, 3.2f, 2.6f), outline_colour);
+  push_plain(list, circle_desc(d.x, b + 9.0f, 3.0f), outline_colour);
 }
 
 }  // namespace wendle

@@ -2,8 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "base/numeric.h"
+#include "durivov/draw/blob.h"
+#include "durivov/draw/body_geometry.h"
 #include "game/draw_world/icons.h"
 #include "game/draw_world/paint_hash.h"
 #include "game/draw_world/small_painters.h"
@@ -23,10 +26,40 @@ bool in_breeding_pair(const GameState& state, std::uint32_t id) {
   return std::find(pair.begin(), pair.end(), id) != pair.end();
 }
 
-// The merged blob of the cluster this monster opens. Its circles are the members' own body blobs, which
-// come from the monster painter's body geometry: until that lands the cluster pushes no blob yet, while
-// its members already leave their own silhouettes to it.
-void push_goo_cluster_blob(const GameState&, const GooClusters&, DrawList&, std::uint64_t, const Durivov&) {}
+float growth_scale(const GameState& state, const Durivov& d) {
+  return 0.55f + 0.45f * nan_clamp(d.age / state.tuning.grown_age, 0.0f, 1.0f);
+}
+
+// The body circles of one member where the monster painter draws its body: raised by its hop, so the
+// merged blob stays under the bodies as they bounce.
+BodyBlobs member_blobs(const GameState& state, const Durivov& d) {
+  const auto [sx, sy] = durivov_squash_stretch(d.rig, d.plan);
+  const BodyView view{d.rig, d.plan, d.x, d.y, d.x, d.y - d.hop, sx, sy, growth_scale(state, d), 1.0f};
+  return durivov_body_blobs(view);
+}
+
+// The merged blob of the cluster this monster opens: the members' own body circles, shared out within
+// what one goo shape holds, outlined as the painted monster's lone silhouette would be.
+void push_goo_cluster_blob(const GameState& state, const GooClusters& clusters, DrawList& list, std::uint64_t root,
+                           const Durivov& painted) {
+  std::vector<BodyBlobs> bodies;
+  std::vector<std::size_t> counts;
+  for (const std::size_t m : clusters.cluster_members(root)) {
+    bodies.push_back(member_blobs(state, state.village.monsters[m]));
+    counts.push_back(bodies.back().size());
+  }
+  const std::vector<std::size_t> allotted = goo_allotment(counts);
+  std::vector<Blob> circles;
+  for (std::size_t i = 0; i < bodies.size(); ++i) {
+    const std::size_t n = std::min(allotted[i], bodies[i].size());
+    circles.insert(circles.end(), bodies[i].begin(), bodies[i].begin() + static_cast<std::ptrdiff_t>(n));
+  }
+  const float s = growth_scale(state, painted);
+  const float size = painted.plan.size;
+  list.rim_mode = 1;
+  push_blob(list, circles, painted.plan.outline_colour, std::sqrt(size) * 2.4f * s, size * 10.0f * s);
+  list.rim_mode = 0;
+}
 
 void open_goo_cluster(const GameState& state, DrawList& list, std::size_t index, GooClusters& clusters) {
   const std::optional<std::size_t> g = clusters.goo_index(index);

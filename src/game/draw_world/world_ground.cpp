@@ -11,7 +11,6 @@
 #include "game/draw_world/sky.h"
 #include "game/draw_world/small_painters.h"
 #include "game/draw_world/world_objects.h"
-#include "game/draw_world/world_pieces.h"
 #include "gfx/shape_words.h"
 #include "game/grove.h"
 #include "game/placement.h"
@@ -70,11 +69,13 @@ void paint_decor(const GameState& state, const WorldFrame& frame, DrawList& list
       push_plain(list, ellipse_desc(d.x, d.y, 7.0f, 4.5f), rgb8(154, 154, 140));
     } else if (d.kind == DecorKind::Tuft) {
       const std::uint64_t key = piece_key({tuft_family, d.look, key_word(d.step), season});
-      draw_piece(list, frame.view, key, 0, d.x, d.y,
-                 [&](DrawList& l) { draw_grass_tuft(l, d.look, d.step, season, d.x, d.y); });
+      draw_cached_piece(list, frame.view, key, 0, d.x, d.y, d.x, d.y, [&](DrawList& l, float px, float py) {
+        draw_grass_tuft(l, d.look, d.step, season, px, py);
+      });
     } else {
       const std::uint64_t key = piece_key({flower_family, d.look, key_word(d.step)});
-      draw_piece(list, frame.view, key, 0, d.x, d.y, [&](DrawList& l) { draw_flower(l, d.look, d.step, d.x, d.y); });
+      draw_cached_piece(list, frame.view, key, 0, d.x, d.y, d.x, d.y,
+                        [&](DrawList& l, float px, float py) { draw_flower(l, d.look, d.step, px, py); });
     }
   }
 }

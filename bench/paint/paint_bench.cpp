@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <ctime>
 #include <string>
 #include <vector>
 
@@ -136,6 +137,9 @@ wendle::GameState busiest_village() {
   return s;
 }
 
+// Processor time of this (single-threaded) process, so a busy machine's waits do not count.
+double cpu_us() { return static_cast<double>(std::clock()) * 1e6 / static_cast<double>(CLOCKS_PER_SEC); }
+
 struct FrameFigures {
   double median_us;
   double shapes;
@@ -147,9 +151,9 @@ FrameFigures time_frames(wendle::GameState& s, wendle::DrawList& list, wendle::P
   for (int f = 0; f < frames; ++f) {
     s.clock += 1.0 / 60.0;
     wendle::draw_list_clear(list);
-    const double t0 = now_us();
+    const double t0 = cpu_us();
     wendle::draw_world(s, list, scratch);
-    times.push_back(now_us() - t0);
+    times.push_back(cpu_us() - t0);
     shapes.push_back(static_cast<double>(list.instances.size()));
   }
   return {median(times), median(shapes)};
@@ -171,8 +175,8 @@ void bench_busiest_village() {
   const FrameFigures steady = time_frames(s, list, scratch, frames);
   fmt::print("draw_world, busiest village at 1400 x 630 zoomed out ({} buildings, {} monsters):\n",
              s.village.buildings.size(), s.village.monsters.size());
-  fmt::print("  cold (no atlas): median {:.1f} us per frame, {:.0f} shapes\n", cold.median_us, cold.shapes);
-  fmt::print("  steady (atlas filled): median {:.1f} us per frame, {:.0f} shapes ({} frames)\n", steady.median_us,
+  fmt::print("  cold (no atlas): median {:.1f} us CPU per frame, {:.0f} shapes\n", cold.median_us, cold.shapes);
+  fmt::print("  steady (atlas filled): median {:.1f} us CPU per frame, {:.0f} shapes ({} frames)\n", steady.median_us,
              steady.shapes, frames);
 }
 

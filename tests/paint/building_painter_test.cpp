@@ -9,13 +9,12 @@
 #include <vector>
 
 #include "game/draw_world/buildings.h"
-#include "game/draw_world/object_shapes.h"
+#include "gfx/shape_words.h"
 #include "../sim/village_fixture.h"
 
 namespace wendle {
 namespace {
 
-using shape::rgb;
 
 Building make(BuildingKind kind, std::uint32_t level = 1, float size = 1.0f, bool dock = false) {
   Building b = test::building(kind, 7);
@@ -93,10 +92,10 @@ TEST(BuildingPainter, ThePondShowsFourLooksThroughTheYear) {
   const DrawList open_winter = paint(pond, 0.05f, Season::Winter);
   const DrawList frozen = paint(pond, 0.06f, Season::Winter);
   const DrawList late_winter = paint(pond, 0.97f, Season::Winter);
-  const Rgba pad = rgb(79, 154, 58);
-  const Rgba fall_pad = rgb(168, 166, 74);
-  const Rgba flower = rgb(255, 154, 208);
-  const Rgba ice = rgb(228, 242, 248);
+  const Rgba pad = rgb8(79, 154, 58);
+  const Rgba fall_pad = rgb8(168, 166, 74);
+  const Rgba flower = rgb8(255, 154, 208);
+  const Rgba ice = rgb8(228, 242, 248);
   EXPECT_TRUE(same_shapes(spring, summer));
   EXPECT_EQ(count_colour(spring, pad), 3u);
   EXPECT_EQ(count_colour(spring, flower), 1u);
@@ -114,7 +113,7 @@ TEST(BuildingPainter, ThePondShowsFourLooksThroughTheYear) {
 }
 
 TEST(BuildingPainter, PondReedsStandAwayFromTheDock) {
-  const Rgba stem = rgb(90, 138, 58);
+  const Rgba stem = rgb8(90, 138, 58);
   for (const bool dock : {false, true}) {
     const DrawList list = paint(make(BuildingKind::Pond, 1, 1.0f, dock));
     std::size_t stems = 0;
@@ -125,7 +124,7 @@ TEST(BuildingPainter, PondReedsStandAwayFromTheDock) {
     }
     EXPECT_EQ(stems, 3u);
     // The deck: one box grown by 2.5 over the water's right-hand side.
-    EXPECT_EQ(count_colour(list, rgb(111, 70, 38)), dock ? 1u : 0u);
+    EXPECT_EQ(count_colour(list, rgb8(111, 70, 38)), dock ? 1u : 0u);
   }
 }
 
@@ -156,13 +155,13 @@ TEST(BuildingPainter, TheSecondPartOfADenIsItsBodyAndOfAHatcheryItsFront) {
                         den_second.instances.size() * sizeof(ShapeInstance)),
             0);
   const DrawList front = paint(make(BuildingKind::Hatchery), 0.5f, Season::Summer, true);
-  EXPECT_EQ(count_colour(front, rgb(122, 82, 41)), 0u);  // no dip: the eggs lie between the parts
-  EXPECT_EQ(count_colour(front, rgb(201, 155, 82)), 8u);  // the straws
-  EXPECT_EQ(count_colour(front, rgb(242, 212, 140)), 1u);  // the roof
+  EXPECT_EQ(count_colour(front, rgb8(122, 82, 41)), 0u);  // no dip: the eggs lie between the parts
+  EXPECT_EQ(count_colour(front, rgb8(201, 155, 82)), 8u);  // the straws
+  EXPECT_EQ(count_colour(front, rgb8(242, 212, 140)), 1u);  // the roof
 }
 
 TEST(BuildingPainter, LevelPipsStopAtFiveAndShowOnDensNestsAndPondsOnly) {
-  const Rgba gold = rgb(255, 216, 77);
+  const Rgba gold = rgb8(255, 216, 77);
   auto pips = [&](BuildingKind kind, std::uint32_t level) {
     std::size_t n = 0;
     for (const ShapeInstance& s : paint(make(kind, level)).instances) {
@@ -242,10 +241,10 @@ TEST(BuildingPainter, CropsGrowHeadsPastHalfwayAndARipeFarmShowsItsBadge) {
   EXPECT_EQ(crops(0.55f).instances.size(), 24u * 2 + 4);
   EXPECT_EQ(crops(0.7f).instances.size(), 24u * 3 + 4);
   const DrawList ripe = crops(1.0f);
-  EXPECT_EQ(count_colour(ripe, rgb(255, 194, 52)), 24u);
-  EXPECT_EQ(count_colour(ripe, rgb(255, 216, 77)), 1u);  // the badge
-  EXPECT_EQ(count_colour(crops(0.999f), rgb(255, 216, 77)), 1u);
-  EXPECT_EQ(count_colour(crops(0.99f), rgb(255, 216, 77)), 0u);
+  EXPECT_EQ(count_colour(ripe, rgb8(255, 194, 52)), 24u);
+  EXPECT_EQ(count_colour(ripe, rgb8(255, 216, 77)), 1u);  // the badge
+  EXPECT_EQ(count_colour(crops(0.999f), rgb8(255, 216, 77)), 1u);
+  EXPECT_EQ(count_colour(crops(0.99f), rgb8(255, 216, 77)), 0u);
 }
 
 }  // namespace

@@ -3,13 +3,13 @@
 #include <gtest/gtest.h>
 
 #include "game/draw_world/decorations.h"
-#include "game/draw_world/object_shapes.h"
+#include "game/draw_world/snow.h"
+#include "gfx/shape_words.h"
 #include "game/draw_world/play_equipment.h"
 
 namespace wendle {
 namespace {
 
-using shape::rgb;
 
 Durivov player(std::uint32_t building, float seconds_left) {
   Durivov d;
@@ -125,9 +125,9 @@ TEST(Decorations, SnowCapsTheLampAndTheFeederLateAndEarlyInTheYear) {
   const Case cases[] = {{Season::Winter, 0.029f, false}, {Season::Winter, 0.03f, true}, {Season::Winter, 0.99f, true},
                         {Season::Spring, 0.039f, true},  {Season::Spring, 0.04f, false}, {Season::Summer, 0.01f, false},
                         {Season::Fall, 0.9f, false}};
-  const std::uint32_t snow = pack_rgba8(rgb(246, 250, 252));
+  const std::uint32_t snow = pack_rgba8(rgb8(246, 250, 252));
   for (const Case& c : cases) {
-    EXPECT_EQ(decoration_snowy(c.season, c.progress), c.snowy);
+    EXPECT_EQ(is_snowy(c.season, c.progress), c.snowy);
     for (const BuildingKind kind : {BuildingKind::LampPost, BuildingKind::Campfire, BuildingKind::BirdFeeder}) {
       DrawList list;
       list.space = 0;

@@ -6,7 +6,7 @@
 #include <numbers>
 
 #include "game/draw_world/fish_painter.h"
-#include "game/draw_world/object_shapes.h"
+#include "gfx/shape_words.h"
 
 namespace wendle {
 namespace {
@@ -98,9 +98,9 @@ TEST(FishPainter, TheGooglyGobyLooksOutOfThreeEyes) {
 }
 
 TEST(FishPainter, TheDarkStandInIsPlainAndAllOneColour) {
-  const Rgba dark_colour = shape::rgb(36, 52, 60);
+  const Rgba dark_colour = rgb8(36, 52, 60);
   const std::uint32_t dark = pack_rgba8(dark_colour);
-  const std::uint32_t outline = pack_rgba8(shape::outline_brown);
+  const std::uint32_t outline = pack_rgba8(outline_colour);
   for (const FishInfo& fish : fish_table()) {
     const FishInfo stand_in = dark_fish(fish);
     EXPECT_EQ(stand_in.name, fish.name);

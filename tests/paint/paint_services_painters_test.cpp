@@ -12,6 +12,7 @@
 #include "durivov/genome/colour.h"
 #include "game/draw_world/icons.h"
 #include "game/draw_world/small_painters.h"
+#include "gfx/shape_words.h"
 
 namespace wendle {
 namespace {
@@ -271,7 +272,7 @@ TEST(SmallPainters, NoteOutlinesComeFirstAndOpaque) {
   draw_music_note(list, 0, 0, 1.3f, {0.2f, 0.6f, 0.9f, 0.5f});
   ASSERT_EQ(list.instances.size(), 6u);
   for (int i = 0; i < 3; ++i) {
-    EXPECT_EQ(list.instances[i].c0, pack_rgba8(painter_outline_colour)) << i;
+    EXPECT_EQ(list.instances[i].c0, pack_rgba8(outline_colour)) << i;
     EXPECT_EQ(list.instances[i].c0 >> 24, 255u);
     EXPECT_EQ(list.instances[i + 3].c0 >> 24, 128u);
   }
@@ -289,7 +290,7 @@ TEST(SmallPainters, PebbleRingPotAndBuckeye) {
   DrawList pot = world_list();
   draw_pot(pot, 0, 0, 2.0f);
   ASSERT_EQ(pot.instances.size(), 3u);
-  EXPECT_EQ(pot.instances[0].c0, pack_rgba8(painter_outline_colour));
+  EXPECT_EQ(pot.instances[0].c0, pack_rgba8(outline_colour));
   EXPECT_EQ(pot.instances[0].p0, (Vec4{0, -12, 24, 18})) << "body grown by 2";
   EXPECT_EQ(pot.instances[0].p1[0], 8.0f) << "corner min(3 c, 8 c) grown by 2";
   EXPECT_NE(pot.instances[1].c0, pot.instances[1].c1) << "the body is a gradient";

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "game/draw_world/snow.h"
-#include "game/draw_world/tree_shapes.h"
+#include "gfx/shape_words.h"
 #include "gfx/draw_list.h"
 
 namespace wendle::test {

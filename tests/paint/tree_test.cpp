@@ -288,7 +288,7 @@ TEST(TreePainters, BuckeyeCandlesOpenFromSpringStageSix) {
 TEST(TreeIcon, SilhouetteUsesOnlyTheTwoDarkGreens) {
   const Rgba fill = rgb8(44, 74, 42);
   const Rgba dark = rgb8(28, 48, 27);
-  const std::set<std::uint32_t> silhouette{pack_rgba8(fill), pack_rgba8(dark), pack_rgba8(outline_brown)};
+  const std::set<std::uint32_t> silhouette{pack_rgba8(fill), pack_rgba8(dark), pack_rgba8(outline_colour)};
   for (std::uint8_t species = 0; species < 6; ++species) {
     const TreeLook look = tree_palette(11, species);
     DrawList plain, shadowed;

@@ -9,6 +9,8 @@
 
 #include "../sim/village_fixture.h"
 #include "game/draw_world/draw_world.h"
+#include "game/draw_world/layer_cache.h"
+#include "game/draw_world/play_equipment.h"
 #include "game/draw_world/paint_scratch.h"
 #include "game/draw_world/sky.h"
 #include "paint_picture.h"
@@ -294,6 +296,162 @@ TEST(WorldPictures, FiftyMonsters) {
   for (Durivov& d : s.village.monsters) d.wish = static_cast<WishKind>(d.id % 6);
   const test::Picture p = render_scene(s, "paint_world_village_50");
   expect_more_than(p, base, "paint_world_village_50");
+}
+
+// One building of each kind, as the three ways a village shows it: finished at level 1, upgraded to
+// level 3 (scaffolding while a fourth level is under way for the Den) and a level 1 construction site.
+// Monsters play on the play equipment, eggs warm, saplings grow and the campfire burns, so the extras
+// of every kind show over its cached body.
+GameState building_scene(BuildingKind kind) {
+  GameState s = scene(1, 0.5f, 0.0f, -60.0f, 1.0f);
+  s.village.buildings.clear();
+  s.map.natural_ponds.clear();
+  const auto id = static_cast<std::uint32_t>(kind) * 10u + 100u;
+  const float spacing = kind == BuildingKind::Pond ? 470.0f : 400.0f;
+  Building level1 = test::building(kind, id, -spacing, 60.0f);
+  Building level3 = test::building(kind, id + 1, 0.0f, 60.0f);
+  level3.level = 3;
+  Building site = test::building(kind, id + 2, spacing, 60.0f, 0.5f);
+  for (Building* b : {&level1, &level3}) {
+    b->has_splash_pad = kind == BuildingKind::Pond && b == &level3;
+    b->saplings = 1;
+    b->crop_growth = 0.6f;
+    b->expires_at = s.clock + 0.5 * static_cast<double>(s.tuning.day_length);
+    for (int e = 0; e < 5; ++e) {
+      Egg egg;
+      egg.genome.genes[8] = 0.15f * static_cast<float>(e);
+      egg.progress = e < 2 ? 55.0f : 10.0f;  // the first two rock, nearly hatched
+      b->eggs.push_back(egg);
+    }
+  }
+  if (kind == BuildingKind::Den) level3.progress = 0.4f;  // an upgrade under way: scaffolding
+  s.village.buildings = {level1, level3, site};
+  if (is_play_equipment(kind) && kind != BuildingKind::Sandbox && kind != BuildingKind::Slide) {
+    Durivov d = test::monster_at(id, level3.x - 40.0f, level3.y + 40.0f);
+    d.activity = Playing{level3.id, 0, 6.0f};
+    s.village.monsters.push_back(d);
+  }
+  return s;
+}
+
+TEST(WorldPictures, EveryBuildingKindAtEachStage) {
+  GameState empty = building_scene(BuildingKind::Hearth);
+  empty.village.buildings.clear();
+  empty.village.monsters.clear();
+  const test::Picture base = render_scene(empty, "paint_world_buildings_plain");
+  for (std::uint8_t k = 0; k < building_kind_count; ++k) {
+    const auto kind = static_cast<BuildingKind>(k);
+    const std::string name = "paint_world_building_" + std::to_string(k);
+    const test::Picture p = render_scene(building_scene(kind), name);
+    expect_not_flat(p, name);
+    expect_more_than(p, base, name, 300);
+  }
+}
+
+// The moving parts are drawn over the body every frame: turning them off changes the picture.
+TEST(WorldPictures, BuildingAnimationsShowOverTheBody) {
+  const BuildingKind moving[] = {BuildingKind::Hearth, BuildingKind::WishingWell, BuildingKind::SwingSet,
+                                 BuildingKind::Seesaw, BuildingKind::PotteryWheel, BuildingKind::Campfire};
+  for (const BuildingKind kind : moving) {
+    GameState s = building_scene(kind);
+    const std::string name = "paint_world_motion_" + std::to_string(static_cast<int>(kind));
+    const test::Picture with = render_scene(s, name);
+    s.layer_skip = 16;
+    const test::Picture without = render_scene(s, name + "_still");
+    EXPECT_GT(pixels_differing(with, without), std::size_t{10}) << name;
+  }
+}
+
+TEST(WorldPictures, NodesInTheVillage) {
+  GameState s = scene(2, 0.5f, 0.0f, 0.0f, 0.7f);
+  const test::Picture base = render_scene(s, "paint_world_nodes_plain");
+  const WorldNodeKind kinds[] = {WorldNodeKind::Tree, WorldNodeKind::Bush, WorldNodeKind::Rock, WorldNodeKind::Tree};
+  for (std::uint32_t i = 0; i < 8; ++i) {
+    WorldNode n;
+    n.kind = kinds[i % 4];
+    n.id = 500 + i;
+    n.x = -420.0f + 120.0f * static_cast<float>(i);
+    n.y = -80.0f + 40.0f * static_cast<float>(i % 2);
+    n.max_amount = n.kind == WorldNodeKind::Rock ? 8.0f : 6.0f;
+    n.amount = i == 3 ? 0.5f : n.max_amount;  // a stump
+    n.wiggle = i == 4 ? 0.6f : 0.0f;           // a shaken tree
+    s.map.nodes.push_back(n);
+  }
+  const float growths[] = {0.1f, 0.1f, 0.5f, 1.0f};
+  for (std::uint32_t i = 0; i < 4; ++i) {
+    WorldNode t;
+    t.kind = WorldNodeKind::Tree;
+    t.id = 600 + i;
+    t.planter = "Mo";
+    t.planted = i == 0 ? 0 : 1;  // the first still waits for its Farmer
+    t.growth = growths[i];
+    t.species = static_cast<std::uint8_t>(i + 1);
+    t.x = -300.0f + 200.0f * static_cast<float>(i);
+    t.y = 150.0f;
+    t.max_amount = 6.0f;
+    t.amount = 6.0f;
+    s.map.nodes.push_back(t);
+  }
+  expect_more_than(render_scene(s, "paint_world_nodes"), base, "paint_world_nodes", 2000);
+}
+
+TEST(WorldPictures, PlantingAndTetherballGhosts) {
+  GameState s = scene(1, 0.5f, -300.0f, 150.0f, 2.5f);
+  const test::Picture base = render_scene(s, "paint_world_ghost_plain");
+  s.ui.planting = Planting{1, TreeSpecies::WhiteOak};
+  s.ui.place_point = std::pair{-300.0f, 180.0f};
+  expect_more_than(render_scene(s, "paint_world_ghost_planting"), base, "paint_world_ghost_planting", 300);
+  GameState far = scene(1, 0.5f, 300.0f, -50.0f, 0.6f);
+  const test::Picture far_base = render_scene(far, "paint_world_ghost_tetherball_plain");
+  far.ui.placing_kind = BuildingKind::Tetherball;
+  far.ui.place_point = std::pair{300.0f, 100.0f};
+  expect_more_than(render_scene(far, "paint_world_ghost_tetherball"), far_base, "paint_world_ghost_tetherball", 1000);
+}
+
+// The same still village painted directly and then from the layer cache once the cache is full: the
+// atlas copies must look like what they replace.
+TEST(WorldPictures, TheCachedPathMatchesTheDirectOne) {
+  GameState s = scene(2, 0.3f, 0.0f, 0.0f, 0.8f);
+  s.village.buildings.push_back(test::building(BuildingKind::Den, 7, -300.0f, 40.0f));
+  s.village.buildings.push_back(test::building(BuildingKind::Storehouse, 8, 300.0f, 60.0f));
+  for (std::uint32_t i = 0; i < 4; ++i) {
+    WorldNode n;
+    n.kind = i == 3 ? WorldNodeKind::Rock : WorldNodeKind::Tree;
+    n.id = 700 + i;
+    n.x = -250.0f + 160.0f * static_cast<float>(i);
+    n.y = -90.0f;
+    n.max_amount = 6.0f;
+    n.amount = 6.0f;
+    s.map.nodes.push_back(n);
+  }
+  s.layer_skip = 16;  // nothing moves between the two pictures
+  const test::Picture direct = render_scene(s, "paint_world_cache_direct");
+  GpuRenderer* gpu = test::picture_gpu();
+  ASSERT_NE(gpu, nullptr);
+  DrawList list;
+  PaintScratch scratch;
+  list.layer_cache.atlas_id = gpu->cache_generation;
+  list.layer_cache.atlas_side = gpu->cache_side;
+  layer_cache_clear(list.layer_cache);
+  const Rgba clear = season_palette(1, 1.0f)[0];
+  // Pieces are admitted once the view has held still a while, then packed a few per frame.
+  for (int frame = 0; frame < 60; ++frame) {
+    draw_list_clear(list);
+    draw_world(s, list, scratch);
+    const bool steady = list.cache_jobs.empty() && test::count_kind(list, ShapeKind::sprite) > 0;
+    (void)render_to_rgba(*gpu, pic_w, pic_h, village_globals(s), list, clear.r, clear.g, clear.b);
+    if (steady) break;
+  }
+  draw_list_clear(list);
+  draw_world(s, list, scratch);
+  ASSERT_TRUE(list.cache_jobs.empty()) << "the cache is still filling";
+  ASSERT_GT(test::count_kind(list, ShapeKind::sprite), std::size_t{5}) << "trees, rocks and buildings come from the atlas";
+  test::Picture cached{pic_w, pic_h, {}, clear};
+  cached.rgba = render_to_rgba(*gpu, pic_w, pic_h, village_globals(s), list, clear.r, clear.g, clear.b);
+  write_png_rgba(std::filesystem::path(WD_TEST_OUTPUT_DIR) / "paint_world_cache_steady.png", pic_w, pic_h, cached.rgba);
+  expect_not_flat(cached, "paint_world_cache_steady");
+  // Edges are resampled once, so a thin fringe may differ a little.
+  EXPECT_LT(pixels_differing(direct, cached, 40), std::size_t{pic_w} * pic_h / 100);
 }
 
 }  // namespace

@@ -62,8 +62,8 @@ void draw_ring_and_shadow(const Painter& p, WorldPoint ground) {
   const BodyPlan& plan = p.view.plan;
   const float g = 0.75f * durivov_visual_radius(plan) * p.s;
   if (p.style.highlight) {
-    push_now(p.list, ellipse_desc(ground, 10.0f + g, 0.32f * (10.0f + g)), Rgba{1.0f, 0.95f, 0.55f, 0.85f});
-    push_now(p.list, ellipse_desc(ground, 6.0f + g, 0.32f * (6.0f + g) - 2.0f), Rgba{0.3f, 0.45f, 0.22f, 1.0f});
+    push_plain(p.list, ellipse_desc(ground, 10.0f + g, 0.32f * (10.0f + g)), Rgba{1.0f, 0.95f, 0.55f, 0.85f});
+    push_plain(p.list, ellipse_desc(ground, 6.0f + g, 0.32f * (6.0f + g) - 2.0f), Rgba{0.3f, 0.45f, 0.22f, 1.0f});
   }
   float largest_ry = 0.0f;
   for (const BodySegment& seg : plan.segments) largest_ry = std::max(largest_ry, seg.ry);
@@ -133,7 +133,7 @@ void draw_goo_bubbles(const Painter& p) {
     const float rise = z - std::floor(z);
     const WorldPoint c =
         to_world(p, seg.x + std::sin(2.3f * fi + seed_turn) * 0.5f * seg.rx, seg.y + (0.5f - rise) * seg.ry);
-    push_now(p.list, circle_desc(c, (0.08f + 0.05f * fi) * seg.ry * p.s), with_alpha(light, 0.55f * (1.0f - rise)));
+    push_plain(p.list, circle_desc(c, (0.08f + 0.05f * fi) * seg.ry * p.s), with_alpha(light, 0.55f * (1.0f - rise)));
   }
 }
 
@@ -147,7 +147,7 @@ void draw_goo_spots(const Painter& p) {
       const std::uint32_t v = plan.pattern_seed + 31u * static_cast<std::uint32_t>(j) + b;
       const WorldPoint c = to_world(p, seg.x + (lowbias_unit(v) - 0.5f) * 0.9f * seg.rx,
                                     seg.y + (lowbias_unit(v + 1u) - 0.6f) * 0.7f * seg.ry);
-      push_now(p.list, circle_desc(c, (0.1f + 0.08f * lowbias_unit(v + 2u)) * seg.ry * p.s), colour);
+      push_plain(p.list, circle_desc(c, (0.1f + 0.08f * lowbias_unit(v + 2u)) * seg.ry * p.s), colour);
     }
   }
 }
@@ -304,7 +304,7 @@ void draw_stripes(const Painter& p, const BodySegment& seg, float yw, const Rgba
     const float a = ((static_cast<float>(i) + 0.5f) / static_cast<float>(k) * 2.0f - 1.0f) * 0.75f * seg.rx;
     const float e = std::sqrt(std::max(1.0f - (a / seg.rx) * (a / seg.rx), 0.0f));
     const float r = 0.07f * seg.rx * density * p.s;
-    push_now(p.list,
+    push_plain(p.list,
              capsule_desc(to_world(p, seg.x + a, yw - 0.85f * e * seg.ry),
                           to_world(p, seg.x + a - 0.08f * seg.rx, yw + 0.15f * e * seg.ry), r, 0.5f * r),
              colour);
@@ -313,7 +313,7 @@ void draw_stripes(const Painter& p, const BodySegment& seg, float yw, const Rgba
 
 void draw_patch(const Painter& p, const BodySegment& seg, std::size_t j, float yw, const Rgba& colour) {
   const std::uint32_t v = p.view.plan.pattern_seed + 31u * static_cast<std::uint32_t>(j);
-  push_now(p.list,
+  push_plain(p.list,
            ellipse_desc(to_world(p, seg.x + (lowbias_unit(v) - 0.5f) * 0.6f * seg.rx, yw - 0.3f * seg.ry),
                         0.42f * seg.rx * p.s * p.l, 0.38f * seg.ry * p.s, (lowbias_unit(v + 5u) - 0.5f) * 0.8f),
            colour);
@@ -330,7 +330,7 @@ void draw_speckles(const Painter& p, const BodySegment& seg, std::size_t j, floa
     const WorldPoint c =
         to_world(p, seg.x + std::cos(2.0f * a) * seg.rx * e, yw - std::fabs(std::sin(2.0f * a)) * seg.ry * e);
     const float z = (0.12f + 0.1f * lowbias_unit(v + 2u)) * seg.ry / std::sqrt(density) * p.s;
-    push_now(p.list, ellipse_desc(c, z * p.l, z), colour);
+    push_plain(p.list, ellipse_desc(c, z * p.l, z), colour);
   }
 }
 
@@ -377,17 +377,17 @@ void draw_eyes(const Painter& p) {
     const WorldPoint e = to_world(p, p.head.x + eye.x, p.head.y + eye.y - eye.stalk);
     const float r = eye.radius * p.s;
     if (shut) {
-      push_now(p.list,
+      push_plain(p.list,
                capsule_desc(offset(e, -0.8f * r * p.l, 0.0f), offset(e, 0.8f * r * p.l, 0.0f), 1.3f * p.s, 1.3f * p.s),
                plan.outline_colour);
       continue;
     }
-    push_now(p.list, ellipse_desc(e, 0.7f * p.w + r * p.l, 0.7f * p.w + 1.08f * r), plan.outline_colour);
-    push_now(p.list, ellipse_desc(e, r * p.l, 1.08f * r), plan.eye_colour);
+    push_plain(p.list, ellipse_desc(e, 0.7f * p.w + r * p.l, 0.7f * p.w + 1.08f * r), plan.outline_colour);
+    push_plain(p.list, ellipse_desc(e, r * p.l, 1.08f * r), plan.eye_colour);
     const WorldPoint pupil = offset(e, rig.look_x * 0.35f * r * p.l, 0.05f * r + rig.look_y * 0.3f * r);
-    push_now(p.list, circle_desc(pupil, 0.5f * r), plan.pupil_colour);
+    push_plain(p.list, circle_desc(pupil, 0.5f * r), plan.pupil_colour);
     if (p.d > 0.0f)
-      push_now(p.list, circle_desc(offset(pupil, -0.15f * r, -0.2f * r), 0.17f * r), Rgba{1, 1, 1, 0.9f * p.d});
+      push_plain(p.list, circle_desc(offset(pupil, -0.15f * r, -0.2f * r), 0.17f * r), Rgba{1, 1, 1, 0.9f * p.d});
   }
 }
 
@@ -415,12 +415,12 @@ void draw_mouth(const Painter& p, WorldPoint m, float radius) {
   } else if (idle.running()) {
     open = (0.6f * idle.swell() + 0.25f) * 0.1f;
   }
-  push_now(p.list, arc_desc(m, radius, 1.4f * p.s, (0.18f - open) * pi, (0.82f + open) * pi), plan.outline_colour);
+  push_plain(p.list, arc_desc(m, radius, 1.4f * p.s, (0.18f - open) * pi, (0.82f + open) * pi), plan.outline_colour);
   if (idle.running() && idle.swell() > 0.05f) {
     const float g = idle.swell();
     const WorldPoint c = offset(m, 0.0f, 0.35f * radius);
-    push_now(p.list, ellipse_desc(c, 1.4f * p.s + 0.5f * radius, 1.4f * p.s + 0.75f * radius * g), plan.outline_colour);
-    push_now(p.list, ellipse_desc(c, 0.5f * radius, 0.75f * radius * g), Rgba{0.45f, 0.12f, 0.15f, 1.0f});
+    push_plain(p.list, ellipse_desc(c, 1.4f * p.s + 0.5f * radius, 1.4f * p.s + 0.75f * radius * g), plan.outline_colour);
+    push_plain(p.list, ellipse_desc(c, 0.5f * radius, 0.75f * radius * g), Rgba{0.45f, 0.12f, 0.15f, 1.0f});
   }
 }
 
@@ -431,7 +431,7 @@ void draw_teeth(const Painter& p, WorldPoint m, float radius) {
   for (std::uint8_t k = 0; k < count; ++k) {
     const float a = count == 1 ? 0.3f * pi : (0.3f + 0.4f * static_cast<float>(k) / static_cast<float>(count - 1)) * pi;
     const WorldPoint t{m.x + std::cos(a) * radius, m.y + std::sin(a) * radius};
-    push_now(p.list, triangle_desc(offset(t, -q, -0.5f), offset(t, q, -0.5f), offset(t, 0.0f, 1.8f * q), 0.4f),
+    push_plain(p.list, triangle_desc(offset(t, -q, -0.5f), offset(t, q, -0.5f), offset(t, 0.0f, 1.8f * q), 0.4f),
              Rgba{1.0f, 0.98f, 0.9f, p.d});
   }
 }
@@ -444,9 +444,9 @@ void draw_sleep_mark(const Painter& p) {
       to_world(p, p.head.x + 0.2f * plan.head_width, p.head.y - 1.6f * plan.head_radius - 14.0f * rise);
   const float q = 5.0f * p.s;
   const Rgba white{1.0f, 1.0f, 1.0f, 0.8f};
-  push_now(p.list, capsule_desc(offset(z, -q, -q), offset(z, q, -q), 1.2f, 1.2f), white);
-  push_now(p.list, capsule_desc(offset(z, q, -q), offset(z, -q, q), 1.2f, 1.2f), white);
-  push_now(p.list, capsule_desc(offset(z, -q, q), offset(z, q, q), 1.2f, 1.2f), white);
+  push_plain(p.list, capsule_desc(offset(z, -q, -q), offset(z, q, -q), 1.2f, 1.2f), white);
+  push_plain(p.list, capsule_desc(offset(z, q, -q), offset(z, -q, q), 1.2f, 1.2f), white);
+  push_plain(p.list, capsule_desc(offset(z, -q, q), offset(z, q, q), 1.2f, 1.2f), white);
 }
 
 void draw_face_and_marks(const Painter& p) {

@@ -191,9 +191,9 @@ void draw_insect(DrawList& list, const BodyView& view, WorldPoint p0, float g, f
     const float n = lobe[1];
     const WorldPoint centre = along(p0, b, 0.5f * length * n);
     const ShapeDesc shape = ellipse_desc(centre, 0.5f * length * n, 0.17f * length * n, b);
-    push_now(list, inflate_shape(shape, 0.6f * w), with_alpha(outline, 0.5f));
-    push_now(list, shape, Rgba{0.85f, 0.95f, 1.0f, 0.45f});
-    push_now(list, capsule_desc(p0, along(centre, b, 0.4f * length * n), 0.9f * s, 0.5f * s),
+    push_plain(list, inflate_shape(shape, 0.6f * w), with_alpha(outline, 0.5f));
+    push_plain(list, shape, Rgba{0.85f, 0.95f, 1.0f, 0.45f});
+    push_plain(list, capsule_desc(p0, along(centre, b, 0.4f * length * n), 0.9f * s, 0.5f * s),
              with_alpha(outline, 0.4f));
   }
 }

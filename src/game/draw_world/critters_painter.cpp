@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "durivov/genome/colour.h"
-#include "game/draw_world/world_shapes.h"
+#include "gfx/shape_words.h"
 
 namespace wendle {
 namespace {
@@ -25,7 +25,7 @@ void put(CritterPen& p, Into into, const ShapeDesc& d, const Rgba& top, const Rg
   if (into == Into::Group) {
     push_outlined(p.group, d, top, bottom);
   } else {
-    push_gradient(p.list, d, top, bottom);
+    push_plain(p.list, d, top, bottom);
   }
 }
 
@@ -44,24 +44,21 @@ void triangle(CritterPen& p, Into into, const float (&pts)[6], float rounding, c
       c, c);
 }
 
-Rgba times(const Rgba& c, float m) {
-  return Rgba{std::fmin(c.r * m, 1.0f), std::fmin(c.g * m, 1.0f), std::fmin(c.b * m, 1.0f), c.a};
-}
 Rgba light(const Rgba& c, float p) { return Rgba{c.r + (1 - c.r) * p, c.g + (1 - c.g) * p, c.b + (1 - c.b) * p, c.a}; }
 
 void eye(CritterPen& p, float a, float b) {
-  circle(p, Into::List, a, b, 1.8f, dark_outline);
+  circle(p, Into::List, a, b, 1.8f, outline_colour);
   circle(p, Into::List, a + 0.5f, b - 0.6f, 0.6f, white_at(0.85f));
 }
 
-void flush(CritterPen& p, float width) { flush_outlined(p.group, p.list, dark_outline, width); }
+void flush(CritterPen& p, float width) { flush_outlined(p.group, p.list, outline_colour, width); }
 
 float hop(float height, float v, float w) { return v > 5.0f ? height * std::fabs(std::sin(9.0f * w)) : 0.0f; }
 
 void rabbit(CritterPen& p, float c, float v, float w) {
   const Rgba col = hsl_to_rgba(0.075f + 0.02f * c, 0.26f, 0.52f + 0.08f * c);
   const float e = -12.0f - hop(10.0f, v, w);
-  ellipse(p, Into::Group, 0, e, 14, 11, 0, col, times(col, 0.85f));
+  ellipse(p, Into::Group, 0, e, 14, 11, 0, col, scaled(col, 0.85f));
   circle(p, Into::Group, 10, e - 8, 8, col);
   for (float a : {6.0f, 11.0f}) capsule(p, Into::Group, a, e - 12, a - 4, e - 28, 3, 2.5f, col);
   circle(p, Into::Group, -14, e - 2, 4.5f, white_at(1.0f));
@@ -97,8 +94,8 @@ void squirrel(CritterPen& p, float c, float v, float w) {
   push_outlined(p.group,
                 bezier_desc(px(p, -9), py(p, e + 2), px(p, -30), py(p, e - 10 + 2 * g), px(p, -14), py(p, e - 30),
                             5.0f * p.s, 7.5f * p.s),
-                times(col, 1.1f), times(col, 0.85f));
-  ellipse(p, Into::Group, 0, e, 12, 8, -0.25f * p.f, col, times(col, 0.85f));
+                scaled(col, 1.1f), scaled(col, 0.85f));
+  ellipse(p, Into::Group, 0, e, 12, 8, -0.25f * p.f, col, scaled(col, 0.85f));
   circle(p, Into::Group, 10, e - 8, 6.5f, col);
   triangle(p, Into::Group, {7, e - 12, 11, e - 12.5f, 8.5f, e - 18}, 0.8f, col);
   flush(p, 1.6f);
@@ -115,9 +112,9 @@ void ladybug(CritterPen& p, float c, float v, float w) {
   for (int i = 0; i < 3; ++i) {
     const float d = 6.0f * static_cast<float>(i) - 6.0f;
     capsule(p, Into::Group, d, -5, d + amp * std::sin(2.0f * static_cast<float>(i) + 14.0f * w), 0, 1.2f, 1.0f,
-            dark_outline);
+            outline_colour);
   }
-  ellipse(p, Into::Group, 0, -8, 11, 7.5f, 0, times(shell, 1.15f), times(shell, 0.75f));
+  ellipse(p, Into::Group, 0, -8, 11, 7.5f, 0, scaled(shell, 1.15f), scaled(shell, 0.75f));
   circle(p, Into::Group, 10, -7, 4.5f, black);
   flush(p, 1.5f);
   capsule(p, Into::List, 0, -15, 0, -2, 0.7f, 0.7f, Rgba{0.16f, 0.13f, 0.10f, 0.7f});
@@ -138,7 +135,7 @@ void bird(CritterPen& p, bool robin, float c, float v, float t) {
     body = rgb8(196, 160, 122), wing = rgb8(176, 96, 58), head = body, crest = rgb8(200, 96, 58);
   }
   const float wing_rot = v > 30.0f ? -0.4f - 0.8f * std::sin(25.0f * t) * p.f : -0.4f;
-  ellipse(p, Into::Group, 0, -14, 13, 11, 0, body, times(body, 0.82f));
+  ellipse(p, Into::Group, 0, -14, 13, 11, 0, body, scaled(body, 0.82f));
   circle(p, Into::Group, 10, -23, 7, head);
   if (!robin) triangle(p, Into::Group, {5, -27, 11, -29, 4, -38}, 1.0f, crest);
   ellipse(p, Into::Group, -3, -16, 9, 5, wing_rot, wing, wing);
@@ -147,7 +144,7 @@ void bird(CritterPen& p, bool robin, float c, float v, float t) {
   if (male) ellipse(p, Into::List, 14, -22, 4, 3.2f, 0, rgb8(30, 20, 22), rgb8(30, 20, 22));
   triangle(p, Into::List, {16, -24.5f, 16, -19.5f, 22.5f, -22}, 0.5f, robin ? rgb8(242, 192, 64) : rgb8(240, 106, 58));
   eye(p, 12, -25);
-  if (robin) push_fill(p.list, arc_desc(px(p, 12), py(p, -25), 2.6f * p.s, 0.6f * p.s, 0.0f, 6.2f), white_at(0.8f));
+  if (robin) push_plain(p.list, arc_desc(px(p, 12), py(p, -25), 2.6f * p.s, 0.6f * p.s, 0.0f, 6.2f), white_at(0.8f));
   for (float a : {-3.0f, 3.0f}) capsule(p, Into::List, a, -5, a, 0, 1.1f, 1.1f, rgb8(192, 128, 80));
 }
 

@@ -5,15 +5,16 @@
 #include "game/building_kind.h"
 #include "game/calendar.h"
 #include "gfx/draw_list.h"
+#include "gfx/shape_words.h"
 
 namespace wendle {
 
-// Snow lies in Winter from progress 0.03 and in Spring before progress 0.04, on the decorations as on
-// trees, bushes and rocks.
-bool decoration_snowy(Season season, float progress);
+// The painted wood of play equipment, decorations and signs, light to dark.
+inline constexpr Rgba wood_top = rgb8(201, 138, 82);
+inline constexpr Rgba wood_bottom = rgb8(142, 90, 48);
 
 // Kinds 16 to 18 at foot (x, y), scale c (1 in the village, smaller for icons); other kinds draw
-// nothing. The season only decides the snow, so the picture follows `decoration_snowy` alone. Flames and
+// nothing. The season only decides the snow, so the picture follows `is_snowy` alone. Flames and
 // night glows are the world painter's.
 void draw_decoration(DrawList& list, BuildingKind kind, float x, float y, float c, float progress, Season season);
 // The same with the snow already decided.

@@ -11,7 +11,7 @@
 #include "game/draw_world/icons.h"
 #include "game/draw_world/paint_hash.h"
 #include "game/draw_world/small_painters.h"
-#include "game/draw_world/world_shapes.h"
+#include "gfx/shape_words.h"
 #include "game/fish.h"
 #include "game/grove.h"
 #include "game/lookup.h"
@@ -35,9 +35,9 @@ void paint_hearts(const GameState& state, DrawList& list) {
 }
 
 void paint_float_bob(DrawList& list, float ex, float ey) {
-  push_fill(list, circle_desc(ex, ey, 6.5f), dark_outline);
-  push_fill(list, circle_desc(ex, ey, 5.0f), white_at(1.0f));
-  push_fill(list, arc_desc(ex, ey, 2.5f, 2.6f, pi_f, two_pi_f), rgb8(232, 88, 74));
+  push_plain(list, circle_desc(ex, ey, 6.5f), outline_colour);
+  push_plain(list, circle_desc(ex, ey, 5.0f), white_at(1.0f));
+  push_plain(list, arc_desc(ex, ey, 2.5f, 2.6f, pi_f, two_pi_f), rgb8(232, 88, 74));
 }
 
 void paint_caught_fish(const WorldFrame& frame, DrawList& list, const Durivov& d, const Fishing& fi, float qx, float qy,
@@ -52,7 +52,7 @@ void paint_caught_fish(const WorldFrame& frame, DrawList& list, const Durivov& d
     draw_fish(list, fish, d.x, d.y - held_h + 3.0f * std::sin(8.0f * t), 1.5f, 0.25f * std::sin(10.0f * t), t);
     for (int j = 0; j < 3; ++j) {
       const float a = 2.1f * static_cast<float>(j) + 3.0f * t;
-      push_fill(list, circle_desc(d.x + 50.0f * std::cos(a), d.y - held_h + 22.0f * std::sin(a) - 10.0f, 3.0f),
+      push_plain(list, circle_desc(d.x + 50.0f * std::cos(a), d.y - held_h + 22.0f * std::sin(a) - 10.0f, 3.0f),
                 Rgba{1.0f, 0.95f, 0.6f, 0.9f});
     }
   }
@@ -65,7 +65,7 @@ void paint_fishing(const GameState& state, const WorldFrame& frame, DrawList& li
   const float fw = footprint_radius(*pond);
   const float bx = d.x - 0.35f * r * s, by = d.y - g * s;
   const float tx = bx - 70.0f, ty = by - 75.0f;
-  push_fill(list, capsule_desc(bx, by, tx, ty, 3.5f, 1.6f), rgb8(122, 79, 43));
+  push_plain(list, capsule_desc(bx, by, tx, ty, 3.5f, 1.6f), rgb8(122, 79, 43));
   const float dx = fi.place == 0 ? 22.0f : 52.0f, dy = fi.place == 0 ? -10.0f : 50.0f;
   const float qx = pond->x - 30.0f - 0.6f * fw + 0.3f * 1.15f * fw + dx, qy = pond->y + dy;
   const float f = fi.seconds, b = fi.bite_time;
@@ -76,13 +76,13 @@ void paint_fishing(const GameState& state, const WorldFrame& frame, DrawList& li
     ey = ty + (qy - ty) * u + 60.0f * std::sin(-pi_f * u);
   }
   if (f < b + 0.6f) {
-    push_fill(list, bezier_desc(tx, ty, (tx + ex) / 2.0f, (ty + ey) / 2.0f + 30.0f, ex, ey, 0.9f, 0.9f), white_at(0.8f));
+    push_plain(list, bezier_desc(tx, ty, (tx + ex) / 2.0f, (ty + ey) / 2.0f + 30.0f, ex, ey, 0.9f, 0.9f), white_at(0.8f));
     if (f < b) paint_float_bob(list, ex, ey);
   }
   if (f >= b && f < b + 1.0f) {
     const float since = f - b;
     for (float e : {0.0f, 0.3f}) {
-      push_fill(list, arc_desc(qx, qy, 30.0f * std::fmin(e + since, 1.0f) + 8.0f, 1.5f, 0.0f, two_pi_f),
+      push_plain(list, arc_desc(qx, qy, 30.0f * std::fmin(e + since, 1.0f) + 8.0f, 1.5f, 0.0f, two_pi_f),
                 white_at(0.6f * (1.0f - since)));
     }
   }
@@ -96,19 +96,19 @@ struct Flight {
 };
 
 void paint_coin(DrawList& list, float x, float y, float outer, float inner) {
-  push_fill(list, circle_desc(x, y, outer), dark_outline);
-  push_gradient(list, circle_desc(x, y, inner), rgb8(232, 244, 255), rgb8(159, 184, 216));
+  push_plain(list, circle_desc(x, y, outer), outline_colour);
+  push_plain(list, circle_desc(x, y, inner), rgb8(232, 244, 255), rgb8(159, 184, 216));
 }
 
 void paint_well_splash(DrawList& list, float mx, float my, float m) {
   constexpr float span = 2.2f - 1.3f;
   const float v = std::fmin((m - 1.3f) / span, 1.0f);
-  push_fill(list, arc_desc(mx, my, 30.0f * v + 8.0f, 1.6f, pi_f, two_pi_f), white_at(0.7f * (1.0f - v)));
+  push_plain(list, arc_desc(mx, my, 30.0f * v + 8.0f, 1.6f, pi_f, two_pi_f), white_at(0.7f * (1.0f - v)));
   for (int j = 0; j < 8; ++j) {
     const float c = static_cast<float>(j) * pi_f / 4.0f + 0.3f;
     const float x = mx + 45.0f * v * std::cos(c), y = my - 30.0f * v * std::fabs(std::sin(c)) - 70.0f * v;
-    push_fill(list, circle_desc(x, y, 4.5f * (1.0f - v) + 1.0f), Rgba{0.65f, 0.45f, 1.0f, 0.9f * (1.0f - v)});
-    push_fill(list, circle_desc(x, y, 2.0f * (1.0f - v) + 0.5f), white_at(0.9f * (1.0f - v)));
+    push_plain(list, circle_desc(x, y, 4.5f * (1.0f - v) + 1.0f), Rgba{0.65f, 0.45f, 1.0f, 0.9f * (1.0f - v)});
+    push_plain(list, circle_desc(x, y, 2.0f * (1.0f - v) + 0.5f), white_at(0.9f * (1.0f - v)));
   }
 }
 
@@ -165,7 +165,7 @@ void paint_butterflies(const GameState& state, const WorldFrame& frame, DrawList
       for (float o : {-1.0f, 1.0f}) {
         push_grown(list, ellipse_desc(bx + 8.0f * o * m, by - 3.0f, 10.0f * m + 1.5f, 11.0f, 0.4f * o), 1.2f, wing);
       }
-      push_fill(list, capsule_desc(bx, by - 7.0f, bx, by + 8.0f, 2.2f, 1.6f), dark_outline);
+      push_plain(list, capsule_desc(bx, by - 7.0f, bx, by + 8.0f, 2.2f, 1.6f), outline_colour);
     }
   }
 }
@@ -177,18 +177,18 @@ void paint_bubble(DrawList& list, const Bubble& b) {
     for (int j = 0; j < 8; ++j) {
       const float a = static_cast<float>(j) * pi_f / 4.0f;
       const float d = b.radius * (0.8f * v + 0.8f);
-      push_fill(list, circle_desc(cx + d * std::cos(a), cy + d * std::sin(a), 3.0f * (1.0f - v) + 1.0f),
+      push_plain(list, circle_desc(cx + d * std::cos(a), cy + d * std::sin(a), 3.0f * (1.0f - v) + 1.0f),
                 Rgba{0.85f, 0.95f, 1.0f, 0.8f * nan_clamp(1.0f - v, 0.0f, 1.0f)});
     }
     return;
   }
   const float r = std::fmin(3.0f * b.age, 1.0f) * b.radius;
   push_soft_shape(list, ellipse_desc(b.x, b.y, 0.6f * b.radius, 0.18f * b.radius), Rgba{0.0f, 0.1f, 0.0f, 0.12f}, 6.0f);
-  push_fill(list, circle_desc(cx, cy, r), Rgba{0.75f, 0.9f, 1.0f, 0.22f});
-  push_fill(list, arc_desc(cx, cy, r, 1.6f, 0.0f, two_pi_f), white_at(0.75f));
-  push_fill(list, arc_desc(cx, cy, r - 2.5f, 1.4f, 0.4f, 2.2f), Rgba{1.0f, 0.6f, 0.85f, 0.5f});
-  push_fill(list, arc_desc(cx, cy, r - 2.5f, 1.4f, 3.6f, 5.0f), Rgba{0.5f, 0.95f, 0.8f, 0.5f});
-  push_fill(list, ellipse_desc(cx - 0.35f * r, cy - 0.4f * r, 0.22f * r, 0.12f * r, -0.6f), white_at(0.8f));
+  push_plain(list, circle_desc(cx, cy, r), Rgba{0.75f, 0.9f, 1.0f, 0.22f});
+  push_plain(list, arc_desc(cx, cy, r, 1.6f, 0.0f, two_pi_f), white_at(0.75f));
+  push_plain(list, arc_desc(cx, cy, r - 2.5f, 1.4f, 0.4f, 2.2f), Rgba{1.0f, 0.6f, 0.85f, 0.5f});
+  push_plain(list, arc_desc(cx, cy, r - 2.5f, 1.4f, 3.6f, 5.0f), Rgba{0.5f, 0.95f, 0.8f, 0.5f});
+  push_plain(list, ellipse_desc(cx - 0.35f * r, cy - 0.4f * r, 0.22f * r, 0.12f * r, -0.6f), white_at(0.8f));
   if (b.goods != 4) draw_goods_icon(list, b.goods, cx, cy, 0.38f * r);
 }
 
@@ -198,7 +198,7 @@ void paint_label(DrawList& list, const FloatingText& ft, float k) {
   const float a = ft.age;
   const float y = ft.y - (a / 1.4f) * 55.0f * k;
   const float alpha = nan_clamp(std::fmin(6.0f * a, 1.0f - a / 1.4f), 0.0f, 1.0f);
-  push_fill(list, box_desc(ft.x, y, hw, 21.0f * k, std::fmin(hw, 21.0f * k)), Rgba{0.1f, 0.12f, 0.09f, 0.8f * alpha});
+  push_plain(list, box_desc(ft.x, y, hw, 21.0f * k, std::fmin(hw, 21.0f * k)), Rgba{0.1f, 0.12f, 0.09f, 0.8f * alpha});
   draw_goods_icon(list, ft.goods, ft.x - hw + 24.0f * k, y, 11.0f * k);
   const Rgba colour = ft.full != 0 ? rgb8(154, 154, 146, alpha) : rgb8(255, 246, 216, alpha);
   draw_text(list, text, ft.x - hw + 42.0f * k, y, 28.0f * k, colour, 0);
@@ -224,25 +224,25 @@ void paint_kite(const GameState& state, const WorldFrame& frame, DrawList& list,
   const V2 b = along(k, -34.0f, a), top = along(k, 38.0f, a);
   const V2 s1 = along(along(k, 6.0f, a), 26.0f, perp), s2 = along(along(k, 6.0f, a), -26.0f, perp);
   const V2 m{(h.x + b.x) / 2.0f, (h.y + b.y) / 2.0f + 16.0f};
-  push_fill(list, capsule_desc(h.x, h.y, m.x, m.y, 1.1f, 1.1f), white_at(0.85f));
-  push_fill(list, capsule_desc(m.x, m.y, b.x, b.y, 1.1f, 1.1f), white_at(0.85f));
+  push_plain(list, capsule_desc(h.x, h.y, m.x, m.y, 1.1f, 1.1f), white_at(0.85f));
+  push_plain(list, capsule_desc(m.x, m.y, b.x, b.y, 1.1f, 1.1f), white_at(0.85f));
   V2 prev = b;
   for (int j = 0; j < 5; ++j) {
     const float fj = static_cast<float>(j);
     const V2 end = along(along(b, -14.0f * (fj + 1.0f), a), 7.0f * std::sin(1.1f * fj + 4.0f * frame.t), V2{-a.y, a.x});
-    push_fill(list, capsule_desc(prev.x, prev.y, end.x, end.y, 1.0f, 1.0f), white_at(0.8f));
-    push_fill(list, circle_desc(end.x, end.y, 4.2f), j % 2 == 0 ? cp : cq);
+    push_plain(list, capsule_desc(prev.x, prev.y, end.x, end.y, 1.0f, 1.0f), white_at(0.8f));
+    push_plain(list, circle_desc(end.x, end.y, 4.2f), j % 2 == 0 ? cp : cq);
     prev = end;
   }
   const ShapeDesc upper = triangle_desc(top.x, top.y, s1.x, s1.y, s2.x, s2.y, 1.5f);
   const ShapeDesc lower = triangle_desc(b.x, b.y, s1.x, s1.y, s2.x, s2.y, 1.5f);
-  push_fill(list, inflate_shape(upper, 2.0f), dark_outline);
-  push_fill(list, inflate_shape(lower, 2.0f), dark_outline);
-  push_fill(list, upper, cp);
-  push_fill(list, lower, cq);
+  push_plain(list, inflate_shape(upper, 2.0f), outline_colour);
+  push_plain(list, inflate_shape(lower, 2.0f), outline_colour);
+  push_plain(list, upper, cp);
+  push_plain(list, lower, cq);
   const Rgba spar{0.16f, 0.13f, 0.10f, 0.7f};
-  push_fill(list, capsule_desc(top.x, top.y, b.x, b.y, 1.1f, 1.1f), spar);
-  push_fill(list, capsule_desc(s1.x, s1.y, s2.x, s2.y, 1.1f, 1.1f), spar);
+  push_plain(list, capsule_desc(top.x, top.y, b.x, b.y, 1.1f, 1.1f), spar);
+  push_plain(list, capsule_desc(s1.x, s1.y, s2.x, s2.y, 1.1f, 1.1f), spar);
 }
 
 void paint_kites(const GameState& state, const WorldFrame& frame, DrawList& list) {
@@ -260,8 +260,8 @@ void paint_burner(const WorldFrame& frame, DrawList& list, float x2, float top, 
   const float l = (30.0f * boost + 10.0f) * (0.2f * flick + 0.8f);
   const float z = top + 94.0f;
   push_glow(list, circle_desc(x2, z - 0.4f * l, 22.0f * boost + 14.0f), Rgba{1.0f, 0.65f, 0.25f, 0.35f + 0.35f * boost}, 14.0f);
-  push_fill(list, triangle_desc(x2 - 5.0f, z, x2 + 5.0f, z, x2, z - l, 3.0f), rgb8(255, 154, 46));
-  push_fill(list, triangle_desc(x2 - 2.5f, z, x2 + 2.5f, z, x2, z - 0.6f * l, 2.0f), rgb8(255, 242, 160));
+  push_plain(list, triangle_desc(x2 - 5.0f, z, x2 + 5.0f, z, x2, z - l, 3.0f), rgb8(255, 154, 46));
+  push_plain(list, triangle_desc(x2 - 2.5f, z, x2 + 2.5f, z, x2, z - 0.6f * l, 2.0f), rgb8(255, 242, 160));
 }
 
 void paint_balloon(const GameState& state, const WorldFrame& frame, DrawList& list, OutlineGroup& group,
@@ -277,19 +277,19 @@ void paint_balloon(const GameState& state, const WorldFrame& frame, DrawList& li
   const Rgba side = hsl_to_rgba(fract_f32(u + 0.5f), 0.7f, 0.62f);
   const Rgba rope = rgb8(107, 74, 43);
   for (float e : {-1.0f, 1.0f}) {
-    push_fill(list, capsule_desc(x1 + 14.0f * e, top + 60.72f, x2 + 11.0f * e, top + 120.0f, 1.2f, 1.2f), rope);
+    push_plain(list, capsule_desc(x1 + 14.0f * e, top + 60.72f, x2 + 11.0f * e, top + 120.0f, 1.2f, 1.2f), rope);
   }
   push_outlined_solid(group, triangle_desc(x1 - 20.0f, top + 58.72f, x1 + 20.0f, top + 58.72f, x1, top + 72.72f, 3.0f), p);
   push_outlined(group, ellipse_desc(x, top, 56.0f, 66.0f), p, p);
   push_outlined_solid(group, box_desc(x2, top + 129.0f, 14.0f, 11.0f, 3.0f), rgb8(154, 106, 53));
-  flush_outlined(group, list, dark_outline, 2.5f);
+  flush_outlined(group, list, outline_colour, 2.5f);
   constexpr float stripes[3][2] = {{0.0f, 0.34f}, {0.62f, 0.2f}, {-0.62f, 0.2f}};
   for (const auto& s : stripes) {
-    push_fill(list, ellipse_desc(x + 0.55f * 56.0f * s[0], top, 56.0f * s[1], 66.0f * (1.0f - 0.3f * std::fabs(s[0]))),
+    push_plain(list, ellipse_desc(x + 0.55f * 56.0f * s[0], top, 56.0f * s[1], 66.0f * (1.0f - 0.3f * std::fabs(s[0]))),
               s[0] == 0.0f ? q : side);
   }
-  push_fill(list, ellipse_desc(x - 16.8f, top - 26.4f, 11.2f, 9.24f, -0.6f), white_at(0.28f));
-  push_fill(list, capsule_desc(x2 - 14.0f, top + 126.0f, x2 + 14.0f, top + 126.0f, 1.2f, 1.2f), rope);
+  push_plain(list, ellipse_desc(x - 16.8f, top - 26.4f, 11.2f, 9.24f, -0.6f), white_at(0.28f));
+  push_plain(list, capsule_desc(x2 - 14.0f, top + 126.0f, x2 + 14.0f, top + 126.0f, 1.2f, 1.2f), rope);
   paint_burner(frame, list, x2, top, rider.monster, boost);
 }
 

@@ -6,12 +6,10 @@
 
 #include "base/numeric.h"
 #include "durivov/genome/colour.h"
-#include "game/draw_world/object_shapes.h"
+#include "gfx/shape_words.h"
 
 namespace wendle {
 namespace {
-
-using namespace shape;
 
 struct Point {
   float x = 0.0f;
@@ -29,14 +27,8 @@ struct FishFrame {
 };
 
 ShapeDesc triangle_of(Point p, Point q, Point r, float rounding) {
-  return triangle(p.x, p.y, q.x, q.y, r.x, r.y, rounding);
+  return triangle_desc(p.x, p.y, q.x, q.y, r.x, r.y, rounding);
 }
-
-Rgba scaled(const Rgba& c, float k) {
-  return {nan_clamp(c.r * k, 0.0f, 1.0f), nan_clamp(c.g * k, 0.0f, 1.0f), nan_clamp(c.b * k, 0.0f, 1.0f), c.a};
-}
-
-Rgba with_alpha(const Rgba& c, float a) { return {c.r, c.g, c.b, a}; }
 
 void draw_outlined_parts(DrawList& list, const FishInfo& fish, const FishFrame& f, float len, float hgt, float s,
                          float a, float t) {
@@ -60,8 +52,8 @@ void draw_outlined_parts(DrawList& list, const FishInfo& fish, const FishFrame& 
     top = hsl_to_rgba(fract_f32(0.2f * t), 0.8f, 0.7f);
     bottom = hsl_to_rgba(fract_f32(0.2f * t + 0.5f), 0.8f, 0.65f);
   }
-  push_outlined(group, ellipse(f.x, f.y, len, hgt, a), top, bottom);
-  flush_outlined(group, list, outline_brown, 2.0f);
+  push_outlined(group, ellipse_desc(f.x, f.y, len, hgt, a), top, bottom);
+  flush_outlined(group, list, outline_colour, 2.0f);
 }
 
 void draw_markings(DrawList& list, const FishInfo& fish, const FishFrame& f, float len, float hgt, float s) {
@@ -70,14 +62,14 @@ void draw_markings(DrawList& list, const FishInfo& fish, const FishFrame& f, flo
     for (const float k : {-0.35f, 0.05f, 0.45f}) {
       const Point p = f.at(k * len, 0.8f * hgt);
       const Point q = f.at((k - 0.08f) * len, -0.8f * hgt);
-      plain(list, capsule(p.x, p.y, q.x, q.y, 2.4f * s, 2.0f * s), stripe);
+      push_plain(list, capsule_desc(p.x, p.y, q.x, q.y, 2.4f * s, 2.0f * s), stripe);
     }
   } else if (fish.pattern == 2) {
     const Rgba spot = with_alpha(fish.fin, 0.75f);
     constexpr std::array<Point, 4> spots{{{-0.3f, 0.3f}, {0.05f, -0.35f}, {0.25f, 0.25f}, {-0.5f, -0.2f}}};
     for (const Point& k : spots) {
       const Point p = f.at(k.x * len, k.y * hgt);
-      plain(list, circle(p.x, p.y, 2.6f * s), spot);
+      push_plain(list, circle_desc(p.x, p.y, 2.6f * s), spot);
     }
   }
 }
@@ -85,9 +77,9 @@ void draw_markings(DrawList& list, const FishInfo& fish, const FishFrame& f, flo
 void draw_eyes(DrawList& list, const FishInfo& fish, const FishFrame& f, float len, float hgt, float s) {
   for (int i = 0; i < fish.eye_style; ++i) {
     const Point e = f.at((0.5f - 0.18f * static_cast<float>(i)) * len, (i == 1 ? 0.55f : 0.3f) * hgt);
-    plain(list, circle(e.x, e.y, 4.4f * s), Rgba{1.0f, 1.0f, 1.0f, 1.0f});
+    push_plain(list, circle_desc(e.x, e.y, 4.4f * s), Rgba{1.0f, 1.0f, 1.0f, 1.0f});
     const Point pupil = f.step(e, 1.2f * s, 0.0f);
-    plain(list, circle(pupil.x, pupil.y, 2.3f * s), outline_brown);
+    push_plain(list, circle_desc(pupil.x, pupil.y, 2.3f * s), outline_colour);
   }
 }
 
@@ -97,16 +89,16 @@ void draw_features(DrawList& list, const FishInfo& fish, const FishFrame& f, flo
     for (const float k : {-1.0f, 1.0f}) {
       const Point c = f.step(root, 10.0f * s, 6.0f * k * s);
       const Point e = f.step(root, 4.0f * s, 14.0f * k * s);
-      plain(list, bezier(root.x, root.y, c.x, c.y, e.x, e.y, 1.3f * s, 0.5f * s), outline_brown);
+      push_plain(list, bezier_desc(root.x, root.y, c.x, c.y, e.x, e.y, 1.3f * s, 0.5f * s), outline_colour);
     }
   }
   if (fish.crown) {
     const Point c = f.at(0.35f * len, 0.95f * hgt);
     for (const float k : {-1.0f, 0.0f, 1.0f}) {
-      plain(list,
+      push_plain(list,
             triangle_of(f.step(c, (6.0f * k - 3.0f) * s, 0.0f), f.step(c, (6.0f * k + 3.0f) * s, 0.0f),
                         f.step(c, 6.0f * k * s, 9.0f * s), 0.5f),
-            rgb(255, 216, 77));
+            rgb8(255, 216, 77));
     }
   }
 }
@@ -120,14 +112,14 @@ void draw_fish(DrawList& list, const FishInfo& fish, float x, float y, float s, 
   draw_outlined_parts(list, fish, f, len, hgt, s, a, t);
   draw_markings(list, fish, f, len, hgt, s);
   const Point fin = f.at(0.1f * len, -0.25f * hgt);
-  plain(list, ellipse(fin.x, fin.y, 0.2f * len, 0.25f * hgt, a + 0.5f), fish.fin);
+  push_plain(list, ellipse_desc(fin.x, fin.y, 0.2f * len, 0.25f * hgt, a + 0.5f), fish.fin);
   draw_eyes(list, fish, f, len, hgt, s);
   draw_features(list, fish, f, len, hgt, s);
 }
 
 FishInfo dark_fish(const FishInfo& fish) {
   FishInfo dark = fish;
-  dark.body = shape::rgb(36, 52, 60);
+  dark.body = rgb8(36, 52, 60);
   dark.fin = dark.body;
   dark.pattern = 0;
   dark.eye_style = 0;

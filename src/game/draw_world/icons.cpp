@@ -9,11 +9,11 @@
 #include <span>
 
 #include "gfx/font_atlas.h"
+#include "gfx/shape_words.h"
 
 namespace wendle {
 namespace {
 
-constexpr Rgba goods_outline{0.16f, 0.13f, 0.10f, 1.0f};
 constexpr Rgba icon_outline{0.13f, 0.11f, 0.09f, 1.0f};
 constexpr Rgba white{1.0f, 1.0f, 1.0f, 1.0f};
 constexpr float pi = std::numbers::pi_v<float>;
@@ -47,11 +47,7 @@ struct IconPart {
 };
 IconPart solid(const ShapeDesc& desc, const Rgba& colour) { return {desc, colour, colour}; }
 
-void push_part(DrawList& list, const IconPart& part) {
-  push_shape(list, make_shape_instance(part.desc, part.top, part.bottom, list.space & 1u, 0.0f));
-}
-
-void push_plain(DrawList& list, const ShapeDesc& desc, const Rgba& colour) { push_part(list, solid(desc, colour)); }
+void push_part(DrawList& list, const IconPart& part) { push_plain(list, part.desc, part.top, part.bottom); }
 
 // A group's outlines all come before its fills, so touching parts share one outline.
 void push_outlined_parts(DrawList& list, std::span<const IconPart> parts, const Rgba& outline, float width) {
@@ -87,7 +83,7 @@ void push_star(DrawList& list, const IconFrame& f, float r, const Rgba& colour) 
 
 void goods_food(DrawList& list, const IconFrame& f, float w) {
   constexpr std::array<std::array<float, 2>, 3> berries{{{-0.45f, 0.2f}, {0.45f, 0.2f}, {0.0f, -0.35f}}};
-  for (const auto& b : berries) push_plain(list, inflate_shape(circle(f, b[0], b[1], 0.52f), w), goods_outline);
+  for (const auto& b : berries) push_plain(list, inflate_shape(circle(f, b[0], b[1], 0.52f), w), outline_colour);
   for (const auto& b : berries) {
     push_part(list, {circle(f, b[0], b[1], 0.52f), {1.0f, 0.42f, 0.37f, 1.0f}, {0.78f, 0.20f, 0.16f, 1.0f}});
     push_plain(list, circle(f, b[0] - 0.15f, b[1] - 0.18f, 0.14f), {1.0f, 1.0f, 1.0f, 0.7f});
@@ -99,7 +95,7 @@ void goods_wood(DrawList& list, const IconFrame& f, float w) {
   push_outlined_parts(list,
                       {{capsule(f, -0.9f, 0.25f, 0.9f, -0.25f, 0.5f, 0.5f), {0.77f, 0.53f, 0.31f, 1.0f},
                         {0.54f, 0.33f, 0.19f, 1.0f}}},
-                      goods_outline, w);
+                      outline_colour, w);
   push_plain(list, ellipse(f, 0.9f, -0.25f, 0.32f, 0.42f), {0.91f, 0.76f, 0.56f, 1.0f});
   push_plain(list, circle(f, 0.9f, -0.25f, 0.13f), {0.66f, 0.42f, 0.24f, 1.0f});
 }
@@ -108,7 +104,7 @@ void goods_stone(DrawList& list, const IconFrame& f, float w) {
   push_outlined_parts(list,
                       {{ellipse(f, 0.0f, 0.0f, 0.95f, 0.7f, -0.2f), {0.77f, 0.80f, 0.82f, 1.0f},
                         {0.48f, 0.52f, 0.56f, 1.0f}}},
-                      goods_outline, w);
+                      outline_colour, w);
   push_plain(list, ellipse(f, -0.3f, -0.25f, 0.3f, 0.16f, -0.2f), {1.0f, 1.0f, 1.0f, 0.45f});
 }
 
@@ -118,7 +114,7 @@ void goods_essence(DrawList& list, const IconFrame& f, float w) {
                         {0.64f, 0.42f, 0.94f, 1.0f}},
                        {triangle(f, {-0.7f, 0.2f, 0.7f, 0.2f, 0.0f, 1.0f}, 0.12f), {0.60f, 0.37f, 0.91f, 1.0f},
                         {0.42f, 0.21f, 0.72f, 1.0f}}},
-                      goods_outline, w);
+                      outline_colour, w);
 }
 
 // ---- the icon set, by kind ----

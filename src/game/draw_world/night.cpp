@@ -6,7 +6,7 @@
 #include "durivov/genome/colour.h"
 #include "game/draw_world/paint_hash.h"
 #include "game/draw_world/small_painters.h"
-#include "game/draw_world/world_shapes.h"
+#include "gfx/shape_words.h"
 #include "music/tunes.h"
 
 namespace wendle {
@@ -68,11 +68,11 @@ void paint_lantern(const WorldFrame& frame, DrawList& list, const Lantern& l) {
   const float f = 0.15f * std::sin(p + 11.0f * frame.t) + 0.85f;
   glow_circle(list, px, py, 46.0f * z, Rgba{1.0f, 0.65f, 0.25f, 0.45f * g * f}, 34.0f * z);
   const ShapeDesc paper = box_desc(px, py - z, 14.0f * z, 17.0f * z, 9.0f * z);
-  push_fill(list, paper, with_alpha(hsl_to_rgba(c + 0.03f, 0.85f, 0.62f), g));
+  push_plain(list, paper, with_alpha(hsl_to_rgba(c + 0.03f, 0.85f, 0.62f), g));
   push_glow(list, paper, Rgba{1.0f, 0.55f, 0.2f, 0.35f * g * f}, 4.0f * z);
   const Rgba rib = with_alpha(hsl_to_rgba(c + 0.02f, 0.8f, 0.45f), g);
   for (float o : {-6.0f, 4.0f}) {
-    push_fill(list, capsule_desc(px - 13.0f * z, py + o * z, px + 13.0f * z, py + o * z, 1.2f * z, 1.2f * z), rib);
+    push_plain(list, capsule_desc(px - 13.0f * z, py + o * z, px + 13.0f * z, py + o * z, 1.2f * z, 1.2f * z), rib);
   }
   glow_circle(list, px, py + 6.0f * z, 9.0f * z, Rgba{1.0f, 0.9f, 0.5f, 0.9f * g * f}, 6.0f * z);
 }
@@ -108,7 +108,7 @@ void paint_burst(DrawList& list, const Burst& b) {
     const Rgba e = hsl_to_rgba(spark_hue(scheme, b.hue, k), 0.95f, 0.65f);
     const float px = cx + d * std::cos(a), py = cy + 0.8f * d * std::sin(a) + drop;
     glow_circle(list, px, py, 2.2f * r, with_alpha(e, 0.45f * v), 2.0f * r);
-    push_fill(list, circle_desc(px, py, 0.7f * r), Rgba{1.0f, 1.0f, 0.95f, 0.9f * v});
+    push_plain(list, circle_desc(px, py, 0.7f * r), Rgba{1.0f, 1.0f, 0.95f, 0.9f * v});
     if (scheme == 1) {
       push_glow(list, capsule_desc(cx + 0.8f * d * std::cos(a), cy + 0.64f * d * std::sin(a) + 0.7f * drop, px, py, 1.5f, 2.5f),
                 with_alpha(e, 0.3f * v), 3.0f);
@@ -128,8 +128,8 @@ void paint_snowfall(const WorldFrame& frame, DrawList& list) {
     const float fall = (22.0f + 22.0f * key_unit(k, 2)) * frame.t;
     const float y = v.y + wrap_into(fall + v.h * key_unit(k, 1), v.h);
     const float r = 1.8f + 2.0f * key_unit(k, 4);
-    push_fill(list, circle_desc(x, y, r + 0.8f), Rgba{0.55f, 0.65f, 0.78f, 0.45f});
-    push_fill(list, circle_desc(x, y, r), white_at(0.92f));
+    push_plain(list, circle_desc(x, y, r + 0.8f), Rgba{0.55f, 0.65f, 0.78f, 0.45f});
+    push_plain(list, circle_desc(x, y, r), white_at(0.92f));
   }
 }
 

@@ -7,28 +7,10 @@
 
 #include "durivov/genome/colour.h"
 #include "game/draw_world/paint_hash.h"
+#include "gfx/shape_words.h"
 
 namespace wendle {
 namespace {
-
-constexpr Rgba rgb8(int r, int g, int b) {
-  return {static_cast<float>(r) / 255.0f, static_cast<float>(g) / 255.0f, static_cast<float>(b) / 255.0f, 1.0f};
-}
-
-void push_gradient(DrawList& list, const ShapeDesc& desc, const Rgba& top, const Rgba& bottom) {
-  push_shape(list, make_shape_instance(desc, top, bottom, list.space & 1u, 0.0f));
-}
-void push_plain(DrawList& list, const ShapeDesc& desc, const Rgba& colour) {
-  push_gradient(list, desc, colour, colour);
-}
-
-ShapeDesc circle(float x, float y, float r) { return {ShapeTag::ellipse, {0.0f, x, y, r, r}}; }
-ShapeDesc capsule(float ax, float ay, float ra, float bx, float by, float rb) {
-  return {ShapeTag::capsule, {ra, rb, ax, ay, bx, by}};
-}
-ShapeDesc box(float cx, float cy, float hw, float hh, float corner) {
-  return {ShapeTag::box, {corner, 0.0f, cx, cy, hw, hh}};
-}
 
 struct TuftSeason {
   float hue, saturation, lightness;
@@ -49,12 +31,12 @@ void push_glow(DrawList& list, const ShapeDesc& desc, const Rgba& colour, float 
 void draw_flower(DrawList& list, std::uint32_t kind, float sway, float x, float y) {
   constexpr std::array<float, 5> hues{0.0f, 0.13f, 0.8f, 0.58f, 0.95f};
   const Rgba petal = hsl_to_rgba(hues[kind % 5], 0.75f, 0.75f);
-  push_plain(list, capsule(x, y, 1.2f, x + sway, y - 12.0f, 1.2f), rgb8(79, 138, 60));
+  push_plain(list, capsule_desc(x, y, x + sway, y - 12.0f, 1.2f, 1.2f), rgb8(79, 138, 60));
   for (int i = 0; i < 5; ++i) {
     const float a = 2.0f * std::numbers::pi_v<float> * static_cast<float>(i) / 5.0f;
-    push_plain(list, circle(x + sway + 4.0f * std::cos(a), y - 14.0f + 4.0f * std::sin(a), 3.0f), petal);
+    push_plain(list, circle_desc(x + sway + 4.0f * std::cos(a), y - 14.0f + 4.0f * std::sin(a), 3.0f), petal);
   }
-  push_plain(list, circle(x + sway, y - 14.0f, 2.4f), rgb8(255, 224, 102));
+  push_plain(list, circle_desc(x + sway, y - 14.0f, 2.4f), rgb8(255, 224, 102));
 }
 
 void draw_grass_tuft(DrawList& list, std::uint32_t variant, float sway, std::uint8_t season, float x, float y) {
@@ -66,7 +48,7 @@ void draw_grass_tuft(DrawList& list, std::uint32_t variant, float sway, std::uin
     const float fi = static_cast<float>(i);
     const auto j = static_cast<std::uint32_t>(i + 1);
     const float tip_y = y - 17.0f - 4.0f * lowbias_unit(e + j);
-    push_plain(list, capsule(x + 5.0f * fi, y, 2.2f, x + 11.0f * fi + sway, tip_y, 0.5f), colour);
+    push_plain(list, capsule_desc(x + 5.0f * fi, y, x + 11.0f * fi + sway, tip_y, 2.2f, 0.5f), colour);
   }
 }
 
@@ -78,16 +60,16 @@ void draw_pebble(DrawList& list, float x, float y, float radius, const Rgba& fil
 
 void draw_buckeye(DrawList& list, float x, float y, float scale) {
   const float c = scale;
-  push_plain(list, circle(x, y, 9.0f * c), painter_outline_colour);
-  push_gradient(list, circle(x, y, 7.5f * c), rgb8(154, 90, 44), rgb8(90, 48, 22));
+  push_plain(list, circle_desc(x, y, 9.0f * c), outline_colour);
+  push_plain(list, circle_desc(x, y, 7.5f * c), rgb8(154, 90, 44), rgb8(90, 48, 22));
   push_plain(list, {ShapeTag::ellipse, {0.0f, x, y + 2.5f * c, 4.5f * c, 3.0f * c}}, rgb8(217, 192, 142));
-  push_plain(list, circle(x - 2.5f * c, y - 3.0f * c, 1.8f * c), {1.0f, 1.0f, 1.0f, 0.6f});
+  push_plain(list, circle_desc(x - 2.5f * c, y - 3.0f * c, 1.8f * c), {1.0f, 1.0f, 1.0f, 0.6f});
 }
 
 void draw_heart(DrawList& list, float x, float y, float size, const Rgba& colour) {
   const float c = size;
-  push_plain(list, circle(x - 0.5f * c, y - 0.2f * c, 0.62f * c), colour);
-  push_plain(list, circle(x + 0.5f * c, y - 0.2f * c, 0.62f * c), colour);
+  push_plain(list, circle_desc(x - 0.5f * c, y - 0.2f * c, 0.62f * c), colour);
+  push_plain(list, circle_desc(x + 0.5f * c, y - 0.2f * c, 0.62f * c), colour);
   push_plain(list,
              {ShapeTag::triangle,
               {0.05f * c, x - 1.08f * c, y - 0.05f * c, x + 1.08f * c, y - 0.05f * c, x, y + 1.05f * c}},
@@ -96,10 +78,10 @@ void draw_heart(DrawList& list, float x, float y, float size, const Rgba& colour
 
 void draw_pot(DrawList& list, float x, float y, float scale) {
   const float c = scale;
-  const ShapeDesc body = box(x, y - 6.0f * c, 11.0f * c, 8.0f * c, std::min({3.0f * c, 11.0f * c, 8.0f * c}));
-  push_plain(list, inflate_shape(body, 2.0f), painter_outline_colour);
-  push_gradient(list, body, rgb8(217, 119, 74), rgb8(164, 80, 44));
-  push_plain(list, box(x, y - 14.0f * c, 13.0f * c, 3.0f * c, std::min({2.0f * c, 13.0f * c, 3.0f * c})),
+  const ShapeDesc body = box_desc(x, y - 6.0f * c, 11.0f * c, 8.0f * c, std::min({3.0f * c, 11.0f * c, 8.0f * c}));
+  push_plain(list, inflate_shape(body, 2.0f), outline_colour);
+  push_plain(list, body, rgb8(217, 119, 74), rgb8(164, 80, 44));
+  push_plain(list, box_desc(x, y - 14.0f * c, 13.0f * c, 3.0f * c, std::min({2.0f * c, 13.0f * c, 3.0f * c})),
              rgb8(229, 138, 90));
 }
 
@@ -107,12 +89,12 @@ void draw_music_note(DrawList& list, float x, float y, float scale, const Rgba& 
   const float c = scale;
   const std::array<ShapeDesc, 3> parts{
       ShapeDesc{ShapeTag::ellipse, {-0.35f, x, y, 9.0f * c, 6.5f * c}},
-      capsule(x + 7.5f * c, y - 2.0f * c, 2.0f * c, x + 7.5f * c, y - 30.0f * c, 2.0f * c),
+      capsule_desc(x + 7.5f * c, y - 2.0f * c, x + 7.5f * c, y - 30.0f * c, 2.0f * c, 2.0f * c),
       ShapeDesc{ShapeTag::bezier,
                 {2.4f * c, 1.2f * c, x + 7.5f * c, y - 30.0f * c, x + 18.0f * c, y - 22.0f * c, x + 15.0f * c,
                  y - 12.0f * c}}};
   // All outlines first, so the three parts share one outline.
-  for (const ShapeDesc& p : parts) push_plain(list, inflate_shape(p, 1.6f * c), painter_outline_colour);
+  for (const ShapeDesc& p : parts) push_plain(list, inflate_shape(p, 1.6f * c), outline_colour);
   for (const ShapeDesc& p : parts) push_plain(list, p, colour);
 }
 

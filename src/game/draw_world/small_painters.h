@@ -8,9 +8,6 @@
 
 namespace wendle {
 
-// The one dark brown the painters outline with, unless a painter names another colour.
-inline constexpr Rgba painter_outline_colour{0.16f, 0.13f, 0.10f, 1.0f};
-
 // Additive: brightens what lies under it and never darkens; no wobble and no lighting modes.
 void push_glow(DrawList& list, const ShapeDesc& desc, const Rgba& colour, float softness);
 // Kinds repeat every five colours: red, orange, violet, blue, pink. (x, y) is the foot of the stem.

@@ -1,6 +1,6 @@
 #include "game/draw_world/snow.h"
 
-#include "game/draw_world/tree_shapes.h"
+#include "gfx/shape_words.h"
 
 namespace wendle {
 

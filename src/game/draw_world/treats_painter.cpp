@@ -8,7 +8,7 @@
 #include "durivov/genome/colour.h"
 #include "game/draw_world/paint_hash.h"
 #include "game/draw_world/small_painters.h"
-#include "game/draw_world/world_shapes.h"
+#include "gfx/shape_words.h"
 #include "game/draw_world/world_sort.h"
 #include "game/lookup.h"
 
@@ -18,12 +18,6 @@ namespace {
 constexpr Rgba face_dark = rgb8(42, 51, 64);
 constexpr Rgba stick_brown = rgb8(107, 74, 43);
 
-Rgba scaled(const Rgba& c, float m) {
-  return Rgba{std::fmin(c.r * m, 1.0f), std::fmin(c.g * m, 1.0f), std::fmin(c.b * m, 1.0f), c.a};
-}
-Rgba mix(const Rgba& a, const Rgba& b, float f) {
-  return Rgba{a.r + (b.r - a.r) * f, a.g + (b.g - a.g) * f, a.b + (b.b - a.b) * f, a.a + (b.a - a.a) * f};
-}
 
 struct SnowBalls {
   float r1, r2, r3, y1, y2, y3;
@@ -45,18 +39,18 @@ void snow_face(DrawList& list, const SnowDurivov& s, const SnowBalls& b, float q
   const Rgba scarf = hsl_to_rgba(s.variation, 0.7f, 0.55f);
   const float x = s.x, r3 = b.r3, r2 = b.r2;
   const float sy = b.y3 + 0.8f * r3 * q;
-  push_fill(list, capsule_desc(x - 0.9f * r3, sy, x + 0.9f * r3, sy, 0.3f * r3, 0.3f * r3), scarf);
-  push_fill(list, capsule_desc(x + 0.55f * r3, sy, x + 0.7f * r3, sy + 20.0f * q, 0.26f * r3, 0.2f * r3), scarf);
+  push_plain(list, capsule_desc(x - 0.9f * r3, sy, x + 0.9f * r3, sy, 0.3f * r3, 0.3f * r3), scarf);
+  push_plain(list, capsule_desc(x + 0.55f * r3, sy, x + 0.7f * r3, sy + 20.0f * q, 0.26f * r3, 0.2f * r3), scarf);
   for (float side : {-1.0f, 1.0f}) {
     const float cx = x + 0.5f * r3 * side;
     const float top = b.y3 - 0.8f * r3 * q;
-    push_fill(list, triangle_desc(cx - 5.0f, top + 2.0f, cx + 5.0f, top + 2.0f, cx + 5.0f * side, top - 12.0f * k, 1.5f),
+    push_plain(list, triangle_desc(cx - 5.0f, top + 2.0f, cx + 5.0f, top + 2.0f, cx + 5.0f * side, top - 12.0f * k, 1.5f),
               rgb8(107, 143, 184));
-    push_fill(list, circle_desc(x + 0.34f * r3 * side, b.y3 - 0.12f * r3 * q, 0.14f * r3 * k), face_dark);
+    push_plain(list, circle_desc(x + 0.34f * r3 * side, b.y3 - 0.12f * r3 * q, 0.14f * r3 * k), face_dark);
   }
-  push_fill(list, arc_desc(x, b.y3 + 0.05f * r3 * q, 0.45f * r3, 1.5f, 0.35f, pi_f - 0.35f), face_dark);
-  push_fill(list, circle_desc(x, b.y2 - 0.15f * r2 * q, 0.09f * r2 * k), face_dark);
-  push_fill(list, circle_desc(x, b.y2 + 0.35f * r2 * q, 0.09f * r2 * k), face_dark);
+  push_plain(list, arc_desc(x, b.y3 + 0.05f * r3 * q, 0.45f * r3, 1.5f, 0.35f, pi_f - 0.35f), face_dark);
+  push_plain(list, circle_desc(x, b.y2 - 0.15f * r2 * q, 0.09f * r2 * k), face_dark);
+  push_plain(list, circle_desc(x, b.y2 + 0.35f * r2 * q, 0.09f * r2 * k), face_dark);
 }
 
 struct PumpkinSpot {
@@ -93,7 +87,7 @@ void paint_vines(DrawList& list, OutlineGroup& group, const Pumpkin& p, std::uin
       py = ny;
     }
   }
-  flush_outlined(group, list, dark_outline, 2.0f);
+  flush_outlined(group, list, outline_colour, 2.0f);
 }
 
 void paint_jack_face(const WorldFrame& frame, DrawList& list, float cx, float cy, float r, float z, std::size_t i,
@@ -105,11 +99,11 @@ void paint_jack_face(const WorldFrame& frame, DrawList& list, float cx, float cy
   push_glow(list, circle_desc(cx, cy, 1.8f * r), Rgba{1.0f, 0.6f, 0.15f, 0.45f * f * n * (1.0f - w)}, 1.4f * r);
   for (float s : {-1.0f, 1.0f}) {
     const float ex = cx + 0.62f * r * s;
-    push_fill(list,
+    push_plain(list,
               triangle_desc(ex - 0.2f * r, cy - 0.1f * r * z, ex + 0.2f * r, cy - 0.1f * r * z, ex, cy - 0.4f * r * z, 0.5f),
               face);
   }
-  push_fill(list, arc_desc(cx, cy + 0.05f * r * z, 0.6f * r, 2.2f, 0.4f, pi_f - 0.4f), face);
+  push_plain(list, arc_desc(cx, cy + 0.05f * r * z, 0.6f * r, 2.2f, 0.4f, pi_f - 0.4f), face);
 }
 
 void paint_pumpkin_spot(const WorldFrame& frame, DrawList& list, OutlineGroup& group, const Pumpkin& p,
@@ -127,10 +121,10 @@ void paint_pumpkin_spot(const WorldFrame& frame, DrawList& list, OutlineGroup& g
   push_outlined(group, ellipse_desc(cx, cy, 1.2f * r, 0.9f * r * z), top, base);
   push_outlined_solid(group, capsule_desc(cx, cy - 0.8f * r * z, cx + 3.0f, cy - 1.15f * r * z, 3.2f * f, 2.4f * f),
                       Rgba{0.3098f + 0.1098f * w, 0.4784f - 0.1882f * w, 0.1725f - 0.0039f * w, 1.0f});
-  flush_outlined(group, list, dark_outline, 2.0f);
+  flush_outlined(group, list, outline_colour, 2.0f);
   const Rgba rib{0.5f, 0.2f, 0.0f, 0.3f};
-  push_fill(list, arc_desc(cx - 0.45f * r, cy, 0.7f * r, 1.1f, -0.9f, 0.9f), rib);
-  push_fill(list, arc_desc(cx + 0.45f * r, cy, 0.7f * r, 1.1f, pi_f - 0.9f, pi_f + 0.9f), rib);
+  push_plain(list, arc_desc(cx - 0.45f * r, cy, 0.7f * r, 1.1f, -0.9f, 0.9f), rib);
+  push_plain(list, arc_desc(cx + 0.45f * r, cy, 0.7f * r, 1.1f, pi_f - 0.9f, pi_f + 0.9f), rib);
   if (carved && w < 1.0f) paint_jack_face(frame, list, cx, cy, r, z, i, w);
 }
 
@@ -172,22 +166,22 @@ void paint_bubble_machine(const WorldFrame& frame, DrawList& list, OutlineGroup&
   for (float side : {-33.0f, 33.0f}) {
     push_outlined(group, circle_desc(x + side, y - 9.0f, 15.0f), rgb8(106, 113, 120), rgb8(60, 65, 70));
   }
-  flush_outlined(group, list, dark_outline, 2.5f);
+  flush_outlined(group, list, outline_colour, 2.5f);
   constexpr float d[3] = {-18.0f, 0.0f, 18.0f};
   for (int i = 0; i < 3; ++i) {
-    push_fill(list, circle_desc(x + 1.5f * d[i], y - 39.0f, 7.5f), hsl_to_rgba(0.5f + 0.15f * static_cast<float>(i), 0.7f, 0.75f));
+    push_plain(list, circle_desc(x + 1.5f * d[i], y - 39.0f, 7.5f), hsl_to_rgba(0.5f + 0.15f * static_cast<float>(i), 0.7f, 0.75f));
   }
   const ShapeDesc bubble = ellipse_desc(x, y - 117.0f, 27.0f * std::fmax(std::fabs(std::cos(2.2f * frame.t)), 0.25f), 27.0f);
-  push_fill(list, inflate_shape(bubble, 5.0f), dark_outline);
-  push_fill(list, inflate_shape(bubble, 3.0f), rgb8(255, 138, 209));
-  push_fill(list, bubble, Rgba{0.85f, 0.95f, 1.0f, 0.35f});
+  push_plain(list, inflate_shape(bubble, 5.0f), outline_colour);
+  push_plain(list, inflate_shape(bubble, 3.0f), rgb8(255, 138, 209));
+  push_plain(list, bubble, Rgba{0.85f, 0.95f, 1.0f, 0.35f});
 }
 
 void paint_snow_durivov(const WorldFrame& frame, DrawList& list, OutlineGroup& group, const SnowDurivov& s) {
   const float m = snow_melt(static_cast<Season>(frame.view.season), frame.view.season_progress);
   const float q = 1.0f - 0.8f * m;
   if (m > 0.05f) {
-    push_fill(list, ellipse_desc(s.x, s.y + 2.0f, 60.0f * m + 40.0f, 14.0f * m + 11.0f),
+    push_plain(list, ellipse_desc(s.x, s.y + 2.0f, 60.0f * m + 40.0f, 14.0f * m + 11.0f),
               Rgba{0.62f, 0.78f, 0.92f, 0.7f * std::fmin(m, 0.9f)});
   }
   push_soft_shape(list, ellipse_desc(s.x, s.y, 58.0f, 14.0f), Rgba{0.2f, 0.3f, 0.5f, 0.25f}, 8.0f);
@@ -209,7 +203,7 @@ void paint_snow_durivov(const WorldFrame& frame, DrawList& list, OutlineGroup& g
       push_outlined_solid(group, capsule_desc(rx, ry, rx + 34.0f * side * a, ry + h * a * q, 2.6f, 1.8f), stick_brown);
     }
   }
-  flush_outlined(group, list, dark_outline, 2.5f);
+  flush_outlined(group, list, outline_colour, 2.5f);
   if (s.growth >= 0.85f) snow_face(list, s, b, q);
 }
 
@@ -223,13 +217,13 @@ void paint_pot(const GameState& state, DrawList& list, const Pot& pot) {
   const Point p = pot_point(wheel->x, wheel->y, pot.slot);
   push_soft_shape(list, ellipse_desc(p.x, p.y + 4.0f, 1.1f * sh.body, 0.3f * sh.body), Rgba{0.0f, 0.08f, 0.0f, 0.25f},
                   6.0f);
-  push_fill(list, capsule_desc(p.x, p.y - 0.3f * sh.body, p.x, p.y - sh.height, sh.body + 2.5f, sh.neck + 2.5f),
-            dark_outline);
+  push_plain(list, capsule_desc(p.x, p.y - 0.3f * sh.body, p.x, p.y - sh.height, sh.body + 2.5f, sh.neck + 2.5f),
+            outline_colour);
   Rgba low = scaled(c, 0.75f);
   low.a = 1.0f;
-  push_gradient(list, capsule_desc(p.x, p.y - 0.3f * sh.body, p.x, p.y - sh.height, sh.body, sh.neck), c, low);
-  push_fill(list, ellipse_desc(p.x, p.y - sh.height - 0.35f * sh.neck, 0.85f * sh.neck, 0.28f * sh.neck), scaled(c, 0.5f));
-  push_fill(list, capsule_desc(p.x - 0.35f * sh.body, p.y - 0.5f * sh.body, p.x - 0.35f * sh.neck, p.y - sh.height + 4.0f, 3.0f, 2.0f),
+  push_plain(list, capsule_desc(p.x, p.y - 0.3f * sh.body, p.x, p.y - sh.height, sh.body, sh.neck), c, low);
+  push_plain(list, ellipse_desc(p.x, p.y - sh.height - 0.35f * sh.neck, 0.85f * sh.neck, 0.28f * sh.neck), scaled(c, 0.5f));
+  push_plain(list, capsule_desc(p.x - 0.35f * sh.body, p.y - 0.5f * sh.body, p.x - 0.35f * sh.neck, p.y - sh.height + 4.0f, 3.0f, 2.0f),
             white_at(0.3f));
 }
 

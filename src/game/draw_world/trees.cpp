@@ -9,7 +9,7 @@
 #include "base/numeric.h"
 #include "game/draw_world/paint_hash.h"
 #include "game/draw_world/snow.h"
-#include "game/draw_world/tree_shapes.h"
+#include "gfx/shape_words.h"
 #include "game/grove.h"
 #include "game/world.h"
 
@@ -154,10 +154,6 @@ int spring_stage(const TreeLook& look, float p) { return season_step(p, look.lea
 int turn_step(const TreeLook& look, float p) { return season_step(p, look.turn_start, 0.15f, 4, 0); }
 int drop_step(const TreeLook& look, float p) { return season_step(p, look.drop_start, 0.12f, 4, 0); }
 
-Rgba mix(const Rgba& a, const Rgba& b, float t) {
-  return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t, a.a + (b.a - a.a) * t};
-}
-
 // ---- Trunk pieces -------------------------------------------------------------------------------------
 
 struct TrunkTop {
@@ -251,8 +247,7 @@ void draw_branch_snow(DrawList& list, const TreeKeys& k, const TreeLook& look, f
   for (std::uint32_t j = 0; j < blobs.size(); ++j) {
     const Offset e = branch_reach(k, look, blobs[j], j, c);
     push_plain(list,
-               capsule_desc(bx + 0.3f * e.x, by + 0.3f * e.y - 3.0f * c, 2.4f * c, bx + 0.75f * e.x,
-                            by + 0.75f * e.y - 2.0f * c, 1.4f * c),
+               capsule_desc(bx + 0.3f * e.x, by + 0.3f * e.y - 3.0f * c, bx + 0.75f * e.x, by + 0.75f * e.y - 2.0f * c, 2.4f * c, 1.4f * c),
                snow_white);
   }
 }
@@ -274,13 +269,13 @@ void draw_tier_snow(DrawList& list, const HemlockTier& t, float c) {
   const float lx = (t.axis - t.half_width + t.apex_x) * 0.5f;
   const float rx = (t.axis + t.half_width + t.apex_x) * 0.5f;
   const float my = (t.base + t.apex_y) * 0.5f;
-  push_plain(list, triangle_desc(3.0f, lx, my, rx, my, t.apex_x, t.apex_y), snow_white);
+  push_plain(list, triangle_desc(lx, my, rx, my, t.apex_x, t.apex_y, 3.0f), snow_white);
   for (const float q : {0.2f, 0.5f, 0.8f}) {
     push_plain(list, circle_desc(lx + (rx - lx) * q, my + 1.0f, 3.6f * c), snow_white);
   }
   const float reach = 0.92f * t.half_width;
   push_plain(list,
-             capsule_desc(t.axis - reach, t.base - 2.0f * c, 2.4f * c, t.axis + reach, t.base - 2.0f * c, 2.4f * c),
+             capsule_desc(t.axis - reach, t.base - 2.0f * c, t.axis + reach, t.base - 2.0f * c, 2.4f * c, 2.4f * c),
              snow_white);
 }
 
@@ -291,7 +286,7 @@ void draw_hemlock_tiers(DrawList& list, const TreeKeys& k, const TreeLook& look,
   for (std::uint32_t i = 0; i < tiers; ++i) {
     const HemlockTier t = hemlock_tier(k, look, x, y, c, h, i);
     push_outlined(group,
-                  triangle_desc(5.0f, t.axis - t.half_width, t.base, t.axis + t.half_width, t.base, t.apex_x, t.apex_y),
+                  triangle_desc(t.axis - t.half_width, t.base, t.axis + t.half_width, t.base, t.apex_x, t.apex_y, 5.0f),
                   colours.light, colours.mid);
   }
   flush_outlined(group, list, colours.dark, 2.6f);
@@ -326,11 +321,11 @@ void draw_buckeye_candles(DrawList& list, const TreeKeys& k, const TreeLook& loo
     const float e = cx + (points[i].x + 5.0f * k.sign(m + 1)) * look.mirror * c * h;
     const float base = cy + points[i].y * c * h;
     const float apex = e + k.sign(m + 2) * 2.0f * c;
-    push_plain(list, triangle_desc(2.4f * c, e - 5.5f * c, base, e + 5.5f * c, base, apex, base - 15.0f * c),
+    push_plain(list, triangle_desc(e - 5.5f * c, base, e + 5.5f * c, base, apex, base - 15.0f * c, 2.4f * c),
                rgb8(106, 90, 42));
     push_plain(
         list,
-        triangle_desc(2.0f * c, e - 4.2f * c, base - 0.8f * c, e + 4.2f * c, base - 0.8f * c, apex, base - 13.6f * c),
+        triangle_desc(e - 4.2f * c, base - 0.8f * c, e + 4.2f * c, base - 0.8f * c, apex, base - 13.6f * c, 2.0f * c),
         rgb8(251, 243, 200), rgb8(232, 210, 122));
   }
 }
@@ -419,10 +414,10 @@ void paint_trunk(DrawList& list, float x, float y, float c, const TreeLook& look
   push_soft_shape(list, ellipse_desc(x, y, half_width * c, 16.0f * c), ground_shadow, 10.0f);
   OutlineGroup group;
   // The 4 lifts the foot just off the ground line at every scale.
-  push_outlined(group, capsule_desc(x, y - 4.0f, shape.foot_radius * c, top.x, top.y, shape.top_radius * c),
+  push_outlined(group, capsule_desc(x, y - 4.0f, top.x, top.y, shape.foot_radius * c, shape.top_radius * c),
                 look.bark_light, look.bark_dark);
   if (look.species == sycamore) add_sycamore_branches(group, k, look, bark.branches, top, c);
-  flush_outlined(group, list, outline_brown, 2.5f);
+  flush_outlined(group, list, outline_colour, 2.5f);
   if (look.species == sycamore) draw_sycamore_bark(list, k, shape, bark.patches, x, y, top, c);
 
   draw_fallen_leaves(list, k, look, fallen_leaf_count(look, progress, season), half_width, x, y, c);
@@ -506,11 +501,11 @@ void draw_bare_branches(DrawList& list, float x, float y, float c, const TreeLoo
     for (const float s : {1.0f, -1.0f}) {
       const float tx = gx + twig * (0.7f * dx + 0.7f * s * -dy);
       const float ty = gy + twig * (0.7f * dy + 0.7f * s * dx);
-      push_outlined_solid(group, capsule_desc(gx, gy, 1.5f * c, tx, ty, 0.7f * c), look.bark_light);
+      push_outlined_solid(group, capsule_desc(gx, gy, tx, ty, 1.5f * c, 0.7f * c), look.bark_light);
       twig_ends[ends++] = {tx, ty};
     }
   }
-  flush_outlined(group, list, outline_brown, 2.0f);
+  flush_outlined(group, list, outline_colour, 2.0f);
   if (!buds) return;
   for (std::size_t i = 0; i < ends; ++i) {
     push_plain(list, circle_desc(twig_ends[i].x, twig_ends[i].y, 2.6f * c), rgb8(60, 106, 42));
@@ -527,7 +522,7 @@ void draw_seed_balls(DrawList& list, float cx, float cy, float c, float spread, 
     const float sx = cx + (candidates[i].x + 4.0f * k.sign(m + 1)) * mirror * c;
     const float sy = cy + (candidates[i].y - 8.0f) * c * spread;
     const float ball_y = sy + (10.0f + 3.0f * k.sign(m + 2)) * c;
-    push_plain(list, capsule_desc(sx, sy, 0.9f * c, sx, ball_y, 0.9f * c), rgb8(90, 67, 38));
+    push_plain(list, capsule_desc(sx, sy, sx, ball_y, 0.9f * c, 0.9f * c), rgb8(90, 67, 38));
     push_plain(list, circle_desc(sx, ball_y, 5.2f * c), rgb8(63, 44, 24));
     push_plain(list, circle_desc(sx, ball_y, 4.2f * c), rgb8(176, 138, 82), rgb8(122, 90, 48));
   }

@@ -12,8 +12,12 @@
 
 #include "game/calendar.h"
 #include "gfx/draw_list.h"
+#include "gfx/shape_words.h"
 
 namespace wendle {
+
+// The ground shadow under trees, stumps and rocks.
+inline constexpr Rgba ground_shadow{0.0f, 0.1f, 0.0f, 0.25f};
 
 // How one tree looks, fixed by its seed (the node id) and species.
 struct TreeLook {

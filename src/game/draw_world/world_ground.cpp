@@ -7,11 +7,11 @@
 #include "game/buildings.h"
 #include "game/draw_world/layer_cache.h"
 #include "game/draw_world/paint_hash.h"
+#include "game/draw_world/play_equipment.h"
 #include "game/draw_world/sky.h"
 #include "game/draw_world/small_painters.h"
 #include "game/draw_world/world_objects.h"
-#include "game/draw_world/world_pieces.h"
-#include "game/draw_world/world_shapes.h"
+#include "gfx/shape_words.h"
 #include "game/grove.h"
 #include "game/placement.h"
 
@@ -66,28 +66,30 @@ void paint_decor(const GameState& state, const WorldFrame& frame, DrawList& list
   const std::uint8_t season = frame.view.season;
   for (const DecorItem& d : decor_items(state, frame)) {
     if (d.kind == DecorKind::Pebble) {
-      push_fill(list, ellipse_desc(d.x, d.y, 7.0f, 4.5f), rgb8(154, 154, 140));
+      push_plain(list, ellipse_desc(d.x, d.y, 7.0f, 4.5f), rgb8(154, 154, 140));
     } else if (d.kind == DecorKind::Tuft) {
       const std::uint64_t key = piece_key({tuft_family, d.look, key_word(d.step), season});
-      draw_piece(list, frame.view, key, 0, d.x, d.y,
-                 [&](DrawList& l) { draw_grass_tuft(l, d.look, d.step, season, d.x, d.y); });
+      draw_cached_piece(list, frame.view, key, 0, d.x, d.y, d.x, d.y, [&](DrawList& l, float px, float py) {
+        draw_grass_tuft(l, d.look, d.step, season, px, py);
+      });
     } else {
       const std::uint64_t key = piece_key({flower_family, d.look, key_word(d.step)});
-      draw_piece(list, frame.view, key, 0, d.x, d.y, [&](DrawList& l) { draw_flower(l, d.look, d.step, d.x, d.y); });
+      draw_cached_piece(list, frame.view, key, 0, d.x, d.y, d.x, d.y,
+                        [&](DrawList& l, float px, float py) { draw_flower(l, d.look, d.step, px, py); });
     }
   }
 }
 
 void paint_pond_ice(DrawList& list, const PondEllipse& p, float hx, float hy) {
   const float cx = p.x, cy = p.y, rx = p.rx, ry = p.ry;
-  push_gradient(list, ellipse_desc(cx, cy, rx, ry), rgb8(228, 242, 248), rgb8(180, 214, 230));
-  push_fill(list, ellipse_desc(hx, hy, 0.58f * rx + 3.0f, 0.58f * ry + 2.0f), rgb8(156, 198, 220));
-  push_gradient(list, ellipse_desc(hx, hy, 0.58f * rx, 0.58f * ry), rgb8(74, 152, 192), rgb8(44, 112, 160));
-  push_fill(list, capsule_desc(cx + 0.35f * rx, cy - 0.55f * ry, cx + 0.7f * rx, cy - 0.3f * ry, 3.0f, 1.5f),
+  push_plain(list, ellipse_desc(cx, cy, rx, ry), rgb8(228, 242, 248), rgb8(180, 214, 230));
+  push_plain(list, ellipse_desc(hx, hy, 0.58f * rx + 3.0f, 0.58f * ry + 2.0f), rgb8(156, 198, 220));
+  push_plain(list, ellipse_desc(hx, hy, 0.58f * rx, 0.58f * ry), rgb8(74, 152, 192), rgb8(44, 112, 160));
+  push_plain(list, capsule_desc(cx + 0.35f * rx, cy - 0.55f * ry, cx + 0.7f * rx, cy - 0.3f * ry, 3.0f, 1.5f),
             white_at(0.8f));
   constexpr float cracks[3][4] = {{0.55f, 0.3f, 0.8f, 0.45f}, {0.62f, 0.38f, 0.7f, 0.62f}, {-0.85f, -0.2f, -0.7f, -0.45f}};
   for (const auto& c : cracks) {
-    push_fill(list, capsule_desc(cx + c[0] * rx, cy + c[1] * ry, cx + c[2] * rx, cy + c[3] * ry, 0.9f, 0.6f),
+    push_plain(list, capsule_desc(cx + c[0] * rx, cy + c[1] * ry, cx + c[2] * rx, cy + c[3] * ry, 0.9f, 0.6f),
               Rgba{0.55f, 0.7f, 0.8f, 0.7f});
   }
 }
@@ -97,7 +99,7 @@ void push_ring_dashes(DrawList& list, float cx, float cy, float rx, float ry, in
                       const Rgba& colour) {
   for (int j = 0; j < count; ++j) {
     const float a = static_cast<float>(j) / static_cast<float>(count) * two_pi_f;
-    push_fill(list,
+    push_plain(list,
               capsule_desc(cx + std::cos(a) * rx, cy + std::sin(a) * ry, cx + std::cos(a + span) * rx,
                            cy + std::sin(a + span) * ry, radius, radius),
               colour);
@@ -106,9 +108,9 @@ void push_ring_dashes(DrawList& list, float cx, float cy, float rx, float ry, in
 
 void paint_pond(const WorldFrame& frame, DrawList& list, const PondEllipse& p) {
   const float cx = p.x, cy = p.y, rx = p.rx, ry = p.ry;
-  push_fill(list, ellipse_desc(cx, cy + 6.0f, rx + 18.0f, ry + 12.0f), rgb8(107, 143, 76));
-  push_fill(list, ellipse_desc(cx, cy, rx + 10.0f, ry + 7.0f), rgb8(201, 185, 138));
-  push_gradient(list, ellipse_desc(cx, cy, rx, ry), rgb8(79, 163, 199), rgb8(47, 120, 168));
+  push_plain(list, ellipse_desc(cx, cy + 6.0f, rx + 18.0f, ry + 12.0f), rgb8(107, 143, 76));
+  push_plain(list, ellipse_desc(cx, cy, rx + 10.0f, ry + 7.0f), rgb8(201, 185, 138));
+  push_plain(list, ellipse_desc(cx, cy, rx, ry), rgb8(79, 163, 199), rgb8(47, 120, 168));
   const bool frozen = ponds_frozen(static_cast<Season>(frame.view.season), frame.view.season_progress);
   const float hx = cx - 0.2f * rx;
   const float hy = cy + 0.05f * ry;
@@ -126,8 +128,8 @@ void paint_pond(const WorldFrame& frame, DrawList& list, const PondEllipse& p) {
     const float a = 2.1f * static_cast<float>(n) + 0.7f;
     const float lx = cx + std::cos(a) * rx * 0.55f;
     const float ly = cy + std::sin(a) * ry * 0.5f;
-    push_fill(list, ellipse_desc(lx, ly, 16.0f, 9.0f), pad);
-    push_fill(list, triangle_desc(lx, ly, lx + 16.0f, ly - 3.0f, lx + 16.0f, ly + 3.0f, 0.0f), rgb8(63, 134, 181));
+    push_plain(list, ellipse_desc(lx, ly, 16.0f, 9.0f), pad);
+    push_plain(list, triangle_desc(lx, ly, lx + 16.0f, ly - 3.0f, lx + 16.0f, ly + 3.0f, 0.0f), rgb8(63, 134, 181));
   }
 }
 
@@ -160,7 +162,7 @@ void paint_placement_spot(const GameState& state, const WorldFrame& frame, DrawL
   const UiState& ui = state.ui;
   if (!ui.place_point && ui.pointer_world) {
     const Rgba c = allowed_here ? Rgba{0.45f, 1.0f, 0.45f, 0.3f} : Rgba{1.0f, 0.35f, 0.3f, 0.3f};
-    push_fill(list, ellipse_desc(ui.pointer_world->first, ui.pointer_world->second, f, 0.6f * f), c);
+    push_plain(list, ellipse_desc(ui.pointer_world->first, ui.pointer_world->second, f, 0.6f * f), c);
   } else if (ui.place_point) {
     const float a = (0.5f * std::sin(4.0f * frame.t) + 0.5f) * 0.1f + 0.22f;
     draw_pebble(list, ui.place_point->first, ui.place_point->second, f, Rgba{0.45f, 1.0f, 0.45f, a},
@@ -173,11 +175,11 @@ void paint_building_placement(const GameState& state, const WorldFrame& frame, D
   const float r = village_radius(state);
   const float m = std::fmax(frame.visible.w, frame.visible.h);
   const float band = (2.0f * m + r) / 2.0f;
-  push_fill(list, arc_desc(0.0f, 0.0f, r + band, band, 0.0f, two_pi_f), Rgba{0.0f, 0.0f, 0.05f, 0.3f});
-  push_fill(list, circle_desc(0.0f, 0.0f, r), Rgba{0.55f, 1.0f, 0.45f, 0.13f});
+  push_plain(list, arc_desc(0.0f, 0.0f, r + band, band, 0.0f, two_pi_f), Rgba{0.0f, 0.0f, 0.05f, 0.3f});
+  push_plain(list, circle_desc(0.0f, 0.0f, r), Rgba{0.55f, 1.0f, 0.45f, 0.13f});
   for (int s = 0; s < 96; s += 2) {
     const float a0 = static_cast<float>(s) / 96.0f * two_pi_f + 0.05f * frame.t;
-    push_fill(list, arc_desc(0.0f, 0.0f, r, 5.0f, a0, a0 + 0.06544985f), Rgba{1.0f, 1.0f, 0.9f, 0.8f});
+    push_plain(list, arc_desc(0.0f, 0.0f, r, 5.0f, a0, a0 + 0.06544985f), Rgba{1.0f, 1.0f, 0.9f, 0.8f});
   }
   paint_building_footprints(state, frame, list, true);
   for (const WorldNode& n : state.map.nodes) {
@@ -202,32 +204,30 @@ void paint_tree_placement(const GameState& state, const WorldFrame& frame, DrawL
 void paint_farm_plot(DrawList& list, const Building& b) {
   const float s = 62.0f * b.size;
   const float ow = s + 6.0f, oh = 0.55f * s + 6.0f;
-  push_fill(list, box_desc(b.x, b.y, ow, oh, std::min({14.0f, ow, oh})), rgb8(107, 74, 43));
-  push_gradient(list, box_desc(b.x, b.y, s, 0.55f * s, std::min({10.0f, s, 0.55f * s})), rgb8(140, 98, 57),
+  push_plain(list, box_desc(b.x, b.y, ow, oh, std::min({14.0f, ow, oh})), rgb8(107, 74, 43));
+  push_plain(list, box_desc(b.x, b.y, s, 0.55f * s, std::min({10.0f, s, 0.55f * s})), rgb8(140, 98, 57),
                 rgb8(116, 80, 46));
   for (int n = 0; n < 4; ++n) {
     const float y = b.y - 0.4f * s + static_cast<float>(n) * 0.27f * s;
-    push_fill(list, capsule_desc(b.x - 0.85f * s, y, b.x + 0.85f * s, y, 3.0f, 3.0f), rgb8(93, 63, 34));
+    push_plain(list, capsule_desc(b.x - 0.85f * s, y, b.x + 0.85f * s, y, 3.0f, 3.0f), rgb8(93, 63, 34));
   }
 }
 
 void paint_splash_pad(DrawList& list, float cx, float cy) {
   const ShapeDesc pad = ellipse_desc(cx, cy, 92.0f, 48.0f);
-  push_fill(list, inflate_shape(pad, 6.0f), rgb8(210, 192, 142));
-  push_gradient(list, pad, rgb8(143, 211, 234), rgb8(95, 176, 208));
+  push_plain(list, inflate_shape(pad, 6.0f), rgb8(210, 192, 142));
+  push_plain(list, pad, rgb8(143, 211, 234), rgb8(95, 176, 208));
   for (int n = -3; n <= 3; ++n) {
     const float dx = 24.0f * static_cast<float>(n);
     const float h = 48.0f * std::sqrt(std::fmax(1.0f - (dx / 92.0f) * (dx / 92.0f), 0.0f));
-    push_fill(list, capsule_desc(cx + dx, cy - h + 3.0f, cx + dx, cy + h - 3.0f, 0.8f, 0.8f), white_at(0.35f));
+    push_plain(list, capsule_desc(cx + dx, cy - h + 3.0f, cx + dx, cy + h - 3.0f, 0.8f, 0.8f), white_at(0.35f));
   }
   constexpr float nozzles[3][2] = {{-40.0f, -12.0f}, {0.0f, 14.0f}, {40.0f, -10.0f}};
   for (const auto& n : nozzles) {
-    push_fill(list, ellipse_desc(cx + n[0], cy + n[1], 10.0f, 4.5f), rgb8(60, 111, 138));
-    push_fill(list, ellipse_desc(cx + n[0], cy + n[1], 5.0f, 2.2f), rgb8(201, 214, 220));
+    push_plain(list, ellipse_desc(cx + n[0], cy + n[1], 10.0f, 4.5f), rgb8(60, 111, 138));
+    push_plain(list, ellipse_desc(cx + n[0], cy + n[1], 5.0f, 2.2f), rgb8(201, 214, 220));
   }
 }
-
-bool is_play_equipment(BuildingKind k) { return k >= BuildingKind::Slide && k <= BuildingKind::PotteryWheel; }
 
 void paint_building_grounds(const GameState& state, const WorldFrame& frame, DrawList& list) {
   const WorldRect& v = frame.visible;
@@ -256,7 +256,7 @@ void paint_leaf_pile(DrawList& list, float x, float y, std::uint32_t id) {
     const float lx = x + (1.0f - 0.3f * fa) * d;
     const float ly = y + 6.0f * key_unit(k, 1) + std::sqrt(fa) * lift - 2.0f;
     const Rgba c = leaf_colours[hash_lowbias(k) & 3u];
-    push_grown_in(list, ellipse_desc(lx, ly, 11.0f, 6.0f, 3.0f * key_unit(k, 2)), 1.2f, rgb8(90, 42, 16), c, c);
+    push_grown(list, ellipse_desc(lx, ly, 11.0f, 6.0f, 3.0f * key_unit(k, 2)), 1.2f, c, c, rgb8(90, 42, 16));
   }
 }
 
@@ -267,8 +267,8 @@ void paint_acorns(DrawList& list, const GrownTree& tree) {
     const float dist = (50.0f * key_unit(k, 1) + 40.0f) * tree.scale;
     const float ax = tree.x + std::cos(angle) * dist;
     const float ay = tree.y + std::sin(angle) * 22.0f * tree.scale + 10.0f;
-    push_fill(list, ellipse_desc(ax, ay, 4.5f, 5.5f), rgb8(138, 90, 44));
-    push_fill(list, ellipse_desc(ax, ay - 4.0f, 5.2f, 2.6f), rgb8(90, 58, 28));
+    push_plain(list, ellipse_desc(ax, ay, 4.5f, 5.5f), rgb8(138, 90, 44));
+    push_plain(list, ellipse_desc(ax, ay - 4.0f, 5.2f, 2.6f), rgb8(90, 58, 28));
   }
 }
 
@@ -328,7 +328,7 @@ void paint_paths(const GameState& state, const WorldFrame& frame, DrawList& list
       const float px = b.x * f, py = b.y * f;
       if (!inside_rect(near, px, py)) continue;
       const float o = 6.0f * std::sin(static_cast<float>(b.id) + 1.7f * static_cast<float>(i));
-      push_fill(list, ellipse_desc(px + (-b.y / len) * o, py + (b.x / len) * o, 11.0f, 6.0f),
+      push_plain(list, ellipse_desc(px + (-b.y / len) * o, py + (b.x / len) * o, 11.0f, 6.0f),
                 rgb8(200, 178, 125, 0.32f));
     }
   }
@@ -337,7 +337,7 @@ void paint_paths(const GameState& state, const WorldFrame& frame, DrawList& list
 void paint_puff(DrawList& list, const Puff& p) {
   const float q = nan_clamp(p.age / 0.9f, 0.0f, 1.0f);
   const float ry = 5.0f * (0.4f + 0.6f * (1.0f - std::fmin(14.0f * p.age, 1.0f)));
-  push_fill(list, ellipse_desc(p.x, p.y, 14.0f * (1.0f + 0.4f * q), ry), rgb8(107, 82, 51, 0.55f * (1.0f - q)));
+  push_plain(list, ellipse_desc(p.x, p.y, 14.0f * (1.0f + 0.4f * q), ry), rgb8(107, 82, 51, 0.55f * (1.0f - q)));
   const float ring = 60.0f * q + 12.0f;
   push_ring_dashes(list, p.x, p.y, ring, 0.4f * ring, 16, 0.24166098f, 1.8f, Rgba{1.0f, 0.97f, 0.85f, 0.5f * (1.0f - q)});
   for (int j = 0; j < 6; ++j) {

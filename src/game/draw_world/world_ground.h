@@ -10,8 +10,12 @@
 #include "game/draw_world/world_frame.h"
 #include "game/state.h"
 #include "gfx/draw_list.h"
+#include "gfx/shape_words.h"
 
 namespace wendle {
+
+// Autumn leaves, on the ground and kicked up alike.
+inline constexpr Rgba leaf_colours[4] = {rgb8(232, 145, 58), rgb8(216, 85, 58), rgb8(242, 179, 61), rgb8(184, 90, 38)};
 
 // One ground instance over (x, y, w, h): the shader's grass and light colours, the map's half extents
 // and the Hearth's clearing radii.

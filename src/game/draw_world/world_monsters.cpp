@@ -2,14 +2,18 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "base/numeric.h"
+#include "durivov/draw/blob.h"
+#include "durivov/draw/body_geometry.h"
 #include "game/draw_world/icons.h"
 #include "game/draw_world/paint_hash.h"
 #include "game/draw_world/small_painters.h"
+#include "game/draw_world/world_ground.h"
 #include "game/draw_world/world_objects.h"
-#include "game/draw_world/world_shapes.h"
 #include "game/lookup.h"
+#include "gfx/shape_words.h"
 
 namespace wendle {
 namespace {
@@ -22,10 +26,40 @@ bool in_breeding_pair(const GameState& state, std::uint32_t id) {
   return std::find(pair.begin(), pair.end(), id) != pair.end();
 }
 
-// The merged blob of the cluster this monster opens. Its circles are the members' own body blobs, which
-// come from the monster painter's body geometry: until that lands the cluster pushes no blob yet, while
-// its members already leave their own silhouettes to it.
-void push_goo_cluster_blob(const GameState&, const GooClusters&, DrawList&, std::uint64_t, const Durivov&) {}
+float growth_scale(const GameState& state, const Durivov& d) {
+  return 0.55f + 0.45f * nan_clamp(d.age / state.tuning.grown_age, 0.0f, 1.0f);
+}
+
+// The body circles of one member where the monster painter draws its body: raised by its hop, so the
+// merged blob stays under the bodies as they bounce.
+BodyBlobs member_blobs(const GameState& state, const Durivov& d) {
+  const auto [sx, sy] = durivov_squash_stretch(d.rig, d.plan);
+  const BodyView view{d.rig, d.plan, d.x, d.y, d.x, d.y - d.hop, sx, sy, growth_scale(state, d), 1.0f};
+  return durivov_body_blobs(view);
+}
+
+// The merged blob of the cluster this monster opens: the members' own body circles, shared out within
+// what one goo shape holds, outlined as the painted monster's lone silhouette would be.
+void push_goo_cluster_blob(const GameState& state, const GooClusters& clusters, DrawList& list, std::uint64_t root,
+                           const Durivov& painted) {
+  std::vector<BodyBlobs> bodies;
+  std::vector<std::size_t> counts;
+  for (const std::size_t m : clusters.cluster_members(root)) {
+    bodies.push_back(member_blobs(state, state.village.monsters[m]));
+    counts.push_back(bodies.back().size());
+  }
+  const std::vector<std::size_t> allotted = goo_allotment(counts);
+  std::vector<Blob> circles;
+  for (std::size_t i = 0; i < bodies.size(); ++i) {
+    const std::size_t n = std::min(allotted[i], bodies[i].size());
+    circles.insert(circles.end(), bodies[i].begin(), bodies[i].begin() + static_cast<std::ptrdiff_t>(n));
+  }
+  const float s = growth_scale(state, painted);
+  const float size = painted.plan.size;
+  list.rim_mode = 1;
+  push_blob(list, circles, painted.plan.outline_colour, std::sqrt(size) * 2.4f * s, size * 10.0f * s);
+  list.rim_mode = 0;
+}
 
 void open_goo_cluster(const GameState& state, DrawList& list, std::size_t index, GooClusters& clusters) {
   const std::optional<std::size_t> g = clusters.goo_index(index);
@@ -48,8 +82,8 @@ void paint_wet(const WorldFrame& frame, DrawList& list, const Durivov& d, float 
     const float cy = d.y - (d.hop + d.plan.ground) + 0.6f * r * std::sin(angle);
     const float l = 4.0f * a + 6.0f;
     const Rgba c{1.0f, 1.0f, 0.85f, 0.9f * a};
-    push_fill(list, capsule_desc(cx - l, cy, cx + l, cy, 1.6f, 1.6f), c);
-    push_fill(list, capsule_desc(cx, cy - l, cx, cy + l, 1.6f, 1.6f), c);
+    push_plain(list, capsule_desc(cx - l, cy, cx + l, cy, 1.6f, 1.6f), c);
+    push_plain(list, capsule_desc(cx, cy - l, cx, cy + l, 1.6f, 1.6f), c);
   }
   if (!d.plan.goo) return;
   for (int i = 0; i < 9; ++i) {
@@ -58,8 +92,8 @@ void paint_wet(const WorldFrame& frame, DrawList& list, const Durivov& d, float 
     const float cx = d.x + 0.7f * r * std::cos(angle);
     const float cy = d.y + 0.25f * r * std::sin(angle) - 0.4f * d.plan.ground + 3.0f * std::sin(2.0f * t + fi);
     const float br = 3.0f * static_cast<float>(i % 3) + 5.0f;
-    push_fill(list, circle_desc(cx, cy, br + 1.5f), Rgba{0.75f, 0.85f, 0.95f, 0.6f * w});
-    push_fill(list, circle_desc(cx, cy, br), white_at(0.85f * w));
+    push_plain(list, circle_desc(cx, cy, br + 1.5f), Rgba{0.75f, 0.85f, 0.95f, 0.6f * w});
+    push_plain(list, circle_desc(cx, cy, br), white_at(0.85f * w));
   }
 }
 
@@ -69,19 +103,19 @@ void paint_splash_drops(const WorldFrame& frame, DrawList& list, const Durivov& 
     const float f = fract_f32(0.2f * fi + 1.6f * frame.t + 0.37f * static_cast<float>(d.id));
     const float cx = d.x + 6.0f * std::sin(1.7f * fi) + 14.0f * (fi - 2.0f);
     const float cy = d.y - 6.0f - 120.0f * f * (1.0f - f);
-    push_fill(list, circle_desc(cx, cy, 4.0f), Rgba{0.2902f, 0.6588f, 0.9098f, 0.85f});
-    push_fill(list, circle_desc(cx - 1.2f, cy - 1.2f, 1.3f), white_at(0.8f));
+    push_plain(list, circle_desc(cx, cy, 4.0f), Rgba{0.2902f, 0.6588f, 0.9098f, 0.85f});
+    push_plain(list, circle_desc(cx - 1.2f, cy - 1.2f, 1.3f), white_at(0.8f));
   }
 }
 
 void paint_wish_bubble(const WorldFrame& frame, DrawList& list, const Durivov& d, float r, std::uint8_t icon) {
   const float b = d.y - (0.9f * r + d.rig.ground + 48.0f + 4.0f * std::sin(static_cast<float>(d.id) + 2.0f * frame.t));
-  push_fill(list, circle_desc(d.x - 14.0f, b + 30.0f, 5.5f), dark_outline);
-  push_fill(list, circle_desc(d.x - 14.0f, b + 30.0f, 4.0f), bubble_white);
-  push_fill(list, circle_desc(d.x - 6.0f, b + 22.0f, 7.5f), dark_outline);
-  push_fill(list, circle_desc(d.x - 6.0f, b + 22.0f, 6.0f), bubble_white);
-  push_fill(list, circle_desc(d.x, b, 24.0f), dark_outline);
-  push_fill(list, circle_desc(d.x, b, 21.5f), bubble_white);
+  push_plain(list, circle_desc(d.x - 14.0f, b + 30.0f, 5.5f), outline_colour);
+  push_plain(list, circle_desc(d.x - 14.0f, b + 30.0f, 4.0f), bubble_white);
+  push_plain(list, circle_desc(d.x - 6.0f, b + 22.0f, 7.5f), outline_colour);
+  push_plain(list, circle_desc(d.x - 6.0f, b + 22.0f, 6.0f), bubble_white);
+  push_plain(list, circle_desc(d.x, b, 24.0f), outline_colour);
+  push_plain(list, circle_desc(d.x, b, 21.5f), bubble_white);
   draw_icon(list, icon, d.x, b, 12.0f);
 }
 
@@ -144,7 +178,7 @@ void paint_leaf_burst(DrawList& list, float x, float y, std::uint32_t id, float 
     const float cx = x + v * e * std::cos(angle) + 10.0f * t * std::sin(7.0f * t + fi);
     const float cy = y - 14.0f + v * e * std::sin(angle) + 70.0f * t * t;
     const Rgba leaf = with_alpha(leaf_colours[i & 3u], a);
-    push_grown_in(list, ellipse_desc(cx, cy, 9.0f, 5.0f, fi + 5.0f * t), 1.2f, rgb8(90, 42, 16, a), leaf, leaf);
+    push_grown(list, ellipse_desc(cx, cy, 9.0f, 5.0f, fi + 5.0f * t), 1.2f, leaf, leaf, rgb8(90, 42, 16, a));
   }
 }
 
@@ -172,10 +206,10 @@ void paint_visitor(const GameState& state, const WorldFrame& frame, DrawList& li
   draw_durivov(list, scratch.outline, d.plan, d.rig, d.x, d.y, visitor_style(state));
   const float r = durivov_visual_radius(d.plan);
   const float b = d.y - (0.9f * r + d.rig.ground + 40.0f + 6.0f * std::sin(3.0f * frame.t));
-  push_fill(list, circle_desc(d.x, b, 20.0f), dark_outline);
-  push_fill(list, circle_desc(d.x, b, 17.0f), rgb8(255, 216, 77));
-  push_fill(list, capsule_desc(d.x, b - 9.0f, d.x, b + 2.0f, 3.2f, 2.6f), dark_outline);
-  push_fill(list, circle_desc(d.x, b + 9.0f, 3.0f), dark_outline);
+  push_plain(list, circle_desc(d.x, b, 20.0f), outline_colour);
+  push_plain(list, circle_desc(d.x, b, 17.0f), rgb8(255, 216, 77));
+  push_plain(list, capsule_desc(d.x, b - 9.0f, d.x, b + 2.0f, 3.2f, 2.6f), outline_colour);
+  push_plain(list, circle_desc(d.x, b + 9.0f, 3.0f), outline_colour);
 }
 
 }  // namespace wendle

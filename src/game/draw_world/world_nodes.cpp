@@ -10,7 +10,7 @@
 #include "base/numeric.h"
 #include "game/draw_world/paint_hash.h"
 #include "game/draw_world/snow.h"
-#include "game/draw_world/tree_shapes.h"
+#include "gfx/shape_words.h"
 #include "game/draw_world/trees.h"
 
 namespace wendle {
@@ -64,7 +64,7 @@ void draw_stump(DrawList& list, const WorldNode& node, float x, float y, float c
   OutlineGroup group;
   const float corner = std::min({12.0f * c, 14.0f * c, 6.0f});
   push_outlined(group, box_desc(x, y - 10.0f * c, 14.0f * c, 12.0f * c, corner), look.bark_light, look.bark_dark);
-  flush_outlined(group, list, outline_brown, 2.5f);
+  flush_outlined(group, list, outline_colour, 2.5f);
   push_plain(list, ellipse_desc(x, y - 22.0f * c, 13.0f * c, 5.0f * c), rgb8(224, 191, 138));
 }
 
@@ -150,7 +150,7 @@ void draw_tree(DrawList& list, const WorldNode& node, float x, float y, float c,
 void draw_sapling(DrawList& list, float x, float y, float s, std::uint8_t species, float progress, Season season) {
   const TreeLook look = tree_palette(7, species);
   const float stem = std::max(s, 0.5f);
-  push_plain(list, capsule_desc(x, y, 2.4f * stem, x, y - 40.0f * s, 1.4f * stem), look.bark_dark);
+  push_plain(list, capsule_desc(x, y, x, y - 40.0f * s, 2.4f * stem, 1.4f * stem), look.bark_dark);
   const std::optional<CanopyColours> colours = canopy_colours(look, progress, season);
   if (!colours) return;
   if (look.species == hemlock) {
@@ -158,7 +158,7 @@ void draw_sapling(DrawList& list, float x, float y, float s, std::uint8_t specie
     for (std::size_t i = 0; i < half_widths.size(); ++i) {
       const float w = half_widths[i] * s;
       const float a = y - (0.35f + 0.25f * static_cast<float>(i)) * 40.0f * s;
-      push_sapling_leaf(list, triangle_desc(1.5f, x - w, a + 6.0f * s, x + w, a + 6.0f * s, x, a - 10.0f * s),
+      push_sapling_leaf(list, triangle_desc(x - w, a + 6.0f * s, x + w, a + 6.0f * s, x, a - 10.0f * s, 1.5f),
                         *colours);
     }
     return;

@@ -4,6 +4,7 @@
 
 #include <cstddef>
 
+#include "game/draw_world/trees.h"
 #include "game/draw_world/world_frame.h"
 #include "game/state.h"
 #include "gfx/draw_list.h"
@@ -23,6 +24,10 @@ void paint_play_ground(DrawList& list, BuildingKind kind, float x, float y);
 
 // A plant pot with the young tree of `species` in it, carried overhead with the pot's foot at (x, y).
 void paint_carried_sapling(DrawList& list, const WorldFrame& frame, float x, float y, std::uint8_t species);
+
+// The canopy piece's look word: season, tint, snow and the leaf stage (25 through Fall, 8 blooming
+// through Spring), so a canopy is redrawn only when one of them steps.
+std::uint32_t canopy_word(const TreeLook& look, float progress, Season season, bool snow);
 
 // How far in front of its pole a tetherball's ball stands: the orbit's while a monster plays there.
 float tetherball_ball_depth(const GameState& state, const Building& building);

@@ -1,9 +1,9 @@
 // Times the object painters one by one as a cache miss runs them: every tree species through the year
 // (trunk and canopy, the two cached pieces), stumps, bushes and rocks, every building kind at levels 1, 3
 // and 5 with the scaffold and the crops, and the expedition props; then every node and a building of each
-// kind of a new world's village drawn directly in one go. Prints the median CPU time per call (one core)
-// and the shapes each call makes. Build it Release or RelWithDebInfo; numbers from a debug build say
-// little.
+// kind of a new world's village drawn directly in one go, and each site's whole expedition view uncached.
+// Prints the median CPU time per call (one core) and the shapes each call makes. Build it Release or
+// RelWithDebInfo; numbers from a debug build say little.
 #include <fmt/format.h>
 
 #include <array>
@@ -16,11 +16,13 @@
 #include "game/buildings.h"
 #include "game/draw_world/buildings.h"
 #include "game/draw_world/expedition_props.h"
+#include "game/draw_world/expedition_view.h"
 #include "game/draw_world/trees.h"
 #include "game/draw_world/world_nodes.h"
 #include "game/grove.h"
 #include "game/state.h"
 #include "game/world.h"
+#include "paint/expedition_fixture.h"
 
 namespace {
 
@@ -57,7 +59,7 @@ Timing time_painter(Paint&& paint) {
 template <class Paint>
 void report(std::string_view name, Paint&& paint) {
   const Timing t = time_painter(paint);
-  fmt::print("{:<46} {:>8.2f} us {:>5} shapes\n", name, t.us, t.shapes);
+  fmt::print("{:<56} {:>8.2f} us {:>5} shapes\n", name, t.us, t.shapes);
 }
 
 struct Moment {
@@ -183,6 +185,21 @@ void bench_whole_village() {
              buildings.size(), t.us, t.shapes);
 }
 
+// The whole expedition view of each site with the entire scene in view and nothing cached yet: what the
+// first frames after opening it cost.
+void bench_expedition_views() {
+  constexpr std::array<std::string_view, 3> names{"Deep Woods", "Riverbank", "Cliffs"};
+  for (std::uint8_t site = 0; site < 3; ++site) {
+    wendle::GameState s = wendle::test::village_on_trip(static_cast<wendle::Destination>(site), 20261216, true);
+    const wendle::ExpeditionScene& scene = wendle::test::dig_until_found(s, 60.0f);
+    const wendle::WorldView view = wendle::test::scene_view(0, 0, 1024, 640, 0.39f);
+    const wendle::WorldRect rect = wendle::test::shown_rect(view);
+    report(fmt::format("expedition view, {}, whole scene, uncached", names[site]), [&](wendle::DrawList& l) {
+      wendle::draw_expedition_view(scene, l, view, rect, scene.scene_clock);
+    });
+  }
+}
+
 }  // namespace
 
 int main() {
@@ -191,6 +208,7 @@ int main() {
   bench_nodes();
   bench_buildings();
   bench_expedition_props();
+  bench_expedition_views();
   bench_whole_village();
   return 0;
 }

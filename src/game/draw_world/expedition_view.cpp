@@ -14,7 +14,7 @@
 #include "game/draw_world/expedition_props.h"
 #include "game/draw_world/icons.h"
 #include "game/draw_world/layer_cache.h"
-#include "game/draw_world/object_shapes.h"
+#include "gfx/shape_words.h"
 #include "game/draw_world/paint_hash.h"
 #include "game/draw_world/small_painters.h"
 #include "game/draw_world/trees.h"
@@ -26,7 +26,6 @@
 namespace wendle {
 namespace {
 
-using namespace shape;
 
 constexpr float pi_f = std::numbers::pi_v<float>;
 constexpr std::uint8_t tree_prop = 0;
@@ -73,26 +72,26 @@ void paint_woods_floor(DrawList& list, std::uint32_t seed, const WorldRect& visi
     switch (m % 8) {
       case 0: {
         const float r = 50 + 70 * q;
-        push_soft_shape(list, ellipse(x, y, r, 0.45f * r), {1.0f, 0.95f, 0.6f, 0.1f}, r / 2);
+        push_soft_shape(list, ellipse_desc(x, y, r, 0.45f * r), {1.0f, 0.95f, 0.6f, 0.1f}, r / 2);
         break;
       }
       case 1: {
         const float r = 24 + 30 * q;
-        push_soft_shape(list, ellipse(x, y, r, r / 2), {0.2f, 0.42f, 0.18f, 0.45f}, 8.0f);
+        push_soft_shape(list, ellipse_desc(x, y, r, r / 2), {0.2f, 0.42f, 0.18f, 0.45f}, 8.0f);
         break;
       }
       case 2: {
         const float a = (q - 0.5f) * 1.2f;
         const float n = 14 + 12 * scene_unit(seed, l);
         const float c = std::cos(a), s = std::sin(a);
-        plain(list, capsule(x - n * c, y - n * s, x + n * c, y + n * s, 1.8f, 1.2f), twig);
+        push_plain(list, capsule_desc(x - n * c, y - n * s, x + n * c, y + n * s, 1.8f, 1.2f), twig);
         const float bx = x + 0.2f * n * c, by = y + 0.2f * n * s;
-        plain(list, capsule(bx, by, bx + 8 * std::cos(a - 0.9f), by + 8 * std::sin(a - 0.9f), 1.2f, 0.8f), twig);
+        push_plain(list, capsule_desc(bx, by, bx + 8 * std::cos(a - 0.9f), by + 8 * std::sin(a - 0.9f), 1.2f, 0.8f), twig);
         break;
       }
       default: {
         const float rx = 6 + 3 * scene_unit(seed, l + 668265263u);
-        plain(list, ellipse(x, y, rx, 3.2f, pi_f * scene_unit(seed, l)),
+        push_plain(list, ellipse_desc(x, y, rx, 3.2f, pi_f * scene_unit(seed, l)),
               leaf_colours[table_index(3.99f * q, leaf_colours.size())]);
         break;
       }
@@ -101,12 +100,12 @@ void paint_woods_floor(DrawList& list, std::uint32_t seed, const WorldRect& visi
 }
 
 void paint_river(DrawList& list, float t) {
-  plain(list, box(0, -10, 1500, 146, 40), {0.847f, 0.780f, 0.604f, 1.0f});
-  plain(list, box(0, -10, 1500, 120, 30), {0.361f, 0.702f, 0.839f, 1.0f}, {0.184f, 0.471f, 0.659f, 1.0f});
+  push_plain(list, box_desc(0, -10, 1500, 146, 40), {0.847f, 0.780f, 0.604f, 1.0f});
+  push_plain(list, box_desc(0, -10, 1500, 120, 30), {0.361f, 0.702f, 0.839f, 1.0f}, {0.184f, 0.471f, 0.659f, 1.0f});
   for (std::uint32_t m = 0; m < 40; ++m) {
     const float x = std::fmod(157.0f * static_cast<float>(m) + 40 * t, 3000.0f) - 1500;
     const float y = 48.0f * static_cast<float>(m % 5) - 106;
-    plain(list, capsule(x, y, x + 34, y, 1.6f), {1.0f, 1.0f, 1.0f, 0.35f});
+    push_plain(list, capsule_desc(x, y, x + 34, y, 1.6f), {1.0f, 1.0f, 1.0f, 0.35f});
   }
 }
 
@@ -114,7 +113,7 @@ void draw_bank_tuft(DrawList& list, std::uint32_t variant, float sway, float x, 
   for (int q = -1; q <= 1; ++q) {
     const float fq = static_cast<float>(q);
     const float r = lowbias_unit(131u * variant + 5u + 17u * static_cast<std::uint32_t>(q + 1));
-    plain(list, capsule(x + 4.5f * fq, y, x + 9.5f * fq + sway, y - 14 - 3 * r, 2.0f, 0.5f),
+    push_plain(list, capsule_desc(x + 4.5f * fq, y, x + 9.5f * fq + sway, y - 14 - 3 * r, 2.0f, 0.5f),
           {0.373f, 0.604f, 0.271f, 1.0f});
   }
 }
@@ -152,9 +151,9 @@ void paint_reeds(DrawList& list, std::uint32_t seed, const WorldRect& visible, f
     if (!inside_rect(visible, x, y)) continue;
     const float lean = (scene_unit(seed, c - 1028477387u) - 0.5f) * 8 + wind_gust(x, y, t, 3.0f);
     const float h = 30 + 22 * scene_unit(seed, c);
-    plain(list, capsule(x, y, x + lean, y - h, 2.0f, 1.2f), {0.333f, 0.525f, 0.227f, 1.0f});
+    push_plain(list, capsule_desc(x, y, x + lean, y - h, 2.0f, 1.2f), {0.333f, 0.525f, 0.227f, 1.0f});
     if (scene_unit(seed, a + 1209535135u) > 0.4f) {
-      plain(list, ellipse(x + 0.9f * lean, y - h + 6, 3.3f, 7.5f), {0.478f, 0.310f, 0.169f, 1.0f});
+      push_plain(list, ellipse_desc(x + 0.9f * lean, y - h + 6, 3.3f, 7.5f), {0.478f, 0.310f, 0.169f, 1.0f});
     }
   }
 }
@@ -170,11 +169,11 @@ void paint_cliff_floor(DrawList& list, std::uint32_t seed, const WorldRect& visi
       const float a = pi_f * scene_unit(seed, l - 1013904242u);
       const float s = 30 + 40 * scene_unit(seed, l + 1640531527u);
       const float c = std::cos(a), sn = std::sin(a);
-      plain(list, bezier(x - s * c, y - s * sn, x - 0.25f * s * sn, y + 0.25f * s * c, x + s * c, y + s * sn, 1.6f, 0.6f),
+      push_plain(list, bezier_desc(x - s * c, y - s * sn, x - 0.25f * s * sn, y + 0.25f * s * c, x + s * c, y + s * sn, 1.6f, 0.6f),
             {0.35f, 0.3f, 0.25f, 0.5f});
     } else {
       const float r = 3 + 6 * lowbias_unit(seed ^ l);
-      plain(list, ellipse(x, y, r, 0.6f * r), {0.45f, 0.42f, 0.38f, 0.55f});
+      push_plain(list, ellipse_desc(x, y, r, 0.6f * r), {0.45f, 0.42f, 0.38f, 0.55f});
     }
   }
 }
@@ -187,7 +186,7 @@ void paint_cliff_ridge(DrawList& list) {
     const float base = 40 * lowbias_unit(g) - 200;
     const float w = 160 + 120 * lowbias_unit(g - 2);
     const float apex = -620 - 160 * lowbias_unit(g - 1);
-    push_outlined(group, triangle(x, base, x + w, base, x + w / 2, apex, 18), {0.604f, 0.604f, 0.627f, 1.0f},
+    push_outlined(group, triangle_desc(x, base, x + w, base, x + w / 2, apex, 18), {0.604f, 0.604f, 0.627f, 1.0f},
                   {0.424f, 0.424f, 0.455f, 1.0f});
     x += 0.7f * w;
   }
@@ -210,9 +209,9 @@ void paint_scenery(const ExpeditionScene& scene, DrawList& list, const WorldView
 }
 
 void paint_lily_pad(DrawList& list, float s, float x, float y, std::size_t index) {
-  plain(list, ellipse(x, y, 16 * s, 8 * s), {0.310f, 0.604f, 0.227f, 1.0f});
-  plain(list, triangle(x, y, x + 15 * s, y - 4 * s, x + 15 * s, y + 4 * s, 0), {0.247f, 0.561f, 0.749f, 1.0f});
-  if (index % 3 == 0) plain(list, circle(x - 4, y - 3, 3.5f * s), {1.0f, 0.651f, 0.839f, 1.0f});
+  push_plain(list, ellipse_desc(x, y, 16 * s, 8 * s), {0.310f, 0.604f, 0.227f, 1.0f});
+  push_plain(list, triangle_desc(x, y, x + 15 * s, y - 4 * s, x + 15 * s, y + 4 * s, 0), {0.247f, 0.561f, 0.749f, 1.0f});
+  if (index % 3 == 0) push_plain(list, circle_desc(x - 4, y - 3, 3.5f * s), {1.0f, 0.651f, 0.839f, 1.0f});
 }
 
 // One prop: its point quivers while it is dug; every kind but a lily pad is a cached picture.
@@ -248,14 +247,14 @@ void paint_prop(const ExpeditionScene& scene, DrawList& list, const WorldView& v
                     [&](DrawList& l, float px, float py) { draw_expedition_prop(l, p.kind, p.taken, s, px, py); });
   if (p.kind == 9 || (p.kind == egg_prop_kind && !p.taken)) {
     const float a = (0.6f + 0.4f * std::sin(static_cast<float>(index) + 2.5f * t)) * 0.25f;
-    push_glow(list, circle(x, p.y - 22 * s, 34 * s), {0.9f, 0.8f, 1.0f, a}, 20.0f);
+    push_glow(list, circle_desc(x, p.y - 22 * s, 34 * s), {0.9f, 0.8f, 1.0f, a}, 20.0f);
   }
 }
 
 void paint_explorer(DrawList& list, OutlineGroup& scratch, const SceneExplorer& ex, const WorldView& view, float t) {
   const float r = durivov_visual_radius(ex.plan);
   const float light = 0.8f * r + 14;
-  push_soft_shape(list, ellipse(ex.x, ex.y, light, 0.32f * light), {1.0f, 0.95f, 0.6f, 0.35f}, 10.0f);
+  push_soft_shape(list, ellipse_desc(ex.x, ex.y, light, 0.32f * light), {1.0f, 0.95f, 0.6f, 0.35f}, 10.0f);
   DurivovStyle style;
   style.screen_scale = view.ppu;
   draw_durivov(list, scratch, ex.plan, ex.rig, ex.x, ex.y, style);
@@ -298,7 +297,7 @@ void paint_by_depth(const ExpeditionScene& scene, DrawList& list, const WorldVie
 void paint_puffs(const ExpeditionScene& scene, DrawList& list) {
   for (const DigParticle& c : scene.particles) {
     const Rgba colour{c.colour.r, c.colour.g, c.colour.b, nan_clamp(1 - c.age / 0.8f, 0.0f, 1.0f)};
-    plain(list, ellipse(c.x, c.y, c.size, 0.7f * c.size, 9 * c.age), colour);
+    push_plain(list, ellipse_desc(c.x, c.y, c.size, 0.7f * c.size, 9 * c.age), colour);
   }
 }
 
@@ -310,7 +309,7 @@ void paint_label(DrawList& list, const FindLabel& label) {
   const std::string text = egg ? std::string("A wild egg!") : floating_label_text(label.amount);
   const float width = text_width(text) * 32.0f / 48.0f;
   const float hw = (width + (egg ? 36.0f : 64.0f)) / 2;
-  plain(list, box(label.x, pose.y, hw, 24, std::fmin(hw, 24.0f)), {0.1f, 0.12f, 0.09f, 0.8f * k});
+  push_plain(list, box_desc(label.x, pose.y, hw, 24, std::fmin(hw, 24.0f)), {0.1f, 0.12f, 0.09f, 0.8f * k});
   if (egg) {
     draw_text(list, text, label.x, pose.y, 32, {1.0f, 0.886f, 0.478f, k}, 1);
     return;

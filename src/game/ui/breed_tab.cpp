@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "game/buildings.h"
-#include "game/draw_world/object_shapes.h"
+#include "gfx/shape_words.h"
 #include "game/economy.h"
 #include "game/lookup.h"
 #include "game/social.h"
@@ -62,7 +62,7 @@ void heart(UiContext& ctx, float cx, float cy) {
   const Rgba pink = rgb8(255, 92, 138);
   ui_disc(*ctx.list, cx - 7.0f, cy - 4.0f, 10.0f, pink);
   ui_disc(*ctx.list, cx + 7.0f, cy - 4.0f, 10.0f, pink);
-  ui_shape(*ctx.list, shape::triangle(cx - 17.0f, cy - 1.0f, cx + 17.0f, cy - 1.0f, cx, cy + 17.0f, 1.0f), pink);
+  ui_shape(*ctx.list, triangle_desc(cx - 17.0f, cy - 1.0f, cx + 17.0f, cy - 1.0f, cx, cy + 17.0f, 1.0f), pink);
 }
 
 std::size_t people_count(const GameState& game) {

@@ -4,7 +4,7 @@
 
 #include "game/draw_world/decorations.h"
 #include "game/draw_world/icons.h"
-#include "game/draw_world/object_shapes.h"
+#include "gfx/shape_words.h"
 #include "game/ui/panels.h"
 #include "game/ui/theme.h"
 
@@ -20,13 +20,13 @@ struct Icon {
   DrawList& list;
   float x, y;
   void ellipse(float u, float v, float rx, float ry, const Rgba& top, const Rgba& bottom, float turn = 0.0f) const {
-    shape::plain(list, shape::ellipse(x + u, y + v, rx, ry, turn), top, bottom);
+    push_plain(list, ellipse_desc(x + u, y + v, rx, ry, turn), top, bottom);
   }
   void ellipse(float u, float v, float rx, float ry, const Rgba& c, float turn = 0.0f) const {
     ellipse(u, v, rx, ry, c, c, turn);
   }
   void capsule(float u0, float v0, float r0, float u1, float v1, float r1, const Rgba& top, const Rgba& bottom) const {
-    shape::plain(list, shape::capsule(x + u0, y + v0, x + u1, y + v1, r0, r1), top, bottom);
+    push_plain(list, capsule_desc(x + u0, y + v0, x + u1, y + v1, r0, r1), top, bottom);
   }
   void capsule(float u0, float v0, float r0, float u1, float v1, float r1, const Rgba& c) const {
     capsule(u0, v0, r0, u1, v1, r1, c, c);
@@ -34,16 +34,16 @@ struct Icon {
   void stick(float u0, float v0, float u1, float v1, float r, const Rgba& c) const { capsule(u0, v0, r, u1, v1, r, c); }
   void triangle(float u0, float v0, float u1, float v1, float u2, float v2, float round, const Rgba& top,
                 const Rgba& bottom) const {
-    shape::plain(list, shape::triangle(x + u0, y + v0, x + u1, y + v1, x + u2, y + v2, round), top, bottom);
+    push_plain(list, triangle_desc(x + u0, y + v0, x + u1, y + v1, x + u2, y + v2, round), top, bottom);
   }
   void triangle(float u0, float v0, float u1, float v1, float u2, float v2, float round, const Rgba& c) const {
     triangle(u0, v0, u1, v1, u2, v2, round, c, c);
   }
   void box(float u, float v, float hw, float hh, float corner, const Rgba& top, const Rgba& bottom) const {
-    shape::plain(list, shape::box(x + u, y + v, hw, hh, corner), top, bottom);
+    push_plain(list, box_desc(x + u, y + v, hw, hh, corner), top, bottom);
   }
   void curve(float su, float sv, float cu, float cv, float eu, float ev, float w0, float w1, const Rgba& c) const {
-    shape::plain(list, shape::bezier(x + su, y + sv, x + cu, y + cv, x + eu, y + ev, w0, w1), c);
+    push_plain(list, bezier_desc(x + su, y + sv, x + cu, y + cv, x + eu, y + ev, w0, w1), c);
   }
   void rect(float left, float top, float w, float h, float r, const Rgba& c) const {
     push_rounded_rect(list, x + left, y + top, w, h, r, c);

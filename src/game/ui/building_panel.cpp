@@ -8,7 +8,7 @@
 
 #include "game/buildings.h"
 #include "game/economy.h"
-#include "game/draw_world/object_shapes.h"
+#include "gfx/shape_words.h"
 #include "game/placement.h"
 #include "game/ui/panels.h"
 #include "game/ui/queries.h"
@@ -98,7 +98,7 @@ float benefit_section(const GameState& game, UiContext& ctx, const Building& b, 
     if (!line.now.empty()) {
       const float a = right - text_width_at(line.next, 20.0f) - 22.0f;
       if (ctx.list != nullptr) {
-        ui_shape(*ctx.list, shape::triangle(a - 7.0f, y + 3.0f, a - 7.0f, y + 17.0f, a + 6.0f, y + 10.0f, 1.0f),
+        ui_shape(*ctx.list, triangle_desc(a - 7.0f, y + 3.0f, a - 7.0f, y + 17.0f, a + 6.0f, y + 10.0f, 1.0f),
                  theme::gold);
       }
       ui_text(ctx, line.now, a - 16.0f, y + 10.0f, 20.0f, theme::cream, 2);

@@ -1,7 +1,7 @@
 // The Durivovs tab: job assignment, the help-out switch, the Far Meadow, and a row for every villager.
 #include <fmt/format.h>
 
-#include "game/draw_world/object_shapes.h"
+#include "gfx/shape_words.h"
 #include "game/ui/panels.h"
 #include "game/ui/queries.h"
 #include "game/ui/ui_shapes.h"
@@ -28,7 +28,7 @@ void status_line(UiContext& ctx, const Durivov& m, float growth, float x, float 
   const float a = x + text_width_at(own, 18.0f) + 8.0f;
   if (ctx.list != nullptr) {
     ui_capsule(*ctx.list, a, y, a + 12.0f, y, 1.8f, 1.8f, theme::gold);
-    ui_shape(*ctx.list, shape::triangle(a + 10.0f, r + 53.0f, a + 10.0f, r + 63.0f, a + 17.0f, y, 0.5f), theme::gold);
+    ui_shape(*ctx.list, triangle_desc(a + 10.0f, r + 53.0f, a + 10.0f, r + 63.0f, a + 17.0f, y, 0.5f), theme::gold);
   }
   ui_text(ctx, fmt::format("{} · {}", job_label(m.help_job), activity), a + 25.0f, y, 18.0f, theme::gold);
 }

@@ -4,14 +4,9 @@
 #include <cstdint>
 
 #include "base/rgba.h"
+#include "gfx/shape_words.h"  // rgb8, with_alpha
 
 namespace wendle {
-
-// An 8-bit colour with alpha 1.
-constexpr Rgba rgb8(int r, int g, int b) {
-  return Rgba{static_cast<float>(r) / 255.0f, static_cast<float>(g) / 255.0f, static_cast<float>(b) / 255.0f, 1.0f};
-}
-constexpr Rgba with_alpha(Rgba c, float a) { return Rgba{c.r, c.g, c.b, a}; }
 
 namespace theme {
 inline constexpr Rgba cream{1.0f, 0.96f, 0.86f, 1.0f};

@@ -6,7 +6,7 @@
 #include <numbers>
 
 #include "durivov/genome/colour.h"
-#include "game/draw_world/object_shapes.h"
+#include "gfx/shape_words.h"
 #include "game/draw_world/small_painters.h"
 #include "game/ui/theme.h"
 #include "game/ui/ui_shapes.h"
@@ -25,13 +25,13 @@ struct Pen {
   float py(float v) const { return y + v * unit; }
   void disc(float u, float v, float r, const Rgba& c) const { ui_disc(list, px(u), py(v), r * unit, c); }
   void oval(float u, float v, float rx, float ry, const Rgba& c, float turn = 0.0f) const {
-    ui_shape(list, shape::ellipse(px(u), py(v), rx * unit, ry * unit, turn), c);
+    ui_shape(list, ellipse_desc(px(u), py(v), rx * unit, ry * unit, turn), c);
   }
   void stick(float u0, float v0, float u1, float v1, float r0, float r1, const Rgba& c) const {
     ui_capsule(list, px(u0), py(v0), px(u1), py(v1), r0 * unit, r1 * unit, c);
   }
   void tri(float u0, float v0, float u1, float v1, float u2, float v2, float round, const Rgba& c) const {
-    ui_shape(list, shape::triangle(px(u0), py(v0), px(u1), py(v1), px(u2), py(v2), round * unit), c);
+    ui_shape(list, triangle_desc(px(u0), py(v0), px(u1), py(v1), px(u2), py(v2), round * unit), c);
   }
   void box(float left, float top, float w, float h, float r, const Rgba& c) const {
     push_rounded_rect(list, px(left), py(top), w * unit, h * unit, r * unit, c);

@@ -21,24 +21,11 @@ std::optional<std::uint64_t> tick_option(const CommandLine& line, std::string_vi
   return seconds_to_tick(f32_option(line, word, 0.0f));
 }
 
-void follow_monster(Camera& camera, const GameState& state, const std::string& name) {
-  for (const Durivov& d : state.village.monsters) {
-    if (d.name != name) continue;
-    camera.x = d.x;
-    camera.y = d.y - 40.0f;
-    return;
-  }
-}
-
 // The frame leaves the replay as it was: the camera and the performance line are put back.
 std::vector<std::uint8_t> take_frame(HeadlessFrame& frame, GameState& state, const VideoOptions& o) {
   const Camera kept = state.camera;
   const std::uint8_t kept_perf = state.settings.perf_stats;
-  Camera& cam = state.camera;
-  cam.zoom = video_zoom(kept, o.size, o.zoom);
-  cam.view_width = static_cast<float>(o.size.width);
-  cam.view_height = static_cast<float>(o.size.height);
-  if (o.follow) follow_monster(cam, state, *o.follow);
+  state.camera = video_camera(state, o);
   state.settings.perf_stats = 0;
   std::vector<std::uint8_t> pixels = render_state_rgba(frame, state, o.size);
   state.camera = kept;
@@ -111,6 +98,21 @@ float video_zoom(const Camera& camera, PixelSize size, float zoom_factor) {
   frame.view_height = h;
   const float fit_ratio = std::min(w / window.view_width, h / window.view_height);
   return zoom_factor * camera.zoom * fit_scale(window) * fit_ratio / fit_scale(frame);
+}
+
+Camera video_camera(const GameState& state, const VideoOptions& o) {
+  Camera cam = state.camera;
+  cam.zoom = video_zoom(state.camera, o.size, o.zoom);
+  cam.view_width = static_cast<float>(o.size.width);
+  cam.view_height = static_cast<float>(o.size.height);
+  if (!o.follow) return cam;
+  for (const Durivov& d : state.village.monsters) {
+    if (d.name != *o.follow) continue;
+    cam.x = d.x;
+    cam.y = d.y - 40.0f;
+    break;
+  }
+  return cam;
 }
 
 void run_replay_video(ReplayPlayer& player, const VideoOptions& o) {

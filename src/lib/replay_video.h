@@ -52,6 +52,10 @@ std::vector<std::string> ffmpeg_arguments(PixelSize size, std::uint32_t rate, co
 // with a side of 0 (minimised) counts as the frame's own size.
 float video_zoom(const Camera& camera, PixelSize size, float zoom_factor);
 
+// The camera of a frame: the video's size, the zoom above, and with --follow the first monster of
+// that exact name in the centre (a little above its feet); no such monster leaves the centre as it is.
+Camera video_camera(const GameState& state, const VideoOptions& options);
+
 // Steps the player to the end (or to the "to" tick), writing frames; prints the video line and the
 // replay's result line. An encoder that failed stops the program after both lines.
 void run_replay_video(ReplayPlayer& player, const VideoOptions& options);

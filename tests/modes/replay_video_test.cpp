@@ -104,6 +104,28 @@ TEST(ReplayVideo, ZoomShowsWhatTheWindowShowed) {
   }
 }
 
+TEST(ReplayVideo, FollowCentresTheFirstMonsterOfThatName) {
+  GameState state = new_game(4);
+  ASSERT_GE(state.village.monsters.size(), 2u);
+  state.village.monsters[1].name = state.village.monsters[0].name;
+  state.village.monsters[0].x = 120.0f;
+  state.village.monsters[0].y = -30.0f;
+  state.camera.x = 7.0f;
+  state.camera.y = 8.0f;
+  VideoOptions o;
+  o.size = {64, 32};
+  o.follow = state.village.monsters[0].name;
+  const Camera followed = video_camera(state, o);
+  EXPECT_EQ(followed.x, 120.0f);
+  EXPECT_EQ(followed.y, -70.0f);
+  EXPECT_EQ(followed.view_width, 64.0f);
+  EXPECT_EQ(followed.view_height, 32.0f);
+  o.follow = "Nobody Here";
+  const Camera unchanged = video_camera(state, o);
+  EXPECT_EQ(unchanged.x, 7.0f);
+  EXPECT_EQ(unchanged.y, 8.0f);
+}
+
 TEST(ReplayVideo, EncoderArgumentsInOrder) {
   const std::vector<std::string> expected{"-y",      "-loglevel", "error",   "-f",   "rawvideo", "-pix_fmt",
                                           "rgba",    "-s",        "64x32",   "-r",   "30",       "-i",

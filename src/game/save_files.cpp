@@ -541,6 +541,7 @@ std::string export_file_name(std::string_view wendle_name) {
 }
 
 void export_save(GameState& state, EnvLookup env) {
+  if (state.exports_off != 0) return;
   save_game(state);
   const std::string name = current_wendle_name(state);
   const std::string content = save_text(state) + "wendle_name " + name + "\n";

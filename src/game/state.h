@@ -102,6 +102,7 @@ struct GameState {
   float since_save = 0.0f;
   float job_timer = 0.0f;  // until the next homes pass
   std::uint32_t layer_skip = 0;
+  std::uint8_t exports_off = 0;  // a replayed village: Export writes no file
   float friendship_timer = 0.0f;
   float wish_timer = 30.0f;
   std::uint32_t season_shift = 0;

@@ -1,0 +1,30 @@
+// An encoder child process fed through a pipe on its standard input. It is started from an argument
+// list, never through a shell, so no output name can change what runs.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <variant>
+#include <vector>
+
+namespace wendle {
+
+struct EncoderChild {
+  int pid = -1;
+  int input = -1;  // our end of the pipe; the child never holds it
+};
+
+// Starts `program` (looked up on PATH) with `args`; its standard input is the pipe, its output and
+// errors are ours. The operating system's message when it cannot start. From here on a reader that has
+// gone away makes writes fail instead of ending this program.
+std::variant<EncoderChild, std::string> encoder_start(const std::string& program, const std::vector<std::string>& args);
+
+// Writes every byte, going on after short and interrupted writes; the error text when the pipe fails.
+std::optional<std::string> encoder_write(EncoderChild& child, std::span<const std::uint8_t> bytes);
+
+// Closes the input and waits for the child. None when it ended with exit code 0, else how it ended.
+std::optional<std::string> encoder_finish(EncoderChild& child);
+
+}  // namespace wendle

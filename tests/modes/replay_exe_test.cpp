@@ -1,0 +1,342 @@
+// The replay and its video through the real executable: recordings written by the tests' recorder,
+// the exact lines, the status, the encoder through the real ffmpeg and through stand-ins.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include <fmt/format.h>
+
+#include "game/build_info.h"
+#include "game/offline.h"
+#include "game/save.h"
+#include "lib/scenario.h"
+#include "recording_writer.h"
+#include "run_program.h"
+
+namespace wendle {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::files_under;
+using testing::ProgramResult;
+using testing::run_program;
+using testing::TempFolder;
+using testing::WrittenRecording;
+
+void make_home(const TempFolder& home) { fs::create_directories(home.path / "Downloads"); }
+
+void write_file(const fs::path& p, const std::string& text) { std::ofstream(p, std::ios::binary) << text; }
+
+void expect_ended(const ProgramResult& r, int status) {
+  EXPECT_FALSE(r.timed_out);
+  EXPECT_EQ(r.signal, 0);
+  EXPECT_EQ(r.status, status) << r.err;
+}
+
+// Nothing of a player's game appears: no game folder, nothing in Downloads.
+void expect_game_untouched(const TempFolder& home) {
+  EXPECT_TRUE(fs::is_empty(home.path / "Downloads"));
+  EXPECT_FALSE(fs::exists(home.path / "DurivovWendle"));
+  EXPECT_FALSE(fs::exists(home.path / ".local"));
+}
+
+// What the program wrote, without the GPU driver's own shader cache.
+std::vector<std::string> own_files(const TempFolder& home) {
+  std::vector<std::string> files = files_under(home.path);
+  std::erase_if(files, [](const std::string& f) { return f.starts_with(".cache/"); });
+  return files;
+}
+
+// The last line of standard error; the GPU driver may warn before it.
+std::string last_err_line(const ProgramResult& r) {
+  std::string_view err = r.err;
+  if (err.ends_with('\n')) err.remove_suffix(1);
+  const std::size_t newline = err.rfind('\n');
+  return std::string(newline == std::string_view::npos ? err : err.substr(newline + 1)) + "\n";
+}
+
+testing::Script script(bool harvest = true) {
+  return [harvest](const GameState& s, std::uint64_t t) { return testing::village_script(s, t, harvest); };
+}
+
+WrittenRecording new_village_recording(bool harvest = true, const std::string& build = std::string(build_id)) {
+  return testing::write_recording(new_game(9), testing::start_new_lines(9), testing::village_script_steps,
+                                  script(harvest), build);
+}
+
+const WrittenRecording& recorded() {
+  static const WrittenRecording rec = new_village_recording();
+  return rec;
+}
+
+// The recording replayed as "play.rec" in a home of its own; the game's folders stay untouched.
+ProgramResult replay(const std::string& text) {
+  TempFolder home;
+  make_home(home);
+  write_file(home.path / "play.rec", text);
+  const ProgramResult r = run_program({"--replay", "play.rec"}, home.path);
+  expect_ended(r, 0);
+  EXPECT_EQ(own_files(home), std::vector<std::string>{"play.rec"});
+  expect_game_untouched(home);
+  return r;
+}
+
+std::string matched_lines(const std::string& path) {
+  return fmt::format("{}: 4.0 s of play\nreplay matched the recording (9 checks)\n", path);
+}
+
+TEST(ReplayExe, ANewVillageReplaysToTheSameState) {
+  ASSERT_EQ(recorded().checkpoints.size(), 9u);
+  EXPECT_EQ(replay(recorded().text).out, matched_lines("play.rec"));
+}
+
+TEST(ReplayExe, TheScriptReachesTheVillage) {
+  // The fixture's own check: the first tap harvests (the checkpoints differ without its release), the
+  // tab tap opens a tab and the drag and keys move the camera.
+  const auto a = testing::write_recording(new_game(9), testing::start_new_lines(9), 30, script(true), "x");
+  const auto b = testing::write_recording(new_game(9), testing::start_new_lines(9), 30, script(false), "x");
+  EXPECT_NE(a.checkpoints.back().hash, b.checkpoints.back().hash);
+  EXPECT_NE(a.end.ui.open_tab, PanelTab::None);
+  const GameState& end = recorded().end;
+  EXPECT_NE(end.camera.x, new_game(9).camera.x);
+  EXPECT_EQ(end.camera.view_width, 1280.0f);
+}
+
+TEST(ReplayExe, ASavedVillageReplaysToTheSameState) {
+  const GameState scenario = build_scenario(7, "village");
+  const std::string save = save_text_at(scenario, 1.0e9);
+  std::variant<ParsedSave, std::string> parsed = parse_save(save);
+  ASSERT_TRUE(std::holds_alternative<ParsedSave>(parsed));
+  GameState start = std::move(std::get<ParsedSave>(parsed).state);
+  apply_offline_progress(start, 90.0);
+  const WrittenRecording rec = testing::write_recording(std::move(start), testing::start_save_lines(90.0, save),
+                                                        testing::village_script_steps, script(), std::string(build_id));
+  EXPECT_EQ(replay(rec.text).out, matched_lines("play.rec"));
+}
+
+TEST(ReplayExe, AChangedHashIsTheFirstDrift) {
+  const WrittenRecording& rec = recorded();
+  const testing::Checkpoint cp = rec.checkpoints[3];
+  ASSERT_EQ(cp.tick, 90u);
+  std::string text = rec.text;
+  const std::string line = fmt::format("90 h {:x}\n", cp.hash);
+  text.replace(text.find(line), line.size(), "90 h 00000000000000ab\n");
+  EXPECT_EQ(replay(text).out, fmt::format("play.rec: 4.0 s of play\nreplay drifted at 1.5 s (tick 90): state {:016x}, "
+                               "recorded 00000000000000ab\n",
+                               cp.hash));
+}
+
+TEST(ReplayExe, AChangedInputIsTheFirstDrift) {
+  const WrittenRecording& rec = recorded();
+  const WrittenRecording other = new_village_recording(false);
+  // The recording with only the tap's release line taken from the play without it.
+  const auto line_at = [](const std::string& text, std::uint64_t tick) {
+    const std::string start = fmt::format("\n{} i ", tick);
+    const std::size_t at = text.find(start) + 1;
+    return text.substr(at, text.find('\n', at) - at + 1);
+  };
+  const std::string recorded_line = line_at(rec.text, testing::harvest_tap_tick);
+  const std::string changed_line = line_at(other.text, testing::harvest_tap_tick);
+  ASSERT_NE(recorded_line, changed_line);
+  std::string text = rec.text;
+  text.replace(text.find(recorded_line), recorded_line.size(), changed_line);
+  std::size_t first = 0;
+  while (first < rec.checkpoints.size() && rec.checkpoints[first].hash == other.checkpoints[first].hash) ++first;
+  // The harvest at tick 6 shows in the stock from the checkpoint of tick 30 on.
+  ASSERT_EQ(first, 1u);
+  EXPECT_EQ(replay(text).out, fmt::format("play.rec: 4.0 s of play\nreplay drifted at 0.5 s (tick 30): state {:016x}, "
+                                          "recorded {:016x}\n",
+                                          other.checkpoints[1].hash, rec.checkpoints[1].hash));
+}
+
+TEST(ReplayExe, ABuildLineOfAnotherBuildGivesANote) {
+  struct Case {
+    std::string build;
+    std::string first_line;
+  };
+  const std::vector<Case> cases{
+      {"1234567", fmt::format("note: recorded with build 1234567, replaying with {}; the game may play out "
+                              "differently\n",
+                              build_id)},
+      {std::string(build_id) + "++", ""},
+  };
+  for (const Case& c : cases) {
+    TempFolder home;
+    write_file(home.path / "play.rec", fmt::format("wd_rec 1\nbuild {}\nstart new 3\n30 h 0\n", c.build));
+    const ProgramResult r = run_program({"--replay", "play.rec"}, home.path);
+    expect_ended(r, 0);
+    const std::string rest = r.out.substr(c.first_line.size());
+    EXPECT_EQ(r.out.substr(0, c.first_line.size()), c.first_line);
+    EXPECT_TRUE(rest.starts_with("play.rec: 0.5 s of play\nreplay drifted at 0.5 s (tick 30): state ")) << r.out;
+  }
+}
+
+// Each bad input: one line on standard error naming what failed, a failure status, no signal.
+TEST(ReplayExe, BadInputStops) {
+  struct Case {
+    std::vector<std::string> args;
+    std::string text;  // the recording "play.rec", when there is one
+    std::string err_start;
+  };
+  const std::string ok = "wd_rec 1\nbuild x\nstart new 3\n1 v 64 32\n";
+  const std::vector<Case> cases{
+      {{"--replay", "missing.rec"}, "", "fatal: can't read missing.rec: "},
+      {{"--replay", "play.rec"}, "wd_rec 2\n", "fatal: play.rec: not a Durivov Wendle recording\n"},
+      {{"--replay", "play.rec"}, "wd_rec 1\nbuild x\nstart new 3\n2 v x\n", "fatal: play.rec: bad event line 1: 2 v x\n"},
+      {{"--replay", "play.rec"}, "wd_rec 1\nbuild x\nstart save 0 3\nabc", "fatal: play.rec: "},
+      {{"--replay", "play.rec", "--video", "o.mp4", "--size", "0x0"}, ok, "fatal: bad size 0x0 from --size"},
+      {{"--replay", "play.rec", "--video", "o.mp4", "--size", "640x0"}, ok, "fatal: bad size 640x0 from --size"},
+      {{"--replay", "play.rec", "--video", "o.mp4"},
+       "wd_rec 1\nbuild x\nstart new 3\n0 v 0 0\n",
+       "fatal: bad size 0x0 from the recording's first viewport (give --size)"},
+      {{"--replay", "play.rec", "--video", "o.mp4", "--size", "64x32"}, ok,
+       "fatal: can't start /nowhere/ffmpeg: No such file or directory\n"},
+  };
+  for (const Case& c : cases) {
+    TempFolder home;
+    make_home(home);
+    if (!c.text.empty()) write_file(home.path / "play.rec", c.text);
+    const ProgramResult r = run_program(c.args, home.path, {{"WD_FFMPEG", "/nowhere/ffmpeg"}}, 60.0);
+    expect_ended(r, 1);
+    EXPECT_EQ(r.err.substr(0, c.err_start.size()), c.err_start) << c.args.back();
+    EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+    expect_game_untouched(home);
+  }
+}
+
+// The video tests render on the GPU (the software adapter in CI).
+struct Probe {
+  std::string width, height, rate, frames;
+};
+
+Probe probe(const fs::path& video) {
+  const TempFolder scratch;
+  const fs::path out = scratch.path / "probe.txt";
+  const std::string command = fmt::format(
+      "ffprobe -v error -count_frames -select_streams v:0 -show_entries stream=width,height,r_frame_rate,"
+      "nb_read_frames -of default=noprint_wrappers=1 '{}' > '{}'",
+      video.string(), out.string());
+  EXPECT_EQ(std::system(command.c_str()), 0);
+  Probe p;
+  std::ifstream in(out);
+  std::string line;
+  while (std::getline(in, line)) {
+    const std::size_t eq = line.find('=');
+    const std::string key = line.substr(0, eq);
+    const std::string value = line.substr(eq + 1);
+    if (key == "width") p.width = value;
+    if (key == "height") p.height = value;
+    if (key == "r_frame_rate") p.rate = value;
+    if (key == "nb_read_frames") p.frames = value;
+  }
+  return p;
+}
+
+// The video's last frame decoded back to RGBA by ffmpeg.
+std::string last_frame(const fs::path& video) {
+  const fs::path raw = video.parent_path() / "last.rgba";
+  const std::string command = fmt::format("ffmpeg -v error -sseof -0.1 -i '{}' -frames:v 1 -f rawvideo -pix_fmt rgba '{}'",
+                                          video.string(), raw.string());
+  EXPECT_EQ(std::system(command.c_str()), 0);
+  return testing::file_bytes(raw);
+}
+
+std::size_t distinct_colours(const std::string& rgba) {
+  std::vector<std::string> colours;
+  for (std::size_t i = 0; i + 4 <= rgba.size(); i += 4) colours.push_back(rgba.substr(i, 3));
+  std::sort(colours.begin(), colours.end());
+  return static_cast<std::size_t>(std::unique(colours.begin(), colours.end()) - colours.begin());
+}
+
+std::string video_lines(const std::string& status, const std::string& out, int frames, int checks = 9) {
+  return fmt::format("play.rec: 4.0 s of play\n{} {}: {} frames, 64x32 at 30 fps\nreplay matched the recording ({} "
+                     "checks)\n",
+                     status, out, frames, checks);
+}
+
+TEST(ReplayVideoExe, TheRealFfmpegGetsEveryFrame) {
+  struct Case {
+    std::vector<std::string> extra;
+    int frames;
+    int checks;
+  };
+  // 240 steps, a frame every second step; --from 1 is tick 59, so the first frame is tick 60. --to 1 is
+  // tick 59: the replay stops after step 60, with the checkpoints of ticks 0, 30 and 60.
+  const std::vector<Case> cases{{{}, 120, 9}, {{"--from", "1"}, 91, 9}, {{"--from", "2", "--to", "1"}, 0, 3}};
+  for (const Case& c : cases) {
+    TempFolder home;
+    make_home(home);
+    write_file(home.path / "play.rec", recorded().text);
+    std::vector<std::string> args{"--replay", "play.rec", "--video", "out.mp4", "--size", "64x32", "--fps", "30"};
+    args.insert(args.end(), c.extra.begin(), c.extra.end());
+    const ProgramResult r = run_program(args, home.path);
+    expect_ended(r, 0);
+    EXPECT_EQ(r.out, video_lines("wrote", "out.mp4", c.frames, c.checks));
+    if (c.frames == 0) continue;
+    const Probe p = probe(home.path / "out.mp4");
+    EXPECT_EQ(p.width, "64");
+    EXPECT_EQ(p.height, "32");
+    EXPECT_EQ(p.rate, "30/1");
+    EXPECT_EQ(p.frames, std::to_string(c.frames));
+    if (c.extra.empty()) {
+      fs::copy_file(home.path / "out.mp4", fs::path(WD_TEST_OUTPUT_DIR) / "replay-64x32.mp4",
+                    fs::copy_options::overwrite_existing);
+      EXPECT_GE(distinct_colours(last_frame(home.path / "out.mp4")), 8u) << "an empty or flat video";
+      fs::remove(home.path / "last.rgba");
+    }
+    expect_game_untouched(home);
+  }
+}
+
+TEST(ReplayVideoExe, AnOutputNameReachesFfmpegAsOneArgument) {
+  TempFolder home;
+  make_home(home);
+  write_file(home.path / "play.rec", recorded().text);
+  const std::string name = "my video's; touch hacked.mp4";
+  const ProgramResult r =
+      run_program({"--replay", "play.rec", "--video", name, "--size", "64x32", "--to", "1"}, home.path);
+  expect_ended(r, 0);
+  EXPECT_EQ(own_files(home), (std::vector<std::string>{name, "play.rec"}));
+}
+
+void write_program(const fs::path& p, const std::string& body) {
+  write_file(p, "#!/bin/sh\n" + body + "\n");
+  fs::permissions(p, fs::perms::owner_all);
+}
+
+TEST(ReplayVideoExe, StandInEncoders) {
+  TempFolder home;
+  make_home(home);
+  write_file(home.path / "play.rec", recorded().text);
+  write_program(home.path / "fails", "cat > /dev/null\nexit 1");
+  write_program(home.path / "closes", "exec 0<&-\nsleep 1");
+  write_program(home.path / "takes", "cat > /dev/null");
+  const std::vector<std::string> args{"--replay", "play.rec", "--video", "out.mp4", "--size", "64x32"};
+
+  const ProgramResult failed = run_program(args, home.path, {{"WD_FFMPEG", (home.path / "fails").string()}});
+  expect_ended(failed, 1);
+  EXPECT_EQ(failed.out, video_lines("ffmpeg failed on", "out.mp4", 120));
+  EXPECT_EQ(last_err_line(failed), "fatal: ffmpeg ended with exit code 1\n");
+
+  const ProgramResult closed = run_program(args, home.path, {{"WD_FFMPEG", (home.path / "closes").string()}});
+  expect_ended(closed, 1);
+  EXPECT_EQ(closed.out, "play.rec: 4.0 s of play\n");
+  EXPECT_EQ(last_err_line(closed), "fatal: write to ffmpeg: Broken pipe\n");
+
+  // Unreadable values fall back to their defaults, with a warning naming the option.
+  std::vector<std::string> defaults = args;
+  defaults.insert(defaults.end(), {"--fps", "abc", "--zoom"});
+  const ProgramResult taken = run_program(defaults, home.path, {{"WD_FFMPEG", (home.path / "takes").string()}});
+  expect_ended(taken, 0);
+  EXPECT_EQ(taken.out, video_lines("wrote", "out.mp4", 120));
+  EXPECT_NE(taken.err.find("--fps"), std::string::npos) << taken.err;
+  EXPECT_NE(taken.err.find("--zoom"), std::string::npos) << taken.err;
+}
+
+}  // namespace
+}  // namespace wendle

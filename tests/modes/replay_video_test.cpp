@@ -1,0 +1,138 @@
+// The video's derived values: frame rate, step and rate, seconds to ticks, the size and its default,
+// the zoom that keeps the recorded view, and the encoder's argument list.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <string>
+#include <vector>
+
+#include "lib/replay_video.h"
+
+namespace wendle {
+namespace {
+
+CommandLine line_of(std::vector<std::string> args) { return CommandLine{std::move(args)}; }
+
+TEST(ReplayVideo, FrameRateStepAndRate) {
+  struct Case {
+    std::vector<std::string> args;
+    std::uint32_t fps, step, rate;
+  };
+  const std::vector<Case> cases{
+      {{}, 30, 2, 30},
+      {{"--fps", "0"}, 1, 60, 1},
+      {{"--fps", "200"}, 60, 1, 60},
+      {{"--fps", "abc"}, 30, 2, 30},
+      {{"--fps"}, 30, 2, 30},
+      {{"--fps", "29.97"}, 29, 2, 30},
+      {{"--fps", "25"}, 25, 2, 30},
+      {{"--fps", "7"}, 7, 8, 7},
+      {{"--fps", "-5"}, 1, 60, 1},
+      {{"--fps", "1e30"}, 60, 1, 60},
+  };
+  for (const Case& c : cases) {
+    const VideoTiming t = read_video_options(line_of(c.args), "out.mp4", {}).timing;
+    EXPECT_EQ(t.fps, c.fps) << (c.args.empty() ? "" : c.args.back());
+    EXPECT_EQ(t.step, c.step);
+    EXPECT_EQ(t.rate, c.rate);
+  }
+}
+
+TEST(ReplayVideo, SecondsLandOnTicks) {
+  struct Case {
+    float seconds;
+    std::uint64_t tick;
+  };
+  const std::vector<Case> cases{{0.0f, 0},   {1.0f, 59},  {9.0f, 540}, {10.0f, 599}, {-1.0f, 0},
+                                {std::nanf(""), 0}, {1e30f, std::numeric_limits<std::uint64_t>::max()}};
+  for (const Case& c : cases) EXPECT_EQ(seconds_to_tick(c.seconds), c.tick) << c.seconds;
+  const VideoOptions o = read_video_options(line_of({"--from", "1", "--to", "10"}), "o.mp4", {});
+  EXPECT_EQ(o.from_tick, 59u);
+  EXPECT_EQ(o.to_tick, 599u);
+  const VideoOptions none = read_video_options(line_of({"--to"}), "o.mp4", {});
+  EXPECT_EQ(none.from_tick, 0u);
+  EXPECT_EQ(none.to_tick, std::nullopt);
+}
+
+TEST(ReplayVideo, SizeFromTheOptionTheRecordingOrTheDefault) {
+  const std::vector<RecordedEvent> events{{3, ResumeEvent{1.0}},
+                                          {4, ViewportEvent{1280.9f, 720.2f}},
+                                          {9, ViewportEvent{640.0f, 360.0f}}};
+  EXPECT_EQ(read_video_options(line_of({}), "o", {}).size, (PixelSize{2000, 900}));
+  EXPECT_EQ(read_video_options(line_of({}), "o", events).size, (PixelSize{1280, 720}));
+  EXPECT_EQ(read_video_options(line_of({"--size", "64x32"}), "o", events).size, (PixelSize{64, 32}));
+  EXPECT_EQ(read_video_options(line_of({"--size", "1280"}), "o", events).size, (PixelSize{1280, 720}));
+  EXPECT_EQ(read_video_options(line_of({"--size", "+8x+6"}), "o", {}).size, (PixelSize{8, 6}));
+  EXPECT_EQ(recorded_video_size(std::vector<RecordedEvent>{{0, ViewportEvent{1280.9f, -3.0f}}}),
+            (PixelSize{1280, 0}));
+  EXPECT_EQ(recorded_video_size(std::vector<RecordedEvent>{{0, ViewportEvent{1e20f, 5.0f}}}),
+            (PixelSize{std::numeric_limits<std::uint32_t>::max(), 5}));
+}
+
+TEST(ReplayVideo, FollowAndZoomOptions) {
+  const VideoOptions o = read_video_options(line_of({"--follow", "Bo Bo", "--zoom", "2"}), "o", {});
+  EXPECT_EQ(o.follow, "Bo Bo");
+  EXPECT_EQ(o.zoom, 2.0f);
+  EXPECT_EQ(read_video_options(line_of({"--zoom", "x"}), "o", {}).zoom, 1.0f);
+}
+
+TEST(ReplayVideo, ZoomShowsWhatTheWindowShowed) {
+  struct Case {
+    float window_w, window_h, zoom, ui_scale;
+    PixelSize size;
+    float factor;
+    float expected;
+  };
+  const std::vector<Case> cases{
+      {2000, 900, 1.0f, 1.0f, {1000, 450}, 1.0f, 1.0f},
+      {2000, 900, 0.9f, 1.0f, {64, 32}, 1.0f, 0.9f},
+      {1280, 720, 0.8f, 1.0f, {640, 360}, 2.0f, 1.6f},
+      {2000, 900, 1.0f, 1.5f, {1000, 900}, 1.0f, 1.0f},
+      {0, 900, 0.7f, 1.0f, {64, 32}, 1.0f, 0.7f},  // minimised: as if the window had the video's size
+      {2000, 0, 0.7f, 1.0f, {64, 32}, 3.0f, 2.1f},
+  };
+  for (const Case& c : cases) {
+    Camera cam;
+    cam.view_width = c.window_w;
+    cam.view_height = c.window_h;
+    cam.zoom = c.zoom;
+    cam.ui_scale = c.ui_scale;
+    const float z = video_zoom(cam, c.size, c.factor);
+    EXPECT_TRUE(std::isfinite(z));
+    EXPECT_NEAR(z, c.expected, 1e-5f) << c.window_w << "x" << c.window_h;
+  }
+}
+
+TEST(ReplayVideo, FollowCentresTheFirstMonsterOfThatName) {
+  GameState state = new_game(4);
+  ASSERT_GE(state.village.monsters.size(), 2u);
+  state.village.monsters[1].name = state.village.monsters[0].name;
+  state.village.monsters[0].x = 120.0f;
+  state.village.monsters[0].y = -30.0f;
+  state.camera.x = 7.0f;
+  state.camera.y = 8.0f;
+  VideoOptions o;
+  o.size = {64, 32};
+  o.follow = state.village.monsters[0].name;
+  const Camera followed = video_camera(state, o);
+  EXPECT_EQ(followed.x, 120.0f);
+  EXPECT_EQ(followed.y, -70.0f);
+  EXPECT_EQ(followed.view_width, 64.0f);
+  EXPECT_EQ(followed.view_height, 32.0f);
+  o.follow = "Nobody Here";
+  const Camera unchanged = video_camera(state, o);
+  EXPECT_EQ(unchanged.x, 7.0f);
+  EXPECT_EQ(unchanged.y, 8.0f);
+}
+
+TEST(ReplayVideo, EncoderArgumentsInOrder) {
+  const std::vector<std::string> expected{"-y",      "-loglevel", "error",   "-f",   "rawvideo", "-pix_fmt",
+                                          "rgba",    "-s",        "64x32",   "-r",   "30",       "-i",
+                                          "-",       "-c:v",      "libx264", "-pix_fmt", "yuv420p", "-crf",
+                                          "18",      "a b'c;d.mp4"};
+  EXPECT_EQ(ffmpeg_arguments({64, 32}, 30, "a b'c;d.mp4"), expected);
+}
+
+}  // namespace
+}  // namespace wendle

@@ -37,13 +37,10 @@ std::optional<std::uint32_t> read_u32_text(std::optional<std::string_view> text)
 // bookkeeping, so pieces are admitted and packed but never drawn.
 void bind_bookkeeping_cache(LayerCache& cache);
 
-// Runs `work`; when memory runs out (a count of billions) the program stops with
-// "{what}: out of memory" instead of aborting.
-template <class Work>
-void within_memory(std::string_view what, Work&& work);
-
 [[noreturn]] void stop_out_of_memory(std::string_view what);
 
+// Runs `work`; when memory runs out (a count of billions) the program stops with
+// "{what}: out of memory" instead of aborting.
 template <class Work>
 void within_memory(std::string_view what, Work&& work) {
   try {

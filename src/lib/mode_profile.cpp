@@ -1,6 +1,7 @@
 #include "lib/mode_profile.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <limits>
 #include <utility>
 

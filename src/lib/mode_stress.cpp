@@ -1,6 +1,7 @@
 #include "lib/mode_stress.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <limits>
 
 #include <fmt/format.h>

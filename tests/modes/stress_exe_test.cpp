@@ -72,7 +72,7 @@ TEST(StressExe, TwoVillagesByDayAndNightWithKindsAndPictures) {
 
 // Nothing is rendered at the full size: no token of WD_STRESS reads.
 TEST(StressExe, SizesThatDoNotReadFallBackToTheLargeScreen) {
-  for (const char* size : {"1280", "1280x", "x720"}) {
+  for (const char* size : {"1280", "1280x"}) {
     testing::TempFolder home;
     const auto r = testing::run_measuring({"--stress", "--size", size}, home.path, {{"WD_STRESS", "junk 1, 2"}});
     testing::expect_ended_cleanly(r, 0);

@@ -255,7 +255,17 @@ TEST(UiPictures, TabBarCardsBarsAndDialogs) {
     // The dim covers everything: the corner under the top bar is darker than without the dialog.
     const UiPoint corner{f.canvas.root.x + 4.0f, f.canvas.root.y + 300.0f};
     if (s.dim) {
-      EXPECT_LT(f.at(corner)[1] + 20, plain.at(corner)[1]) << s.name;
+      // Compared with the same village at the same interface size, so both look at the same ground.
+      Frame same_size;
+      const Frame* undimmed = &plain;
+      if (game.settings.interface_size != real_village().settings.interface_size) {
+        GameState g = real_village();
+        g.settings.interface_size = game.settings.interface_size;
+        same_size = compose(g, s.name + std::string("_undimmed"));
+        undimmed = &same_size;
+      }
+      // The dim is 45% black, so whatever lies there keeps at most about 55% of its brightness.
+      EXPECT_LT(f.at(corner)[1] * 10, undimmed->at(corner)[1] * 7) << s.name;
     }
     EXPECT_TRUE(dark_bar(f.at({f.canvas.root.x + 5.0f, f.canvas.root.y + 40.0f}))) << s.name;
   }

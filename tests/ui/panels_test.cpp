@@ -29,8 +29,7 @@ constexpr std::uint8_t disabled = static_cast<std::uint8_t>(ButtonStyle::Disable
 constexpr std::uint8_t accent = static_cast<std::uint8_t>(ButtonStyle::Accent);
 
 GameState village() {
-  GameState game = new_world(16);
-  game.ui.toasts.clear();
+  GameState game = test::quiet_village(16);
   game.village.stock = {500.0, 500.0, 500.0, 500.0};
   return game;
 }

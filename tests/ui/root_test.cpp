@@ -20,11 +20,7 @@ using test::input_pass;
 using test::tap;
 using test::without_scroll_max;
 
-GameState village() {
-  GameState game = new_world(11);
-  game.ui.toasts.clear();
-  return game;
-}
+GameState village() { return test::quiet_village(11); }
 
 void start_expedition_view(GameState& game, bool gathering = false) {
   Expedition e;

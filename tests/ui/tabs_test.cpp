@@ -32,8 +32,7 @@ constexpr std::uint8_t accent = static_cast<std::uint8_t>(ButtonStyle::Accent);
 constexpr std::uint8_t selected = static_cast<std::uint8_t>(ButtonStyle::Selected);
 
 GameState tab(PanelTab t, std::uint32_t day = 1) {
-  GameState game = new_world(61);
-  game.ui.toasts.clear();
+  GameState game = test::quiet_village(61);
   game.played = 300.0 * (day - 1);
   game.ui.open_tab = t;
   return game;

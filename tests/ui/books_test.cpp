@@ -12,13 +12,8 @@
 namespace wendle {
 namespace {
 
-using test::draw_pass;
-using test::find_button;
-using test::find_text;
-using test::has_text;
-using test::input_pass;
-using test::tap;
-using test::without_scroll_max;
+// The harness's passes, finders and taps.
+using namespace test;
 
 GameState village() { return test::quiet_village(26); }
 

@@ -18,14 +18,8 @@
 namespace wendle {
 namespace {
 
-using test::draw_pass;
-using test::find_button;
-using test::find_text;
-using test::has_text;
-using test::input_pass;
-using test::tap;
-using test::tap_at;
-using test::without_scroll_max;
+// The harness's passes, finders and taps.
+using namespace test;
 
 constexpr std::uint8_t disabled = static_cast<std::uint8_t>(ButtonStyle::Disabled);
 constexpr std::uint8_t accent = static_cast<std::uint8_t>(ButtonStyle::Accent);

@@ -10,10 +10,9 @@
 #include "app/step_update.h"
 #include "base/numeric.h"
 #include "base/platform.h"
-#include "game/draw_world/layer_cache.h"
-#include "game/draw_world/sky.h"
 #include "game/offline.h"
 #include "game/save_files.h"
+#include "lib/headless_frame.h"
 
 namespace wendle {
 namespace {
@@ -40,21 +39,6 @@ void settings_into_renderer(GpuRenderer& r, const Settings& s) {
   if (timing && !r.timing) r.gpu_ms = 0.0f;
   r.timing = timing;
   r.effects_low = s.effects == 1;
-}
-
-void keep_atlas_identity(GpuRenderer& r, LayerCache& cache) {
-  if (r.cache_generation == cache.atlas_id) return;
-  cache.atlas_id = r.cache_generation;
-  cache.atlas_side = r.cache_side;
-  cache.cache_scale = 0.0f;
-  layer_cache_clear(cache);
-}
-
-Rgba clear_colour(const GameState& state) {
-  const SeasonNow now = season_now(state);
-  Rgba c = season_palette(static_cast<std::uint8_t>(now.season), now.progress)[0];
-  c.a = 1.0f;
-  return c;
 }
 
 void submit(GpuState& g, WGPUTextureView surface_view, RenderSize size, Globals globals, const DrawList& list,
@@ -93,7 +77,7 @@ void draw(App& app, double t0) {
   perf.software_adapter = g.software_adapter;
 
   const double build_start = monotonic_secs();
-  keep_atlas_identity(r, app.draw_list.layer_cache);
+  bind_layer_cache(r, app.draw_list.layer_cache);
   compose_frame(game, app.draw_list);
   perf.cpu_build_ms = perf_average(perf.cpu_build_ms, static_cast<float>(ms_since(build_start)));
   perf.shape_count = app.draw_list.instances.size();
@@ -101,7 +85,7 @@ void draw(App& app, double t0) {
   perf.gpu_time_valid = r.timestamps;
 
   const Globals globals = scene_uniforms(game);
-  const Rgba clear = clear_colour(game);
+  const Rgba clear = scene_clear_colour(game);
   WindowFrame frame = gpu_state_begin_frame(g);
   if (frame.texture == nullptr) return;
   submit(g, frame.view, size, globals, app.draw_list, clear);

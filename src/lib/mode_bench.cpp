@@ -61,7 +61,7 @@ double best_gpu_ms(GpuRenderer& r, const MeasureTarget& target, const GameState&
   double best = std::numeric_limits<double>::max();
   for (int b = 0; b < gpu_batches; ++b) {
     const double secs = timed_batch(r, batch_frames, [&] {
-      submit_to_target(r, target, scene_uniforms(state), list, clear_colour(state));
+      submit_to_target(r, target, scene_uniforms(state), list, scene_clear_colour(state));
     });
     best = std::min(best, secs / batch_frames);
   }
@@ -119,7 +119,7 @@ void run_bench_mode(const CommandLine& line, std::uint64_t) {
   require_room_for_monsters(*monsters, "bench");
   within_memory("bench", [n = *monsters] {
     GameState state = bench_world(n);
-    std::unique_ptr<GpuRenderer> r = measuring_gpu();
+    std::unique_ptr<GpuRenderer> r = headless_renderer("no GPU adapter");
     const std::unique_ptr<MeasureTarget> target = measure_target_new(*r, "bench", bench_size, "--bench");
     DrawList list;
     const BenchTimes cpu = time_cpu(state, list);

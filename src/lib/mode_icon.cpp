@@ -10,9 +10,9 @@
 #include "durivov/draw/durivov_painter.h"
 #include "durivov/genome/genome.h"
 #include "durivov/rig/rig.h"
+#include "lib/headless_frame.h"
 #include "lib/mode_args.h"
 #include "lib/modes.h"
-#include "lib/picture_frame.h"
 #include "lib/png_writer.h"
 #include "lib/scenario.h"
 
@@ -25,7 +25,7 @@ constexpr std::uint8_t drawn_alpha = 9;
 
 // What every rendering of the icon shares.
 struct IconContext {
-  PictureFrame& frame;
+  HeadlessFrame& frame;
   const Durivov& monster;
   const Rig& rig;
   const GameState& canvas_state;  // its camera and uniforms only
@@ -205,8 +205,8 @@ void run_icon_mode(const CommandLine& line, std::uint64_t seed) {
   canvas_state.camera.view_width = static_cast<float>(side);
   canvas_state.camera.view_height = static_cast<float>(side);
   const DesignRect rect = icon_design_rect(side, canvas_state.camera.ui_scale);
-  PictureFrame frame = picture_frame_new("no GPU adapter for icon");
-  require_drawable_size(PixelSize{side, side}, "--size", picture_largest_side(*frame.renderer));
+  HeadlessFrame frame = headless_frame_new("no GPU adapter for icon");
+  require_drawable_size(PixelSize{side, side}, "--size", largest_texture_side(*frame.renderer));
   const IconContext ctx{frame, monster, rig, canvas_state, rect, side};
 
   const Placement measured{rect.x0 + rect.w / 2.0f, rect.y0 + rect.h / 2.0f,

@@ -182,9 +182,9 @@ void run_profile(PixelSize size) {
   state.settings.interface_size = profile_interface_size;
   state.camera.ui_scale = profile_interface_size;
 
-  std::unique_ptr<GpuRenderer> r = measuring_gpu();
+  std::unique_ptr<GpuRenderer> r = headless_renderer("no GPU adapter");
   const std::unique_ptr<MeasureTarget> target = measure_target_new(*r, "profile", size, "--size");
-  const Rgba clear = clear_colour(state);
+  const Rgba clear = scene_clear_colour(state);
   const ProfileSubmit submit = [&](const DrawList& list, const Globals& globals) {
     submit_to_target(*r, *target, globals, list, clear);
   };

@@ -7,8 +7,8 @@
 #include <fmt/format.h>
 
 #include "game/tick.h"
+#include "lib/headless_frame.h"
 #include "lib/modes.h"
-#include "lib/picture_frame.h"
 #include "lib/png_writer.h"
 #include "lib/scenario.h"
 #include "lib/snapshot_states.h"
@@ -76,11 +76,11 @@ void run_snapshot_mode(const CommandLine& line, std::uint64_t seed) {
   const std::optional<std::string_view> file = option_value(line, "--snapshot");
   if (!file) return;
   SnapshotPlan plan = prepare_snapshot(line, seed);
-  PictureFrame frame = picture_frame_new("no GPU adapter for snapshot");
-  require_drawable_size(plan.size, "--size", picture_largest_side(*frame.renderer));
+  HeadlessFrame frame = headless_frame_new("no GPU adapter for snapshot");
+  require_drawable_size(plan.size, "--size", largest_texture_side(*frame.renderer));
   // Warm frames let the layer cache admit and store its pieces, so the picture shows them cached.
-  for (std::uint32_t i = 0; i < plan.warm; ++i) render_state_picture(frame, plan.state, plan.size);
-  const std::vector<std::uint8_t> pixels = render_state_picture(frame, plan.state, plan.size, plan.night);
+  for (std::uint32_t i = 0; i < plan.warm; ++i) render_state_rgba(frame, plan.state, plan.size);
+  const std::vector<std::uint8_t> pixels = render_state_rgba(frame, plan.state, plan.size, plan.night);
   if (plan.warm > 0) fmt::print("{} pieces cached\n", frame.list.layer_cache.entries.size());
   write_png(path_from_text(*file), plan.size.width, plan.size.height, pixels);
   fmt::print("wrote {} ({} shapes)\n", *file, frame.list.instances.size());

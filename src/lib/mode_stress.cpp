@@ -44,12 +44,12 @@ bool is_white_space(char c) { return c == ' ' || c == '\t' || c == '\n' || c == 
 std::string_view day_word(bool night) { return night ? "night" : "day"; }
 
 void draw_state(GpuRenderer& r, const MeasureTarget& target, const GameState& state, const DrawList& list) {
-  submit_to_target(r, target, scene_uniforms(state), list, clear_colour(state));
+  submit_to_target(r, target, scene_uniforms(state), list, scene_clear_colour(state));
 }
 
 void write_shot(GpuRenderer& r, const MeasureTarget& target, const GameState& state, const DrawList& list,
                 const std::string& path) {
-  const Rgba clear = clear_colour(state);
+  const Rgba clear = scene_clear_colour(state);
   const PixelSize size = target.size;
   const std::vector<std::uint8_t> pixels =
       render_to_rgba(r, size.width, size.height, scene_uniforms(state), list, clear.r, clear.g, clear.b);
@@ -178,7 +178,7 @@ std::string stress_shot_name(std::string_view folder, const StressPair& pair, bo
 void run_stress_mode(const CommandLine& line, std::uint64_t) {
   const StressSettings settings = stress_settings(line);
   within_memory("stress", [&] {
-    std::unique_ptr<GpuRenderer> r = measuring_gpu();
+    std::unique_ptr<GpuRenderer> r = headless_renderer("no GPU adapter");
     const std::unique_ptr<MeasureTarget> target = measure_target_new(*r, "stress", settings.size, "--size");
     fmt::print("{}\n{}\n", stress_title(settings.size), stress_heads());
     std::fflush(stdout);

@@ -123,16 +123,15 @@ void run_replay_video(ReplayPlayer& player, const VideoOptions& o) {
     fatal_stop(fmt::format("can't start {}: {}", program, *err));
   }
   EncoderChild child = std::get<EncoderChild>(started);
-  std::optional<HeadlessFrame> frame = headless_frame_new();
-  if (!frame) fatal_stop("no GPU adapter for replay");
-  require_drawable_size(o.size, o.size_source, frame->largest_side);
+  HeadlessFrame frame = headless_frame_new("no GPU adapter for replay");
+  require_drawable_size(o.size, o.size_source, largest_texture_side(*frame.renderer));
 
   std::uint64_t frames = 0;
   while (replay_step(player)) {
     const std::uint64_t t = player.tick;
     if (o.to_tick && t > *o.to_tick) break;
     if (t < o.from_tick || t % o.timing.step != 0) continue;
-    const std::vector<std::uint8_t> pixels = take_frame(*frame, player.state, o);
+    const std::vector<std::uint8_t> pixels = take_frame(frame, player.state, o);
     if (const std::optional<std::string> err = encoder_write(child, pixels)) {
       fatal_stop(fmt::format("write to ffmpeg: {}", *err));
     }

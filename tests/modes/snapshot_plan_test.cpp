@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "app/compose.h"
+#include "lib/headless_frame.h"
 #include "lib/mode_snapshot.h"
-#include "lib/picture_frame.h"
 
 namespace wendle {
 namespace {
@@ -116,8 +116,8 @@ TEST_F(SnapshotPlanTest, NightReplacesOnlyThePicturesNightAmount) {
   EXPECT_EQ(night.light[3], 1.0f);
   EXPECT_EQ(night.world, plain.world);
   EXPECT_EQ(night.light[0], plain.light[0]);
-  const Rgba clear = picture_clear_colour(p.state);
-  EXPECT_EQ(clear, picture_clear_colour(quiet.state));
+  const Rgba clear = scene_clear_colour(p.state);
+  EXPECT_EQ(clear, scene_clear_colour(quiet.state));
 }
 
 TEST_F(SnapshotPlanTest, SeasonVariableMovesTheCalendarOfTheBuiltWorld) {

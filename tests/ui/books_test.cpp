@@ -12,19 +12,10 @@
 namespace wendle {
 namespace {
 
-using test::draw_pass;
-using test::find_button;
-using test::find_text;
-using test::has_text;
-using test::input_pass;
-using test::tap;
-using test::without_scroll_max;
+// The harness's passes, finders and taps.
+using namespace test;
 
-GameState village() {
-  GameState game = new_world(26);
-  game.ui.toasts.clear();
-  return game;
-}
+GameState village() { return test::quiet_village(26); }
 
 WorldNode tree(std::uint32_t id, std::uint8_t species, std::string planter, float growth, std::uint8_t planted = 1) {
   WorldNode n;

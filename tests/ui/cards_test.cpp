@@ -256,8 +256,7 @@ TEST(UiVisitorCard, WildPriceAndStyles) {
 }
 
 TEST(UiBars, PlacementAndPlantingMessages) {
-  GameState game = new_world(41);
-  game.ui.toasts.clear();
+  GameState game = test::quiet_village(41);
   game.ui.placing_kind = BuildingKind::Den;
   EXPECT_EQ(find_text(test::draw_pass(game).log, "Tap the green area to place a Den")->y, 148.0f);
   game.ui.placement_problem = std::string(60, 'x') + " " + std::string(30, 'y');
@@ -313,8 +312,7 @@ TEST(UiFishBook, CaughtAndUncaughtCells) {
 }
 
 TEST(UiExpeditionHud, StatusLootAndBackHome) {
-  GameState game = new_world(71);
-  game.ui.toasts.clear();
+  GameState game = test::quiet_village(71);
   Expedition e;
   e.members = {game.village.monsters.at(0).id};
   e.destination = Destination::Cliffs;

@@ -16,8 +16,7 @@ using test::has_text;
 using test::without_scroll_max;
 
 GameState with_settings() {
-  GameState game = new_world(81);
-  game.ui.toasts.clear();
+  GameState game = test::quiet_village(81);
   game.ui.settings_open = 1;
   return game;
 }
@@ -119,8 +118,7 @@ TEST(UiHelp, ElevenParagraphsWrappedAndScrolled) {
 }
 
 TEST(UiSeason, PriceCardsAndChange) {
-  GameState game = new_world(101);
-  game.ui.toasts.clear();
+  GameState game = test::quiet_village(101);
   game.ui.season_dialog_open = 1;
   ASSERT_EQ(season_change_price(game.tuning), 6000.0);
   game.village.stock[3] = 5999.0;
@@ -150,8 +148,7 @@ std::vector<SlotSummary> slots(std::size_t n) {
 }
 
 TEST(UiSaves, RowsAndButtons) {
-  GameState game = new_world(111);
-  game.ui.toasts.clear();
+  GameState game = test::quiet_village(111);
   game.ui.saves_list = slots(2);
   const auto run = test::draw_pass(game);
   EXPECT_EQ(find_text(run.log, "Day 14  ·  9 monsters")->colour, theme::sage);

@@ -17,20 +17,14 @@
 namespace wendle {
 namespace {
 
-using test::draw_pass;
-using test::find_button;
-using test::find_text;
-using test::has_text;
-using test::input_pass;
-using test::tap;
-using test::without_scroll_max;
+// The harness's passes, finders and taps.
+using namespace test;
 
 constexpr std::uint8_t disabled = static_cast<std::uint8_t>(ButtonStyle::Disabled);
 constexpr std::uint8_t accent = static_cast<std::uint8_t>(ButtonStyle::Accent);
 
 GameState village() {
-  GameState game = new_world(16);
-  game.ui.toasts.clear();
+  GameState game = test::quiet_village(16);
   game.village.stock = {500.0, 500.0, 500.0, 500.0};
   return game;
 }

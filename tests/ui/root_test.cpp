@@ -12,19 +12,10 @@
 namespace wendle {
 namespace {
 
-using test::draw_pass;
-using test::find_button;
-using test::find_text;
-using test::has_text;
-using test::input_pass;
-using test::tap;
-using test::without_scroll_max;
+// The harness's passes, finders and taps.
+using namespace test;
 
-GameState village() {
-  GameState game = new_world(11);
-  game.ui.toasts.clear();
-  return game;
-}
+GameState village() { return test::quiet_village(11); }
 
 void start_expedition_view(GameState& game, bool gathering = false) {
   Expedition e;

@@ -18,22 +18,15 @@
 namespace wendle {
 namespace {
 
-using test::draw_pass;
-using test::find_button;
-using test::find_text;
-using test::has_text;
-using test::input_pass;
-using test::tap;
-using test::tap_at;
-using test::without_scroll_max;
+// The harness's passes, finders and taps.
+using namespace test;
 
 constexpr std::uint8_t disabled = static_cast<std::uint8_t>(ButtonStyle::Disabled);
 constexpr std::uint8_t accent = static_cast<std::uint8_t>(ButtonStyle::Accent);
 constexpr std::uint8_t selected = static_cast<std::uint8_t>(ButtonStyle::Selected);
 
 GameState tab(PanelTab t, std::uint32_t day = 1) {
-  GameState game = new_world(61);
-  game.ui.toasts.clear();
+  GameState game = test::quiet_village(61);
   game.played = 300.0 * (day - 1);
   game.ui.open_tab = t;
   return game;

@@ -18,6 +18,13 @@ namespace wendle::test {
 
 inline constexpr UiRect design_root{0.0f, 0.0f, 2000.0f, 900.0f};
 
+// A new village without its opening toasts, which would otherwise cover what a test looks for.
+inline GameState quiet_village(std::uint64_t seed) {
+  GameState game = new_world(seed);
+  game.ui.toasts.clear();
+  return game;
+}
+
 struct UiInput {
   std::optional<UiPoint> pointer;
   bool clicked = false;

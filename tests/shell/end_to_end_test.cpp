@@ -41,7 +41,7 @@ struct Game {
   }
 
   bool start(const fs::path& appdata) {
-    pid = test::spawn({WD_GAME_EXE}, test::SpawnOptions{-1, {"APPDATA=" + appdata.string(), "SDL_AUDIODRIVER=dummy"}});
+    pid = test::spawn({WD_PROGRAM_PATH}, test::SpawnOptions{-1, {"APPDATA=" + appdata.string(), "SDL_AUDIODRIVER=dummy"}});
     if (pid <= 0) return false;
     return test::wait_for(
         [&] {

@@ -32,8 +32,10 @@ DrawList paint(const Building& b, float progress = 0.5f, Season season = Season:
 }
 
 bool same_shapes(const DrawList& a, const DrawList& b) {
+  // Two empty lists have no data to compare (and memcmp must not be handed their null pointers).
   return a.instances.size() == b.instances.size() &&
-         std::memcmp(a.instances.data(), b.instances.data(), a.instances.size() * sizeof(ShapeInstance)) == 0;
+         (a.instances.empty() ||
+          std::memcmp(a.instances.data(), b.instances.data(), a.instances.size() * sizeof(ShapeInstance)) == 0);
 }
 
 std::size_t count_colour(const DrawList& list, const Rgba& colour) {

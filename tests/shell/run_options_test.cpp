@@ -168,6 +168,11 @@ void limit_memory_to_a_little_more() {
 
 // A mode that runs out of memory ends like every failed mode: its option and the reason, status 1.
 TEST(DevModeFailure, AnExceptionEscapingAModeStopsWithItsOption) {
+#if defined(__SANITIZE_ADDRESS__)
+  // The address sanitizer's allocator ends the process itself on an allocation failure, before any
+  // exception exists; the ordinary build runs this case.
+  GTEST_SKIP() << "allocation failures end the process under the address sanitizer";
+#endif
   GTEST_FLAG_SET(death_test_style, "threadsafe");
   const CommandLine absurd = line({"--write-save", "never.txt", "--scenario", "stress=1,999999999999"});
   EXPECT_EXIT(

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "base/log.h"
+#include "gfx/sampler.h"
 
 // Last: it brings in Xlib, whose macros (Always, Never, None, ...) clash with ordinary names.
 #include <SDL2/SDL_syswm.h>
@@ -141,21 +142,6 @@ void make_upscale_pipeline(GpuState& g) {
   wgpuShaderModuleRelease(module);
 }
 
-void make_upscale_sampler(GpuState& g) {
-  WGPUSamplerDescriptor d{};
-  d.label = wgpu_view("upscale");
-  d.addressModeU = WGPUAddressMode_ClampToEdge;
-  d.addressModeV = WGPUAddressMode_ClampToEdge;
-  d.addressModeW = WGPUAddressMode_ClampToEdge;
-  d.magFilter = WGPUFilterMode_Linear;
-  d.minFilter = WGPUFilterMode_Linear;
-  d.mipmapFilter = WGPUMipmapFilterMode_Nearest;
-  d.lodMinClamp = 0.0f;
-  d.lodMaxClamp = 32.0f;
-  d.maxAnisotropy = 1;
-  g.upscale_sampler = wgpuDeviceCreateSampler(g.gpu.device, &d);
-}
-
 void make_upscale_vertices(GpuState& g) {
   static constexpr float tri[6] = {-1.0f, -1.0f, 3.0f, -1.0f, -1.0f, 3.0f};
   WGPUBufferDescriptor d{};
@@ -253,7 +239,7 @@ std::unique_ptr<GpuState> gpu_state_new(SDL_Window* window) {
   g->renderer->software_adapter = g->software_adapter;
   make_upscale_layout(*g);
   make_upscale_pipeline(*g);
-  make_upscale_sampler(*g);
+  g->upscale_sampler = make_linear_sampler(g->gpu.device, "upscale");
   make_upscale_vertices(*g);
   return g;
 }

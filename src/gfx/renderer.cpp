@@ -7,6 +7,7 @@
 #include "base/log.h"
 #include "embed/shapes_wgsl.h"
 #include "gfx/font_atlas.h"
+#include "gfx/sampler.h"
 #include "gfx/gpu_switches.h"
 
 namespace wendle {
@@ -103,21 +104,6 @@ void make_font_texture(GpuRenderer& r) {
   const WGPUTexelCopyBufferLayout layout{0, font_atlas_width, font_atlas_height};
   const WGPUExtent3D size{font_atlas_width, font_atlas_height, 1};
   wgpuQueueWriteTexture(r.queue, &dst, atlas.atlas_bytes.data(), atlas.atlas_bytes.size(), &layout, &size);
-}
-
-WGPUSampler make_sampler(WGPUDevice device) {
-  WGPUSamplerDescriptor d{};
-  d.label = wgpu_view("atlas");
-  d.addressModeU = WGPUAddressMode_ClampToEdge;
-  d.addressModeV = WGPUAddressMode_ClampToEdge;
-  d.addressModeW = WGPUAddressMode_ClampToEdge;
-  d.magFilter = WGPUFilterMode_Linear;
-  d.minFilter = WGPUFilterMode_Linear;
-  d.mipmapFilter = WGPUMipmapFilterMode_Nearest;
-  d.lodMinClamp = 0.0f;
-  d.lodMaxClamp = 32.0f;
-  d.maxAnisotropy = 1;
-  return wgpuDeviceCreateSampler(device, &d);
 }
 
 WGPURenderPipeline make_pipeline(const GpuRenderer& r, const char* label, std::string_view fragment_entry,
@@ -223,7 +209,7 @@ std::unique_ptr<GpuRenderer> gpu_renderer_new(WGPUInstance instance, WGPUDevice 
   r->globals_buffer = make_buffer(device, "globals", WGPUBufferUsage_Uniform | WGPUBufferUsage_CopyDst, sizeof(Globals));
   make_font_texture(*r);
   r->goo_buffer = make_buffer(device, "goo blobs", WGPUBufferUsage_Uniform | WGPUBufferUsage_CopyDst, goo_buffer_bytes);
-  r->sampler = make_sampler(device);
+  r->sampler = make_linear_sampler(device, "atlas");
   r->bind_group_layout = make_bind_group_layout(device);
 
   WGPULimits limits{};

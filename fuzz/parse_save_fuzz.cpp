@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "game/save.h"
+#include "sim/save/save.h"
 
 namespace {
 

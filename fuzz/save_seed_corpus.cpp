@@ -5,9 +5,9 @@
 
 #include <fmt/format.h>
 
-#include "game/save.h"
-#include "game/state.h"
-#include "game/tick.h"
+#include "sim/save/save.h"
+#include "sim/village/state.h"
+#include "sim/step/tick.h"
 
 namespace {
 

@@ -13,15 +13,15 @@
 #include <vector>
 
 #include "bench_timing.h"
-#include "game/buildings.h"
-#include "game/draw_world/buildings.h"
-#include "game/draw_world/expedition_props.h"
-#include "game/draw_world/expedition_view.h"
-#include "game/draw_world/trees.h"
-#include "game/draw_world/world_nodes.h"
-#include "game/grove.h"
-#include "game/state.h"
-#include "game/world.h"
+#include "sim/village/buildings.h"
+#include "paint/buildings.h"
+#include "paint/expedition_props.h"
+#include "paint/expedition_view.h"
+#include "paint/trees.h"
+#include "paint/world_nodes.h"
+#include "sim/village/grove.h"
+#include "sim/village/state.h"
+#include "sim/village/world.h"
 #include "paint/expedition_fixture.h"
 
 namespace {

@@ -11,11 +11,11 @@
 
 #include <fmt/format.h>
 
-#include "game/grove.h"
-#include "game/offline.h"
-#include "game/save.h"
-#include "game/state.h"
-#include "game/world.h"
+#include "sim/village/grove.h"
+#include "sim/step/offline.h"
+#include "sim/save/save.h"
+#include "sim/village/state.h"
+#include "sim/village/world.h"
 #include "bench_timing.h"
 
 namespace {

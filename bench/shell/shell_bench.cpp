@@ -6,13 +6,13 @@
 
 #include <fmt/format.h>
 
-#include "app/compose.h"
+#include "shell/compose.h"
 #include "bench_timing.h"
-#include "durivov/genome/genome.h"
-#include "game/creature.h"
-#include "game/rng.h"
-#include "game/state.h"
-#include "game/tick.h"
+#include "sim/monster/genome.h"
+#include "sim/monster/creature.h"
+#include "sim/rng.h"
+#include "sim/village/state.h"
+#include "sim/step/tick.h"
 
 namespace {
 

@@ -10,10 +10,10 @@
 
 #include <fmt/format.h>
 
-#include "game/placement.h"
-#include "game/state.h"
-#include "game/step_context.h"
-#include "game/tick.h"
+#include "sim/village/placement.h"
+#include "sim/village/state.h"
+#include "sim/step/step_context.h"
+#include "sim/step/tick.h"
 #include "bench_timing.h"
 
 namespace {

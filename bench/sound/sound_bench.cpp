@@ -7,8 +7,8 @@
 #include <chrono>
 #include <vector>
 
-#include "audio/clips.h"
-#include "audio/mixer.h"
+#include "sound/clips.h"
+#include "sound/mixer.h"
 
 namespace {
 

@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "bench_timing.h"
-#include "game/buildings.h"
-#include "game/ui/build_ui.h"
+#include "sim/village/buildings.h"
+#include "ui/build_ui.h"
 #include "gfx/font_atlas.h"
 #include "sim/village_fixture.h"
 

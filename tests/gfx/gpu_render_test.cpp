@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <numbers>
 
-#include "app/png_image.h"
+#include "shell/png_image.h"
 #include "embed/shapes_wgsl.h"
 #include "gfx/font_atlas.h"
 #include "gfx/renderer.h"

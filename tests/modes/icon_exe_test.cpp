@@ -7,7 +7,7 @@
 
 #include <fmt/format.h>
 
-#include "lib/scenario.h"
+#include "shell/modes/scenario.h"
 #include "snapshot_exe_fixture.h"
 
 namespace wendle {

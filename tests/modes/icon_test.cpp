@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "lib/mode_icon.h"
+#include "shell/modes/mode_icon.h"
 
 namespace wendle {
 namespace {

@@ -6,7 +6,7 @@
 #include <cmath>
 #include <limits>
 
-#include "lib/mode_args.h"
+#include "shell/modes/mode_args.h"
 
 namespace wendle {
 namespace {

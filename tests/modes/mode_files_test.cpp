@@ -6,11 +6,11 @@
 #include <string>
 #include <vector>
 
-#include "game/save.h"
-#include "game/save_files.h"
-#include "lib/mode_files.h"
-#include "lib/scenario.h"
-#include "music/synth.h"
+#include "sim/save/save.h"
+#include "sim/save/save_files.h"
+#include "shell/modes/mode_files.h"
+#include "shell/modes/scenario.h"
+#include "sound/music/synth.h"
 #include "run_program.h"
 
 namespace wendle {

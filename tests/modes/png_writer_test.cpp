@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "app/png_image.h"
-#include "lib/png_writer.h"
+#include "shell/png_image.h"
+#include "shell/modes/png_writer.h"
 #include "run_program.h"
 
 namespace wendle {

@@ -4,11 +4,11 @@
 #include <cmath>
 #include <limits>
 
-#include "app/compose.h"
-#include "lib/mode_bench_shared.h"
-#include "lib/mode_profile.h"
-#include "lib/scenario.h"
-#include "lib/shape_filters.h"
+#include "shell/compose.h"
+#include "shell/modes/mode_bench_shared.h"
+#include "shell/modes/mode_profile.h"
+#include "shell/modes/scenario.h"
+#include "shell/modes/shape_filters.h"
 
 namespace wendle {
 namespace {

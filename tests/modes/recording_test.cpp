@@ -11,10 +11,10 @@
 #include <variant>
 #include <vector>
 
-#include "game/save_files.h"
-#include "lib/replay_player.h"
-#include "record/recording.h"
-#include "record/state_hash.h"
+#include "sim/save/save_files.h"
+#include "shell/replay/replay_player.h"
+#include "shell/replay/recording.h"
+#include "shell/replay/state_hash.h"
 
 namespace wendle {
 namespace {

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "app/frame_input.h"
-#include "game/state.h"
+#include "shell/frame_input.h"
+#include "sim/village/state.h"
 
 namespace wendle::testing {
 

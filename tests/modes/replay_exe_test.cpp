@@ -11,10 +11,10 @@
 
 #include <fmt/format.h>
 
-#include "game/build_info.h"
-#include "game/offline.h"
-#include "game/save.h"
-#include "lib/scenario.h"
+#include "ui/build_info.h"
+#include "sim/step/offline.h"
+#include "sim/save/save.h"
+#include "shell/modes/scenario.h"
 #include "recording_writer.h"
 #include "run_program.h"
 

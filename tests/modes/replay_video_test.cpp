@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "lib/replay_video.h"
+#include "shell/modes/replay_video.h"
 
 namespace wendle {
 namespace {

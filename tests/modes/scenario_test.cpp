@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "game/calendar.h"
-#include "game/save.h"
-#include "lib/scenario.h"
+#include "sim/village/calendar.h"
+#include "sim/save/save.h"
+#include "shell/modes/scenario.h"
 #include "run_program.h"
 
 namespace wendle {

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "app/png_image.h"
+#include "shell/png_image.h"
 #include "run_program.h"
 
 namespace wendle::testing {

@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "app/compose.h"
-#include "lib/headless_frame.h"
-#include "lib/mode_snapshot.h"
+#include "shell/compose.h"
+#include "shell/modes/headless_frame.h"
+#include "shell/modes/mode_snapshot.h"
 
 namespace wendle {
 namespace {

@@ -9,10 +9,10 @@
 #include <string>
 #include <vector>
 
-#include "game/calendar.h"
-#include "game/save.h"
-#include "lib/scenario.h"
-#include "lib/snapshot_states.h"
+#include "sim/village/calendar.h"
+#include "sim/save/save.h"
+#include "shell/modes/scenario.h"
+#include "shell/modes/snapshot_states.h"
 
 namespace wendle {
 namespace {

@@ -6,7 +6,7 @@
 #include <numeric>
 #include <set>
 
-#include "app/png_image.h"
+#include "shell/png_image.h"
 #include "bench_exe.h"
 
 namespace wendle {

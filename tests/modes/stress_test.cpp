@@ -3,10 +3,10 @@
 
 #include <cstdlib>
 
-#include "game/creature.h"
-#include "lib/mode_bench_shared.h"
-#include "lib/mode_stress.h"
-#include "lib/scenario.h"
+#include "sim/monster/creature.h"
+#include "shell/modes/mode_bench_shared.h"
+#include "shell/modes/mode_stress.h"
+#include "shell/modes/scenario.h"
 
 namespace wendle {
 namespace {

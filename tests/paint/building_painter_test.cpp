@@ -8,7 +8,7 @@
 #include <tuple>
 #include <vector>
 
-#include "game/draw_world/buildings.h"
+#include "paint/buildings.h"
 #include "gfx/shape_words.h"
 #include "../sim/village_fixture.h"
 

@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "game/draw_world/buildings.h"
-#include "game/draw_world/decorations.h"
-#include "game/draw_world/play_equipment.h"
+#include "paint/buildings.h"
+#include "paint/decorations.h"
+#include "paint/play_equipment.h"
 #include "../sim/village_fixture.h"
 #include "paint_picture.h"
 

@@ -2,10 +2,10 @@
 // the decorations' outline at icon size and their snow.
 #include <gtest/gtest.h>
 
-#include "game/draw_world/decorations.h"
-#include "game/draw_world/snow.h"
+#include "paint/decorations.h"
+#include "paint/snow.h"
 #include "gfx/shape_words.h"
-#include "game/draw_world/play_equipment.h"
+#include "paint/play_equipment.h"
 
 namespace wendle {
 namespace {

@@ -6,8 +6,8 @@
 #include <functional>
 #include <vector>
 
-#include "durivov/draw/blob.h"
-#include "durivov/draw/body_geometry.h"
+#include "paint/monster/blob.h"
+#include "paint/monster/body_geometry.h"
 #include "durivov_fixture.h"
 
 namespace wendle {

@@ -4,8 +4,8 @@
 
 #include <cstring>
 
-#include "durivov/genome/genome.h"
-#include "durivov/rig/rig.h"
+#include "sim/monster/genome.h"
+#include "sim/monster/rig.h"
 #include "gfx/draw_list.h"
 
 namespace wendle::test {

@@ -4,7 +4,7 @@
 
 #include <cmath>
 
-#include "durivov/draw/limbs.h"
+#include "paint/monster/limbs.h"
 #include "durivov_fixture.h"
 
 namespace wendle {

@@ -1,6 +1,6 @@
 // The monster painter on the CPU: the order and modes of its shapes for three small bodies, the detail
 // fade, the style's position, growth, lift and sleep, and a rig that does not match its plan.
-#include "durivov/draw/durivov_painter.h"
+#include "paint/monster/durivov_painter.h"
 
 #include <gtest/gtest.h>
 

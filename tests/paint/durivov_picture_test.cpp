@@ -9,10 +9,10 @@
 #include <string>
 #include <vector>
 
-#include "durivov/draw/durivov_painter.h"
-#include "durivov/genome/genome.h"
-#include "durivov/rig/rig.h"
-#include "game/rng.h"
+#include "paint/monster/durivov_painter.h"
+#include "sim/monster/genome.h"
+#include "sim/monster/rig.h"
+#include "sim/rng.h"
 #include "paint_picture.h"
 
 namespace wendle {

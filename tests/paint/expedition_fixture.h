@@ -5,9 +5,9 @@
 #include <cstdint>
 
 #include "../sim/village_fixture.h"
-#include "game/draw_world/view.h"
-#include "game/expedition_scene.h"
-#include "game/state.h"
+#include "paint/view.h"
+#include "sim/events/expedition_scene.h"
+#include "sim/village/state.h"
 
 namespace wendle::test {
 

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "expedition_fixture.h"
-#include "game/draw_world/expedition_view.h"
+#include "paint/expedition_view.h"
 #include "paint_picture.h"
 
 namespace wendle {

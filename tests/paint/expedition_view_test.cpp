@@ -1,7 +1,7 @@
 // The expedition view on the CPU: the same scene paints the same shapes, scenery follows the trip's
 // seed (all but the cliff ridge), the meadow keeps off the river, labels fade and rise on time, props
 // keep cache entries of their own, and depth and the carried egg sit where they should.
-#include "game/draw_world/expedition_view.h"
+#include "paint/expedition_view.h"
 
 #include <gtest/gtest.h>
 
@@ -12,9 +12,9 @@
 #include <vector>
 
 #include "expedition_fixture.h"
-#include "game/draw_world/expedition_props.h"
-#include "game/draw_world/layer_cache.h"
-#include "game/draw_world/trees.h"
+#include "paint/expedition_props.h"
+#include "paint/layer_cache.h"
+#include "paint/trees.h"
 
 namespace wendle {
 namespace {

@@ -5,7 +5,7 @@
 #include <cmath>
 #include <numbers>
 
-#include "game/draw_world/fish_painter.h"
+#include "paint/fish_painter.h"
 #include "gfx/shape_words.h"
 
 namespace wendle {

@@ -3,7 +3,7 @@
 
 #include <numbers>
 
-#include "game/draw_world/fish_painter.h"
+#include "paint/fish_painter.h"
 #include "paint_picture.h"
 
 namespace wendle {

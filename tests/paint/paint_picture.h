@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "app/png_image.h"
+#include "shell/png_image.h"
 #include "gfx/draw_list.h"
 #include "gfx/renderer.h"
 

@@ -8,8 +8,8 @@
 #include <limits>
 #include <vector>
 
-#include "game/draw_world/layer_cache.h"
-#include "game/draw_world/small_painters.h"
+#include "paint/layer_cache.h"
+#include "paint/small_painters.h"
 
 namespace wendle {
 namespace {

@@ -8,10 +8,10 @@
 #include <cstdlib>
 #include <string>
 
-#include "durivov/genome/colour.h"
-#include "game/draw_world/icons.h"
-#include "game/draw_world/layer_cache.h"
-#include "game/draw_world/small_painters.h"
+#include "sim/monster/colour.h"
+#include "paint/icons.h"
+#include "paint/layer_cache.h"
+#include "paint/small_painters.h"
 #include "paint_picture.h"
 
 namespace wendle {

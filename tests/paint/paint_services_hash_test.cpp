@@ -2,7 +2,7 @@
 // drifts or two are swapped, every scene and pattern on screen moves.
 #include <gtest/gtest.h>
 
-#include "game/draw_world/paint_hash.h"
+#include "paint/paint_hash.h"
 
 namespace wendle {
 namespace {

@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "durivov/genome/colour.h"
-#include "game/draw_world/icons.h"
-#include "game/draw_world/small_painters.h"
+#include "sim/monster/colour.h"
+#include "paint/icons.h"
+#include "paint/small_painters.h"
 #include "gfx/shape_words.h"
 
 namespace wendle {

@@ -5,7 +5,7 @@
 #include <cmath>
 #include <limits>
 
-#include "game/draw_world/view.h"
+#include "paint/view.h"
 
 namespace wendle {
 namespace {

@@ -5,7 +5,7 @@
 #include <cstring>
 #include <vector>
 
-#include "game/draw_world/snow.h"
+#include "paint/snow.h"
 #include "gfx/shape_words.h"
 #include "gfx/draw_list.h"
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "game/draw_world/trees.h"
+#include "paint/trees.h"
 #include "paint_picture.h"
 
 namespace wendle {

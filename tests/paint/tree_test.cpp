@@ -7,7 +7,7 @@
 #include <tuple>
 #include <utility>
 
-#include "game/draw_world/trees.h"
+#include "paint/trees.h"
 #include "tree_fixture.h"
 
 namespace wendle {

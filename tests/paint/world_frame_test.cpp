@@ -5,11 +5,11 @@
 #include <cmath>
 #include <limits>
 
-#include "game/draw_world/draw_world.h"
-#include "game/draw_world/paint_scratch.h"
-#include "game/draw_world/sky.h"
-#include "game/draw_world/world_ground.h"
-#include "game/draw_world/world_sort.h"
+#include "paint/draw_world.h"
+#include "paint/paint_scratch.h"
+#include "paint/sky.h"
+#include "paint/world_ground.h"
+#include "paint/world_sort.h"
 #include "../sim/village_fixture.h"
 #include "world_test_fixture.h"
 

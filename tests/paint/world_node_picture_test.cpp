@@ -6,8 +6,8 @@
 #include <array>
 #include <string>
 
-#include "game/draw_world/trees.h"
-#include "game/draw_world/world_nodes.h"
+#include "paint/trees.h"
+#include "paint/world_nodes.h"
 #include "paint_picture.h"
 
 namespace wendle {

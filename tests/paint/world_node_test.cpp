@@ -6,8 +6,8 @@
 #include <cmath>
 #include <limits>
 
-#include "game/draw_world/trees.h"
-#include "game/draw_world/world_nodes.h"
+#include "paint/trees.h"
+#include "paint/world_nodes.h"
 #include "tree_fixture.h"
 
 namespace wendle {

@@ -5,11 +5,11 @@
 #include <set>
 
 #include "../sim/village_fixture.h"
-#include "game/draw_world/building_motion.h"
-#include "game/draw_world/buildings.h"
-#include "game/draw_world/play_equipment.h"
-#include "game/draw_world/world_monsters.h"
-#include "game/draw_world/world_objects.h"
+#include "paint/building_motion.h"
+#include "paint/buildings.h"
+#include "paint/play_equipment.h"
+#include "paint/world_monsters.h"
+#include "paint/world_objects.h"
 #include "world_test_fixture.h"
 
 namespace wendle {

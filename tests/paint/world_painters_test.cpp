@@ -5,12 +5,12 @@
 #include <cmath>
 #include <limits>
 
-#include "game/draw_world/critters_painter.h"
-#include "game/draw_world/effects_painter.h"
-#include "game/draw_world/night.h"
-#include "game/draw_world/treats_painter.h"
-#include "game/draw_world/world_monsters.h"
-#include "game/grove.h"
+#include "paint/critters_painter.h"
+#include "paint/effects_painter.h"
+#include "paint/night.h"
+#include "paint/treats_painter.h"
+#include "paint/world_monsters.h"
+#include "sim/village/grove.h"
 #include "../sim/village_fixture.h"
 #include "world_test_fixture.h"
 

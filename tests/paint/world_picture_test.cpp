@@ -8,11 +8,11 @@
 #include <string>
 
 #include "../sim/village_fixture.h"
-#include "game/draw_world/draw_world.h"
-#include "game/draw_world/layer_cache.h"
-#include "game/draw_world/play_equipment.h"
-#include "game/draw_world/paint_scratch.h"
-#include "game/draw_world/sky.h"
+#include "paint/draw_world.h"
+#include "paint/layer_cache.h"
+#include "paint/play_equipment.h"
+#include "paint/paint_scratch.h"
+#include "paint/sky.h"
 #include "paint_picture.h"
 #include "world_test_fixture.h"
 

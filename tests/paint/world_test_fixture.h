@@ -5,11 +5,11 @@
 #include <cstdint>
 #include <string>
 
-#include "durivov/genome/genome.h"
-#include "game/creature.h"
-#include "game/draw_world/world_frame.h"
-#include "game/rng.h"
-#include "game/state.h"
+#include "sim/monster/genome.h"
+#include "sim/monster/creature.h"
+#include "paint/world_frame.h"
+#include "sim/rng.h"
+#include "sim/village/state.h"
 #include "gfx/draw_list.h"
 
 namespace wendle::test {

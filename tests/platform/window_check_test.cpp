@@ -11,7 +11,7 @@
 #include <memory>
 #include <string>
 
-#include "app/window_gpu.h"
+#include "shell/window_gpu.h"
 #include "gfx/renderer.h"
 #include "../support/xserver.h"
 

@@ -4,8 +4,8 @@
 
 #include <cmath>
 
-#include "app/compose.h"
-#include "game/draw_world/paint_scratch.h"
+#include "shell/compose.h"
+#include "paint/paint_scratch.h"
 #include "shell/shell_fixture.h"
 
 namespace wendle {

@@ -9,11 +9,11 @@
 #include <sstream>
 #include <string>
 
-#include "app/app.h"
-#include "app/sdl_events.h"
-#include "app/window_events.h"
-#include "game/save.h"
-#include "game/save_files.h"
+#include "shell/app.h"
+#include "shell/sdl_events.h"
+#include "shell/window_events.h"
+#include "sim/save/save.h"
+#include "sim/save/save_files.h"
 #include "shell/shell_fixture.h"
 
 namespace wendle {

@@ -9,9 +9,9 @@
 #include <set>
 #include <sstream>
 
-#include "app/app.h"
-#include "app/event_loop.h"
-#include "game/save.h"
+#include "shell/app.h"
+#include "shell/event_loop.h"
+#include "sim/save/save.h"
 #include "modes/run_program.h"
 #include "support/x11_close.h"
 #include "support/xserver.h"

@@ -2,9 +2,9 @@
 // and the pacing of the loop.
 #include <gtest/gtest.h>
 
-#include "app/app.h"
-#include "app/event_loop.h"
-#include "app/frame.h"
+#include "shell/app.h"
+#include "shell/event_loop.h"
+#include "shell/frame.h"
 #include "shell/shell_fixture.h"
 
 namespace wendle {

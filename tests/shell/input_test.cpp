@@ -5,10 +5,10 @@
 #include <cmath>
 #include <filesystem>
 
-#include "app/app.h"
-#include "app/frame_input.h"
-#include "app/sdl_events.h"
-#include "app/window_events.h"
+#include "shell/app.h"
+#include "shell/frame_input.h"
+#include "shell/sdl_events.h"
+#include "shell/window_events.h"
 #include "shell/shell_fixture.h"
 
 namespace wendle {

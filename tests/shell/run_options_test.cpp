@@ -10,11 +10,11 @@
 #include <initializer_list>
 #include <limits>
 
-#include "app/options.h"
-#include "game/save.h"
-#include "lib/dispatch.h"
-#include "lib/run.h"
-#include "lib/scenario.h"
+#include "shell/options.h"
+#include "sim/save/save.h"
+#include "shell/modes/dispatch.h"
+#include "shell/run.h"
+#include "shell/modes/scenario.h"
 
 namespace wendle {
 namespace {

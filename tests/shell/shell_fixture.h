@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <string>
 
-#include "game/state.h"
+#include "sim/village/state.h"
 
 namespace wendle::test {
 

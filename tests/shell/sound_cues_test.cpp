@@ -2,9 +2,9 @@
 // of the master and the ambience loops.
 #include <gtest/gtest.h>
 
-#include "app/app.h"
-#include "app/sound_cues.h"
-#include "audio/clips.h"
+#include "shell/app.h"
+#include "shell/sound_cues.h"
+#include "sound/clips.h"
 #include "shell/shell_fixture.h"
 
 namespace wendle {

@@ -4,9 +4,9 @@
 
 #include <cmath>
 
-#include "app/frame.h"
-#include "app/app.h"
-#include "app/step_update.h"
+#include "shell/frame.h"
+#include "shell/app.h"
+#include "shell/step_update.h"
 #include "base/platform.h"
 #include "shell/shell_fixture.h"
 

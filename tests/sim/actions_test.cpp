@@ -1,4 +1,4 @@
-#include "game/actions.h"
+#include "sim/player/actions.h"
 
 #include <gtest/gtest.h>
 
@@ -11,11 +11,11 @@
 
 #include <fmt/format.h>
 
-#include "game/buildings.h"
-#include "game/save_files.h"
-#include "game/state.h"
+#include "sim/village/buildings.h"
+#include "sim/save/save_files.h"
+#include "sim/village/state.h"
 #include "village_fixture.h"
-#include "game/upgrades.h"
+#include "sim/village/upgrades.h"
 
 namespace wendle {
 namespace {

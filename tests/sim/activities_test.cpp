@@ -6,8 +6,8 @@
 #include <bit>
 
 #include "base/hash.h"
-#include "game/decide.h"
-#include "game/grove.h"
+#include "sim/monster/decide.h"
+#include "sim/village/grove.h"
 #include "loop_fixture.h"
 
 namespace wendle {

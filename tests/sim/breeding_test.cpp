@@ -1,11 +1,11 @@
-#include "game/breeding.h"
+#include "sim/monster/breeding.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 
-#include "game/phases.h"
-#include "game/state.h"
+#include "sim/step/phases.h"
+#include "sim/village/state.h"
 
 namespace wendle {
 namespace {

@@ -1,12 +1,12 @@
-#include "game/building_ops.h"
+#include "sim/village/building_ops.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "game/buildings.h"
-#include "game/state.h"
+#include "sim/village/buildings.h"
+#include "sim/village/state.h"
 #include "village_fixture.h"
 
 namespace wendle {

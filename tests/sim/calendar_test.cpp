@@ -1,4 +1,4 @@
-#include "game/calendar.h"
+#include "sim/village/calendar.h"
 
 #include <gtest/gtest.h>
 

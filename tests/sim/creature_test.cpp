@@ -1,4 +1,4 @@
-#include "game/creature.h"
+#include "sim/monster/creature.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
-#include "game/critter.h"
+#include "sim/village/critters.h"
 
 #include <gtest/gtest.h>
 
-#include "game/state.h"
+#include "sim/village/state.h"
 
 namespace wendle {
 namespace {

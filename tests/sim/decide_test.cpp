@@ -6,9 +6,9 @@
 #include <cmath>
 #include <numbers>
 
-#include "game/decide.h"
-#include "game/lookup.h"
-#include "game/grove.h"
+#include "sim/monster/decide.h"
+#include "sim/village/lookup.h"
+#include "sim/village/grove.h"
 #include "loop_fixture.h"
 
 namespace wendle {

@@ -6,10 +6,10 @@
 #include <string_view>
 #include <vector>
 
-#include "game/buildings.h"
-#include "game/economy.h"
-#include "game/state.h"
-#include "game/upgrades.h"
+#include "sim/village/buildings.h"
+#include "sim/village/economy.h"
+#include "sim/village/state.h"
+#include "sim/village/upgrades.h"
 
 namespace wendle {
 namespace {

@@ -1,4 +1,4 @@
-#include "game/expedition_scene.h"
+#include "sim/events/expedition_scene.h"
 
 #include <gtest/gtest.h>
 
@@ -8,8 +8,8 @@
 #include <cmath>
 #include <vector>
 
-#include "game/phases.h"
-#include "game/state.h"
+#include "sim/step/phases.h"
+#include "sim/village/state.h"
 
 namespace wendle {
 namespace {

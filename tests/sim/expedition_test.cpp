@@ -1,4 +1,4 @@
-#include "game/expedition.h"
+#include "sim/events/expedition.h"
 
 #include <gtest/gtest.h>
 
@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "game/expedition_scene.h"
-#include "game/phases.h"
-#include "game/state.h"
+#include "sim/events/expedition_scene.h"
+#include "sim/step/phases.h"
+#include "sim/village/state.h"
 #include "village_fixture.h"
 
 namespace wendle {

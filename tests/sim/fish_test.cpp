@@ -1,12 +1,12 @@
-#include "game/fish.h"
+#include "sim/village/fish.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <limits>
 
-#include "game/phases.h"
-#include "game/state.h"
+#include "sim/step/phases.h"
+#include "sim/village/state.h"
 
 namespace wendle {
 namespace {

@@ -1,4 +1,4 @@
-#include "durivov/genome/genome.h"
+#include "sim/monster/genome.h"
 
 #include <gtest/gtest.h>
 
@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "base/hash.h"
-#include "durivov/genome/colour.h"
-#include "game/building_kind.h"
-#include "game/creature.h"
+#include "sim/monster/colour.h"
+#include "sim/village/building_kind.h"
+#include "sim/monster/creature.h"
 
 namespace wendle {
 namespace {

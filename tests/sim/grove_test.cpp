@@ -1,4 +1,4 @@
-#include "game/grove.h"
+#include "sim/village/grove.h"
 
 #include <gtest/gtest.h>
 
@@ -7,8 +7,8 @@
 #include <optional>
 #include <string>
 
-#include "game/phases.h"
-#include "game/state.h"
+#include "sim/step/phases.h"
+#include "sim/village/state.h"
 #include "village_fixture.h"
 
 namespace wendle {

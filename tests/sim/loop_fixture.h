@@ -5,9 +5,9 @@
 #include <cstdint>
 #include <string>
 
-#include "game/phases.h"
-#include "game/state.h"
-#include "game/step_context.h"
+#include "sim/step/phases.h"
+#include "sim/village/state.h"
+#include "sim/step/step_context.h"
 
 namespace wendle::testing {
 

@@ -8,9 +8,9 @@
 
 #include <fmt/format.h>
 
-#include "game/grove.h"
-#include "game/placement.h"
-#include "game/tick.h"
+#include "sim/village/grove.h"
+#include "sim/village/placement.h"
+#include "sim/step/tick.h"
 #include "loop_fixture.h"
 
 namespace wendle {

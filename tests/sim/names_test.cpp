@@ -1,4 +1,4 @@
-#include "durivov/genome/names.h"
+#include "sim/monster/names.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // Hunger, energy and mood from step to step, and the walking pace they give.
 #include <gtest/gtest.h>
 
-#include "game/needs.h"
+#include "sim/monster/needs.h"
 #include "loop_fixture.h"
 
 namespace wendle {

@@ -6,8 +6,8 @@
 #include <filesystem>
 #include <limits>
 
-#include "game/offline.h"
-#include "game/state.h"
+#include "sim/step/offline.h"
+#include "sim/village/state.h"
 
 namespace wendle {
 namespace {

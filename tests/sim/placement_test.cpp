@@ -1,10 +1,10 @@
-#include "game/placement.h"
+#include "sim/village/placement.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 
-#include "game/state.h"
+#include "sim/village/state.h"
 
 namespace wendle {
 namespace {

@@ -1,11 +1,11 @@
-#include "game/pond.h"
+#include "sim/village/pond.h"
 
 #include <gtest/gtest.h>
 
 #include <optional>
 #include <string>
 
-#include "game/state.h"
+#include "sim/village/state.h"
 #include "village_fixture.h"
 
 namespace wendle {

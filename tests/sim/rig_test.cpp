@@ -1,4 +1,4 @@
-#include "durivov/rig/rig.h"
+#include "sim/monster/rig.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "game/rng.h"
+#include "sim/rng.h"
 
 #include <gtest/gtest.h>
 

@@ -10,12 +10,12 @@
 
 #include <fmt/format.h>
 
-#include "durivov/genome/names.h"
-#include "game/grove.h"
-#include "game/save.h"
-#include "game/state.h"
-#include "game/tick.h"
-#include "game/treats.h"
+#include "sim/monster/names.h"
+#include "sim/village/grove.h"
+#include "sim/save/save.h"
+#include "sim/village/state.h"
+#include "sim/step/tick.h"
+#include "sim/events/treats.h"
 #include "village_fixture.h"
 
 namespace wendle {

@@ -8,9 +8,9 @@
 
 #include <fmt/format.h>
 
-#include "game/save.h"
-#include "game/save_files.h"
-#include "game/state.h"
+#include "sim/save/save.h"
+#include "sim/save/save_files.h"
+#include "sim/village/state.h"
 
 namespace wendle {
 namespace {

@@ -1,9 +1,9 @@
-#include "game/social.h"
+#include "sim/monster/social.h"
 
 #include <gtest/gtest.h>
 
-#include "game/phases.h"
-#include "game/state.h"
+#include "sim/step/phases.h"
+#include "sim/village/state.h"
 #include "loop_fixture.h"
 
 namespace wendle {

@@ -1,11 +1,11 @@
-#include "game/state.h"
+#include "sim/village/state.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 
 #include "base/platform.h"
-#include "durivov/genome/names.h"
+#include "sim/monster/names.h"
 
 namespace wendle {
 namespace {

@@ -5,7 +5,7 @@
 #include <numbers>
 #include <vector>
 
-#include "game/steering.h"
+#include "sim/monster/steering.h"
 #include "loop_fixture.h"
 
 namespace wendle {

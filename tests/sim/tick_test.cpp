@@ -1,9 +1,9 @@
-#include "game/tick.h"
+#include "sim/step/tick.h"
 
 #include <gtest/gtest.h>
 
-#include "game/state.h"
-#include "game/unlocks.h"
+#include "sim/village/state.h"
+#include "sim/events/unlocks.h"
 #include "village_fixture.h"
 
 namespace wendle {

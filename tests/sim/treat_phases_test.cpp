@@ -1,13 +1,13 @@
-#include "game/treat_phases.h"
+#include "sim/events/treat_phases.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <numbers>
 
-#include "game/phases.h"
-#include "game/state.h"
-#include "game/treats.h"
+#include "sim/step/phases.h"
+#include "sim/village/state.h"
+#include "sim/events/treats.h"
 #include "loop_fixture.h"
 
 namespace wendle {

@@ -1,10 +1,10 @@
-#include "game/treats.h"
+#include "sim/events/treats.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 
-#include "game/state.h"
+#include "sim/village/state.h"
 #include "loop_fixture.h"
 
 namespace wendle {

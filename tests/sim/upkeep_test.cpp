@@ -1,4 +1,4 @@
-#include "game/upkeep.h"
+#include "sim/step/upkeep.h"
 
 #include <gtest/gtest.h>
 
@@ -8,8 +8,8 @@
 #include <string>
 
 #include "base/hash.h"
-#include "game/phases.h"
-#include "game/state.h"
+#include "sim/step/phases.h"
+#include "sim/village/state.h"
 #include "village_fixture.h"
 
 namespace wendle {

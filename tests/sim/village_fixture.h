@@ -4,10 +4,10 @@
 #include <cmath>
 #include <string>
 
-#include "durivov/genome/genome.h"
-#include "game/buildings.h"
-#include "game/creature.h"
-#include "game/state.h"
+#include "sim/monster/genome.h"
+#include "sim/village/buildings.h"
+#include "sim/monster/creature.h"
+#include "sim/village/state.h"
 
 namespace wendle::test {
 

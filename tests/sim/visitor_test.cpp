@@ -1,4 +1,4 @@
-#include "game/visitor.h"
+#include "sim/events/visitors.h"
 
 #include <gtest/gtest.h>
 
@@ -8,11 +8,11 @@
 #include <optional>
 #include <string>
 
-#include "durivov/genome/names.h"
-#include "game/phases.h"
-#include "game/placement.h"
-#include "game/state.h"
-#include "game/tick.h"
+#include "sim/monster/names.h"
+#include "sim/step/phases.h"
+#include "sim/village/placement.h"
+#include "sim/village/state.h"
+#include "sim/step/tick.h"
 #include "village_fixture.h"
 
 namespace wendle {

@@ -1,4 +1,4 @@
-#include "game/world_taps.h"
+#include "sim/player/world_taps.h"
 
 #include <gtest/gtest.h>
 
@@ -6,11 +6,11 @@
 #include <string>
 #include <vector>
 
-#include "game/buildings.h"
-#include "game/placement.h"
-#include "game/state.h"
+#include "sim/village/buildings.h"
+#include "sim/village/placement.h"
+#include "sim/village/state.h"
 #include "village_fixture.h"
-#include "game/treats.h"
+#include "sim/events/treats.h"
 
 namespace wendle {
 namespace {

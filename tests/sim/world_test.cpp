@@ -1,10 +1,10 @@
-#include "game/world.h"
+#include "sim/village/world.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 
-#include "game/tuning.h"
+#include "sim/tuning.h"
 
 namespace wendle {
 namespace {

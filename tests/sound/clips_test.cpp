@@ -9,7 +9,7 @@
 #include <thread>
 #include <vector>
 
-#include "audio/clips.h"
+#include "sound/clips.h"
 #include "ogg_encode.h"
 #include "wav.h"
 

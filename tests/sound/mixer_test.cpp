@@ -4,7 +4,7 @@
 #include <limits>
 #include <vector>
 
-#include "audio/mixer.h"
+#include "sound/mixer.h"
 
 namespace wendle {
 namespace {

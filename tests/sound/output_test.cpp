@@ -9,7 +9,7 @@
 #include <string>
 #include <thread>
 
-#include "audio/output.h"
+#include "sound/output.h"
 
 namespace wendle {
 namespace {

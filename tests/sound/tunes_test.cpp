@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "base/hash.h"
-#include "music/synth.h"
-#include "music/tunes.h"
+#include "sound/music/synth.h"
+#include "sound/music/tunes.h"
 #include "wav.h"
 
 namespace wendle {

@@ -19,7 +19,7 @@
 #include <thread>
 #include <vector>
 
-#include "app/png_image.h"
+#include "shell/png_image.h"
 
 extern char** environ;
 

@@ -2,10 +2,10 @@
 #include <fmt/format.h>
 #include <gtest/gtest.h>
 
-#include "game/buildings.h"
-#include "game/economy.h"
-#include "game/ui/panels.h"
-#include "game/ui/theme.h"
+#include "sim/village/buildings.h"
+#include "sim/village/economy.h"
+#include "ui/panels.h"
+#include "ui/theme.h"
 #include "sim/village_fixture.h"
 #include "ui/ui_harness.h"
 

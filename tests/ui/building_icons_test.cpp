@@ -4,7 +4,7 @@
 
 #include <cmath>
 
-#include "game/ui/panels.h"
+#include "ui/panels.h"
 #include "gfx/shape_geometry.h"
 
 namespace wendle {

@@ -2,11 +2,11 @@
 // their texts, colours, styles and the actions their controls emit.
 #include <gtest/gtest.h>
 
-#include "game/buildings.h"
-#include "game/economy.h"
-#include "game/ui/cards.h"
-#include "game/ui/theme.h"
-#include "game/ui/ui_text.h"
+#include "sim/village/buildings.h"
+#include "sim/village/economy.h"
+#include "ui/cards.h"
+#include "ui/theme.h"
+#include "ui/ui_text.h"
 #include "sim/village_fixture.h"
 #include "ui/ui_harness.h"
 

@@ -1,10 +1,10 @@
 // Settings, help, the season change and the saves list.
 #include <gtest/gtest.h>
 
-#include "game/treats.h"
-#include "game/ui/dialogs.h"
-#include "game/ui/theme.h"
-#include "game/ui/ui_text.h"
+#include "sim/events/treats.h"
+#include "ui/dialogs.h"
+#include "ui/theme.h"
+#include "ui/ui_text.h"
 #include "ui/ui_harness.h"
 
 namespace wendle {

@@ -4,8 +4,8 @@
 
 #include "base/utf8.h"
 
-#include "game/save.h"
-#include "game/ui/ui_text.h"
+#include "sim/save/save.h"
+#include "ui/ui_text.h"
 #include "gfx/font_atlas.h"
 #include "ui/ui_harness.h"
 

@@ -2,10 +2,10 @@
 // the pointer, which card fills the side panel, and that both passes lay out alike.
 #include <gtest/gtest.h>
 
-#include "game/lookup.h"
-#include "game/ui/build_ui.h"
-#include "game/ui/theme.h"
-#include "game/ui/top_bar.h"
+#include "sim/village/lookup.h"
+#include "ui/build_ui.h"
+#include "ui/theme.h"
+#include "ui/top_bar.h"
 #include "sim/village_fixture.h"
 #include "ui/ui_harness.h"
 

@@ -3,15 +3,15 @@
 #include <fmt/format.h>
 #include <gtest/gtest.h>
 
-#include "game/buildings.h"
-#include "game/economy.h"
-#include "game/lookup.h"
-#include "game/social.h"
-#include "game/treats.h"
-#include "game/upgrades.h"
-#include "game/ui/panels.h"
-#include "game/ui/theme.h"
-#include "game/ui/ui_text.h"
+#include "sim/village/buildings.h"
+#include "sim/village/economy.h"
+#include "sim/village/lookup.h"
+#include "sim/monster/social.h"
+#include "sim/events/treats.h"
+#include "sim/village/upgrades.h"
+#include "ui/panels.h"
+#include "ui/theme.h"
+#include "ui/ui_text.h"
 #include "sim/village_fixture.h"
 #include "ui/ui_harness.h"
 

@@ -5,10 +5,10 @@
 #include <cmath>
 #include <limits>
 
-#include "game/creature.h"
-#include "game/ui/queries.h"
-#include "game/ui/ui_text.h"
-#include "game/ui/widgets.h"
+#include "sim/monster/creature.h"
+#include "ui/queries.h"
+#include "ui/ui_text.h"
+#include "ui/widgets.h"
 #include "gfx/font_atlas.h"
 #include "ui/ui_harness.h"
 

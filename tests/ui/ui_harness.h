@@ -9,9 +9,9 @@
 #include <string_view>
 #include <vector>
 
-#include "game/state.h"
-#include "game/ui/build_ui.h"
-#include "game/ui/ui_context.h"
+#include "sim/village/state.h"
+#include "ui/build_ui.h"
+#include "ui/ui_context.h"
 #include "gfx/draw_list.h"
 
 namespace wendle::test {

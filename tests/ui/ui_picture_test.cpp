@@ -6,13 +6,13 @@
 #include <functional>
 #include <string>
 
-#include "game/draw_world/draw_world.h"
-#include "game/draw_world/paint_scratch.h"
-#include "game/ui/cards.h"
-#include "game/ui/dialogs.h"
-#include "game/ui/panels.h"
-#include "game/ui/treat_icons.h"
-#include "game/ui/widgets.h"
+#include "paint/draw_world.h"
+#include "paint/paint_scratch.h"
+#include "ui/cards.h"
+#include "ui/dialogs.h"
+#include "ui/panels.h"
+#include "ui/treat_icons.h"
+#include "ui/widgets.h"
 #include "paint/paint_picture.h"
 #include "sim/village_fixture.h"
 #include "ui/ui_harness.h"

@@ -1,0 +1,102 @@
+#include "shell/modes/ffmpeg_pipe.h"
+
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <optional>
+
+#include <fmt/format.h>
+
+extern char** environ;
+
+namespace wendle {
+namespace {
+
+std::string errno_message(int err) { return std::strerror(err); }
+
+// Everything a posix_spawn needs released whatever happens.
+struct SpawnSetup {
+  posix_spawn_file_actions_t actions{};
+  posix_spawnattr_t attr{};
+  SpawnSetup() {
+    posix_spawn_file_actions_init(&actions);
+    posix_spawnattr_init(&attr);
+  }
+  ~SpawnSetup() {
+    posix_spawn_file_actions_destroy(&actions);
+    posix_spawnattr_destroy(&attr);
+  }
+  SpawnSetup(const SpawnSetup&) = delete;
+  SpawnSetup& operator=(const SpawnSetup&) = delete;
+};
+
+}  // namespace
+
+std::variant<EncoderChild, std::string> encoder_start(const std::string& program, const std::vector<std::string>& args) {
+  // A dead reader must give EPIPE on the write, not a silent death by SIGPIPE.
+  ::signal(SIGPIPE, SIG_IGN);
+  int fds[2] = {-1, -1};
+  // Close-on-exec on both ends: the child gets the read end only as its standard input, and holding the
+  // write end itself would keep it from ever seeing the end of its input.
+  if (::pipe2(fds, O_CLOEXEC) != 0) return errno_message(errno);
+  SpawnSetup setup;
+  posix_spawn_file_actions_adddup2(&setup.actions, fds[0], STDIN_FILENO);
+  // Ignored signals stay ignored across exec; the encoder gets the default back.
+  sigset_t defaults;
+  sigemptyset(&defaults);
+  sigaddset(&defaults, SIGPIPE);
+  posix_spawnattr_setsigdefault(&setup.attr, &defaults);
+  posix_spawnattr_setflags(&setup.attr, POSIX_SPAWN_SETSIGDEF);
+
+  std::vector<char*> argv;
+  std::string name = program;
+  argv.push_back(name.data());
+  std::vector<std::string> copies = args;
+  for (std::string& a : copies) argv.push_back(a.data());
+  argv.push_back(nullptr);
+
+  pid_t pid = -1;
+  const int err = ::posix_spawnp(&pid, program.c_str(), &setup.actions, &setup.attr, argv.data(), environ);
+  ::close(fds[0]);
+  if (err != 0) {
+    ::close(fds[1]);
+    return errno_message(err);
+  }
+  return EncoderChild{pid, fds[1]};
+}
+
+std::optional<std::string> encoder_write(EncoderChild& child, std::span<const std::uint8_t> bytes) {
+  while (!bytes.empty()) {
+    const ssize_t n = ::write(child.input, bytes.data(), bytes.size());
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return errno_message(errno);
+    }
+    bytes = bytes.subspan(static_cast<std::size_t>(n));
+  }
+  return std::nullopt;
+}
+
+std::optional<std::string> encoder_finish(EncoderChild& child) {
+  if (child.input >= 0) ::close(child.input);
+  child.input = -1;
+  int status = 0;
+  pid_t done = -1;
+  do {
+    done = ::waitpid(child.pid, &status, 0);
+  } while (done < 0 && errno == EINTR);
+  if (done < 0) return fmt::format("waiting for it failed: {}", errno_message(errno));
+  if (WIFEXITED(status)) {
+    if (WEXITSTATUS(status) == 0) return std::nullopt;
+    return fmt::format("exit code {}", WEXITSTATUS(status));
+  }
+  if (WIFSIGNALED(status)) return fmt::format("signal {}", WTERMSIG(status));
+  return std::string("an unknown status");
+}
+
+}  // namespace wendle

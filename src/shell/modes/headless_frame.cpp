@@ -1,0 +1,63 @@
+#include "shell/modes/headless_frame.h"
+
+#include "shell/compose.h"
+#include "base/fatal.h"
+#include "paint/layer_cache.h"
+#include "paint/sky.h"
+
+namespace wendle {
+
+std::unique_ptr<GpuRenderer> headless_renderer(std::string_view no_adapter) {
+  std::unique_ptr<GpuRenderer> r = headless_gpu();
+  if (!r) fatal_stop(no_adapter);
+  return r;
+}
+
+HeadlessFrame headless_frame_new(std::string_view no_adapter) {
+  HeadlessFrame frame;
+  frame.renderer = headless_renderer(no_adapter);
+  bind_layer_cache(*frame.renderer, frame.list.layer_cache);
+  return frame;
+}
+
+std::uint32_t largest_texture_side(const GpuRenderer& r) {
+  // A device that cannot say is taken at the side every device must hold.
+  constexpr std::uint32_t default_side = 8192;
+  WGPULimits limits{};
+  if (wgpuDeviceGetLimits(r.device, &limits) != WGPUStatus_Success) return default_side;
+  return limits.maxTextureDimension2D != 0 ? limits.maxTextureDimension2D : default_side;
+}
+
+void bind_layer_cache(const GpuRenderer& r, LayerCache& cache) {
+  // Pieces cached for another texture would be drawn from the wrong pixels.
+  if (r.sprite_cache == nullptr || r.cache_generation == 0 || r.cache_generation == cache.atlas_id) return;
+  cache.atlas_id = r.cache_generation;
+  cache.atlas_side = r.cache_side;
+  cache.cache_scale = 0.0f;
+  layer_cache_clear(cache);
+}
+
+Rgba scene_clear_colour(const GameState& state) {
+  const SeasonNow now = season_now(state);
+  Rgba c = season_palette(static_cast<std::uint8_t>(now.season), now.progress)[0];
+  c.a = 1.0f;
+  return c;
+}
+
+Globals picture_uniforms(const GameState& state, std::optional<float> night) {
+  Globals globals = scene_uniforms(state);
+  if (night) globals.light[3] = *night;
+  return globals;
+}
+
+std::vector<std::uint8_t> render_state_rgba(HeadlessFrame& frame, GameState& state, PixelSize size,
+                                            std::optional<float> night) {
+  GpuRenderer& r = *frame.renderer;
+  r.effects_low = state.settings.effects == 1;
+  compose_frame(state, frame.list);
+  const Globals globals = picture_uniforms(state, night);
+  const Rgba clear = scene_clear_colour(state);
+  return render_to_rgba(r, size.width, size.height, globals, frame.list, clear.r, clear.g, clear.b);
+}
+
+}  // namespace wendle

@@ -1,0 +1,50 @@
+// Drawing without a window, shared by the frame loop and every developer mode that renders: the
+// window-less renderer, a draw list whose layer cache is tied to the renderer's sprite cache, the largest
+// picture side the device takes, the frame's clear colour, and one frame composed and read back as RGBA.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string_view>
+#include <vector>
+
+#include "base/rgba.h"
+#include "sim/village/state.h"
+#include "gfx/draw_list.h"
+#include "gfx/renderer.h"
+#include "shell/modes/mode_args.h"
+
+namespace wendle {
+
+struct HeadlessFrame {
+  std::unique_ptr<GpuRenderer> renderer;
+  DrawList list;
+};
+
+// A renderer without a window. No adapter stops the program with `no_adapter` (each mode names itself in it).
+std::unique_ptr<GpuRenderer> headless_renderer(std::string_view no_adapter);
+
+// The renderer and an empty draw list whose layer cache is bound to its sprite cache.
+HeadlessFrame headless_frame_new(std::string_view no_adapter);
+
+// The largest texture side the device allows; a picture beyond it would end the run in a validation abort.
+std::uint32_t largest_texture_side(const GpuRenderer& r);
+
+// Ties the cache to the renderer's sprite cache and empties it when it was tied to another texture (or to
+// none); a renderer without a sprite cache leaves it off.
+void bind_layer_cache(const GpuRenderer& r, LayerCache& cache);
+
+// The sky's first colour for the state's season, opaque: what the frame is cleared to.
+Rgba scene_clear_colour(const GameState& state);
+
+// The state's uniforms, with the night amount replaced when `night` is given.
+Globals picture_uniforms(const GameState& state, std::optional<float> night);
+
+// Composes the state as the window would show it at its camera and renders `size` pixels: tight RGBA
+// rows, top to bottom, alpha 255. The renderer takes the state's Effects setting; `night`, when given,
+// replaces the uniforms' night amount.
+std::vector<std::uint8_t> render_state_rgba(HeadlessFrame& frame, GameState& state, PixelSize size,
+                                            std::optional<float> night = std::nullopt);
+
+}  // namespace wendle

@@ -1,0 +1,146 @@
+#include "shell/modes/mode_args.h"
+
+#include <charconv>
+#include <limits>
+
+#include <fmt/format.h>
+
+#include "base/fatal.h"
+#include "base/log.h"
+#include "base/platform.h"
+#include "base/utf8.h"
+
+namespace wendle {
+namespace {
+
+constexpr std::string_view modes_target = "wendle::modes";
+
+std::optional<std::uint32_t> read_u32(std::string_view text) {
+  const std::optional<std::uint64_t> v = read_u64(text);
+  if (!v || *v > std::numeric_limits<std::uint32_t>::max()) return std::nullopt;
+  return static_cast<std::uint32_t>(*v);
+}
+
+// Digits, a point and an exponent; from_chars does the rounding. A value outside the float range is
+// read again as a double, so 1e30 stays finite and 1e50 becomes infinite as a float would round it.
+std::optional<float> parse_decimal_f32(std::string_view text) {
+  const char* end = text.data() + text.size();
+  float f = 0.0f;
+  const auto [ptr, ec] = std::from_chars(text.data(), end, f);
+  if (ptr != end) return std::nullopt;
+  if (ec == std::errc()) return f;
+  double d = 0.0;
+  const auto [dptr, dec] = std::from_chars(text.data(), end, d);
+  if (dptr != end) return std::nullopt;
+  if (dec == std::errc()) return static_cast<float>(d);
+  const bool tiny = text.find("e-") != std::string_view::npos || text.find("E-") != std::string_view::npos;
+  return tiny ? 0.0f : std::numeric_limits<float>::infinity();
+}
+
+// The option's text and whether the fallback must be announced: none when absent, or present without
+// a value (that is warned here).
+std::optional<std::string_view> value_or_warn(const CommandLine& line, std::string_view word,
+                                              const std::string& fallback_text) {
+  if (!has_option(line, word)) return std::nullopt;
+  const std::optional<std::string_view> value = option_value(line, word);
+  if (!value) log_warn(modes_target, "{} has no value; using {}", word, fallback_text);
+  return value;
+}
+
+template <class T, class Read>
+T read_option(const CommandLine& line, std::string_view word, T fallback, const std::string& fallback_text,
+              Read read) {
+  const std::optional<std::string_view> value = value_or_warn(line, word, fallback_text);
+  if (!value) return fallback;
+  if (const std::optional<T> v = read(*value)) return *v;
+  log_warn(modes_target, "{} \"{}\" does not read; using {}", word, *value, fallback_text);
+  return fallback;
+}
+
+}  // namespace
+
+std::optional<PixelSize> parse_size(std::string_view text) {
+  const std::size_t x = text.find('x');
+  if (x == std::string_view::npos) return std::nullopt;
+  const std::optional<std::uint32_t> w = read_u32(text.substr(0, x));
+  const std::optional<std::uint32_t> h = read_u32(text.substr(x + 1));
+  if (!w || !h) return std::nullopt;
+  return PixelSize{*w, *h};
+}
+
+std::variant<std::uint64_t, std::string> parse_u64_reason(std::string_view text) {
+  if (text.empty()) return std::string("cannot parse integer from empty string");
+  if (const std::optional<std::uint64_t> v = read_u64(text)) return *v;
+  std::string_view digits = text.front() == '+' ? text.substr(1) : text;
+  for (char c : digits) {
+    if (c < '0' || c > '9') return std::string("invalid digit found in string");
+  }
+  if (digits.empty()) return std::string("invalid digit found in string");
+  return std::string("number too large to fit in target type");
+}
+
+std::optional<float> parse_f32(std::string_view text) {
+  bool negative = false;
+  if (!text.empty() && (text.front() == '+' || text.front() == '-')) {
+    negative = text.front() == '-';
+    text.remove_prefix(1);
+  }
+  if (text.empty()) return std::nullopt;
+  std::optional<float> v;
+  if (equal_ignoring_ascii_case(text, "inf") || equal_ignoring_ascii_case(text, "infinity")) {
+    v = std::numeric_limits<float>::infinity();
+  } else if (equal_ignoring_ascii_case(text, "nan")) {
+    v = std::numeric_limits<float>::quiet_NaN();
+  } else if ((text.front() >= '0' && text.front() <= '9') || text.front() == '.') {
+    v = parse_decimal_f32(text);
+  }
+  if (!v) return std::nullopt;
+  return negative ? -*v : *v;
+}
+
+PixelSize size_option(const CommandLine& line, std::string_view word, PixelSize fallback,
+                      std::uint32_t largest_side) {
+  const PixelSize size =
+      read_option(line, word, fallback, fmt::format("{}x{}", fallback.width, fallback.height), parse_size);
+  require_drawable_size(size, word, largest_side);
+  return size;
+}
+
+std::uint32_t u32_option(const CommandLine& line, std::string_view word, std::uint32_t fallback) {
+  return read_option(line, word, fallback, fmt::format("{}", fallback), read_u32);
+}
+
+float f32_option(const CommandLine& line, std::string_view word, float fallback) {
+  return read_option(line, word, fallback, fmt::format("{}", fallback), parse_f32);
+}
+
+void require_drawable_size(PixelSize size, std::string_view source, std::uint32_t largest_side) {
+  if (size.width == 0 || size.height == 0) {
+    fatal_stop(fmt::format("bad size {}x{} from {}: a side of 0 pixels", size.width, size.height, source));
+  }
+  if (size.width > largest_side || size.height > largest_side) {
+    fatal_stop(fmt::format("bad size {}x{} from {}: the largest side this GPU can draw is {}", size.width,
+                           size.height, source, largest_side));
+  }
+}
+
+bool equal_ignoring_ascii_case(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    if (lower(a[i]) != lower(b[i])) return false;
+  }
+  return true;
+}
+
+std::optional<std::string> env_text(const char* name) {
+  const std::optional<std::string_view> value = process_env(name);
+  if (!value || !utf8_valid(*value)) return std::nullopt;
+  return std::string(*value);
+}
+
+std::filesystem::path path_from_text(std::string_view text) {
+  return std::filesystem::path(std::u8string(text.begin(), text.end()));
+}
+
+}  // namespace wendle

@@ -1,0 +1,57 @@
+// What every developer mode reads besides its own logic: sizes "WxH", unsigned and float option values
+// with their defaults, environment texts, and the rule that keeps unusable sizes away from the GPU.
+#pragma once
+
+#include <cstdint>
+#include <limits>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <variant>
+
+#include "shell/options.h"
+
+namespace wendle {
+
+struct PixelSize {
+  std::uint32_t width = 0;
+  std::uint32_t height = 0;
+  friend bool operator==(const PixelSize&, const PixelSize&) = default;
+};
+
+// "WxH" split at the first 'x', both halves unsigned 32-bit decimals (one leading '+' allowed); none when
+// either half does not read ("800x600x2" and "800" do not).
+std::optional<PixelSize> parse_size(std::string_view text);
+
+// An unsigned 64-bit decimal, or the reason it does not read, worded as the messages of the modes say it.
+std::variant<std::uint64_t, std::string> parse_u64_reason(std::string_view text);
+
+// A 32-bit float as the modes read them: decimal or exponent form, "inf" and "NaN" in any case, one
+// leading sign; nothing else, no spaces. Values beyond the float range become infinite.
+std::optional<float> parse_f32(std::string_view text);
+
+// The option's value read by each rule, or the fallback. An option that is present but has no value
+// or one that does not read gives the fallback with a warning naming the option; an absent one gives it
+// quietly. A size that reads but has a side of 0 or above `largest_side` stops the program, naming the
+// option (require_drawable_size).
+PixelSize size_option(const CommandLine& line, std::string_view word, PixelSize fallback,
+                      std::uint32_t largest_side = std::numeric_limits<std::uint32_t>::max());
+std::uint32_t u32_option(const CommandLine& line, std::string_view word, std::uint32_t fallback);
+float f32_option(const CommandLine& line, std::string_view word, float fallback);
+
+// Stops the program when a side is 0 or above the largest texture side the device allows: such a size
+// would reach the GPU and end the run with a validation abort. `source` says where the size came from.
+void require_drawable_size(PixelSize size, std::string_view source,
+                           std::uint32_t largest_side = std::numeric_limits<std::uint32_t>::max());
+
+// ASCII letters compared without regard to case; every other byte exactly.
+bool equal_ignoring_ascii_case(std::string_view a, std::string_view b);
+
+// The variable's value when it is set and valid UTF-8 text.
+std::optional<std::string> env_text(const char* name);
+
+// A path from a text of the command line, which is UTF-8.
+std::filesystem::path path_from_text(std::string_view text);
+
+}  // namespace wendle

@@ -1,0 +1,224 @@
+#include "shell/modes/mode_icon.h"
+
+#include <algorithm>
+
+#include <fmt/format.h>
+
+#include "shell/compose.h"
+#include "base/fatal.h"
+#include "base/numeric.h"
+#include "paint/monster/durivov_painter.h"
+#include "sim/monster/genome.h"
+#include "sim/monster/rig.h"
+#include "shell/modes/headless_frame.h"
+#include "shell/modes/mode_args.h"
+#include "shell/modes/modes.h"
+#include "shell/modes/png_writer.h"
+#include "shell/modes/scenario.h"
+
+namespace wendle {
+namespace {
+
+constexpr Rgba tile_top{159.0f / 255.0f, 216.0f / 255.0f, 106.0f / 255.0f, 1.0f};
+constexpr Rgba tile_bottom{93.0f / 255.0f, 158.0f / 255.0f, 62.0f / 255.0f, 1.0f};
+constexpr std::uint8_t drawn_alpha = 9;
+
+// What every rendering of the icon shares.
+struct IconContext {
+  HeadlessFrame& frame;
+  const Durivov& monster;
+  const Rig& rig;
+  const GameState& canvas_state;  // its camera and uniforms only
+  DesignRect rect;
+  std::uint32_t side = 0;
+};
+
+struct Placement {
+  float x = 0.0f;
+  float y = 0.0f;
+  float scale = 1.0f;
+};
+
+std::vector<std::uint8_t> render_durivov_on(const IconContext& ctx, bool tile, Placement at, const Rgba& clear) {
+  DrawList& list = ctx.frame.list;
+  draw_list_clear(list);
+  list.space = 1;  // design-canvas units from here on
+  const DesignRect& r = ctx.rect;
+  if (tile) push_rounded_rect_gradient(list, r.x0, r.y0, r.w, r.h, 0.2f * r.w, tile_top, tile_bottom);
+  DurivovStyle style;
+  style.position = std::pair{at.x, at.y};
+  style.growth = 1.0f;
+  style.outline_scale = 1.6f;
+  style.scale = at.scale;
+  style.screen_scale = 100.0f;
+  OutlineGroup scratch;
+  draw_durivov(list, scratch, ctx.monster.plan, ctx.rig, ctx.monster.x, ctx.monster.y, style);
+  const Globals globals = scene_uniforms(ctx.canvas_state);
+  return render_to_rgba(*ctx.frame.renderer, ctx.side, ctx.side, globals, list, clear.r, clear.g, clear.b);
+}
+
+// The renderer's read-back has no usable alpha, so the coverage comes from a black and a white rendering.
+std::vector<std::uint8_t> render_durivov_alpha(const IconContext& ctx, bool tile, Placement at) {
+  const std::vector<std::uint8_t> black = render_durivov_on(ctx, tile, at, Rgba{0, 0, 0, 1});
+  const std::vector<std::uint8_t> white = render_durivov_on(ctx, tile, at, Rgba{1, 1, 1, 1});
+  return recover_alpha(black, white);
+}
+
+Durivov settled_monster(const GameState& world, std::optional<std::string_view> wanted) {
+  const std::variant<std::size_t, std::string> choice = choose_icon_monster(world.village.monsters, wanted);
+  if (const std::string* error = std::get_if<std::string>(&choice)) fatal_stop(*error);
+  return world.village.monsters[std::get<std::size_t>(choice)];
+}
+
+// Scale and position that frame the measured drawing to `fill` of the square.
+Placement framed(const DesignRect& r, const PixelBounds& b, std::uint32_t side, Placement measured, float fill) {
+  const float p = r.w / static_cast<float>(side);
+  const float left = r.x0 + static_cast<float>(b.c0) * p;
+  const float right = r.x0 + static_cast<float>(b.c1 + 1) * p;
+  const float top = r.y0 + static_cast<float>(b.r0) * p;
+  const float bottom = r.y0 + static_cast<float>(b.r1 + 1) * p;
+  const float extent = std::max(right - left, bottom - top);
+  const float k = fill * r.w / extent;
+  return {r.x0 + r.w / 2.0f + k * (measured.x - (left + right) / 2.0f),
+          r.y0 + r.h / 2.0f + k * (measured.y - (top + bottom) / 2.0f), measured.scale * k};
+}
+
+std::string names_list(const std::vector<Durivov>& monsters) {
+  std::string list = "[";
+  for (std::size_t i = 0; i < monsters.size(); ++i) {
+    if (i > 0) list += ", ";
+    list += quoted_text(monsters[i].name);
+  }
+  return list + "]";
+}
+
+}  // namespace
+
+DesignRect icon_design_rect(std::uint32_t side, float ui_scale) {
+  Camera camera;
+  camera.view_width = static_cast<float>(side);
+  camera.view_height = static_cast<float>(side);
+  camera.ui_scale = ui_scale;
+  const float s = fit_scale(camera);
+  const float n = static_cast<float>(side);
+  return {-(n - 2000.0f * s) / (2.0f * s), -(n - 900.0f * s) / (2.0f * s), n / s, n / s};
+}
+
+std::string foreground_path(std::string_view icon_path) {
+  if (icon_path.ends_with(".png")) icon_path.remove_suffix(4);
+  return fmt::format("{}-fg.png", icon_path);
+}
+
+std::string quoted_text(std::string_view text) {
+  std::string out = "\"";
+  for (const char c : text) {
+    const auto byte = static_cast<unsigned char>(c);
+    switch (c) {
+      case '"': out += "\\\""; break;
+      case '\\': out += "\\\\"; break;
+      case '\n': out += "\\n"; break;
+      case '\r': out += "\\r"; break;
+      case '\t': out += "\\t"; break;
+      case '\0': out += "\\0"; break;
+      default:
+        if (byte < 0x20 || byte == 0x7f) {
+          out += fmt::format("\\u{{{:x}}}", byte);
+        } else {
+          out += c;
+        }
+    }
+  }
+  return out + "\"";
+}
+
+std::variant<std::size_t, std::string> choose_icon_monster(const std::vector<Durivov>& monsters,
+                                                           std::optional<std::string_view> wanted) {
+  std::optional<std::size_t> found;
+  if (!wanted) {
+    if (!monsters.empty()) found = 0;
+  } else if (wanted->starts_with('#')) {
+    const std::variant<std::uint64_t, std::string> k = parse_u64_reason(wanted->substr(1));
+    if (const std::string* reason = std::get_if<std::string>(&k)) return fmt::format("index: {}", *reason);
+    if (std::get<std::uint64_t>(k) < monsters.size()) found = static_cast<std::size_t>(std::get<std::uint64_t>(k));
+  } else {
+    const auto it = std::find_if(monsters.begin(), monsters.end(),
+                                 [&](const Durivov& d) { return d.name == *wanted; });
+    if (it != monsters.end()) found = static_cast<std::size_t>(it - monsters.begin());
+  }
+  if (found) return *found;
+  const std::string x = wanted ? fmt::format("Some({})", quoted_text(*wanted)) : std::string("None");
+  return fmt::format("no monster {}; have {}", x, names_list(monsters));
+}
+
+std::vector<std::uint8_t> recover_alpha(std::span<const std::uint8_t> on_black,
+                                        std::span<const std::uint8_t> on_white) {
+  std::vector<std::uint8_t> out(on_black.begin(), on_black.end());
+  const std::size_t pixels = std::min(on_black.size(), on_white.size()) / 4;
+  for (std::size_t i = 0; i < pixels; ++i) {
+    const std::size_t at = 4 * i;
+    float g = 0.0f;
+    for (std::size_t c = 0; c < 3; ++c) {
+      g += (static_cast<float>(on_white[at + c]) - static_cast<float>(on_black[at + c])) / 255.0f;
+    }
+    const float a = std::clamp(1.0f - g / 3.0f, 0.0f, 1.0f);
+    for (std::size_t c = 0; c < 3; ++c) {
+      const float colour = a > 0.0f ? round_half_away(static_cast<float>(on_black[at + c]) / a) : 0.0f;
+      out[at + c] = saturate_cast<std::uint8_t>(std::clamp(colour, 0.0f, 255.0f));
+    }
+    out[at + 3] = saturate_cast<std::uint8_t>(std::clamp(round_half_away(255.0f * a), 0.0f, 255.0f));
+  }
+  return out;
+}
+
+std::optional<PixelBounds> drawn_bounds(std::span<const std::uint8_t> rgba, std::uint32_t side) {
+  std::optional<PixelBounds> b;
+  const std::size_t pixels = std::min<std::size_t>(rgba.size() / 4, std::size_t{side} * side);
+  for (std::size_t i = 0; i < pixels; ++i) {
+    if (rgba[4 * i + 3] < drawn_alpha) continue;
+    const auto col = static_cast<std::uint32_t>(i % side);
+    const auto row = static_cast<std::uint32_t>(i / side);
+    if (!b) {
+      b = PixelBounds{col, col, row, row};
+      continue;
+    }
+    b->c0 = std::min(b->c0, col);
+    b->c1 = std::max(b->c1, col);
+    b->r0 = std::min(b->r0, row);
+    b->r1 = std::max(b->r1, row);
+  }
+  if (!b || b->c0 >= b->c1) return std::nullopt;
+  return b;
+}
+
+void run_icon_mode(const CommandLine& line, std::uint64_t seed) {
+  const std::optional<std::string_view> icon = option_value(line, "--icon");
+  if (!icon) return;
+  const std::string_view scenario = option_value(line, "--scenario").value_or("village");
+  const std::uint32_t side = u32_option(line, "--size", 1024);
+  require_drawable_size(PixelSize{side, side}, "--size");
+  const GameState world = build_scenario(seed, scenario);
+  const Durivov monster = settled_monster(world, option_value(line, "--durivov"));
+  // Settled into its standing pose; the world itself is not stepped.
+  Rig rig = rig_new(monster.plan, monster.x, monster.y);
+  for (int i = 0; i < 40; ++i) update_rig(rig, monster.plan, monster.x, monster.y, 0.0f, 0.0f, 1.0f / 60.0f);
+  GameState canvas_state = new_world(1);
+  canvas_state.camera.view_width = static_cast<float>(side);
+  canvas_state.camera.view_height = static_cast<float>(side);
+  const DesignRect rect = icon_design_rect(side, canvas_state.camera.ui_scale);
+  HeadlessFrame frame = headless_frame_new("no GPU adapter for icon");
+  require_drawable_size(PixelSize{side, side}, "--size", largest_texture_side(*frame.renderer));
+  const IconContext ctx{frame, monster, rig, canvas_state, rect, side};
+
+  const Placement measured{rect.x0 + rect.w / 2.0f, rect.y0 + rect.h / 2.0f,
+                           0.3f * rect.w / std::max(durivov_visual_radius(monster.plan), 1.0f)};
+  const std::optional<PixelBounds> bounds = drawn_bounds(render_durivov_alpha(ctx, false, measured), side);
+  if (!bounds) fatal_stop("durivov drew nothing");
+  write_png(path_from_text(*icon), side, side,
+            render_durivov_alpha(ctx, true, framed(rect, *bounds, side, measured, 0.8f)));
+  const std::string foreground = foreground_path(*icon);
+  write_png(path_from_text(foreground), side, side,
+            render_durivov_alpha(ctx, false, framed(rect, *bounds, side, measured, 0.58f)));
+  fmt::print("wrote {} and {} ({}); adaptive background #9fd86a\n", *icon, foreground, monster.name);
+}
+
+}  // namespace wendle

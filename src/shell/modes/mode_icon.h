@@ -1,0 +1,52 @@
+// The icon mode (entry point in shell/modes/modes.h): one monster of a scenario world as a square icon on a
+// rounded green tile, and as a foreground layer alone on transparency.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+#include "sim/monster/creature.h"
+
+namespace wendle {
+
+// The part of the 2000 x 900 design canvas that covers the N x N square, in design units.
+struct DesignRect {
+  float x0 = 0.0f;
+  float y0 = 0.0f;
+  float w = 0.0f;
+  float h = 0.0f;
+};
+DesignRect icon_design_rect(std::uint32_t side, float ui_scale);
+
+// The foreground layer's path: a final ".png" (exactly so) dropped, then "-fg.png".
+std::string foreground_path(std::string_view icon_path);
+
+// The index of the monster `--durivov` names ("#k" or an exact name; none: the first), or the fatal
+// message: "index: ..." for a k that does not read, else "no monster {x}; have {names}".
+std::variant<std::size_t, std::string> choose_icon_monster(const std::vector<Durivov>& monsters,
+                                                           std::optional<std::string_view> wanted);
+
+// A text in double quotes with quotes, backslashes and control characters escaped.
+std::string quoted_text(std::string_view text);
+
+// The coverage of a picture rendered once on black and once on white: alpha from how much the white
+// shows through, colour from the black rendering divided by it. As many pixels as the shorter holds.
+std::vector<std::uint8_t> recover_alpha(std::span<const std::uint8_t> on_black,
+                                        std::span<const std::uint8_t> on_white);
+
+// Columns c0..c1 and rows r0..r1 of the pixels with alpha 9 or more; none when c0 is not below c1.
+struct PixelBounds {
+  std::uint32_t c0 = 0;
+  std::uint32_t c1 = 0;
+  std::uint32_t r0 = 0;
+  std::uint32_t r1 = 0;
+};
+std::optional<PixelBounds> drawn_bounds(std::span<const std::uint8_t> rgba, std::uint32_t side);
+
+}  // namespace wendle

@@ -1,0 +1,32 @@
+#include <fmt/format.h>
+
+#include "base/fatal.h"
+#include "sim/save/save.h"
+#include "sim/save/save_files.h"
+#include "shell/modes/mode_args.h"
+#include "shell/modes/mode_files.h"
+#include "shell/modes/scenario.h"
+
+namespace wendle {
+
+std::string scenario_export_text(const std::string& save_text, std::string_view scenario) {
+  return fmt::format("{}wendle_name {}\n", save_text, scenario);
+}
+
+void run_write_save_mode(const CommandLine& line, std::uint64_t seed) {
+  const std::optional<std::string_view> file = option_value(line, "--write-save");
+  if (!file) return;
+  const std::string_view scenario = option_value(line, "--scenario").value_or("village");
+  std::string text;
+  {
+    const GameState state = build_scenario(seed, scenario);
+    text = scenario_export_text(save_text(state), scenario);
+  }
+  // Atomic, so a failed write never leaves half a save that would import as a broken village.
+  if (const std::optional<std::string> err = write_atomic(path_from_text(*file), text)) {
+    fatal_stop(fmt::format("write save: {}", *err));
+  }
+  fmt::print("wrote {}\n", *file);
+}
+
+}  // namespace wendle

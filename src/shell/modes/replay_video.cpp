@@ -1,0 +1,147 @@
+#include "shell/modes/replay_video.h"
+
+#include <algorithm>
+#include <variant>
+
+#include <fmt/format.h>
+
+#include "base/fatal.h"
+#include "base/numeric.h"
+#include "shell/modes/ffmpeg_pipe.h"
+#include "shell/modes/headless_frame.h"
+
+namespace wendle {
+namespace {
+
+constexpr PixelSize fallback_video_size{2000, 900};
+constexpr float video_tick_secs = 1.0f / 60.0f;
+
+std::optional<std::uint64_t> tick_option(const CommandLine& line, std::string_view word) {
+  if (!option_value(line, word)) return std::nullopt;
+  return seconds_to_tick(f32_option(line, word, 0.0f));
+}
+
+// The frame leaves the replay as it was: the camera and the performance line are put back.
+std::vector<std::uint8_t> take_frame(HeadlessFrame& frame, GameState& state, const VideoOptions& o) {
+  const Camera kept = state.camera;
+  const std::uint8_t kept_perf = state.settings.perf_stats;
+  state.camera = video_camera(state, o);
+  state.settings.perf_stats = 0;
+  std::vector<std::uint8_t> pixels = render_state_rgba(frame, state, o.size);
+  state.camera = kept;
+  state.settings.perf_stats = kept_perf;
+  return pixels;
+}
+
+}  // namespace
+
+VideoTiming video_timing(std::uint32_t fps_option) {
+  VideoTiming t;
+  t.fps = std::clamp<std::uint32_t>(fps_option, 1, 60);
+  t.step = 60 / t.fps;
+  t.rate = 60 / t.step;
+  return t;
+}
+
+std::uint64_t seconds_to_tick(float seconds) { return saturate_cast<std::uint64_t>(seconds / video_tick_secs); }
+
+std::optional<PixelSize> recorded_video_size(std::span<const RecordedEvent> events) {
+  for (const RecordedEvent& e : events) {
+    if (const ViewportEvent* v = std::get_if<ViewportEvent>(&e.payload)) {
+      return PixelSize{saturate_cast<std::uint32_t>(v->width), saturate_cast<std::uint32_t>(v->height)};
+    }
+  }
+  return std::nullopt;
+}
+
+VideoOptions read_video_options(const CommandLine& line, std::string out, std::span<const RecordedEvent> events) {
+  VideoOptions o;
+  o.out = std::move(out);
+  const std::optional<PixelSize> recorded = recorded_video_size(events);
+  const std::optional<std::string_view> size_text = option_value(line, "--size");
+  if (size_text && parse_size(*size_text)) {
+    o.size_source = "--size";
+  } else if (recorded) {
+    o.size_source = "the recording's first viewport (give --size)";
+    require_drawable_size(*recorded, o.size_source);
+  } else {
+    o.size_source = "the default";
+  }
+  o.size = size_option(line, "--size", recorded.value_or(fallback_video_size));
+  o.timing = video_timing(saturate_cast<std::uint32_t>(f32_option(line, "--fps", 30.0f)));
+  o.from_tick = tick_option(line, "--from").value_or(0);
+  o.to_tick = tick_option(line, "--to");
+  if (const std::optional<std::string_view> name = option_value(line, "--follow")) o.follow = std::string(*name);
+  o.zoom = f32_option(line, "--zoom", 1.0f);
+  return o;
+}
+
+std::vector<std::string> ffmpeg_arguments(PixelSize size, std::uint32_t rate, const std::string& out) {
+  return {"-y",     "-loglevel", "error",   "-f",   "rawvideo",
+          "-pix_fmt", "rgba",    "-s",      fmt::format("{}x{}", size.width, size.height),
+          "-r",     fmt::format("{}", rate), "-i", "-",    "-c:v",
+          "libx264", "-pix_fmt", "yuv420p", "-crf", "18",
+          out};
+}
+
+float video_zoom(const Camera& camera, PixelSize size, float zoom_factor) {
+  const float w = static_cast<float>(size.width);
+  const float h = static_cast<float>(size.height);
+  Camera window = camera;
+  // A minimised window showed nothing; its frames are taken as if it had the video's size.
+  if (!(window.view_width > 0.0f) || !(window.view_height > 0.0f)) {
+    window.view_width = w;
+    window.view_height = h;
+  }
+  Camera frame = camera;
+  frame.view_width = w;
+  frame.view_height = h;
+  const float fit_ratio = std::min(w / window.view_width, h / window.view_height);
+  return zoom_factor * camera.zoom * fit_scale(window) * fit_ratio / fit_scale(frame);
+}
+
+Camera video_camera(const GameState& state, const VideoOptions& o) {
+  Camera cam = state.camera;
+  cam.zoom = video_zoom(state.camera, o.size, o.zoom);
+  cam.view_width = static_cast<float>(o.size.width);
+  cam.view_height = static_cast<float>(o.size.height);
+  if (!o.follow) return cam;
+  for (const Durivov& d : state.village.monsters) {
+    if (d.name != *o.follow) continue;
+    cam.x = d.x;
+    cam.y = d.y - 40.0f;
+    break;
+  }
+  return cam;
+}
+
+void run_replay_video(ReplayPlayer& player, const VideoOptions& o) {
+  const std::string program = env_text("WD_FFMPEG").value_or("ffmpeg");
+  std::variant<EncoderChild, std::string> started =
+      encoder_start(program, ffmpeg_arguments(o.size, o.timing.rate, o.out));
+  if (const std::string* err = std::get_if<std::string>(&started)) {
+    fatal_stop(fmt::format("can't start {}: {}", program, *err));
+  }
+  EncoderChild child = std::get<EncoderChild>(started);
+  HeadlessFrame frame = headless_frame_new("no GPU adapter for replay");
+  require_drawable_size(o.size, o.size_source, largest_texture_side(*frame.renderer));
+
+  std::uint64_t frames = 0;
+  while (replay_step(player)) {
+    const std::uint64_t t = player.tick;
+    if (o.to_tick && t > *o.to_tick) break;
+    if (t < o.from_tick || t % o.timing.step != 0) continue;
+    const std::vector<std::uint8_t> pixels = take_frame(frame, player.state, o);
+    if (const std::optional<std::string> err = encoder_write(child, pixels)) {
+      fatal_stop(fmt::format("write to ffmpeg: {}", *err));
+    }
+    ++frames;
+  }
+  const std::optional<std::string> failure = encoder_finish(child);
+  fmt::print("{} {}: {} frames, {}x{} at {} fps\n", failure ? "ffmpeg failed on" : "wrote", o.out, frames,
+             o.size.width, o.size.height, o.timing.rate);
+  fmt::print("{}\n", replay_result_line(player));
+  if (failure) fatal_stop(fmt::format("ffmpeg ended with {}", *failure));
+}
+
+}  // namespace wendle

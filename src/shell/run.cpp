@@ -1,0 +1,61 @@
+#include "shell/run.h"
+
+#include <utility>
+
+#include "shell/app.h"
+#include "shell/event_loop.h"
+#include "sound/clips.h"
+#include "sound/mixer.h"
+#include "base/log.h"
+#include "sim/save/save_files.h"
+#include "shell/modes/dispatch.h"
+#include "shell/modes/scenario.h"
+
+namespace wendle {
+
+std::uint64_t choose_seed(const CommandLine& line, std::uint64_t now_unix_nanos) {
+  if (const std::optional<std::string_view> v = option_value(line, "--seed")) {
+    if (const std::optional<std::uint64_t> n = read_u64(*v)) return *n;
+  }
+  return now_unix_nanos;
+}
+
+std::optional<std::filesystem::path> choose_save_path(const CommandLine& line, EnvLookup env) {
+  if (has_option(line, "--fresh")) return std::nullopt;
+  return default_save_path(env);
+}
+
+LoadedGame starting_village(const CommandLine& line, const std::optional<std::filesystem::path>& save_path,
+                            std::uint64_t seed) {
+  LoadedGame loaded = load_or_fresh(save_path, seed);
+  if (!has_option(line, "--fresh")) return loaded;
+  const std::optional<std::string_view> name = option_value(line, "--scenario");
+  if (!name) return loaded;
+  LoadedGame scenario{build_scenario(seed, *name), std::nullopt, 0.0};
+  apply_season_override(scenario.state);
+  return scenario;
+}
+
+int run(int argc, const char* const* argv) {
+  log_init();
+  const CommandLine line = command_line_from(argc, argv);
+  const std::uint64_t seed = choose_seed(line, now_unix_nanos());
+  if (const std::optional<DevMode> mode = select_dev_mode(line)) {
+    run_dev_mode(*mode, line, seed);
+    return 0;
+  }
+  const std::optional<std::filesystem::path> save_path = choose_save_path(line);
+  minimise_own_console();
+
+  GameState game;
+  install_world(game, starting_village(line, save_path, seed));
+
+  MixerHandle mixer = new_mixer();
+  start_sound_decode(mixer);
+  std::unique_ptr<App> app = app_new(std::move(game), std::move(mixer), monotonic_secs());
+  run_event_loop(*app);
+  app.reset();
+  return 0;
+}
+
+}  // namespace wendle

@@ -1,0 +1,24 @@
+#include "sim/player/effects.h"
+
+#include "sim/village/state.h"
+
+namespace wendle {
+
+void push_toast_aged(GameState& state, std::string text, float age) {
+  auto& toasts = state.ui.toasts;
+  toasts.push_back({std::move(text), age});
+  if (toasts.size() > max_toasts) toasts.erase(toasts.begin());
+}
+
+void push_toast(GameState& state, std::string text) { push_toast_aged(state, std::move(text), 0.0f); }
+
+void push_toast_str(GameState& state, std::string_view text) { push_toast(state, std::string(text)); }
+
+void push_cue(GameState& state, SoundCue cue) {
+  if (state.sound_cues.size() >= max_sound_cues) return;
+  state.sound_cues.push_back(cue);
+}
+
+void push_chime(GameState& state) { push_cue(state, SoundCue{0, 0.0f, 0.0f, chime_cue}); }
+
+}  // namespace wendle

@@ -1,0 +1,70 @@
+// The village on disk: the slot files and their index, atomic writes, loading at start (or a fresh
+// village), switching slots, new villages, export to a .wdsave file and import of one.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+#include "base/platform.h"
+#include "sim/save/slots.h"
+#include "sim/village/state.h"
+
+namespace wendle {
+
+// save.txt in the per-user save folder; none when the platform has no such folder.
+std::optional<std::filesystem::path> default_save_path(EnvLookup env = process_env);
+// Slots 0 and 1 use the base path; slot n uses "save-{n}.txt" beside it.
+std::filesystem::path slot_file_path(const std::filesystem::path& base, std::uint32_t id);
+std::filesystem::path slot_index_path(const std::filesystem::path& base);
+// The same path with the extension replaced (or added).
+std::filesystem::path with_extension(const std::filesystem::path& p, std::string_view extension);
+
+// Creates the folders, writes "{name}.tmp", then renames it over the target. The error text on failure.
+std::optional<std::string> write_atomic(const std::filesystem::path& p, std::string_view bytes);
+
+struct FileError {
+  std::string message;
+  bool missing = false;  // the file does not exist: the only failure a fresh start may pass over
+};
+// The whole file as validated UTF-8 text.
+std::variant<std::string, FileError> read_text_file(const std::filesystem::path& p);
+
+// Writes the village to its slot file; false (and a warning) when that failed. No save path: true.
+bool save_game(GameState& state);
+
+struct SlotIndex {
+  std::vector<SaveSlot> slots;
+  std::uint32_t current = 1;
+};
+SlotIndex read_slots(const std::filesystem::path& base);
+std::string slot_index_text(std::uint32_t current, const std::vector<SaveSlot>& slots);
+// False (and a warning) when the index could not be written.
+bool write_slots(const std::filesystem::path& base, std::uint32_t current, const std::vector<SaveSlot>& slots);
+
+std::string current_wendle_name(const GameState& state);
+std::vector<SlotSummary> slot_summaries(const GameState& state);
+
+struct LoadedGame {
+  GameState state;  // save_path and slot_folder set, unless the file could not be moved aside
+  std::optional<std::string> text;
+  double seconds_away = 0.0;
+};
+LoadedGame load_or_fresh(const std::optional<std::filesystem::path>& base, std::uint64_t seed);
+void install_world(GameState& state, LoadedGame loaded);
+
+void switch_slot(GameState& state, std::uint32_t id);
+void new_village(GameState& state);
+void export_save(GameState& state, EnvLookup env = process_env);
+// "Durivov Wendle - {name}.wdsave" with every character but letters and digits made "-".
+std::string export_file_name(std::string_view wendle_name);
+
+// A dropped .wdsave file becomes a new slot; the running village is neither switched nor saved.
+void import_save_file(GameState& state, const std::filesystem::path& file);
+void import_save_text(GameState& state, std::string_view text);
+
+}  // namespace wendle

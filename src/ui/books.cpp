@@ -1,0 +1,128 @@
+// The Tree Book and the Far Meadow's list of residents.
+#include <fmt/format.h>
+
+#include <cmath>
+#include <string>
+
+#include "base/numeric.h"
+#include "paint/trees.h"
+#include "sim/village/economy.h"
+#include "sim/village/grove.h"
+#include "ui/panels.h"
+#include "ui/queries.h"
+#include "ui/ui_text.h"
+#include "ui/widgets.h"
+
+namespace wendle {
+
+namespace {
+
+std::string planted_line(const TreeSpeciesSummary& s) {
+  if (s.planted == 0) return "None planted yet";
+  if (s.grown >= s.planted) return fmt::format("{} planted, all grown", s.planted);
+  return fmt::format("{} planted, {} grown", s.planted, s.grown);
+}
+
+// At most `most` wrapped lines, `step` apart from y.
+void capped_lines(UiContext& ctx, std::string_view text, float x, float y, float width, float size, float step,
+                  std::size_t most, const Rgba& colour) {
+  const std::vector<std::string> lines = wrap_text(text, size, width);
+  for (std::size_t k = 0; k < lines.size() && k < most; ++k) {
+    ui_text(ctx, lines[k], x, y + step * static_cast<float>(k), size, colour);
+  }
+}
+
+void tree_book_card(UiContext& ctx, const TreeSpeciesSummary& s, std::uint8_t species, const UiRect& card) {
+  const bool grown = s.grown > 0;
+  if (ctx.list != nullptr) {
+    push_rounded_rect(*ctx.list, card.x, card.y, card.w, card.h, 14.0f, theme::card);
+    push_rounded_rect(*ctx.list, card.x + 10.0f, card.y + 10.0f, 120.0f, 150.0f, 12.0f, rgb8(127, 191, 102));
+    draw_tree_icon(*ctx.list, species, card.x + 70.0f, card.y + 146.0f, 0.6f, !grown);
+  }
+  ui_text(ctx, tree_species_text(species), card.x + 146.0f, card.y + 30.0f, 24.0f, grown ? theme::cream : theme::sage);
+  ui_text(ctx, planted_line(s), card.x + 146.0f, card.y + 62.0f, 18.0f, theme::sage);
+  if (s.first_planter) {
+    capped_lines(ctx, fmt::format("First planted by {} on day {}", *s.first_planter, s.first_day), card.x + 146.0f,
+                 card.y + 92.0f, card.w - 156.0f, 17.0f, 24.0f, 2, theme::sage);
+  }
+  capped_lines(ctx, tree_species_note(species), card.x + 14.0f, card.y + 190.0f, card.w - 24.0f, 18.0f, 26.0f, 3,
+               theme::cream);
+}
+
+// The day a resident moved in, counted the way the calendar counts days.
+std::uint64_t moved_in_day(double settled_at, float day_length) {
+  const double d = std::floor(settled_at / static_cast<double>(day_length) + 0.3);
+  return static_cast<std::uint64_t>(saturate_cast<std::uint32_t>(d)) + 1;
+}
+
+void meadow_row(const GameState& game, UiContext& ctx, const FarMeadowResident& r, const UiRect& box, float y,
+                bool fits) {
+  const Durivov& m = r.durivov;
+  if (ctx.list != nullptr) push_rounded_rect(*ctx.list, box.x + 30.0f, y, box.w - 60.0f, 120.0f, 14.0f, theme::card);
+  const float growth = durivov_growth(m, game.tuning);
+  durivov_portrait(ctx, m, {box.x + 36.0f, y + 6.0f, 140.0f, 108.0f}, growth, rgb8(140, 192, 106));
+  ui_text(ctx, m.name, box.x + 194.0f, y + 34.0f, 26.0f, theme::cream);
+  const std::string about =
+      growth >= 1.0f ? fmt::format("Generation {} · {}", m.generation, job_label(m.job)) : std::string("Hatchling");
+  ui_text(ctx, about, box.x + 194.0f, y + 66.0f, 19.0f, theme::sage);
+  ui_text(ctx, fmt::format("Moved here on day {}", moved_in_day(r.settled_at, game.tuning.day_length)), box.x + 194.0f,
+          y + 94.0f, 18.0f, theme::sage);
+  if (button(ctx, {box.x + box.w - 260.0f, y + 28.0f, 210.0f, 64.0f}, 6, "Call home",
+             fits ? ButtonStyle::Accent : ButtonStyle::Disabled)) {
+    ctx.actions.push_back(id_action(ActionTag::CallHome, m.id));
+  }
+}
+
+std::string lower_case(std::string text) {
+  for (char& c : text) {
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  }
+  return text;
+}
+
+}  // namespace
+
+void tree_book_dialog(const GameState& game, UiContext& ctx, const UiRect& screen) {
+  const UiRect box = dialog_frame(ctx, screen, 1150.0f, 760.0f);
+  const float cx = box.x + box.w / 2.0f;
+  const std::vector<WorldNode>& nodes = game.map.nodes;
+  ui_text(ctx, fmt::format("Tree Book  {} / 6", grown_species_count(nodes)), cx, box.y + 50.0f, 40.0f, theme::gold, 1);
+  const float cw = (box.w - 88.0f) / 3.0f;
+  for (std::uint8_t i = 0; i < tree_species_count; ++i) {
+    const UiRect card{box.x + 30.0f + static_cast<float>(i % 3) * (cw + 14.0f),
+                      box.y + 90.0f + static_cast<float>(i / 3) * 294.0f, cw, 280.0f};
+    tree_book_card(ctx, tree_species_summary(nodes, i), i, card);
+  }
+  if (button(ctx, {cx - 130.0f, box.y + box.h - 82.0f, 260.0f, 64.0f}, 7, "Close", ButtonStyle::Accent)) {
+    ctx.actions.push_back(byte_action(ActionTag::ShowTreeBook, 0));
+  }
+}
+
+void far_meadow_dialog(const GameState& game, UiContext& ctx, const UiRect& screen) {
+  const UiRect box = dialog_frame(ctx, screen, 1100.0f, 800.0f);
+  const float cx = box.x + box.w / 2.0f;
+  const auto& residents = game.meadow_residents;
+  ui_text(ctx, fmt::format("The Far Meadow ({})", residents.size()), cx, box.y + 50.0f, 40.0f, theme::gold, 1);
+  const std::optional<std::string> refusal = housing_check(game);
+  if (residents.empty()) {
+    ui_text(ctx, "No one lives here yet.", cx, box.y + 156.0f, 26.0f, theme::cream, 1);
+    ui_text(ctx, "To free up room in the wendle, open a monster and pick", cx, box.y + 206.0f, 21.0f, theme::sage, 1);
+    ui_text(ctx, "\"Send to the Far Meadow\". They can come home any time.", cx, box.y + 236.0f, 21.0f, theme::sage, 1);
+  }
+  const UiRect view{box.x + 30.0f, box.y + 96.0f, box.w - 60.0f, box.h - 246.0f};
+  const float t = scroll_begin(ctx, 1, view, game.ui.dialog_scroll);
+  for (std::size_t i = 0; i < residents.size(); ++i) {
+    const float r = t + 130.0f * static_cast<float>(i);
+    if (outside_clip(ctx, r, 120.0f)) continue;
+    meadow_row(game, ctx, residents[i], box, r, !refusal);
+  }
+  scroll_end(ctx, 1, view, 130.0f * static_cast<float>(residents.size()), game.ui.dialog_scroll);
+  if (!residents.empty() && refusal) {
+    // The whole refusal is lower-cased, as the line has always read.
+    ui_text(ctx, fmt::format("To call someone home: {}", lower_case(*refusal)), cx, box.y + box.h - 118.0f, 20.0f,
+            theme::warning, 1);
+  }
+  if (standard_dialog_button(ctx, box, "Close")) ctx.actions.push_back(byte_action(ActionTag::ShowFarMeadow, 0));
+}
+
+}  // namespace wendle

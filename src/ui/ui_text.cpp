@@ -1,0 +1,92 @@
+#include "ui/ui_text.h"
+
+#include <fmt/format.h>
+
+#include <array>
+#include <cctype>
+#include <cmath>
+
+#include "base/numeric.h"
+#include "base/utf8.h"
+#include "sim/monster/genome.h"
+#include "sim/monster/creature.h"
+#include "gfx/font_atlas.h"
+
+namespace wendle {
+
+void ui_text(UiContext& ctx, std::string_view text, float x, float y, float size, const Rgba& colour,
+             std::uint8_t alignment) {
+  if (ctx.log != nullptr) ctx.log->texts.push_back({std::string(text), x, y, size, colour, alignment});
+  draw_text_opt(ctx.list, text, x, y, size, colour, alignment);
+}
+
+float text_width_at(std::string_view text, float size) { return text_width(text) * size / 48.0f; }
+
+namespace {
+
+bool is_white_space(char32_t c) {
+  return (c >= 0x09 && c <= 0x0D) || c == 0x20 || c == 0x85 || c == 0xA0 || c == 0x1680 ||
+         (c >= 0x2000 && c <= 0x200A) || c == 0x2028 || c == 0x2029 || c == 0x202F || c == 0x205F || c == 0x3000;
+}
+
+}  // namespace
+
+std::vector<std::string> wrap_text(std::string_view text, float size, float width) {
+  std::vector<std::string> lines;
+  std::string line;
+  std::size_t pos = 0;
+  while (pos < text.size()) {
+    Utf8Step step = utf8_next(text, pos, U'?');
+    if (step.valid && is_white_space(step.code_point)) {
+      pos += step.length;
+      continue;
+    }
+    const std::size_t start = pos;
+    while (pos < text.size()) {
+      step = utf8_next(text, pos, U'?');
+      if (step.valid && is_white_space(step.code_point)) break;
+      pos += step.length;
+    }
+    const std::string_view word = text.substr(start, pos - start);
+    std::string candidate = line.empty() ? std::string(word) : fmt::format("{} {}", line, word);
+    if (!line.empty() && text_width_at(candidate, size) > width) {
+      lines.push_back(std::move(line));
+      line = std::string(word);
+    } else {
+      line = std::move(candidate);
+    }
+  }
+  if (!line.empty()) lines.push_back(std::move(line));
+  return lines;
+}
+
+std::string format_mm_ss(float seconds) {
+  const auto whole = saturate_cast<std::uint32_t>(std::trunc(nan_max(seconds, 0.0f)));
+  return fmt::format("{}:{:02}", whole / 60, whole % 60);
+}
+
+std::string_view gait_text(const BodyPlan& plan) {
+  static constexpr std::array<std::string_view, 7> names{"Walker", "Crawler", "Flyer", "Slitherer",
+                                                         "Inchworm", "Hopper", "Oozer"};
+  return names[table_index(static_cast<float>(plan.gait), names.size())];
+}
+
+std::string_view stride_text(const BodyPlan& plan) {
+  static constexpr std::array<std::string_view, 5> names{"steady", "bouncy", "waddly", "prancy", "sneaky"};
+  return names[table_index(static_cast<float>(plan.walk_style), names.size())];
+}
+
+std::string job_noun(Job job) {
+  std::string noun(job_label(job));
+  for (char& c : noun) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  if (!noun.empty() && noun.back() == 'e') noun.pop_back();
+  return noun + "er";
+}
+
+std::string_view tree_species_text(std::uint8_t species) {
+  static constexpr std::array<std::string_view, 6> names{"Sugar Maple",  "White Oak", "Tulip Tree",
+                                                         "Ohio Buckeye", "Sycamore",  "Hemlock"};
+  return species < names.size() ? names[species] : std::string_view{};
+}
+
+}  // namespace wendle

@@ -5,8 +5,13 @@
 #include <cmath>
 #include <concepts>
 #include <limits>
+#include <numbers>
 
 namespace wendle {
+
+// The circle in f32, the width the game's angles are computed in.
+inline constexpr float pi = std::numbers::pi_v<float>;
+inline constexpr float two_pi = 2.0f * pi;
 
 // Every float-to-integer conversion in the program goes through here: NaN becomes 0 and values outside
 // the type's range become its limits, so data from save files can never make an out-of-range index.

@@ -10,9 +10,6 @@
 
 namespace wendle {
 
-inline constexpr float pi_f = 3.14159265358979f;
-inline constexpr float two_pi_f = 6.28318530717959f;
-
 // The dark brown painters outline in unless they name another colour.
 inline constexpr Rgba outline_colour{0.16f, 0.13f, 0.10f, 1.0f};
 

@@ -37,7 +37,7 @@ void draw_hearth_motion(const WorldFrame& frame, DrawList& list, const Building&
   const int n = hearth_pennant_count(b.level);
   for (int j = 0; j < n; ++j) {
     const float fj = static_cast<float>(j);
-    const float angle = 0.6f * fj + pi_f - 0.3f * (static_cast<float>(b.level) - 2.0f);
+    const float angle = 0.6f * fj + pi - 0.3f * (static_cast<float>(b.level) - 2.0f);
     const float px = b.x + 1.05f * f * std::cos(angle);
     const float py = b.y + 12.0f - 0.15f * f * std::fabs(std::sin(angle));
     push_plain(list, capsule_desc(px, py, px, py - 70.0f, 3.0f, 2.5f), rgb8(111, 70, 38));
@@ -91,7 +91,7 @@ void draw_pond_ripples(const WorldFrame& frame, DrawList& list, const Building& 
     const float q = fract_f32(0.5f * fv + 0.35f * frame.t + 0.13f * static_cast<float>(b.id));
     const float r = (30.0f * q + 8.0f) * m;
     for (int i = 0; i < 6; ++i) {
-      const float a0 = static_cast<float>(i) / 6.0f * two_pi_f;
+      const float a0 = static_cast<float>(i) / 6.0f * two_pi;
       const float a1 = a0 + 0.6f;
       push_plain(list,
                  capsule_desc(cx + r * std::cos(a0), cy + 0.4f * r * std::sin(a0), cx + r * std::cos(a1),

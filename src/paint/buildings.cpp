@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <numbers>
 
 #include "base/numeric.h"
 #include "paint/decorations.h"
@@ -15,7 +14,6 @@
 namespace wendle {
 namespace {
 
-constexpr float pi = std::numbers::pi_v<float>;
 constexpr Rgba post_top = rgb8(160, 106, 62);
 constexpr Rgba post_bottom = rgb8(111, 70, 38);
 constexpr Rgba roof_top = rgb8(201, 86, 63);

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "base/numeric.h"
 #include "sim/monster/colour.h"
 #include "gfx/shape_words.h"
 
@@ -168,7 +169,7 @@ void turkey(CritterPen& p, float vx, float v, float t) {
   const Rgba head = rgb8(138, 160, 192);
   for (int i = 0; i < 7; ++i) {
     const float a = 0.27f * static_cast<float>(i) - 2.9f;
-    const float rot = a * p.f + (vx < 0.0f ? pi_f : 0.0f);
+    const float rot = a * p.f + (vx < 0.0f ? pi : 0.0f);
     ellipse(p, Into::Group, 12 * std::cos(a) - 8, 12 * std::sin(a) - 26, 10, 3.6f, rot, rgb8(106, 74, 48),
             rgb8(62, 42, 26));
   }

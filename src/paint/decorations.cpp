@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <numbers>
 
 #include "base/numeric.h"
 #include "paint/snow.h"
@@ -67,7 +66,7 @@ void draw_stone_ring(DrawList& list, int count, float cx, float cy, float ring_r
                      float stone_ry, float width) {
   OutlineGroup group;
   for (int i = 0; i < count; ++i) {
-    const float a = 2.0f * std::numbers::pi_v<float> * static_cast<float>(i) / static_cast<float>(count);
+    const float a = two_pi * static_cast<float>(i) / static_cast<float>(count);
     push_outlined(group, ellipse_desc(cx + ring_rx * std::cos(a), cy + ring_ry * std::sin(a), stone_rx, stone_ry, a),
                   rgb8(176, 180, 184), rgb8(110, 115, 120));
   }

@@ -37,7 +37,7 @@ void paint_hearts(const GameState& state, DrawList& list) {
 void paint_float_bob(DrawList& list, float ex, float ey) {
   push_plain(list, circle_desc(ex, ey, 6.5f), outline_colour);
   push_plain(list, circle_desc(ex, ey, 5.0f), white_at(1.0f));
-  push_plain(list, arc_desc(ex, ey, 2.5f, 2.6f, pi_f, two_pi_f), rgb8(232, 88, 74));
+  push_plain(list, arc_desc(ex, ey, 2.5f, 2.6f, pi, two_pi), rgb8(232, 88, 74));
 }
 
 void paint_caught_fish(const WorldFrame& frame, DrawList& list, const Durivov& d, const Fishing& fi, float qx, float qy,
@@ -46,8 +46,8 @@ void paint_caught_fish(const WorldFrame& frame, DrawList& list, const Durivov& d
   const FishInfo& fish = fish_info(fi.fish);
   if (f >= b + 0.6f && f < b + 1.4f) {
     const float u = (f - b - 0.6f) / 0.8f;
-    draw_fish(list, fish, qx + (d.x - qx) * u, qy + (d.y - qy) * u - (90.0f * u + 150.0f * std::sin(pi_f * u)), 1.3f,
-              3.0f * pi_f * u, t);
+    draw_fish(list, fish, qx + (d.x - qx) * u, qy + (d.y - qy) * u - (90.0f * u + 150.0f * std::sin(pi * u)), 1.3f,
+              3.0f * pi * u, t);
   } else if (f >= b + 1.4f) {
     draw_fish(list, fish, d.x, d.y - held_h + 3.0f * std::sin(8.0f * t), 1.5f, 0.25f * std::sin(10.0f * t), t);
     for (int j = 0; j < 3; ++j) {
@@ -73,7 +73,7 @@ void paint_fishing(const GameState& state, const WorldFrame& frame, DrawList& li
   if (f < 0.8f) {
     const float u = f / 0.8f;
     ex = tx + (qx - tx) * u;
-    ey = ty + (qy - ty) * u + 60.0f * std::sin(-pi_f * u);
+    ey = ty + (qy - ty) * u + 60.0f * std::sin(-pi * u);
   }
   if (f < b + 0.6f) {
     push_plain(list, bezier_desc(tx, ty, (tx + ex) / 2.0f, (ty + ey) / 2.0f + 30.0f, ex, ey, 0.9f, 0.9f), white_at(0.8f));
@@ -82,7 +82,7 @@ void paint_fishing(const GameState& state, const WorldFrame& frame, DrawList& li
   if (f >= b && f < b + 1.0f) {
     const float since = f - b;
     for (float e : {0.0f, 0.3f}) {
-      push_plain(list, arc_desc(qx, qy, 30.0f * std::fmin(e + since, 1.0f) + 8.0f, 1.5f, 0.0f, two_pi_f),
+      push_plain(list, arc_desc(qx, qy, 30.0f * std::fmin(e + since, 1.0f) + 8.0f, 1.5f, 0.0f, two_pi),
                 white_at(0.6f * (1.0f - since)));
     }
   }
@@ -92,7 +92,7 @@ void paint_fishing(const GameState& state, const WorldFrame& frame, DrawList& li
 struct Flight {
   float sx, sy, mx, my;
   float x(float e) const { return sx + (mx - sx) * e; }
-  float y(float e) const { return sy + (my - sy) * e + 120.0f * std::sin(-pi_f * e); }
+  float y(float e) const { return sy + (my - sy) * e + 120.0f * std::sin(-pi * e); }
 };
 
 void paint_coin(DrawList& list, float x, float y, float outer, float inner) {
@@ -103,9 +103,9 @@ void paint_coin(DrawList& list, float x, float y, float outer, float inner) {
 void paint_well_splash(DrawList& list, float mx, float my, float m) {
   constexpr float span = 2.2f - 1.3f;
   const float v = std::fmin((m - 1.3f) / span, 1.0f);
-  push_plain(list, arc_desc(mx, my, 30.0f * v + 8.0f, 1.6f, pi_f, two_pi_f), white_at(0.7f * (1.0f - v)));
+  push_plain(list, arc_desc(mx, my, 30.0f * v + 8.0f, 1.6f, pi, two_pi), white_at(0.7f * (1.0f - v)));
   for (int j = 0; j < 8; ++j) {
-    const float c = static_cast<float>(j) * pi_f / 4.0f + 0.3f;
+    const float c = static_cast<float>(j) * pi / 4.0f + 0.3f;
     const float x = mx + 45.0f * v * std::cos(c), y = my - 30.0f * v * std::fabs(std::sin(c)) - 70.0f * v;
     push_plain(list, circle_desc(x, y, 4.5f * (1.0f - v) + 1.0f), Rgba{0.65f, 0.45f, 1.0f, 0.9f * (1.0f - v)});
     push_plain(list, circle_desc(x, y, 2.0f * (1.0f - v) + 0.5f), white_at(0.9f * (1.0f - v)));
@@ -175,7 +175,7 @@ void paint_bubble(DrawList& list, const Bubble& b) {
   if (b.popped) {
     const float v = *b.popped / 0.3f;
     for (int j = 0; j < 8; ++j) {
-      const float a = static_cast<float>(j) * pi_f / 4.0f;
+      const float a = static_cast<float>(j) * pi / 4.0f;
       const float d = b.radius * (0.8f * v + 0.8f);
       push_plain(list, circle_desc(cx + d * std::cos(a), cy + d * std::sin(a), 3.0f * (1.0f - v) + 1.0f),
                 Rgba{0.85f, 0.95f, 1.0f, 0.8f * nan_clamp(1.0f - v, 0.0f, 1.0f)});
@@ -185,7 +185,7 @@ void paint_bubble(DrawList& list, const Bubble& b) {
   const float r = std::fmin(3.0f * b.age, 1.0f) * b.radius;
   push_soft_shape(list, ellipse_desc(b.x, b.y, 0.6f * b.radius, 0.18f * b.radius), Rgba{0.0f, 0.1f, 0.0f, 0.12f}, 6.0f);
   push_plain(list, circle_desc(cx, cy, r), Rgba{0.75f, 0.9f, 1.0f, 0.22f});
-  push_plain(list, arc_desc(cx, cy, r, 1.6f, 0.0f, two_pi_f), white_at(0.75f));
+  push_plain(list, arc_desc(cx, cy, r, 1.6f, 0.0f, two_pi), white_at(0.75f));
   push_plain(list, arc_desc(cx, cy, r - 2.5f, 1.4f, 0.4f, 2.2f), Rgba{1.0f, 0.6f, 0.85f, 0.5f});
   push_plain(list, arc_desc(cx, cy, r - 2.5f, 1.4f, 3.6f, 5.0f), Rgba{0.5f, 0.95f, 0.8f, 0.5f});
   push_plain(list, ellipse_desc(cx - 0.35f * r, cy - 0.4f * r, 0.22f * r, 0.12f * r, -0.6f), white_at(0.8f));
@@ -319,8 +319,8 @@ std::array<float, 2> kite_axis(float hx, float hy, float kx, float ky, std::opti
   const float ux = dx / len, uy = dy / len;
   float th = 0.0f;
   if (tap && *tap < tap_reaction_life) {
-    const float l = two_pi_f * *tap / 1.2f;
-    th = (1.0f - l / two_pi_f) * l / 2.0f;
+    const float l = two_pi * *tap / 1.2f;
+    th = (1.0f - l / two_pi) * l / 2.0f;
   }
   return {ux * std::cos(th) - uy * std::sin(th), uy * std::cos(th) + ux * std::sin(th)};
 }

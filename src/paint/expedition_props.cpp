@@ -2,16 +2,14 @@
 
 #include <array>
 #include <cmath>
-#include <numbers>
 
+#include "base/numeric.h"
 #include "gfx/shape_words.h"
 #include "paint/small_painters.h"
 
 namespace wendle {
 namespace {
 
-
-constexpr float pi_f = std::numbers::pi_v<float>;
 constexpr Rgba prop_shadow{0.0f, 0.08f, 0.0f, 0.25f};
 
 void shadow(DrawList& list, float x, float y, float rx) {
@@ -32,7 +30,7 @@ void draw_toadstool(DrawList& list, float s, float x, float y) {
 
 void draw_fern(DrawList& list, float s, float x, float y) {
   for (int i = -2; i <= 2; ++i) {
-    const float a = 0.42f * static_cast<float>(i) - pi_f / 2;
+    const float a = 0.42f * static_cast<float>(i) - pi / 2;
     const float c = std::cos(a), n = std::sin(a);
     push_plain(list, bezier_desc(x, y, x + 20 * s * c, y + 20 * s * n - 8 * s, x + 34 * s * c, y + 34 * s * n, 4 * s, 0.8f),
           {0.247f, 0.561f, 0.235f, 1.0f});
@@ -96,8 +94,8 @@ void draw_crystals(DrawList& list, float s, float x, float y) {
   constexpr std::array<std::array<float, 3>, 3> crystals{{{-10, 34, -0.25f}, {0, 46, 0}, {11, 30, 0.3f}}};
   for (const auto& c : crystals) {
     const float cx = x + c[0] * s;
-    const float tip_x = cx + c[1] * s * std::cos(c[2] - pi_f / 2);
-    const float tip_y = y - 2 + c[1] * s * std::sin(c[2] - pi_f / 2);
+    const float tip_x = cx + c[1] * s * std::cos(c[2] - pi / 2);
+    const float tip_y = y - 2 + c[1] * s * std::sin(c[2] - pi / 2);
     push_outlined(group, triangle_desc(cx - 8 * s, y - 2, cx + 8 * s, y - 2, tip_x, tip_y, 2), {0.839f, 0.722f, 1.0f, 1.0f},
                   {0.541f, 0.353f, 0.847f, 1.0f});
   }
@@ -113,7 +111,7 @@ void draw_nest(DrawList& list, bool taken, float s, float x, float y) {
   push_plain(list, ellipse_desc(x, y - 13 * s, 21 * s, 6 * s), {0.353f, 0.239f, 0.122f, 1.0f});
   if (!taken) draw_glowing_egg(list, x, y - 24 * s, s);
   for (int j = 0; j < 5; ++j) {
-    const float a = pi_f * static_cast<float>(j) / 5;
+    const float a = pi * static_cast<float>(j) / 5;
     const float px = x - 30 * s * std::cos(a), py = y - 8 * s + 9 * s * std::sin(a);
     push_plain(list, bezier_desc(px, py, px + 5, py + 6, px + 12, py + 1, 2, 1), {0.478f, 0.322f, 0.161f, 1.0f});
   }

@@ -4,7 +4,6 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
-#include <numbers>
 #include <string>
 #include <vector>
 
@@ -26,8 +25,6 @@
 namespace wendle {
 namespace {
 
-
-constexpr float pi_f = std::numbers::pi_v<float>;
 constexpr std::uint8_t tree_prop = 0;
 constexpr std::uint8_t pine_prop = 1;
 constexpr std::uint8_t lily_pad_prop = 10;
@@ -91,7 +88,7 @@ void paint_woods_floor(DrawList& list, std::uint32_t seed, const WorldRect& visi
       }
       default: {
         const float rx = 6 + 3 * scene_unit(seed, l + 668265263u);
-        push_plain(list, ellipse_desc(x, y, rx, 3.2f, pi_f * scene_unit(seed, l)),
+        push_plain(list, ellipse_desc(x, y, rx, 3.2f, pi * scene_unit(seed, l)),
               leaf_colours[table_index(3.99f * q, leaf_colours.size())]);
         break;
       }
@@ -166,7 +163,7 @@ void paint_cliff_floor(DrawList& list, std::uint32_t seed, const WorldRect& visi
     const float y = 960 * scene_unit(seed, l + 626627285u) - 160;
     if (!inside_rect(near, x, y)) continue;
     if (n % 5 == 0) {
-      const float a = pi_f * scene_unit(seed, l - 1013904242u);
+      const float a = pi * scene_unit(seed, l - 1013904242u);
       const float s = 30 + 40 * scene_unit(seed, l + 1640531527u);
       const float c = std::cos(a), sn = std::sin(a);
       push_plain(list, bezier_desc(x - s * c, y - s * sn, x - 0.25f * s * sn, y + 0.25f * s * c, x + s * c, y + s * sn, 1.6f, 0.6f),

@@ -2,7 +2,6 @@
 
 #include <array>
 #include <cmath>
-#include <numbers>
 
 #include "base/numeric.h"
 #include "sim/monster/colour.h"
@@ -35,7 +34,7 @@ void draw_outlined_parts(DrawList& list, const FishInfo& fish, const FishFrame& 
   OutlineGroup group;
   // The tail swings about its base on the body's back end.
   const float wag = 0.25f * std::sin(14.0f * t);
-  const float b = a + std::numbers::pi_v<float> + wag;
+  const float b = a + pi + wag;
   const Point base = f.at(-0.9f * len, 0.0f);
   const Point mid{base.x + 0.6f * len * std::cos(b), base.y + 0.6f * len * std::sin(b)};
   const Point side{0.9f * hgt * std::sin(b), -0.9f * hgt * std::cos(b)};

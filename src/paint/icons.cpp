@@ -5,9 +5,9 @@
 #include <array>
 #include <cmath>
 #include <initializer_list>
-#include <numbers>
 #include <span>
 
+#include "base/numeric.h"
 #include "gfx/font_atlas.h"
 #include "gfx/shape_words.h"
 
@@ -16,7 +16,6 @@ namespace {
 
 constexpr Rgba icon_outline{0.13f, 0.11f, 0.09f, 1.0f};
 constexpr Rgba white{1.0f, 1.0f, 1.0f, 1.0f};
-constexpr float pi = std::numbers::pi_v<float>;
 
 // Where an icon sits: every position and length of a picture is in units of d from its centre, y down.
 struct IconFrame {

@@ -42,7 +42,7 @@ void paint_fireflies(const GameState& state, const WorldFrame& frame, DrawList& 
   const WorldRect v = visible_world_rect(state.camera);
   for (std::uint32_t i = 0; i < 60; ++i) {
     const std::uint32_t k = frame.seed_lo + 977u * i;
-    const float a = two_pi_f * key_unit(k, 3) + (0.4f + 0.6f * key_unit(k, 2)) * frame.t;
+    const float a = two_pi * key_unit(k, 3) + (0.4f + 0.6f * key_unit(k, 2)) * frame.t;
     const float x = v.x + v.w * key_unit(k, 0) + 30.0f * std::sin(a);
     const float y = v.y + v.h * key_unit(k, 1) + 20.0f * std::cos(1.3f * a);
     const float blink = 0.5f * std::sin(2.0f * a) + 0.5f;
@@ -104,7 +104,7 @@ void paint_burst(DrawList& list, const Burst& b) {
   const float drop = sc.gravity * q * q;
   const float r = std::fmax(4.5f - 2.5f * q / 2.2f, 1.0f);
   for (std::uint32_t k = 0; k < sc.sparks; ++k) {
-    const float a = two_pi_f * static_cast<float>(k) / static_cast<float>(sc.sparks) + 7.0f * b.hue;
+    const float a = two_pi * static_cast<float>(k) / static_cast<float>(sc.sparks) + 7.0f * b.hue;
     const Rgba e = hsl_to_rgba(spark_hue(scheme, b.hue, k), 0.95f, 0.65f);
     const float px = cx + d * std::cos(a), py = cy + 0.8f * d * std::sin(a) + drop;
     glow_circle(list, px, py, 2.2f * r, with_alpha(e, 0.45f * v), 2.0f * r);
@@ -123,7 +123,7 @@ void paint_snowfall(const WorldFrame& frame, DrawList& list) {
   const std::uint32_t n = snowflake_count(frame.seed_lo, frame.t);
   for (std::uint32_t i = 0; i < n; ++i) {
     const std::uint32_t k = frame.seed_lo ^ (7919u * i);
-    const float sway = 14.0f * std::sin(two_pi_f * key_unit(k, 3) + 0.7f * frame.t);
+    const float sway = 14.0f * std::sin(two_pi * key_unit(k, 3) + 0.7f * frame.t);
     const float x = v.x + wrap_into(sway + v.w * key_unit(k, 0), v.w);
     const float fall = (22.0f + 22.0f * key_unit(k, 2)) * frame.t;
     const float y = v.y + wrap_into(fall + v.h * key_unit(k, 1), v.h);
@@ -149,7 +149,7 @@ void paint_dance_notes(const GameState& state, DrawList& list) {
   const auto g = static_cast<std::uint32_t>(song->tune);
   for (std::uint32_t k = 0; k < 10; ++k) {
     const float r = fract_f32(static_cast<float>(k) / 10.0f + song->seconds * bpm / 60.0f * 0.25f);
-    const float a = two_pi_f * key_unit(g + 7919u * k, 0);
+    const float a = two_pi * key_unit(g + 7919u * k, 0);
     const float x = party->x + 330.0f * std::cos(a) + 18.0f * std::sin(6.0f * r + static_cast<float>(k));
     const float y = party->y + 180.0f * std::sin(a) - 160.0f * r - 60.0f;
     const Rgba c = with_alpha(hsl_to_rgba(key_unit(99u + k, 0), 0.75f, 0.68f),

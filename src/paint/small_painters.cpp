@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <numbers>
 
+#include "base/numeric.h"
 #include "sim/monster/colour.h"
 #include "paint/paint_hash.h"
 #include "gfx/shape_words.h"
@@ -33,7 +33,7 @@ void draw_flower(DrawList& list, std::uint32_t kind, float sway, float x, float 
   const Rgba petal = hsl_to_rgba(hues[kind % 5], 0.75f, 0.75f);
   push_plain(list, capsule_desc(x, y, x + sway, y - 12.0f, 1.2f, 1.2f), rgb8(79, 138, 60));
   for (int i = 0; i < 5; ++i) {
-    const float a = 2.0f * std::numbers::pi_v<float> * static_cast<float>(i) / 5.0f;
+    const float a = two_pi * static_cast<float>(i) / 5.0f;
     push_plain(list, circle_desc(x + sway + 4.0f * std::cos(a), y - 14.0f + 4.0f * std::sin(a), 3.0f), petal);
   }
   push_plain(list, circle_desc(x + sway, y - 14.0f, 2.4f), rgb8(255, 224, 102));

@@ -18,7 +18,6 @@ namespace {
 constexpr Rgba face_dark = rgb8(42, 51, 64);
 constexpr Rgba stick_brown = rgb8(107, 74, 43);
 
-
 struct SnowBalls {
   float r1, r2, r3, y1, y2, y3;
 };
@@ -48,7 +47,7 @@ void snow_face(DrawList& list, const SnowDurivov& s, const SnowBalls& b, float q
               rgb8(107, 143, 184));
     push_plain(list, circle_desc(x + 0.34f * r3 * side, b.y3 - 0.12f * r3 * q, 0.14f * r3 * k), face_dark);
   }
-  push_plain(list, arc_desc(x, b.y3 + 0.05f * r3 * q, 0.45f * r3, 1.5f, 0.35f, pi_f - 0.35f), face_dark);
+  push_plain(list, arc_desc(x, b.y3 + 0.05f * r3 * q, 0.45f * r3, 1.5f, 0.35f, pi - 0.35f), face_dark);
   push_plain(list, circle_desc(x, b.y2 - 0.15f * r2 * q, 0.09f * r2 * k), face_dark);
   push_plain(list, circle_desc(x, b.y2 + 0.35f * r2 * q, 0.09f * r2 * k), face_dark);
 }
@@ -76,7 +75,7 @@ void paint_vines(DrawList& list, OutlineGroup& group, const Pumpkin& p, std::uin
   const Rgba vine{0.3098f + 0.2314f * w, 0.4784f - 0.0627f * w, 0.1725f + 0.0549f * w, 1.0f};
   const float reach = std::fmin(p.growth / 0.35f, 1.0f);
   for (std::uint32_t j = 0; j < 4; ++j) {
-    const float a = two_pi_f * key_unit(seed + j, 0);
+    const float a = two_pi * key_unit(seed + j, 0);
     float px = p.x, py = p.y;
     for (int s = 1; s <= 4; ++s) {
       const float r = 0.25f * static_cast<float>(s) * reach;
@@ -103,7 +102,7 @@ void paint_jack_face(const WorldFrame& frame, DrawList& list, float cx, float cy
               triangle_desc(ex - 0.2f * r, cy - 0.1f * r * z, ex + 0.2f * r, cy - 0.1f * r * z, ex, cy - 0.4f * r * z, 0.5f),
               face);
   }
-  push_plain(list, arc_desc(cx, cy + 0.05f * r * z, 0.6f * r, 2.2f, 0.4f, pi_f - 0.4f), face);
+  push_plain(list, arc_desc(cx, cy + 0.05f * r * z, 0.6f * r, 2.2f, 0.4f, pi - 0.4f), face);
 }
 
 void paint_pumpkin_spot(const WorldFrame& frame, DrawList& list, OutlineGroup& group, const Pumpkin& p,
@@ -124,7 +123,7 @@ void paint_pumpkin_spot(const WorldFrame& frame, DrawList& list, OutlineGroup& g
   flush_outlined(group, list, outline_colour, 2.0f);
   const Rgba rib{0.5f, 0.2f, 0.0f, 0.3f};
   push_plain(list, arc_desc(cx - 0.45f * r, cy, 0.7f * r, 1.1f, -0.9f, 0.9f), rib);
-  push_plain(list, arc_desc(cx + 0.45f * r, cy, 0.7f * r, 1.1f, pi_f - 0.9f, pi_f + 0.9f), rib);
+  push_plain(list, arc_desc(cx + 0.45f * r, cy, 0.7f * r, 1.1f, pi - 0.9f, pi + 0.9f), rib);
   if (carved && w < 1.0f) paint_jack_face(frame, list, cx, cy, r, z, i, w);
 }
 

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <numbers>
 #include <span>
 
 #include "base/numeric.h"
@@ -206,7 +205,7 @@ void draw_fallen_leaves(DrawList& list, const TreeKeys& k, const TreeLook& look,
   const Rgba light = shaded_leaf(look.autumn_light);
   for (std::uint32_t j = 0; j < 4 * groups; ++j) {
     const std::uint32_t n = 560 + 8 * j;
-    const float a = k.sign(n) * std::numbers::pi_v<float>;
+    const float a = k.sign(n) * pi;
     const float f = 0.35f + 0.65f * std::fabs(k.sign(n + 1));
     const float lx = x + std::cos(a) * f * half_width * 1.1f * c;
     const float ly = y + std::fabs(std::sin(a)) * f * 18.0f * c - 2.0f * c;

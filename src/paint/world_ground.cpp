@@ -23,7 +23,6 @@ constexpr std::int64_t max_decor_cells = 2500;
 constexpr std::uint64_t tuft_family = 5;
 constexpr std::uint64_t flower_family = 6;
 
-
 // Which decor a cell of unit number r holds in the season (u7 thins Winter's grass).
 std::optional<DecorKind> decor_of_cell(Season season, float r, float u7) {
   if (r < 0.55f) {
@@ -98,7 +97,7 @@ void paint_pond_ice(DrawList& list, const PondEllipse& p, float hx, float hy) {
 void push_ring_dashes(DrawList& list, float cx, float cy, float rx, float ry, int count, float span, float radius,
                       const Rgba& colour) {
   for (int j = 0; j < count; ++j) {
-    const float a = static_cast<float>(j) / static_cast<float>(count) * two_pi_f;
+    const float a = static_cast<float>(j) / static_cast<float>(count) * two_pi;
     push_plain(list,
               capsule_desc(cx + std::cos(a) * rx, cy + std::sin(a) * ry, cx + std::cos(a + span) * rx,
                            cy + std::sin(a + span) * ry, radius, radius),
@@ -175,10 +174,10 @@ void paint_building_placement(const GameState& state, const WorldFrame& frame, D
   const float r = village_radius(state);
   const float m = std::fmax(frame.visible.w, frame.visible.h);
   const float band = (2.0f * m + r) / 2.0f;
-  push_plain(list, arc_desc(0.0f, 0.0f, r + band, band, 0.0f, two_pi_f), Rgba{0.0f, 0.0f, 0.05f, 0.3f});
+  push_plain(list, arc_desc(0.0f, 0.0f, r + band, band, 0.0f, two_pi), Rgba{0.0f, 0.0f, 0.05f, 0.3f});
   push_plain(list, circle_desc(0.0f, 0.0f, r), Rgba{0.55f, 1.0f, 0.45f, 0.13f});
   for (int s = 0; s < 96; s += 2) {
-    const float a0 = static_cast<float>(s) / 96.0f * two_pi_f + 0.05f * frame.t;
+    const float a0 = static_cast<float>(s) / 96.0f * two_pi + 0.05f * frame.t;
     push_plain(list, arc_desc(0.0f, 0.0f, r, 5.0f, a0, a0 + 0.06544985f), Rgba{1.0f, 1.0f, 0.9f, 0.8f});
   }
   paint_building_footprints(state, frame, list, true);
@@ -263,7 +262,7 @@ void paint_leaf_pile(DrawList& list, float x, float y, std::uint32_t id) {
 void paint_acorns(DrawList& list, const GrownTree& tree) {
   for (std::uint32_t a = 0; a < 7; ++a) {
     const std::uint32_t k = a + 53u * tree.id;
-    const float angle = two_pi_f * key_unit(k, 0);
+    const float angle = two_pi * key_unit(k, 0);
     const float dist = (50.0f * key_unit(k, 1) + 40.0f) * tree.scale;
     const float ax = tree.x + std::cos(angle) * dist;
     const float ay = tree.y + std::sin(angle) * 22.0f * tree.scale + 10.0f;
@@ -341,7 +340,7 @@ void paint_puff(DrawList& list, const Puff& p) {
   const float ring = 60.0f * q + 12.0f;
   push_ring_dashes(list, p.x, p.y, ring, 0.4f * ring, 16, 0.24166098f, 1.8f, Rgba{1.0f, 0.97f, 0.85f, 0.5f * (1.0f - q)});
   for (int j = 0; j < 6; ++j) {
-    const float a = static_cast<float>(j) / 6.0f * two_pi_f + 0.4f;
+    const float a = static_cast<float>(j) / 6.0f * two_pi + 0.4f;
     const float d = 34.0f * std::sqrt(q) + 10.0f;
     const float r = 9.0f * q + 5.0f;
     push_soft_shape(list, circle_desc(p.x + std::cos(a) * d, p.y + std::sin(a) * d * 0.45f - 18.0f * q, r),

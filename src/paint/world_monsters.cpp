@@ -173,7 +173,7 @@ void paint_leaf_burst(DrawList& list, float x, float y, std::uint32_t id, float 
   for (std::uint32_t i = 0; i < 18; ++i) {
     const std::uint32_t k = i + 97u * id;
     const auto fi = static_cast<float>(i);
-    const float angle = key_unit(k, 0) * pi_f * 0.84f + 3.3929203f;
+    const float angle = key_unit(k, 0) * pi * 0.84f + 3.3929203f;
     const float v = 170.0f * key_unit(k, 1) + 200.0f;
     const float cx = x + v * e * std::cos(angle) + 10.0f * t * std::sin(7.0f * t + fi);
     const float cy = y - 14.0f + v * e * std::sin(angle) + 70.0f * t * t;

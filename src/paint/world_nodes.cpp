@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <numbers>
 #include <optional>
 
 #include "base/hash.h"
@@ -77,7 +76,7 @@ void draw_berries(DrawList& list, const WorldNode& node, float x, float y, float
   const std::uint32_t count = berry_count(fullness);
   for (std::uint32_t j = 0; j < count; ++j) {
     const DetailUnits u = detail_units(node.id * 31u + j);
-    const float a = 2.0f * std::numbers::pi_v<float> * u.u1;
+    const float a = two_pi * u.u1;
     const float d = 12.0f + 14.0f * u.u2;
     const float bx = x + std::cos(a) * d * c;
     const float by = y + std::sin(a) * d * 0.8f * c - 24.0f * c;

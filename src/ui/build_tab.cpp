@@ -3,9 +3,9 @@
 
 #include <array>
 #include <cmath>
-#include <numbers>
 
 #include "sim/village/buildings.h"
+#include "base/numeric.h"
 #include "sim/village/calendar.h"
 #include "sim/events/unlocks.h"
 #include "ui/panels.h"
@@ -74,7 +74,7 @@ void highlight_unlocked_item(const GameState& game, UiContext& ctx, const UiRect
     if (ctx.list == nullptr) ctx.actions.push_back(number_action(ActionTag::ScrollPanelTo, card.y - top - 20.0f));
   }
   if (ctx.list == nullptr) return;
-  const float s = 0.5f + 0.5f * std::sin(2.0f * std::numbers::pi_v<float> * 1.2f * ctx.time);
+  const float s = 0.5f + 0.5f * std::sin(two_pi * 1.2f * ctx.time);
   const float g = 7.0f * s + 3.0f;
   const float alpha = (0.5f * s + 0.45f) * std::min(ui.highlight_timer, 1.0f);
   push_rounded_rect(*ctx.list, card.x - g, card.y - g, card.w + 2.0f * g, card.h + 2.0f * g, g + 18.0f,

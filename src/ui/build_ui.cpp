@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <numbers>
 #include <string_view>
 #include <utility>
 
+#include "base/numeric.h"
 #include "sim/village/economy.h"
 #include "sim/village/lookup.h"
 #include "ui/cards.h"
@@ -46,7 +46,7 @@ bool has_unseen(const GameState& game, PanelTab tab) {
 }
 
 void tab_glow(DrawList& list, const UiRect& r, float timer, float time) {
-  const float s = 0.5f + 0.5f * std::sin(2.0f * std::numbers::pi_v<float> * 1.2f * time);
+  const float s = 0.5f + 0.5f * std::sin(two_pi * 1.2f * time);
   const float g = 10.0f * s + 4.0f;
   push_rounded_rect(list, r.x - g, r.y - g, r.w + 2.0f * g, r.h + 2.0f * g, g + 18.0f,
                     {1.0f, 0.7f, 0.12f, std::min(timer, 1.0f) * (0.5f * s + 0.45f)});

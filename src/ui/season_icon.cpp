@@ -1,16 +1,14 @@
 // The four season icons: a flower, a sun, a leaf and a snowflake.
 #include <cmath>
-#include <numbers>
 
 #include "ui/dialogs.h"
+#include "base/numeric.h"
 #include "ui/theme.h"
 #include "ui/ui_shapes.h"
 
 namespace wendle {
 
 namespace {
-
-constexpr float pi = std::numbers::pi_v<float>;
 
 void flower(DrawList& list, float x, float y, float d) {
   for (int k = 0; k < 5; ++k) {

@@ -4,8 +4,8 @@
 
 #include <algorithm>
 #include <cmath>
-#include <numbers>
 
+#include "base/numeric.h"
 #include "sim/village/buildings.h"
 #include "sim/village/calendar.h"
 #include "paint/icons.h"
@@ -18,8 +18,6 @@
 namespace wendle {
 
 namespace {
-
-constexpr float two_pi = 2.0f * std::numbers::pi_v<float>;
 
 void goods_box(const GameState& game, UiContext& ctx, std::size_t good, float x, float y, float bw, double limit) {
   if (ctx.list != nullptr) {
@@ -84,7 +82,7 @@ void gear(DrawList& list, float x, float y) {
     const float a = two_pi * static_cast<float>(j) / 8.0f;
     ui_shape(list,
              ShapeDesc{ShapeTag::box,
-                       {1.36f, std::numbers::pi_v<float> / 2.0f + a, x + 14.45f * std::cos(a), y + 14.45f * std::sin(a),
+                       {1.36f, pi / 2.0f + a, x + 14.45f * std::cos(a), y + 14.45f * std::sin(a),
                         3.74f, 5.1f}},
              theme::label);
   }

@@ -3,8 +3,8 @@
 
 #include <array>
 #include <cmath>
-#include <numbers>
 
+#include "base/numeric.h"
 #include "sim/monster/colour.h"
 #include "gfx/shape_words.h"
 #include "paint/small_painters.h"
@@ -43,7 +43,7 @@ void backdrop(const Pen& p, const Rgba& c) { p.box(-40.0f, -40.0f, 80.0f, 80.0f,
 void burst(const Pen& p, float u, float v, float r, float hue) {
   const Rgba c = hsl_to_rgba(hue, 0.9f, 0.65f);
   for (int i = 0; i < 10; ++i) {
-    const float a = 2.0f * std::numbers::pi_v<float> * static_cast<float>(i) / 10.0f;
+    const float a = two_pi * static_cast<float>(i) / 10.0f;
     const float dx = std::cos(a);
     const float dy = std::sin(a);
     p.stick(u + 0.35f * r * dx, v + 0.35f * r * dy, u + r * dx, v + r * dy, 1.6f, 1.0f, c);
@@ -56,7 +56,7 @@ void bubbles(const Pen& p) {
   };
   for (const B b : std::array<B, 4>{{{-14, 8, 18}, {16, -10, 13}, {12, 20, 9}, {-18, -22, 8}}}) {
     p.disc(b.u, b.v, b.r, {0.85f, 0.95f, 1.0f, 0.35f});
-    ui_shape(p.list, ShapeDesc{ShapeTag::arc, {b.r * unit, 0.8f * unit, 0.0f, 2.0f * std::numbers::pi_v<float>, p.px(b.u), p.py(b.v), 0, 0}},
+    ui_shape(p.list, ShapeDesc{ShapeTag::arc, {b.r * unit, 0.8f * unit, 0.0f, two_pi, p.px(b.u), p.py(b.v), 0, 0}},
              {1.0f, 1.0f, 1.0f, 0.9f});
     p.oval(b.u - 0.35f * b.r, b.v - 0.4f * b.r, 0.22f * b.r, 0.12f * b.r, {1.0f, 1.0f, 1.0f, 0.9f}, -0.6f);
   }

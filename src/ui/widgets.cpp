@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <numbers>
 #include <string>
 
 #include "base/numeric.h"
@@ -210,8 +209,8 @@ int star_count(float value, float scale) {
 namespace {
 
 void draw_star(DrawList& list, float x, float y, const Rgba& colour) {
-  const auto angle = [](int k) { return 2.0f * std::numbers::pi_v<float> * static_cast<float>(k) / 10.0f -
-                                        std::numbers::pi_v<float> / 2.0f; };
+  const auto angle = [](int k) { return two_pi * static_cast<float>(k) / 10.0f -
+                                        pi / 2.0f; };
   for (int k = 0; k < 10; k += 2) {
     const float a = angle(k), b = angle(k == 0 ? 9 : k - 1), c = angle(k + 1);
     ui_shape(list,

@@ -4,9 +4,9 @@
 
 #include <cmath>
 #include <filesystem>
-#include <numbers>
 
 #include "shell/png_image.h"
+#include "base/numeric.h"
 #include "embed/shapes_wgsl.h"
 #include "gfx/font_atlas.h"
 #include "gfx/renderer.h"
@@ -103,7 +103,6 @@ struct ShapeCase {
 TEST(GpuRenderer, EveryShapeKindDraws) {
   std::unique_ptr<GpuRenderer> r = make_renderer();
   ASSERT_NE(r, nullptr);
-  const float pi = std::numbers::pi_v<float>;
   const ShapeCase cases[] = {
       {"ellipse", {ShapeTag::ellipse, {0.0f, 32, 32, 24, 12}}, {{32, 32}, {10, 32}}, {{32, 12}, {4, 4}}},
       {"ellipse_turned", {ShapeTag::ellipse, {pi / 2, 32, 32, 24, 12}}, {{32, 10}}, {{10, 32}}},

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <numbers>
 
+#include "base/numeric.h"
 #include "gfx/shape_geometry.h"
 
 namespace wendle {
@@ -18,7 +18,7 @@ ShapeInstance raw(float kind, Vec4 p0, Vec4 p1, float rotation = 0, float softne
 }
 
 TEST(ShapeBounds, EachKindGrownByMarginSoftnessAndWobble) {
-  const float q = std::numbers::pi_v<float> / 2;
+  const float q = pi / 2;
   struct Case {
     const char* name;
     ShapeInstance s;

@@ -7,13 +7,12 @@
 #include <vector>
 
 #include "paint/monster/blob.h"
+#include "base/numeric.h"
 #include "paint/monster/body_geometry.h"
 #include "durivov_fixture.h"
 
 namespace wendle {
 namespace {
-
-constexpr float pi = 3.14159265358979f;
 
 struct SquashCase {
   const char* name;

@@ -5,12 +5,11 @@
 #include <cmath>
 
 #include "paint/monster/limbs.h"
+#include "base/numeric.h"
 #include "durivov_fixture.h"
 
 namespace wendle {
 namespace {
-
-constexpr float pi = 3.14159265358979f;
 
 float length(WorldPoint a, WorldPoint b) { return std::hypot(a.x - b.x, a.y - b.y); }
 

@@ -8,13 +8,12 @@
 #include <utility>
 #include <vector>
 
+#include "base/numeric.h"
 #include "durivov_fixture.h"
 #include "gfx/shape_geometry.h"
 
 namespace wendle {
 namespace {
-
-constexpr float pi = 3.14159265358979f;
 
 using Signature = std::vector<std::pair<std::uint32_t, std::uint32_t>>;  // (kind, flags) in drawing order
 

@@ -7,10 +7,10 @@
 
 #include <cmath>
 #include <cstring>
-#include <numbers>
 #include <optional>
 #include <vector>
 
+#include "base/numeric.h"
 #include "expedition_fixture.h"
 #include "paint/expedition_props.h"
 #include "paint/layer_cache.h"
@@ -243,7 +243,7 @@ TEST(ExpeditionView, CarriedEggBobsThreeUnitsAboveTheHead) {
   EXPECT_FALSE(egg_glow_y(scene_with_explorer(0, 100, false), 0));
   const ExpeditionScene scene = scene_with_explorer(0, 100, true);
   const std::optional<float> still = egg_glow_y(scene, 0);
-  const std::optional<float> high = egg_glow_y(scene, std::numbers::pi_v<float> / 6);
+  const std::optional<float> high = egg_glow_y(scene, pi / 6);
   ASSERT_TRUE(still && high);
   const float r = durivov_visual_radius(scene.explorers[0].plan);
   EXPECT_LT(*still, 100.0f - 0.9f * r - 26.0f + 1e-3f);

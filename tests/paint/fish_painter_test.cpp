@@ -3,15 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <numbers>
 
 #include "paint/fish_painter.h"
+#include "base/numeric.h"
 #include "gfx/shape_words.h"
 
 namespace wendle {
 namespace {
 
-constexpr float pi = std::numbers::pi_v<float>;
 // Three outlines (tail, dorsal fin, body) come first, then the three fills in the same order.
 constexpr std::size_t tail_fill = 3;
 constexpr std::size_t dorsal_fill = 4;

@@ -1,9 +1,8 @@
 // The ten fish and the Fish Book's dark stand-in through the real renderer, for a reviewer to look at.
 #include <gtest/gtest.h>
 
-#include <numbers>
-
 #include "paint/fish_painter.h"
+#include "base/numeric.h"
 #include "paint_picture.h"
 
 namespace wendle {
@@ -28,7 +27,6 @@ TEST(FishPictures, TheTenFishAndTheirDarkStandIns) {
 TEST(FishPictures, AFishTurnsWholeAndWagsItsTail) {
   DrawList list;
   list.space = 0;
-  const float pi = std::numbers::pi_v<float>;
   const float angles[] = {0.0f, 0.5f * pi, pi, 1.5f * pi};
   for (int i = 0; i < 4; ++i) {
     draw_fish(list, fish_info(9), 90.0f + 190.0f * static_cast<float>(i), 80.0f, 2.0f, angles[i], 0.0f);

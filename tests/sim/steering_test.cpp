@@ -2,10 +2,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <numbers>
 #include <vector>
 
 #include "sim/monster/steering.h"
+#include "base/numeric.h"
 #include "loop_fixture.h"
 
 namespace wendle {
@@ -14,7 +14,6 @@ namespace {
 using testing::add_monster;
 using testing::tiny_village;
 
-constexpr float pi = std::numbers::pi_v<float>;
 constexpr float dt = 1.0f / 60.0f;
 
 TEST(Steering, InsideTheArriveRadiusStandsStill) {

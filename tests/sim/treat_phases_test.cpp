@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <numbers>
 
+#include "base/numeric.h"
 #include "sim/step/phases.h"
 #include "sim/village/state.h"
 #include "sim/events/treats.h"
@@ -197,7 +197,7 @@ TEST(Lanterns, NobodyNearReleasesOnTheEllipseAndStillDrawsTheHolder) {
   Pcg32 r = s.live_rng;
   const float timer_u = next_unit(r);
   EXPECT_EQ(next_below(r, 1), 0u);
-  const float a = 2.0f * std::numbers::pi_v<float> * next_unit(r);
+  const float a = two_pi * next_unit(r);
   const float drift = -10.0f + 20.0f * next_unit(r);
   const float tint = 0.14f * next_unit(r);
   const float phase = 6.0f * next_unit(r);

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "base/hash.h"
+#include "base/numeric.h"
 #include "sim/step/phases.h"
 #include "sim/village/state.h"
 #include "village_fixture.h"
@@ -388,7 +389,6 @@ TEST(DancePartyUpkeep, DancersAtTheirPlaceHopToTheBeat) {
   const Tune& first = tune_table()[0];
   const Durivov& d = s.village.monsters[0];
   const float beat = 0.25f * first.bpm / 60.0f;
-  const float pi = 3.14159265f;
   switch (first.dance) {
     case DanceMove::Hop: EXPECT_NEAR(d.hop, 14.0f * std::fabs(std::sin(pi * beat)), 1e-3f); break;
     case DanceMove::Sway:

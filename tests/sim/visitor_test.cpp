@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 
+#include "base/numeric.h"
 #include "sim/monster/names.h"
 #include "sim/step/phases.h"
 #include "sim/village/placement.h"
@@ -117,7 +118,6 @@ TEST(VisitorPhase, AMissingClassIsWantedAtItsHome) {
 // The arrival's draws, replayed one by one: the interval, the class (or the resident), the genome and
 // name of a wild one, then the angle, and nothing more.
 TEST(VisitorPhase, ArrivalDrawsInItsOrder) {
-  const float two_pi = 6.2831855f;
   for (std::uint64_t seed = 1; seed <= 12; ++seed) {
     GameState s = village(seed);
     s.village.buildings.push_back(building(BuildingKind::Pond, 4, 600.0f, 0.0f));

@@ -5,13 +5,12 @@
 #include <algorithm>
 #include <cmath>
 
+#include "base/numeric.h"
 #include "paint/monster/shape_desc.h"
 
 namespace wendle {
 
 namespace {
-
-constexpr float pi = 3.14159265358979f;
 
 float gait_squash(const Rig& rig, const BodyPlan& plan) {
   const float c = speed_fraction(rig, plan);

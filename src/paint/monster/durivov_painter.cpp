@@ -19,8 +19,6 @@ namespace wendle {
 
 namespace {
 
-constexpr float pi = 3.14159265358979f;
-
 // What every step of one monster's drawing shares.
 struct Painter {
   DrawList& list;

@@ -5,13 +5,12 @@
 #include <algorithm>
 #include <cmath>
 
+#include "base/numeric.h"
 #include "paint/monster/shape_desc.h"
 
 namespace wendle {
 
 namespace {
-
-constexpr float pi = 3.14159265358979f;
 
 float facing_sign(const Rig& rig) { return rig.facing >= 0.0f ? 1.0f : -1.0f; }
 

@@ -4,9 +4,9 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <numbers>
 #include <vector>
 
+#include "base/numeric.h"
 #include "base/platform.h"
 #include "sim/monster/names.h"
 #include "sim/village/building_ops.h"
@@ -15,8 +15,6 @@
 
 namespace wendle {
 namespace {
-
-constexpr float two_pi = 2.0f * std::numbers::pi_v<float>;
 
 struct SitePlan {
   BuildingKind kind;

@@ -4,17 +4,16 @@
 
 #include <algorithm>
 #include <cmath>
-#include <numbers>
 
 #include <fmt/format.h>
 
+#include "base/numeric.h"
 #include "sim/step/phases.h"
 #include "sim/village/state.h"
 
 namespace wendle {
 namespace {
 
-constexpr float two_pi = 2.0f * std::numbers::pi_v<float>;
 constexpr std::size_t finale_bursts = 18;
 constexpr float lantern_life = 26.0f;
 constexpr float burst_crackle = 0.35f;

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <numbers>
 
 #include <fmt/format.h>
 
@@ -15,8 +14,6 @@
 
 namespace wendle {
 namespace {
-
-constexpr float two_pi = 2.0f * std::numbers::pi_v<float>;
 
 // Price multiples of `treat_essence` for kinds 0-4; the seasonal kinds have a price of their own.
 constexpr std::array<double, 5> treat_price_factor{1.0, 2.0, 3.0, 10.0, 2.0};
@@ -317,7 +314,7 @@ FloatPosition balloon_float_position(float cx, float cy, std::uint32_t id, float
   p.y = cy + 110.0f * std::sin(1.3f * g + 0.075f * t) + 30.0f;
   p.height = 175.0f + 16.0f * std::sin(0.7f * t + g) + 1100.0f * r * r;
   if (tap && *tap < tap_reaction_life) {
-    p.height += 55.0f * std::sin(std::numbers::pi_v<float> * *tap / tap_reaction_life);
+    p.height += 55.0f * std::sin(pi * *tap / tap_reaction_life);
   }
   return p;
 }

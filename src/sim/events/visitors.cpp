@@ -19,8 +19,6 @@
 namespace wendle {
 namespace {
 
-constexpr float two_pi = 6.2831855f;
-
 struct ClassHome {
   DurivovClass cls;
   BuildingKind home;

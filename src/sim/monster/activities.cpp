@@ -4,7 +4,6 @@
 #include <bit>
 #include <cmath>
 #include <limits>
-#include <numbers>
 #include <optional>
 #include <type_traits>
 
@@ -24,8 +23,6 @@
 
 namespace wendle {
 namespace {
-
-constexpr float pi = std::numbers::pi_v<float>;
 
 // ---- Shared pieces -------------------------------------------------------------------------------
 

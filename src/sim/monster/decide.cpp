@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
-#include <numbers>
 
+#include "base/numeric.h"
 #include "sim/village/grove.h"
 #include "sim/village/lookup.h"
 #include "sim/monster/needs.h"
@@ -334,7 +334,7 @@ void roam(Durivov& d, DecideContext& ctx) {
   const std::vector<BuildingCircle> circles = building_circles(ctx.buildings);
   if (!circles.empty() && roll(ctx, 0.6f)) {
     const BuildingCircle& c = circles[next_below(ctx.rng, static_cast<std::uint32_t>(circles.size()))];
-    const float theta = next_unit(ctx.rng) * 2.0f * std::numbers::pi_v<float>;
+    const float theta = next_unit(ctx.rng) * two_pi;
     const float dist = next_unit(ctx.rng) * 90.0f + 40.0f + c.radius;
     d.activity = Wandering{c.x + std::cos(theta) * dist, c.y + std::sin(theta) * dist * 0.6f};
     return;

@@ -1,4 +1,5 @@
 // The rig's per-step animation. f32 throughout, in the order of the formulas, so replays stay bit-exact.
+#include "base/numeric.h"
 #include "sim/monster/rig.h"
 
 #include <algorithm>
@@ -7,8 +8,6 @@
 namespace wendle {
 
 namespace {
-
-constexpr float pi = 3.14159265358979f;
 
 float sign_of(float v) { return v < 0.0f ? -1.0f : 1.0f; }
 

@@ -2,14 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
-#include <numbers>
 
 #include "base/numeric.h"
 
 namespace wendle {
 namespace {
-
-constexpr float pi = std::numbers::pi_v<float>;
 
 // Walkers keep 10 units off the water's edge.
 bool wet(const std::vector<PondEllipse>& ponds, float x, float y) { return inside_any_pond(ponds, 10.0f, x, y); }

@@ -2,11 +2,11 @@
 // fireside visits, the evening gathering, the smoothed rates and the ageing of toasts and effects.
 #include <algorithm>
 #include <cmath>
-#include <numbers>
 
 #include <fmt/format.h>
 
 #include "base/hash.h"
+#include "base/numeric.h"
 #include "sim/village/building_ops.h"
 #include "sim/step/phases.h"
 #include "sim/village/state.h"
@@ -16,8 +16,6 @@
 namespace wendle {
 namespace {
 
-constexpr float two_pi = 2.0f * std::numbers::pi_v<float>;
-constexpr float pi = std::numbers::pi_v<float>;
 constexpr std::uint32_t max_feeder_birds = 4;
 
 bool is_grown(const GameState& state, const Durivov& d) { return d.age / state.tuning.grown_age >= 1.0f; }

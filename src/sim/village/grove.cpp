@@ -7,6 +7,7 @@
 
 #include <fmt/format.h>
 
+#include "base/numeric.h"
 #include "sim/village/buildings.h"
 #include "sim/player/effects.h"
 #include "sim/village/lookup.h"
@@ -202,7 +203,6 @@ void dig_up_tree(GameState& state, std::uint32_t id) {
 // The grove's share of the step.
 namespace {
 
-constexpr float two_pi = 6.2831855f;
 constexpr std::uint8_t leaf_jump_cue = 13;
 constexpr std::uint8_t leaf_rustle_cue = 14;
 

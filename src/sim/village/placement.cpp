@@ -12,8 +12,6 @@
 namespace wendle {
 namespace {
 
-constexpr float two_pi = 6.2831855f;
-
 float hearth_level_radius(const Tuning& t, std::uint32_t level) {
   if (level == 0) return t.radius_base;
   const std::uint32_t capped = std::min(level, std::max(t.radius_levels, 1u));

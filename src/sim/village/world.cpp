@@ -3,13 +3,12 @@
 #include <algorithm>
 #include <cmath>
 
+#include "base/numeric.h"
 #include "sim/rng.h"
 #include "sim/tuning.h"
 
 namespace wendle {
 namespace {
-
-constexpr float two_pi = 6.2831855f;
 
 // Loops that end on random luck get a cap far above anything a real seed needs, so that no seed can
 // hang the generator.

@@ -21,7 +21,6 @@ constexpr float fade_out_secs = 0.8f;
 
 std::array<float, sine_table_size> make_sine_table() {
   std::array<float, sine_table_size> t{};
-  const float two_pi = 6.28318530717958647692f;
   for (std::size_t k = 0; k < sine_table_size; ++k) {
     t[k] = std::sin(static_cast<float>(k) * (1.0f / 1024.0f) * two_pi);
   }

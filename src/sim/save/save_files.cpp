@@ -17,6 +17,8 @@
 #include "sim/player/effects.h"
 #include "sim/step/offline.h"
 #include "sim/save/save.h"
+#include "sim/save/save_fields.h"
+#include "sim/save/save_numbers.h"
 
 namespace wendle {
 

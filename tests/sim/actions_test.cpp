@@ -54,17 +54,17 @@ Action tab(PanelTab t) { return byte_action(Tag::ToggleTab, static_cast<std::uin
 TEST(ActionRecord, TwelveBytesInFieldOrder) {
   static_assert(sizeof(Action) == 12);
   EXPECT_EQ(offsetof(Action, tag), 0u);
-  EXPECT_EQ(offsetof(Action, small), 1u);
-  EXPECT_EQ(offsetof(Action, value), 4u);
-  EXPECT_EQ(offsetof(Action, second), 8u);
+  EXPECT_EQ(offsetof(Action, choice), 1u);
+  EXPECT_EQ(offsetof(Action, payload), 4u);
+  EXPECT_EQ(offsetof(Action, second_id), 8u);
   EXPECT_EQ(static_cast<int>(Tag::SellBuilding), 58);
   EXPECT_EQ(action_tag_count, 59u);
 
   EXPECT_EQ(action_optional_id(optional_id_action(Tag::SelectTree, 0u)), 0u);  // id 0 is still some id
   EXPECT_EQ(action_optional_id(optional_id_action(Tag::SelectTree, std::nullopt)), std::nullopt);
-  EXPECT_EQ(optional_id_action(Tag::SelectTree, 7u).value, 1u);
+  EXPECT_EQ(optional_id_action(Tag::SelectTree, 7u).payload, 1u);
   EXPECT_EQ(action_number(number_action(Tag::ScrollBy, -2.5f)), -2.5f);
-  EXPECT_EQ(number_action(Tag::SetInterfaceSize, 1.0f).value, 0x3f800000u);
+  EXPECT_EQ(number_action(Tag::SetInterfaceSize, 1.0f).payload, 0x3f800000u);
   EXPECT_EQ(pair_action(Tag::Breed, 4, 9), (Action{Tag::Breed, 0, 4, 9}));
 }
 

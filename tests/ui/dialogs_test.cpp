@@ -112,7 +112,7 @@ TEST(UiHelp, ElevenParagraphsWrappedAndScrolled) {
   const auto input = test::input_pass(game);
   ASSERT_FALSE(input.actions.empty());
   EXPECT_EQ(input.actions[0].tag, ActionTag::SetScrollMax);
-  EXPECT_EQ(input.actions[0].small, 1);
+  EXPECT_EQ(input.actions[0].choice, 1);
   EXPECT_GT(action_number(input.actions[0]), 0.0f);
   EXPECT_EQ(without_scroll_max(test::tap(game, "Got it")), (std::vector<Action>{byte_action(ActionTag::ShowHelp, 0)}));
 }

@@ -39,7 +39,7 @@ Building& picked(GameState& game, BuildingKind kind, float progress = 1.0f) {
 
 float side_scroll_max(const std::vector<Action>& actions) {
   for (const Action& a : actions) {
-    if (a.tag == ActionTag::SetScrollMax && a.small == 0) return action_number(a);
+    if (a.tag == ActionTag::SetScrollMax && a.choice == 0) return action_number(a);
   }
   ADD_FAILURE() << "no side-panel scroll maximum";
   return 0.0f;

@@ -42,7 +42,7 @@ std::vector<std::string> card_names(const UiLog& log, float size = 26.0f) {
 
 float side_scroll_end(const GameState& game) {
   for (const Action& a : input_pass(game).actions) {
-    if (a.tag == ActionTag::SetScrollMax && a.small == 0) return action_number(a);
+    if (a.tag == ActionTag::SetScrollMax && a.choice == 0) return action_number(a);
   }
   return 0.0f;
 }

@@ -4,7 +4,6 @@
 
 #include <algorithm>
 
-#include "sim/step/phases.h"
 #include "sim/village/state.h"
 
 namespace wendle {

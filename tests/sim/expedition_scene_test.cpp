@@ -8,7 +8,7 @@
 #include <cmath>
 #include <vector>
 
-#include "sim/step/phases.h"
+#include "sim/events/expedition.h"
 #include "sim/village/state.h"
 
 namespace wendle {

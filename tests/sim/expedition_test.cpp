@@ -8,7 +8,6 @@
 #include <vector>
 
 #include "sim/events/expedition_scene.h"
-#include "sim/step/phases.h"
 #include "sim/village/state.h"
 #include "village_fixture.h"
 

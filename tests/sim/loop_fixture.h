@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string>
 
-#include "sim/step/phases.h"
+#include "sim/monster/monster_loop.h"
 #include "sim/village/state.h"
 #include "sim/step/step_context.h"
 

@@ -2,9 +2,9 @@
 
 #include <gtest/gtest.h>
 
-#include "sim/step/phases.h"
 #include "sim/village/state.h"
 #include "loop_fixture.h"
+#include "sim/step/step_context.h"
 
 namespace wendle {
 namespace {

@@ -5,10 +5,10 @@
 #include <cmath>
 
 #include "base/numeric.h"
-#include "sim/step/phases.h"
 #include "sim/village/state.h"
 #include "sim/events/treats.h"
 #include "loop_fixture.h"
+#include "sim/step/step_context.h"
 
 namespace wendle {
 namespace {

@@ -10,7 +10,6 @@
 
 #include "base/numeric.h"
 #include "sim/monster/names.h"
-#include "sim/step/phases.h"
 #include "sim/village/placement.h"
 #include "sim/village/state.h"
 #include "sim/step/tick.h"

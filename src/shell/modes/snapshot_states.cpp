@@ -19,7 +19,6 @@
 #include "paint/view.h"
 #include "sim/events/expedition.h"
 #include "sim/village/lookup.h"
-#include "sim/step/phases.h"
 #include "sim/village/placement.h"
 #include "sim/monster/social.h"
 #include "sim/step/tick.h"

@@ -11,7 +11,6 @@
 #include "sim/village/economy.h"
 #include "sim/events/expedition_scene.h"
 #include "sim/village/lookup.h"
-#include "sim/step/phases.h"
 #include "sim/village/state.h"
 
 namespace wendle {

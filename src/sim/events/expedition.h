@@ -147,4 +147,7 @@ ExpeditionHaul expedition_haul(GameState& state, std::span<const std::uint32_t> 
 // the explorers back at the exit point, and the report toast.
 void expedition_return(GameState& state);
 
+// One step of the expedition, if there is one: setting off, the trip clock, and the return.
+void update_expedition(GameState& state, float dt);
+
 }  // namespace wendle

@@ -8,8 +8,8 @@
 #include <fmt/format.h>
 
 #include "base/numeric.h"
-#include "sim/step/phases.h"
 #include "sim/village/state.h"
+#include "sim/step/step_context.h"
 
 namespace wendle {
 namespace {

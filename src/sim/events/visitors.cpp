@@ -10,7 +10,6 @@
 #include "sim/village/buildings.h"
 #include "sim/village/economy.h"
 #include "sim/player/effects.h"
-#include "sim/step/phases.h"
 #include "sim/village/placement.h"
 #include "sim/monster/social.h"
 #include "sim/village/state.h"

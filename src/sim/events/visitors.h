@@ -31,4 +31,7 @@ std::optional<std::string> invite_visitor(GameState& state);
 // Straight to the Far Meadow. Returns the refusal, or none on success.
 std::optional<std::string> invite_visitor_to_meadow(GameState& state);
 
+// A visitor may arrive; one that is here strolls, and leaves with a toast when its time is up.
+void visitor_phase(GameState& state, float dt);
+
 }  // namespace wendle

@@ -10,7 +10,6 @@
 
 #include "sim/monster/names.h"
 
-#include "sim/step/phases.h"
 #include "sim/village/state.h"
 
 namespace wendle {

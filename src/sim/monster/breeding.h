@@ -9,6 +9,7 @@
 
 namespace wendle {
 
+struct GameState;
 struct Building;
 
 // The gene that wraps round instead of clamping: the hue.
@@ -27,5 +28,8 @@ Genome mix_genomes(Pcg32& rng, const Genome& a, const Genome& b, MutationRates r
 
 // Seconds of warming an egg gains per second in this Hatchery.
 float egg_warmth(const Building& hatchery, std::uint32_t lucky_eggs);
+
+// Lays the eggs of waiting pairs, warms the eggs in the Hatcheries and hatches those that are ready.
+void breeding_phase(GameState& state, float dt);
 
 }  // namespace wendle

@@ -1,6 +1,4 @@
-// The monster loop: needs, mood and one step of each monster's activity, then what the loop queued
-// for the rest of the step.
-#include "sim/step/phases.h"
+#include "sim/monster/monster_loop.h"
 
 #include <algorithm>
 #include <limits>
@@ -8,6 +6,7 @@
 #include "sim/monster/activities.h"
 #include "sim/monster/needs.h"
 #include "sim/village/state.h"
+#include "sim/step/step_context.h"
 
 namespace wendle {
 namespace {

@@ -9,8 +9,8 @@
 
 #include "base/numeric.h"
 #include "sim/village/economy.h"
-#include "sim/step/phases.h"
 #include "sim/village/state.h"
+#include "sim/step/step_context.h"
 
 namespace wendle {
 namespace {

@@ -1,6 +1,5 @@
 // What the monsters do with and for each other: wishes, friendships and best friends, pairing up at the
 // Hatchery, and the Far Meadow where monsters go to live and from which they can be called home.
-// The social phases of the step are declared in phases.h.
 #pragma once
 
 #include <cstdint>
@@ -11,6 +10,7 @@
 namespace wendle {
 
 struct GameState;
+struct StepMaps;
 struct Durivov;
 
 inline constexpr float wish_life = 150.0f;       // seconds a wish waits to be granted
@@ -48,5 +48,10 @@ void wish_phase(GameState& state, float dt);
 void friendship_phase(GameState& state, float dt);
 // One friendship pass over t seconds.
 void friendship_pass(GameState& state, float t);
+
+// Grants the wishes of the monsters the loop queued as splashed.
+void splash_wish_phase(GameState& state, StepMaps& maps);
+// Leaving for the Far Meadow at the map edge, wishes, the friendship pass, best friends.
+void social_phases(GameState& state, StepMaps& maps, float dt);
 
 }  // namespace wendle

@@ -11,8 +11,8 @@
 #include "sim/village/critters.h"
 #include "sim/village/economy.h"
 #include "sim/village/grove.h"
-#include "sim/step/phases.h"
 #include "sim/village/state.h"
+#include "sim/step/step_context.h"
 
 namespace wendle {
 namespace {

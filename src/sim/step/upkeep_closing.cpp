@@ -1,5 +1,5 @@
-// The end of the step: the Dance Party's songs and dancers, the decorations' lifetime, birds and
-// fireside visits, the evening gathering, the smoothed rates and the ageing of toasts and effects.
+#include "sim/step/upkeep_closing.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -8,10 +8,10 @@
 #include "base/hash.h"
 #include "base/numeric.h"
 #include "sim/village/building_ops.h"
-#include "sim/step/phases.h"
 #include "sim/village/state.h"
 #include "sim/step/upkeep.h"
 #include "sound/music/tunes.h"
+#include "sim/step/step_context.h"
 
 namespace wendle {
 namespace {

@@ -4,7 +4,7 @@
 #include <fmt/format.h>
 
 #include "sim/player/effects.h"
-#include "sim/step/phases.h"
+#include "sim/step/step_context.h"
 
 namespace wendle {
 namespace {

@@ -11,6 +11,9 @@
 
 namespace wendle {
 
+struct GameState;
+struct StepMaps;
+
 // One row of the fish table. The look fields are the fish painter's; the simulation reads the name
 // and the weight.
 struct FishInfo {
@@ -44,5 +47,8 @@ std::uint8_t pick_fish(Pcg32& rng);
 
 // How many kinds the Fish Book has seen at least once.
 std::uint32_t fish_kinds_found(const GameState& state);
+
+// Lands the fish the loop queued as caught, in queue order.
+void catch_phase(GameState& state, StepMaps& maps);
 
 }  // namespace wendle

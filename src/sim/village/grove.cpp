@@ -11,9 +11,9 @@
 #include "sim/village/buildings.h"
 #include "sim/player/effects.h"
 #include "sim/village/lookup.h"
-#include "sim/step/phases.h"
 #include "sim/village/placement.h"
 #include "sim/village/state.h"
+#include "sim/step/step_context.h"
 
 namespace wendle {
 namespace {

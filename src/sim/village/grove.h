@@ -16,6 +16,7 @@
 namespace wendle {
 
 struct GameState;
+struct StepMaps;
 
 // How many trees the wendle may have planted or ordered at once.
 inline constexpr std::size_t planted_tree_limit = 30;
@@ -70,5 +71,8 @@ std::uint32_t plant_sapling(GameState& state, TreeSpecies species, float x, floa
 void push_sapling_node(GameState& state, std::uint32_t id, TreeSpecies species, float x, float y);
 // Removes a planted tree at any stage, with its cardinal; its sapling goes back to a nursery with room.
 void dig_up_tree(GameState& state, std::uint32_t id);
+
+// The grove's share of the step: leaf piles, rests under trees, cardinals and the oaks' visitors.
+void grove_phases(GameState& state, StepMaps& maps, float dt);
 
 }  // namespace wendle

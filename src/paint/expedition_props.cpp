@@ -6,6 +6,7 @@
 #include "base/numeric.h"
 #include "gfx/shape_words.h"
 #include "paint/small_painters.h"
+#include "sim/events/expedition_scene.h"
 
 namespace wendle {
 namespace {
@@ -121,15 +122,15 @@ void draw_nest(DrawList& list, bool taken, float s, float x, float y) {
 
 void draw_expedition_prop(DrawList& list, std::uint8_t kind, bool taken, float s, float x, float y) {
   switch (kind) {
-    case 2: draw_toadstool(list, s, x, y); break;
-    case 3: draw_fern(list, s, x, y); break;
-    case 4: draw_berry_bush(list, s, x, y); break;
-    case 5: draw_rock(list, 1.0f, s, x, y); break;
-    case 6: draw_rock(list, 1.6f, s, x, y); break;
-    case 7: draw_reeds(list, s, x, y); break;
-    case 8: draw_log(list, s, x, y); break;
-    case 9: draw_crystals(list, s, x, y); break;
-    case 11: draw_nest(list, taken, s, x, y); break;
+    case toadstool_prop_kind: draw_toadstool(list, s, x, y); break;
+    case fern_prop_kind: draw_fern(list, s, x, y); break;
+    case berry_bush_prop_kind: draw_berry_bush(list, s, x, y); break;
+    case rock_prop_kind: draw_rock(list, 1.0f, s, x, y); break;
+    case boulder_prop_kind: draw_rock(list, 1.6f, s, x, y); break;
+    case reeds_prop_kind: draw_reeds(list, s, x, y); break;
+    case log_prop_kind: draw_log(list, s, x, y); break;
+    case crystal_prop_kind: draw_crystals(list, s, x, y); break;
+    case egg_prop_kind: draw_nest(list, taken, s, x, y); break;
     default: break;
   }
 }

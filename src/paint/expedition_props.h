@@ -10,9 +10,9 @@
 
 namespace wendle {
 
-// A prop of kind 2 to 9 or 11 with its foot at (x, y) and scale s; kinds 0, 1 and 10 (tree, pine, lily
-// pad) are the view's own and, like any unknown kind, draw nothing here. A nest that is not yet `taken`
-// still holds its egg.
+// A prop of one of the kinds of expedition_scene.h with its foot at (x, y) and scale s; trees, pines and
+// lily pads are the view's own and, like any unknown kind, draw nothing here. A nest that is not yet
+// `taken` still holds its egg.
 void draw_expedition_prop(DrawList& list, std::uint8_t kind, bool taken, float s, float x, float y);
 
 // Shadow, outlined trunk and three outlined tiers, foot at (x, y).

@@ -25,10 +25,6 @@
 namespace wendle {
 namespace {
 
-constexpr std::uint8_t tree_prop = 0;
-constexpr std::uint8_t pine_prop = 1;
-constexpr std::uint8_t lily_pad_prop = 10;
-
 // u(seed, k): the scenery's unit number, wrapping in 32 bits.
 float scene_unit(std::uint32_t seed, std::uint32_t k) { return lowbias_unit(seed ^ k); }
 
@@ -216,14 +212,14 @@ void paint_prop(const ExpeditionScene& scene, DrawList& list, const WorldView& v
   const SceneProp& p = scene.props[index];
   const float x = p.x + p.shake * std::sin(28 * t + static_cast<float>(index)) * 3;
   const float s = p.scale;
-  if (p.kind == lily_pad_prop) {
+  if (p.kind == lily_pad_prop_kind) {
     paint_lily_pad(list, s, x, p.y, index);
     return;
   }
   const std::uint64_t seed = scene.scene_seed;
   const std::uint64_t key_b = piece_key({p.kind, key_word_bits(s), p.taken ? 1u : 0u});
   const std::uint64_t key_a = piece_key({3, seed, index, 0});
-  if (p.kind == tree_prop) {
+  if (p.kind == tree_prop_kind) {
     const TreeLook look = tree_palette(static_cast<std::uint32_t>(piece_key({seed, index})), 6);
     draw_cached_piece(list, view, key_a, key_b, x, p.y, x, p.y, [&](DrawList& l, float px, float py) {
       draw_tree_trunk(l, px, py, s, look, 0.0f, 0.5f, Season::Summer);
@@ -235,14 +231,14 @@ void paint_prop(const ExpeditionScene& scene, DrawList& list, const WorldView& v
                       });
     return;
   }
-  if (p.kind == pine_prop) {
+  if (p.kind == pine_prop_kind) {
     draw_cached_piece(list, view, key_a, key_b, x, p.y, x + wind_gust(p.x, p.y, t, 2.0f), p.y,
                       [&](DrawList& l, float px, float py) { draw_pine(l, s, px, py); });
     return;
   }
   draw_cached_piece(list, view, key_a, key_b, x, p.y, x, p.y,
                     [&](DrawList& l, float px, float py) { draw_expedition_prop(l, p.kind, p.taken, s, px, py); });
-  if (p.kind == 9 || (p.kind == egg_prop_kind && !p.taken)) {
+  if (p.kind == crystal_prop_kind || (p.kind == egg_prop_kind && !p.taken)) {
     const float a = (0.6f + 0.4f * std::sin(static_cast<float>(index) + 2.5f * t)) * 0.25f;
     push_glow(list, circle_desc(x, p.y - 22 * s, 34 * s), {0.9f, 0.8f, 1.0f, a}, 20.0f);
   }

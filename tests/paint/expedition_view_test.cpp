@@ -97,7 +97,7 @@ TEST(ExpeditionView, MeadowKeepsOffTheRiverButStreaksAndLilyPadsStay) {
   EXPECT_EQ(count_colour(band, ShapeKind::capsule, stem), 0u);
   EXPECT_EQ(count_colour(band, ShapeKind::capsule, streak), 40u);
   std::size_t pads = 0;
-  for (const SceneProp& p : scene.props) pads += p.kind == 10 ? 1 : 0;
+  for (const SceneProp& p : scene.props) pads += p.kind == lily_pad_prop_kind ? 1 : 0;
   ASSERT_GT(pads, 0u);
   EXPECT_EQ(count_colour(band, ShapeKind::ellipse, pad), pads);
   // The banks beyond it carry the meadow, and reeds line the water's edge.
@@ -151,8 +151,10 @@ struct CachedScene {
   WorldView view = test::scene_view(0, 0, 1200, 800, 1.0f);
 
   CachedScene() {
-    scene.props = {{-200, 0, 1.1f, 0, 2, false}, {200, 0, 1.1f, 0, 2, false}, {0, 40, 1.0f, 0, 10, false},
-                   {0, -200, 1.2f, 0, 0, false}};
+    scene.props = {{-200, 0, 1.1f, 0, toadstool_prop_kind, false},
+                   {200, 0, 1.1f, 0, toadstool_prop_kind, false},
+                   {0, 40, 1.0f, 0, lily_pad_prop_kind, false},
+                   {0, -200, 1.2f, 0, tree_prop_kind, false}};
     list.layer_cache.atlas_id = 7;
     list.layer_cache.atlas_side = 4096;
     for (std::uint32_t i = 0; i <= cache_steady_frames; ++i) layer_cache_begin_frame(list.layer_cache, view.ppu);
@@ -221,7 +223,7 @@ TEST(ExpeditionView, PropAtAnExplorersDepthDrawsBehindIt) {
   constexpr Rgba cap{0.910f, 0.318f, 0.247f, 1.0f};
   constexpr Rgba light{1.0f, 0.95f, 0.6f, 0.35f};
   ExpeditionScene scene = scene_with_explorer(0, 100, false);
-  scene.props.push_back({0, 100, 1.0f, 0, 2, false});
+  scene.props.push_back({0, 100, 1.0f, 0, toadstool_prop_kind, false});
   const DrawList list = paint(scene, 0, 0, 0);
   std::optional<std::size_t> cap_at, light_at;
   for (std::size_t i = 0; i < list.instances.size(); ++i) {
@@ -256,9 +258,12 @@ TEST(ExpeditionProps, KindsDrawTheirShadowAndTheNestItsEgg) {
     std::uint8_t kind;
     bool drawn, shadowed;
   };
-  for (const Case& c : {Case{0, false, false}, Case{1, false, false}, Case{2, true, true}, Case{3, true, false},
-                        Case{4, true, true}, Case{5, true, true}, Case{6, true, true}, Case{7, true, false},
-                        Case{8, true, true}, Case{9, true, true}, Case{10, false, false}, Case{11, true, true},
+  for (const Case& c : {Case{tree_prop_kind, false, false}, Case{pine_prop_kind, false, false},
+                        Case{toadstool_prop_kind, true, true}, Case{fern_prop_kind, true, false},
+                        Case{berry_bush_prop_kind, true, true}, Case{rock_prop_kind, true, true},
+                        Case{boulder_prop_kind, true, true}, Case{reeds_prop_kind, true, false},
+                        Case{log_prop_kind, true, true}, Case{crystal_prop_kind, true, true},
+                        Case{lily_pad_prop_kind, false, false}, Case{egg_prop_kind, true, true},
                         Case{12, false, false}, Case{255, false, false}}) {
     SCOPED_TRACE(static_cast<int>(c.kind));
     DrawList list;
@@ -270,7 +275,7 @@ TEST(ExpeditionProps, KindsDrawTheirShadowAndTheNestItsEgg) {
   const auto glows = [](bool taken) {
     DrawList list;
     list.space = 0;
-    draw_expedition_prop(list, 11, taken, 1.0f, 0, 0);
+    draw_expedition_prop(list, egg_prop_kind, taken, 1.0f, 0, 0);
     std::size_t n = 0;
     for (const ShapeInstance& s : list.instances) n += is_additive(s) ? 1 : 0;
     return n;

@@ -97,10 +97,12 @@ TEST(ExpeditionScene, HaulSplitIntoPilesOnTheSitesKinds) {
   EXPECT_EQ(amounts_of(scene, 1), (std::vector<double>{12, 12, 12, 12, 13}));
   EXPECT_TRUE(amounts_of(scene, 2).empty());
   EXPECT_EQ(amounts_of(scene, 3), (std::vector<double>{3}));
-  const std::uint8_t kinds[] = {2, 0, 5, 9};
+  const std::uint8_t kinds[] = {toadstool_prop_kind, tree_prop_kind, rock_prop_kind, crystal_prop_kind};
   for (const SceneFind& f : scene.finds) EXPECT_EQ(scene.props[f.prop].kind, kinds[f.good]);
-  // The Deep Woods have no kind-9 props of their own: two are scattered for the Essence.
-  EXPECT_EQ(std::count_if(scene.props.begin(), scene.props.end(), [](const SceneProp& p) { return p.kind == 9; }), 2);
+  // The Deep Woods have no crystals of their own: two are scattered for the Essence.
+  EXPECT_EQ(std::count_if(scene.props.begin(), scene.props.end(),
+                          [](const SceneProp& p) { return p.kind == crystal_prop_kind; }),
+            2);
 }
 
 // A damaged save can carry a haul that is not a number or is absurdly large: no finds for the first,
@@ -159,10 +161,10 @@ TEST(ExpeditionScene, KeepOutsAndSpacingOverManySeeds) {
       const auto& props = s.expedition_scene->props;
       for (std::size_t i = 0; i < props.size(); ++i) {
         const SceneProp& p = props[i];
-        if (d == Destination::Riverbank && p.kind != 10) {
+        if (d == Destination::Riverbank && p.kind != lily_pad_prop_kind) {
           ASSERT_FALSE(p.y > -170.0f && p.y < 140.0f) << seed;
         }
-        if (p.kind == 10) {
+        if (p.kind == lily_pad_prop_kind) {
           ASSERT_EQ(d, Destination::Riverbank);
           ASSERT_TRUE(p.y > -100.0f && p.y < 90.0f);
         }

@@ -59,7 +59,7 @@ struct SceneProp {
   float y = 0.0f;
   float scale = 1.0f;
   float shake = 0.0f;
-  std::uint8_t kind = 0;  // 0-11
+  std::uint8_t kind = 0;  // a *_prop_kind of expedition_scene.h
   bool taken = false;
 };
 

@@ -30,15 +30,16 @@ struct PropRow {
 
 // Scattered in this order per site: the order fixes the draws and who gets the room.
 constexpr std::array<PropRow, 6> deep_woods_props{{
-    {1, 34, 0.9f, 1.4f}, {0, 12, 0.8f, 1.1f}, {2, 8, 0.8f, 1.2f},
-    {3, 30, 0.7f, 1.2f}, {5, 4, 0.7f, 1.0f},  {8, 3, 0.8f, 1.1f},
+    {pine_prop_kind, 34, 0.9f, 1.4f}, {tree_prop_kind, 12, 0.8f, 1.1f}, {toadstool_prop_kind, 8, 0.8f, 1.2f},
+    {fern_prop_kind, 30, 0.7f, 1.2f}, {rock_prop_kind, 4, 0.7f, 1.0f},  {log_prop_kind, 3, 0.8f, 1.1f},
 }};
 constexpr std::array<PropRow, 6> riverbank_props{{
-    {10, 10, 0.7f, 1.2f}, {7, 10, 0.8f, 1.2f}, {8, 5, 0.8f, 1.1f},
-    {5, 6, 0.7f, 1.1f},   {0, 5, 0.8f, 1.0f},  {3, 6, 0.7f, 1.0f},
+    {lily_pad_prop_kind, 10, 0.7f, 1.2f}, {reeds_prop_kind, 10, 0.8f, 1.2f}, {log_prop_kind, 5, 0.8f, 1.1f},
+    {rock_prop_kind, 6, 0.7f, 1.1f},      {tree_prop_kind, 5, 0.8f, 1.0f},   {fern_prop_kind, 6, 0.7f, 1.0f},
 }};
 constexpr std::array<PropRow, 5> cliffs_props{{
-    {6, 12, 0.8f, 1.4f}, {5, 8, 0.6f, 1.0f}, {4, 6, 0.7f, 1.0f}, {8, 3, 0.7f, 1.0f}, {9, 3, 0.8f, 1.1f},
+    {boulder_prop_kind, 12, 0.8f, 1.4f}, {rock_prop_kind, 8, 0.6f, 1.0f}, {berry_bush_prop_kind, 6, 0.7f, 1.0f},
+    {log_prop_kind, 3, 0.7f, 1.0f},      {crystal_prop_kind, 3, 0.8f, 1.1f},
 }};
 
 std::span<const PropRow> site_props(Destination d) {
@@ -51,10 +52,10 @@ std::span<const PropRow> site_props(Destination d) {
 
 // The prop kind each good's finds lie on, by site (Deep Woods, Riverbank, Cliffs).
 constexpr std::array<std::array<std::uint8_t, destination_count>, resource_count> find_kinds{{
-    {2, 7, 4},
-    {0, 8, 8},
-    {5, 5, 6},
-    {9, 9, 9},
+    {toadstool_prop_kind, reeds_prop_kind, berry_bush_prop_kind},  // Food
+    {tree_prop_kind, log_prop_kind, log_prop_kind},                // Wood
+    {rock_prop_kind, rock_prop_kind, boulder_prop_kind},           // Stone
+    {crystal_prop_kind, crystal_prop_kind, crystal_prop_kind},     // Essence
 }};
 
 std::size_t site_index(Destination d) {
@@ -63,7 +64,7 @@ std::size_t site_index(Destination d) {
 }
 
 bool accepted_at(Destination d, std::uint8_t kind, float y) {
-  if (kind == 10) return d == Destination::Riverbank && y > -100.0f && y < 90.0f;
+  if (kind == lily_pad_prop_kind) return d == Destination::Riverbank && y > -100.0f && y < 90.0f;
   if (d == Destination::Riverbank) return y < -170.0f || y > 140.0f;
   if (d == Destination::Cliffs) return y > -140.0f;
   return true;
@@ -75,7 +76,7 @@ bool spaced(const std::vector<SceneProp>& props, float x, float y) {
 }
 
 bool on_river_bank(Destination d, std::uint8_t kind) {
-  return d == Destination::Riverbank && (kind == 5 || kind == 7 || kind == 8);
+  return d == Destination::Riverbank && (kind == rock_prop_kind || kind == reeds_prop_kind || kind == log_prop_kind);
 }
 
 std::vector<std::uint32_t> props_of_kind(const std::vector<SceneProp>& props, std::uint8_t kind) {
@@ -179,12 +180,11 @@ void move_find_to_best_prop(ExpeditionScene& scene, SceneFind& find, const Scene
   if (best) find.prop = *best;
 }
 
-ExplorerRoam roam_target(SceneStep& st, const SceneExplorer& ex) {
-  (void)ex;
+ExplorerRoam roam_target(SceneStep& st) {
   ExpeditionScene& scene = st.scene;
   std::vector<const SceneProp*> near;
   for (const SceneProp& p : scene.props) {
-    if (p.kind != 10 && distance(p.x, p.y, scene.rally_x, scene.rally_y) < 380.0f) near.push_back(&p);
+    if (p.kind != lily_pad_prop_kind && distance(p.x, p.y, scene.rally_x, scene.rally_y) < 380.0f) near.push_back(&p);
   }
   float x = 0.0f;
   float y = 0.0f;
@@ -215,7 +215,7 @@ ExplorerTask next_task(SceneStep& st, std::size_t i) {
     find.claimed = true;
     return ExplorerGoToFind{static_cast<std::uint32_t>(f)};
   }
-  return roam_target(st, ex);
+  return roam_target(st);
 }
 
 void walk(SceneExplorer& ex, float tx, float ty, float pace, float dt) {
@@ -446,15 +446,15 @@ void step_expedition_scene(GameState& state, float dt) {
 ClodLook clod_look(std::uint8_t prop_kind) {
   constexpr auto rgb = [](float r, float g, float b) { return Rgba{r / 255.0f, g / 255.0f, b / 255.0f, 1.0f}; };
   switch (prop_kind) {
-    case 2: return {rgb(255, 240, 224), 3.0f};
-    case 3:
-    case 4:
-    case 7:
-    case 10: return {rgb(111, 191, 74), 4.0f};
-    case 5:
-    case 6: return {rgb(154, 163, 171), 4.5f};
-    case 9: return {rgb(214, 184, 255), 3.5f};
-    case 11: return {rgb(255, 226, 122), 3.5f};
+    case toadstool_prop_kind: return {rgb(255, 240, 224), 3.0f};
+    case fern_prop_kind:
+    case berry_bush_prop_kind:
+    case reeds_prop_kind:
+    case lily_pad_prop_kind: return {rgb(111, 191, 74), 4.0f};
+    case rock_prop_kind:
+    case boulder_prop_kind: return {rgb(154, 163, 171), 4.5f};
+    case crystal_prop_kind: return {rgb(214, 184, 255), 3.5f};
+    case egg_prop_kind: return {rgb(255, 226, 122), 3.5f};
     default: return {rgb(176, 122, 69), 4.0f};
   }
 }

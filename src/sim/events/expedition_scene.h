@@ -17,8 +17,22 @@ struct GameState;
 // The scene's own coordinates, unrelated to the village map.
 inline constexpr float scene_half_width = 1300.0f;
 inline constexpr float scene_half_height = 760.0f;
-// Kind of the prop the egg lies in.
+// The kinds of prop a scene is dressed with, kept as the byte of each SceneProp. Trees, pines and lily
+// pads are painted by the expedition view itself, the others by draw_expedition_prop.
+inline constexpr std::uint8_t tree_prop_kind = 0;
+inline constexpr std::uint8_t pine_prop_kind = 1;
+inline constexpr std::uint8_t toadstool_prop_kind = 2;
+inline constexpr std::uint8_t fern_prop_kind = 3;
+inline constexpr std::uint8_t berry_bush_prop_kind = 4;
+inline constexpr std::uint8_t rock_prop_kind = 5;
+inline constexpr std::uint8_t boulder_prop_kind = 6;
+inline constexpr std::uint8_t reeds_prop_kind = 7;
+inline constexpr std::uint8_t log_prop_kind = 8;
+inline constexpr std::uint8_t crystal_prop_kind = 9;
+inline constexpr std::uint8_t lily_pad_prop_kind = 10;
+// The nest the egg lies in.
 inline constexpr std::uint8_t egg_prop_kind = 11;
+// A find's good byte for the egg, one past the resources.
 inline constexpr std::uint8_t egg_find = 4;
 
 // The input to one explorer: the monster's id and a copy of its body.

@@ -120,33 +120,43 @@ void side_panel(const GameState& game, UiContext& ctx, const UiRect& side) {
   open_tab_panel(game, ctx, side);
 }
 
-// The first open dialog of the village view wins; the others wait their turn.
+// The village view's dialogs in order of precedence: only the first open one is drawn while the others
+// wait their turn, and any of them open takes the pointer from everything under it.
+struct VillageDialog {
+  bool (*open)(const UiState& ui);
+  void (*draw)(const GameState& game, UiContext& ctx, const UiRect& screen);
+};
+constexpr std::array<VillageDialog, 11> village_dialogs{{
+    {[](const UiState& ui) { return ui.report.has_value(); },
+     [](const GameState& game, UiContext& ctx, const UiRect& screen) {
+       report_dialog(ctx, screen, *game.ui.report);
+     }},
+    {[](const UiState& ui) { return ui.settings_open != 0; }, settings_dialog},
+    {[](const UiState& ui) { return ui.help_open != 0; },
+     [](const GameState& game, UiContext& ctx, const UiRect& screen) {
+       help_dialog(game.ui.dialog_scroll, ctx, screen);
+     }},
+    {[](const UiState& ui) { return ui.fish_book_open != 0; }, fish_book_dialog},
+    {[](const UiState& ui) { return ui.tree_book_open != 0; }, tree_book_dialog},
+    {[](const UiState& ui) { return ui.send_target.has_value(); }, send_confirmation_dialog},
+    {[](const UiState& ui) { return ui.meadow_list_open != 0; }, far_meadow_dialog},
+    {[](const UiState& ui) { return ui.season_dialog_open != 0; }, season_dialog},
+    {[](const UiState& ui) { return ui.sell_target.has_value(); }, sell_confirmation_dialog},
+    {[](const UiState& ui) { return ui.dig_up_target.has_value(); }, dig_up_confirmation_dialog},
+    {[](const UiState& ui) { return ui.saves_list.has_value(); },
+     [](const GameState& game, UiContext& ctx, const UiRect& screen) {
+       saves_dialog(game.ui.dialog_scroll, ctx, screen, *game.ui.saves_list);
+     }},
+}};
+
+const VillageDialog* first_open_dialog(const UiState& ui) {
+  const auto it = std::find_if(village_dialogs.begin(), village_dialogs.end(),
+                               [&](const VillageDialog& d) { return d.open(ui); });
+  return it != village_dialogs.end() ? &*it : nullptr;
+}
+
 void village_dialog(const GameState& game, UiContext& ctx) {
-  const UiState& ui = game.ui;
-  const UiRect& screen = ctx.root;
-  if (ui.report) {
-    report_dialog(ctx, screen, *ui.report);
-  } else if (ui.settings_open != 0) {
-    settings_dialog(game, ctx, screen);
-  } else if (ui.help_open != 0) {
-    help_dialog(ui.dialog_scroll, ctx, screen);
-  } else if (ui.fish_book_open != 0) {
-    fish_book_dialog(game, ctx, screen);
-  } else if (ui.tree_book_open != 0) {
-    tree_book_dialog(game, ctx, screen);
-  } else if (ui.send_target) {
-    send_confirmation_dialog(game, ctx, screen);
-  } else if (ui.meadow_list_open != 0) {
-    far_meadow_dialog(game, ctx, screen);
-  } else if (ui.season_dialog_open != 0) {
-    season_dialog(game, ctx, screen);
-  } else if (ui.sell_target) {
-    sell_confirmation_dialog(game, ctx, screen);
-  } else if (ui.dig_up_target) {
-    dig_up_confirmation_dialog(game, ctx, screen);
-  } else if (ui.saves_list) {
-    saves_dialog(ui.dialog_scroll, ctx, screen, *ui.saves_list);
-  }
+  if (const VillageDialog* d = first_open_dialog(game.ui)) d->draw(game, ctx, ctx.root);
 }
 
 void expedition_dialog(const GameState& game, UiContext& ctx) {
@@ -162,10 +172,9 @@ void expedition_dialog(const GameState& game, UiContext& ctx) {
 
 }  // namespace
 
+// The expedition view's dialogs are among the village's, so they count too.
 bool modal_open(const UiState& ui) {
-  return ui.report || ui.settings_open != 0 || ui.help_open != 0 || ui.fish_book_open != 0 || ui.tree_book_open != 0 ||
-         ui.sell_target || ui.dig_up_target || ui.saves_list || ui.meadow_list_open != 0 || ui.send_target ||
-         ui.season_dialog_open != 0;
+  return first_open_dialog(ui) != nullptr;
 }
 
 ScreenLayout screen_layout(const GameState& game, const UiRect& root) {

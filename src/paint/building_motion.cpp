@@ -6,6 +6,7 @@
 
 #include "base/numeric.h"
 #include "sim/monster/colour.h"
+#include "paint/materials.h"
 #include "paint/play_equipment.h"
 #include "paint/small_painters.h"
 #include "paint/world_nodes.h"
@@ -14,9 +15,7 @@
 namespace wendle {
 namespace {
 
-constexpr Rgba flame_colours[3] = {rgb8(255, 106, 43), rgb8(255, 165, 58), rgb8(255, 214, 90)};
-constexpr Rgba seat_yellow = rgb8(242, 179, 61);
-constexpr Rgba handle_grey = rgb8(106, 113, 120);
+constexpr Rgba flame_colours[3] = {flame_red, flame_orange, flame_yellow};
 
 Season frame_season(const WorldFrame& frame) { return static_cast<Season>(frame.view.season); }
 
@@ -40,7 +39,7 @@ void draw_hearth_motion(const WorldFrame& frame, DrawList& list, const Building&
     const float angle = 0.6f * fj + pi - 0.3f * (static_cast<float>(b.level) - 2.0f);
     const float px = b.x + 1.05f * f * std::cos(angle);
     const float py = b.y + 12.0f - 0.15f * f * std::fabs(std::sin(angle));
-    push_plain(list, capsule_desc(px, py, px, py - 70.0f, 3.0f, 2.5f), rgb8(111, 70, 38));
+    push_plain(list, capsule_desc(px, py, px, py - 70.0f, 3.0f, 2.5f), timber_shade);
     push_plain(list,
                triangle_desc(px, py - 70.0f, px, py - 48.0f, px + 26.0f, py - 62.0f + 3.0f * std::sin(3.0f * frame.t + fj),
                              1.0f),
@@ -132,9 +131,9 @@ void draw_swings(const GameState& state, const WorldFrame& frame, DrawList& list
     const float sx = px + 195.0f * std::sin(a);
     const float sy = b.y - 277.0f + 195.0f * std::cos(a);
     for (const float o : {-24.0f, 24.0f}) {
-      push_plain(list, capsule_desc(px + o, b.y - 278.0f, sx + o, sy, 2.6f), rgb8(74, 58, 42));
+      push_plain(list, capsule_desc(px + o, b.y - 278.0f, sx + o, sy, 2.6f), dark_rope);
     }
-    push_grown(list, box_desc(sx, sy, 32.0f, 6.0f, 5.0f), 2.5f, seat_yellow);
+    push_grown(list, box_desc(sx, sy, 32.0f, 6.0f, 5.0f), 2.5f, yellow_paint);
   }
 }
 
@@ -148,11 +147,11 @@ void draw_seesaw_plank(const GameState& state, DrawList& list, const Building& b
   const float bx = b.x + 140.0f * c;
   const float by = b.y - 41.0f + 140.0f * s;
   push_plain(list, capsule_desc(ax, ay, bx, by, 14.0f), outline_colour);
-  push_plain(list, capsule_desc(ax, ay, bx, by, 11.0f), seat_yellow, rgb8(209, 138, 31));
+  push_plain(list, capsule_desc(ax, ay, bx, by, 11.0f), yellow_paint, yellow_paint_shade);
   const float handles[2][2] = {{ax + 20.0f * c, ay + 20.0f * s}, {bx - 20.0f * c, by - 20.0f * s}};
   for (const auto& h : handles) {
-    push_plain(list, capsule_desc(h[0], h[1], h[0], h[1] - 30.0f, 5.0f), handle_grey);
-    push_plain(list, capsule_desc(h[0] - 9.0f, h[1] - 30.0f, h[0] + 9.0f, h[1] - 30.0f, 4.0f), handle_grey);
+    push_plain(list, capsule_desc(h[0], h[1], h[0], h[1] - 30.0f, 5.0f), steel_shade);
+    push_plain(list, capsule_desc(h[0] - 9.0f, h[1] - 30.0f, h[0] + 9.0f, h[1] - 30.0f, 4.0f), steel_shade);
   }
 }
 
@@ -172,11 +171,11 @@ void draw_wheel_and_clay(const GameState& state, const WorldFrame& frame, DrawLi
   const float x = b.x;
   const float y = b.y;
   push_plain(list, ellipse_desc(x, y - 105.0f, 64.0f * k, 18.0f * k), outline_colour);
-  push_plain(list, ellipse_desc(x, y - 105.0f, 61.0f * k, 15.5f * k), rgb8(180, 185, 189), rgb8(135, 141, 147));
+  push_plain(list, ellipse_desc(x, y - 105.0f, 61.0f * k, 15.5f * k), galvanised, galvanised_shade);
   for (int i = 0; i < 3; ++i) {
     const float a = 2.09f * static_cast<float>(i) + turn;
     push_plain(list, ellipse_desc(x + 48.0f * k * std::cos(a), y - 105.0f + 9.0f * k * std::sin(a), 7.0f * k, 2.4f * k),
-               handle_grey);
+               steel_shade);
   }
   const float n = played ? k * wheel_clay_height(*played) : 62.0f * k;
   const Rgba clay = played ? rgb8(184, 96, 58) : rgb8(90, 163, 232);

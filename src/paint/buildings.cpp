@@ -7,6 +7,7 @@
 #include "base/numeric.h"
 #include "paint/decorations.h"
 #include "paint/icons.h"
+#include "paint/materials.h"
 #include "gfx/shape_words.h"
 #include "paint/play_equipment.h"
 #include "paint/snow.h"
@@ -14,20 +15,19 @@
 namespace wendle {
 namespace {
 
-constexpr Rgba post_top = rgb8(160, 106, 62);
-constexpr Rgba post_bottom = rgb8(111, 70, 38);
-constexpr Rgba roof_top = rgb8(201, 86, 63);
-constexpr Rgba roof_bottom = rgb8(143, 53, 38);
-constexpr Rgba door = rgb8(74, 47, 26);
 constexpr Rgba plank = rgb8(122, 79, 43);
-constexpr Rgba pole_brown = rgb8(138, 90, 51);
+constexpr Rgba raw_wood = rgb8(176, 122, 69);
+constexpr Rgba raw_wood_shade = rgb8(122, 82, 41);
+constexpr Rgba thatch = rgb8(242, 212, 140);
+constexpr Rgba thatch_shade = rgb8(201, 155, 82);
+constexpr Rgba gold = rgb8(255, 216, 77);
 
 // The level shown as a row of up to five gold dots, 12 apart from `first_x`. Level 0 (never from a
 // save, whose reader raises it to 1) shows none.
 void draw_level_pips(DrawList& list, std::uint32_t level, float first_x, float y) {
   const std::uint32_t n = std::min<std::uint32_t>(level, 5);
   for (std::uint32_t i = 0; i < n; ++i) {
-    push_plain(list, circle_desc(first_x + 12.0f * static_cast<float>(i), y, 4), rgb8(255, 216, 77));
+    push_plain(list, circle_desc(first_x + 12.0f * static_cast<float>(i), y, 4), gold);
   }
 }
 
@@ -44,42 +44,41 @@ void draw_hearth(DrawList& list, float x, float y, float L) {
 
 void draw_den(DrawList& list, const Building& b, float x, float y, float L) {
   OutlineGroup group;
-  push_outlined(group, ellipse_desc(x, y - 0.35f * L, L, 0.72f * L), rgb8(156, 122, 79), rgb8(110, 82, 51));
+  push_outlined(group, ellipse_desc(x, y - 0.35f * L, L, 0.72f * L), earth, earth_shade);
   push_outlined(group, ellipse_desc(x - 0.5f * L, y - 0.15f * L, 0.5f * L, 0.4f * L), rgb8(147, 114, 74),
-                rgb8(110, 82, 51));
+                earth_shade);
   flush_outlined(group, list, outline_colour, 3);
-  push_plain(list, ellipse_desc(x, y - 0.95f * L, 0.65f * L, 0.18f * L), rgb8(109, 171, 82));
+  push_plain(list, ellipse_desc(x, y - 0.95f * L, 0.65f * L, 0.18f * L), turf);
   for (int i = 0; i < 6; ++i) {
     const float t = x - 0.5f * L + 0.2f * L * static_cast<float>(i);
     push_plain(list, bezier_desc(t, y - 0.95f * L, t + 3, y - 1.1f * L, t + 6, y - 1.2f * L, 2.5f, 0.5f), rgb8(79, 143, 60));
   }
-  const Rgba doorway = rgb8(43, 29, 18);
-  push_plain(list, ellipse_desc(x + 0.2f * L, y - 0.18f * L, 0.34f * L, 0.32f * L), doorway);
-  push_plain(list, box_desc(x + 0.2f * L, y - 0.08f * L, 0.34f * L, 0.1f * L, 0), doorway);
+  push_plain(list, ellipse_desc(x + 0.2f * L, y - 0.18f * L, 0.34f * L, 0.32f * L), doorway_dark);
+  push_plain(list, box_desc(x + 0.2f * L, y - 0.08f * L, 0.34f * L, 0.1f * L, 0), doorway_dark);
   draw_level_pips(list, b.level, x - 0.6f * L, y - 0.55f * L);
 }
 
 void draw_nest(DrawList& list, const Building& b, float x, float y, float L) {
   OutlineGroup group;
-  push_outlined(group, capsule_desc(x, y, x, y - 1.7f * L, 11, 8), post_top, post_bottom);
-  push_outlined_solid(group, capsule_desc(x, y - 0.9f * L, x - 0.6f * L, y - 1.3f * L, 5, 3), pole_brown);
+  push_outlined(group, capsule_desc(x, y, x, y - 1.7f * L, 11, 8), timber, timber_shade);
+  push_outlined_solid(group, capsule_desc(x, y - 0.9f * L, x - 0.6f * L, y - 1.3f * L, 5, 3), roundwood);
   flush_outlined(group, list, outline_colour, 2.5f);
   const float n = y - 1.7f * L;
-  push_outlined(group, ellipse_desc(x, n - 6, 0.95f * L, 0.42f * L), rgb8(210, 164, 100), rgb8(143, 101, 52));
+  push_outlined(group, ellipse_desc(x, n - 6, 0.95f * L, 0.42f * L), wicker, wicker_shade);
   flush_outlined(group, list, outline_colour, 3);
   for (int i = 0; i < 7; ++i) {
     const float w = x + 0.27f * L * static_cast<float>(i) - 0.8f * L;
-    push_plain(list, bezier_desc(w, n - 12, w + 10, n - 2, w + 22, n - 10, 2, 1.5f), rgb8(122, 82, 41));
+    push_plain(list, bezier_desc(w, n - 12, w + 10, n - 2, w + 22, n - 10, 2, 1.5f), raw_wood_shade);
   }
-  push_plain(list, ellipse_desc(x, n - 14, 0.7f * L, 0.16f * L), rgb8(90, 61, 31));
+  push_plain(list, ellipse_desc(x, n - 14, 0.7f * L, 0.16f * L), wicker_hollow);
   draw_level_pips(list, b.level, x - 0.4f * L, n + 14);
 }
 
 void draw_hatchery(DrawList& list, float x, float y, float L) {
   OutlineGroup group;
-  push_outlined(group, ellipse_desc(x, y - 14, 1.05f * L, 0.45f * L), rgb8(224, 184, 116), rgb8(167, 125, 65));
+  push_outlined(group, ellipse_desc(x, y - 14, 1.05f * L, 0.45f * L), pale_wood, pale_wood_shade);
   flush_outlined(group, list, outline_colour, 3);
-  push_plain(list, ellipse_desc(x, y - 24, 0.8f * L, 0.22f * L), rgb8(122, 82, 41));  // where the eggs lie
+  push_plain(list, ellipse_desc(x, y - 24, 0.8f * L, 0.22f * L), raw_wood_shade);  // where the eggs lie
 }
 
 // Drawn over the eggs: the straw rim, the posts and the roof.
@@ -88,29 +87,29 @@ void draw_hatchery_front(DrawList& list, float x, float y, float L) {
     const float a = pi * static_cast<float>(i) / 8.0f;
     const float q = x - L * std::cos(a);
     const float r = y + 0.32f * L * std::sin(a) - 14;
-    push_plain(list, bezier_desc(q, r, q + 6, r + 8, q + 14, r + 2, 2, 1), rgb8(201, 155, 82));
+    push_plain(list, bezier_desc(q, r, q + 6, r + 8, q + 14, r + 2, 2, 1), thatch_shade);
   }
   for (const float side : {-0.95f, 0.95f}) {
-    push_plain(list, capsule_desc(x + side * L, y, x + side * L, y - 1.5f * L, 4, 3.5f), pole_brown);
+    push_plain(list, capsule_desc(x + side * L, y, x + side * L, y - 1.5f * L, 4, 3.5f), roundwood);
   }
   push_grown(list, triangle_desc(x - 1.2f * L, y - 1.45f * L, x + 1.2f * L, y - 1.45f * L, x, y - 2.1f * L, 4), 3,
-        rgb8(242, 212, 140), rgb8(201, 155, 82));
+        thatch, thatch_shade);
 }
 
 void draw_storehouse(DrawList& list, float x, float y, float L) {
   const float w = 1.5f * L;
   const float h = 0.95f * L;
   OutlineGroup group;
-  push_outlined(group, box_desc(x, y - h / 2, w / 2, h / 2, std::min({w / 2, h / 2, 6.0f})), rgb8(192, 138, 85),
-                rgb8(142, 96, 55));
+  push_outlined(group, box_desc(x, y - h / 2, w / 2, h / 2, std::min({w / 2, h / 2, 6.0f})), weatherboard,
+                weatherboard_shade);
   push_outlined(group, triangle_desc(x - 0.62f * w, y - h + 4, x + 0.62f * w, y - h + 4, x, y - h - 0.7f * L, 4),
-                roof_top, roof_bottom);
+                roof_tile, roof_tile_shade);
   flush_outlined(group, list, outline_colour, 3);
   for (int i = 0; i < 4; ++i) {
     const float py = y - h + 12 + 0.22f * h * static_cast<float>(i);
     push_plain(list, capsule_desc(x - 0.45f * w, py, x + 0.45f * w, py, 1.2f), plank);
   }
-  push_plain(list, box_desc(x, y - 0.275f * h, 14, 0.275f * h, std::min(0.275f * h, 4.0f)), door);
+  push_plain(list, box_desc(x, y - 0.275f * h, 14, 0.275f * h, std::min(0.275f * h, 4.0f)), door_wood);
   draw_goods_icon(list, 1, x + 0.65f * w, y - 10, 9);  // Wood
   draw_goods_icon(list, 0, x - 0.65f * w, y - 12, 8);  // Food
 }
@@ -120,9 +119,9 @@ void draw_wishing_well(DrawList& list, float x, float y) {
   push_outlined(group, ellipse_desc(x, y - 46, 56, 20), rgb8(168, 175, 182), rgb8(125, 133, 140));
   flush_outlined(group, list, outline_colour, 2.5f);
   push_plain(list, ellipse_desc(x, y - 44, 44, 13), rgb8(60, 127, 174), rgb8(31, 79, 120));
-  push_outlined(group, capsule_desc(x - 48, y - 20, x - 48, y - 150, 6, 5.5f), post_top, post_bottom);
-  push_outlined(group, capsule_desc(x + 48, y - 20, x + 48, y - 150, 6, 5.5f), post_top, post_bottom);
-  push_outlined(group, capsule_desc(x - 52, y - 122, x + 52, y - 122, 4.5f), post_top, post_bottom);
+  push_outlined(group, capsule_desc(x - 48, y - 20, x - 48, y - 150, 6, 5.5f), timber, timber_shade);
+  push_outlined(group, capsule_desc(x + 48, y - 20, x + 48, y - 150, 6, 5.5f), timber, timber_shade);
+  push_outlined(group, capsule_desc(x - 52, y - 122, x + 52, y - 122, 4.5f), timber, timber_shade);
   flush_outlined(group, list, outline_colour, 2.5f);
   push_plain(list, capsule_desc(x + 12, y - 122, x + 12, y - 84, 1.6f), rgb8(107, 90, 58));
   push_grown(list, box_desc(x + 12, y - 77, 10, 9, 4), 2, rgb8(176, 122, 72), plank);
@@ -143,8 +142,8 @@ void draw_pond_water(DrawList& list, float x, float y, float L) {
   const float n = 1.15f * L;
   const float m = 0.55f * L;
   push_plain(list, ellipse_desc(x, y + 4, n + 14, m + 9), rgb8(107, 143, 76));
-  push_plain(list, ellipse_desc(x, y, n + 7, m + 5), rgb8(210, 192, 142));
-  push_plain(list, ellipse_desc(x, y, n, m), rgb8(92, 179, 214), rgb8(47, 120, 168));
+  push_plain(list, ellipse_desc(x, y, n + 7, m + 5), shore_sand);
+  push_plain(list, ellipse_desc(x, y, n, m), water, deep_water);
   push_plain(list, ellipse_desc(x - 0.3f * L, y - 0.2f * L, 0.35f * L, 0.08f * L), Rgba{1, 1, 1, 0.25f});
 }
 
@@ -162,14 +161,14 @@ void draw_pond_ice(DrawList& list, float x, float y, float L) {
 }
 
 void draw_lily_pads(DrawList& list, float x, float y, float L, std::uint32_t mark) {
-  const Rgba pad = (mark & PondMark::fall) != 0 ? rgb8(168, 166, 74) : rgb8(79, 154, 58);
+  const Rgba pad = (mark & PondMark::fall) != 0 ? rgb8(168, 166, 74) : leaf_green;
   constexpr std::array<std::array<float, 3>, 3> pads{
       {{-0.45f, 0.12f, 1.0f}, {0.3f, 0.2f, 0.8f}, {0.55f, -0.12f, 0.7f}}};
   for (const auto& [a, b, s] : pads) {
     const float px = x + a * L;
     const float py = y + b * L;
     push_plain(list, ellipse_desc(px, py, 13 * s, 7 * s), pad);
-    push_plain(list, triangle_desc(px, py, px + 12 * s, py - 3 * s, px + 12 * s, py + 3 * s, 0), rgb8(47, 120, 168));
+    push_plain(list, triangle_desc(px, py, px + 12 * s, py - 3 * s, px + 12 * s, py + 3 * s, 0), deep_water);
   }
   if ((mark & PondMark::flower) != 0) {
     push_plain(list, circle_desc(x - 0.45f * L, y + 0.08f * L, 3.5f), rgb8(255, 154, 208));
@@ -193,17 +192,17 @@ void draw_dock(DrawList& list, float x, float y, float L) {
   const float t = x + 0.3f * n;
   const float e = x + n + 22;
   for (const float d : {-18.0f, 18.0f}) {
-    push_plain(list, capsule_desc(t + 6, y + 20 + d, t + 6, y + 4 + d, 5), rgb8(90, 58, 34));
+    push_plain(list, capsule_desc(t + 6, y + 20 + d, t + 6, y + 4 + d, 5), bark);
     push_plain(list, ellipse_desc(t + 6, y + 20 + d, 9, 3), Rgba{1, 1, 1, 0.3f});
   }
   const float half = (e - t) / 2;
-  push_grown(list, box_desc((t + e) / 2, y + 10, half, 22, std::min(half, 4.0f)), 2.5f, wood_top, post_top);
+  push_grown(list, box_desc((t + e) / 2, y + 10, half, 22, std::min(half, 4.0f)), 2.5f, painted_wood, timber);
   const int planks = saturate_cast<int>(std::floor((e - t) / 14.0f));
   for (int j = 1; j < planks; ++j) {
     const float px = t + 14.0f * static_cast<float>(j);
     push_plain(list, capsule_desc(px, y - 10, px, y + 30, 1), plank);
   }
-  push_plain(list, capsule_desc(t + 2, y + 32, e - 2, y + 32, 3), post_bottom);
+  push_plain(list, capsule_desc(t + 2, y + 32, e - 2, y + 32, 3), timber_shade);
 }
 
 void draw_pond(DrawList& list, const Building& b, float x, float y, float L, std::uint32_t mark) {
@@ -220,10 +219,9 @@ void draw_pond(DrawList& list, const Building& b, float x, float y, float L, std
 
 void draw_arrow_board(DrawList& list, float x, float h, float d) {
   OutlineGroup group;
-  const Rgba top = rgb8(224, 184, 116);
-  const Rgba bottom = rgb8(179, 138, 79);
-  push_outlined(group, box_desc(x + 18 * d, h, 26, 9, 3), top, bottom);
-  push_outlined(group, triangle_desc(x + 42 * d, h - 12, x + 42 * d, h + 12, x + 58 * d, h, 2), top, bottom);
+  const Rgba shade = rgb8(179, 138, 79);
+  push_outlined(group, box_desc(x + 18 * d, h, 26, 9, 3), pale_wood, shade);
+  push_outlined(group, triangle_desc(x + 42 * d, h - 12, x + 42 * d, h + 12, x + 58 * d, h, 2), pale_wood, shade);
   flush_outlined(group, list, outline_colour, 2.5f);
 }
 
@@ -231,14 +229,14 @@ void draw_arrow_board(DrawList& list, float x, float h, float d) {
 void draw_trail_post(DrawList& list, float x, float y, float L) {
   const float s = x >= 0.0f ? 1.0f : -1.0f;
   OutlineGroup group;
-  push_outlined(group, capsule_desc(x, y, x, y - 2 * L, 6, 5), post_top, post_bottom);
+  push_outlined(group, capsule_desc(x, y, x, y - 2 * L, 6, 5), timber, timber_shade);
   flush_outlined(group, list, outline_colour, 2.5f);
   draw_arrow_board(list, x, y - 2 * L + 12, s);
   draw_arrow_board(list, x, y - 2 * L + 36, -0.8f * s);
-  push_outlined(group, box_desc(x + 27, y - 15, 15, 15, 9), rgb8(143, 191, 90), rgb8(95, 143, 58));
+  push_outlined(group, box_desc(x + 27, y - 15, 15, 15, 9), green_canvas, rgb8(95, 143, 58));
   flush_outlined(group, list, outline_colour, 2.5f);
   push_plain(list, box_desc(x + 27, y - 24.5f, 13, 5.5f, 5.5f), rgb8(79, 122, 48));
-  push_plain(list, circle_desc(x + 27, y - 14, 3), rgb8(255, 216, 77));
+  push_plain(list, circle_desc(x + 27, y - 14, 3), gold);
 }
 
 void draw_nursery_house(DrawList& list, float x, float y, float L) {
@@ -248,9 +246,11 @@ void draw_nursery_house(DrawList& list, float x, float y, float L) {
   OutlineGroup group;
   push_outlined(group, box_desc(x - w / 2, r + w / 2, w / 2, w / 2, std::min(w / 2, 5.0f)), rgb8(156, 194, 138),
                 rgb8(111, 154, 98));
-  push_outlined(group, triangle_desc(x0 - 14, r + 6, x + 14, r + 6, x - w / 2, r - 0.55f * L, 4), roof_top, roof_bottom);
+  push_outlined(group, triangle_desc(x0 - 14, r + 6, x + 14, r + 6, x - w / 2, r - 0.55f * L, 4), roof_tile,
+                roof_tile_shade);
   flush_outlined(group, list, outline_colour, 3);
-  push_plain(list, box_desc(x0 + 0.5f * w, r + 0.69f * w, 0.18f * w, 0.31f * w, std::min({0.18f * w, 0.31f * w, 3.0f})), door);
+  push_plain(list, box_desc(x0 + 0.5f * w, r + 0.69f * w, 0.18f * w, 0.31f * w, std::min({0.18f * w, 0.31f * w, 3.0f})),
+             door_wood);
   push_plain(list, box_desc(x0 + 0.18f * w, r + 0.29f * w, 0.1f * w, 0.11f * w, std::min({0.1f * w, 0.11f * w, 2.0f})),
         rgb8(223, 242, 255));
 }
@@ -262,11 +262,10 @@ void draw_tree_nursery(DrawList& list, float x, float y, float L) {
   push_plain(list, box_desc(cx, y - 16, 11, 10, 4), can);
   push_plain(list, capsule_desc(cx + 10, y - 18, cx + 24, y - 30, 2.6f, 2.2f), can);
   OutlineGroup group;
-  const Rgba sign_top = rgb8(176, 122, 69);
-  const Rgba sign_bottom = rgb8(122, 82, 41);
-  push_outlined(group, capsule_desc(x - 0.15f * L, y, x - 0.15f * L, y - 44, 4), sign_top, sign_bottom);
-  push_outlined(group, capsule_desc(x + 0.95f * L, y, x + 0.95f * L, y - 44, 4), sign_top, sign_bottom);
-  push_outlined(group, box_desc(x + 0.4f * L, y - 45, 0.65f * L, 7, std::min(0.65f * L, 4.0f)), wood_top, wood_bottom);
+  push_outlined(group, capsule_desc(x - 0.15f * L, y, x - 0.15f * L, y - 44, 4), raw_wood, raw_wood_shade);
+  push_outlined(group, capsule_desc(x + 0.95f * L, y, x + 0.95f * L, y - 44, 4), raw_wood, raw_wood_shade);
+  push_outlined(group, box_desc(x + 0.4f * L, y - 45, 0.65f * L, 7, std::min(0.65f * L, 4.0f)), painted_wood,
+                painted_wood_shade);
   flush_outlined(group, list, outline_colour, 2.5f);
   for (int i = 0; i < 3; ++i) {
     const float t = x + 34.0f * static_cast<float>(i) - 0.75f * L;
@@ -331,10 +330,11 @@ void draw_scaffold(DrawList& list, const Building& b) {
   const float y = b.y;
   const float progress = nan_clamp(b.progress, 0.0f, 1.0f);
   const float h = std::max(progress, 0.15f) * 1.3f * L;
-  const Rgba wood = rgb8(176, 122, 69);
-  push_plain(list, capsule_desc(x - 0.7f * L, y, x - 0.7f * L, y - h, 3), wood);
-  push_plain(list, capsule_desc(x + 0.7f * L, y, x + 0.7f * L, y - h, 3), wood);
-  for (float k = 0.0f; k < h; k += 26.0f) push_plain(list, capsule_desc(x - 0.75f * L, y - k, x + 0.75f * L, y - k, 2.4f), wood);
+  push_plain(list, capsule_desc(x - 0.7f * L, y, x - 0.7f * L, y - h, 3), raw_wood);
+  push_plain(list, capsule_desc(x + 0.7f * L, y, x + 0.7f * L, y - h, 3), raw_wood);
+  for (float k = 0.0f; k < h; k += 26.0f) {
+    push_plain(list, capsule_desc(x - 0.75f * L, y - k, x + 0.75f * L, y - k, 2.4f), raw_wood);
+  }
   const float left = x - 0.7f * L;
   const float top = y - h - 26;
   push_rounded_rect(list, left - 2.5f, top - 2.5f, std::max(5 + 1.4f * L, 0.0f), 17, 7, outline_colour);
@@ -356,7 +356,7 @@ void draw_farm_crops(DrawList& list, const Building& farm, float t) {
       const float px = x - 0.75f * L + 0.3f * L * static_cast<float>(i);
       const float py = y - 0.4f * L + 0.27f * L * static_cast<float>(r);
       const float top_x = px + 2 * g * std::sin(0.05f * px + 1.5f * t);
-      push_plain(list, capsule_desc(px, py, top_x, py - h, 2.2f, 1.6f), rgb8(79, 154, 58));
+      push_plain(list, capsule_desc(px, py, top_x, py - h, 2.2f, 1.6f), leaf_green);
       push_plain(list, ellipse_desc(px - 4, py - h / 2, 5 * g + 1, 2.5f, -0.5f), rgb8(99, 181, 72));
       if (g > 0.55f) push_plain(list, ellipse_desc(top_x, py - h, 4 + 2 * f, 6 + 3 * f), head);
     }
@@ -364,7 +364,7 @@ void draw_farm_crops(DrawList& list, const Building& farm, float t) {
   if (g >= 0.999f) {
     const float bx = x + 0.95f * L;
     const float by = y - 0.8f * L;
-    push_plain(list, circle_desc(bx, by, 12), rgb8(255, 216, 77));
+    push_plain(list, circle_desc(bx, by, 12), gold);
     push_plain(list, capsule_desc(bx, by - 6, bx, by + 2, 2), outline_colour);
     push_plain(list, circle_desc(bx, by + 6, 1.8f), outline_colour);
   }
@@ -372,7 +372,7 @@ void draw_farm_crops(DrawList& list, const Building& farm, float t) {
   for (const auto& [sx, sy] : posts) {
     const float fx = x + sx * (4 + L);
     const float fy = y + sy * L;
-    push_plain(list, capsule_desc(fx, fy, fx, fy - 20, 4, 3.5f), pole_brown);
+    push_plain(list, capsule_desc(fx, fy, fx, fy - 20, 4, 3.5f), roundwood);
   }
 }
 

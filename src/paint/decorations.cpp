@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "base/numeric.h"
+#include "paint/materials.h"
 #include "paint/snow.h"
 #include "gfx/shape_words.h"
 
@@ -35,18 +36,19 @@ void draw_campfire(DrawList& list, float x, float y, float c, float width) {
   const ShapeDesc logs[2] = {capsule_desc(x - 22 * c, y - 4 * c, x + 20 * c, y - 12 * c, 5 * c, 4.5f * c),
                              capsule_desc(x - 20 * c, y - 12 * c, x + 22 * c, y - 3 * c, 5 * c, 4.5f * c)};
   for (const ShapeDesc& log : logs) {
-    push_plain(list, log, rgb8(90, 58, 34));
+    push_plain(list, log, bark);
     ShapeDesc core = log;
     core.v[0] = 3.8f * c;
     core.v[1] = 3.4f * c;
-    push_plain(list, core, rgb8(138, 90, 51));
+    push_plain(list, core, roundwood);
   }
 }
 
 void draw_bird_feeder(DrawList& list, float x, float y, float c, float width, bool snowy) {
   OutlineGroup group;
-  push_outlined(group, capsule_desc(x, y - 2 * c, x, y - 64 * c, 4 * c, 3.6f * c), wood_top, wood_bottom);
-  push_outlined(group, box_desc(x, y - 66 * c, 22 * c, 4 * c, std::min({2 * c, 22 * c, 4 * c})), wood_top, wood_bottom);
+  push_outlined(group, capsule_desc(x, y - 2 * c, x, y - 64 * c, 4 * c, 3.6f * c), painted_wood, painted_wood_shade);
+  push_outlined(group, box_desc(x, y - 66 * c, 22 * c, 4 * c, std::min({2 * c, 22 * c, 4 * c})), painted_wood,
+                painted_wood_shade);
   push_outlined(group, box_desc(x, y - 80 * c, 14 * c, 12 * c, std::min({3 * c, 14 * c, 12 * c})), rgb8(232, 210, 166),
                 rgb8(196, 166, 118));
   push_outlined(group, triangle_desc(x - 22 * c, y - 90 * c, x + 22 * c, y - 90 * c, x, y - 108 * c, 2 * c),

@@ -5,13 +5,8 @@
 #include "sim/village/building_kind.h"
 #include "sim/village/calendar.h"
 #include "gfx/draw_list.h"
-#include "gfx/shape_words.h"
 
 namespace wendle {
-
-// The painted wood of play equipment, decorations and signs, light to dark.
-inline constexpr Rgba wood_top = rgb8(201, 138, 82);
-inline constexpr Rgba wood_bottom = rgb8(142, 90, 48);
 
 // Kinds 16 to 18 at foot (x, y), scale c (1 in the village, smaller for icons); other kinds draw
 // nothing. The season only decides the snow, so the picture follows `is_snowy` alone. Flames and

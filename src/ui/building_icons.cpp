@@ -4,6 +4,7 @@
 
 #include "paint/decorations.h"
 #include "paint/icons.h"
+#include "paint/materials.h"
 #include "gfx/shape_words.h"
 #include "ui/panels.h"
 #include "ui/theme.h"
@@ -51,27 +52,19 @@ struct Icon {
 };
 
 const Rgba dark_brown = rgb8(33, 28, 23);
-const Rgba post_wood = rgb8(111, 70, 38);
-const Rgba frame_wood = rgb8(142, 90, 48);
-const Rgba door_brown = rgb8(74, 47, 26);
-const Rgba roof_red = rgb8(201, 86, 63);
-const Rgba leaf_green = rgb8(79, 154, 58);
-const Rgba deep_water = rgb8(47, 120, 168);
-const Rgba seat_yellow = rgb8(242, 179, 61);
-const Rgba slide_red = rgb8(232, 88, 74);
 
 void den(const Icon& i) {
   i.ellipse(0, 0, d(34) + backing, d(24) + backing, dark_brown);
-  i.ellipse(0, 0, d(34), d(24), rgb8(156, 122, 79), rgb8(110, 82, 51));
-  i.ellipse(d(6), d(8), d(11), d(12), rgb8(43, 29, 18));
-  i.ellipse(0, -d(20), d(22), d(6), rgb8(109, 171, 82));
+  i.ellipse(0, 0, d(34), d(24), earth, earth_shade);
+  i.ellipse(d(6), d(8), d(11), d(12), doorway_dark);
+  i.ellipse(0, -d(20), d(22), d(6), turf);
 }
 
 void nest(const Icon& i) {
-  i.capsule(0, d(28), d(5), 0, 0, d(4), post_wood);
+  i.capsule(0, d(28), d(5), 0, 0, d(4), timber_shade);
   i.ellipse(0, 0, d(32) + backing, d(14) + backing, dark_brown);
-  i.ellipse(0, 0, d(32), d(14), rgb8(210, 164, 100), rgb8(143, 101, 52));
-  i.ellipse(0, -d(6), d(22), d(5), rgb8(90, 61, 31));
+  i.ellipse(0, 0, d(32), d(14), wicker, wicker_shade);
+  i.ellipse(0, -d(6), d(22), d(5), wicker_hollow);
 }
 
 void farm(const Icon& i) {
@@ -83,19 +76,19 @@ void farm(const Icon& i) {
 }
 
 void hatchery(const Icon& i) {
-  i.ellipse(0, d(12), d(34), d(14), rgb8(224, 184, 116), rgb8(167, 125, 65));
+  i.ellipse(0, d(12), d(34), d(14), pale_wood, pale_wood_shade);
   for (const float u : {-d(12), 0.0f, d(12)}) i.ellipse(u, 0, d(8), d(11), rgb8(245, 234, 210));
 }
 
 void storehouse(const Icon& i) {
-  i.rect(-d(26), -d(8), d(52), d(32), 4.0f, rgb8(192, 138, 85));
-  i.triangle(-d(32), -d(6), d(32), -d(6), 0, -d(30), 2.0f, roof_red);
-  i.rect(-d(7), d(6), d(14), d(18), 2.0f, door_brown);
+  i.rect(-d(26), -d(8), d(52), d(32), 4.0f, weatherboard);
+  i.triangle(-d(32), -d(6), d(32), -d(6), 0, -d(30), 2.0f, roof_tile);
+  i.rect(-d(7), d(6), d(14), d(18), 2.0f, door_wood);
 }
 
 void wishing_well(const Icon& i) {
-  i.stick(-d(22), d(14), -d(22), -d(22), d(3), frame_wood);
-  i.stick(d(22), d(14), d(22), -d(22), d(3), frame_wood);
+  i.stick(-d(22), d(14), -d(22), -d(22), d(3), painted_wood_shade);
+  i.stick(d(22), d(14), d(22), -d(22), d(3), painted_wood_shade);
   i.triangle(-d(34), -d(20), d(34), -d(20), 0, -d(40), 2.0f, rgb8(192, 80, 74));
   i.box(0, d(17), d(28), d(13), d(8), rgb8(176, 183, 190), rgb8(119, 127, 135));
   i.ellipse(0, d(6), d(24), d(7), deep_water);
@@ -103,73 +96,71 @@ void wishing_well(const Icon& i) {
 }
 
 void pond(const Icon& i) {
-  i.ellipse(0, 0, d(38), d(21), rgb8(210, 192, 142));
-  i.ellipse(0, 0, d(32), d(16), rgb8(92, 179, 214), deep_water);
+  i.ellipse(0, 0, d(38), d(21), shore_sand);
+  i.ellipse(0, 0, d(32), d(16), water, deep_water);
   i.ellipse(-d(12), d(2), d(9), d(5), leaf_green);
   i.ellipse(d(8), -d(6), d(10), d(2.5f), {1.0f, 1.0f, 1.0f, 0.35f});
 }
 
 void trail_post(const Icon& i) {
-  const Rgba sign = rgb8(224, 184, 116);
-  i.capsule(0, d(30), d(4), 0, -d(28), d(3.5f), post_wood);
-  i.rect(-d(6), -d(24), d(34), d(14), 3.0f, sign);
-  i.triangle(d(26), -d(29), d(26), -d(5), d(38), -d(17), 1.0f, sign);
-  i.rect(-d(30), d(4), d(22), d(22), d(6), rgb8(143, 191, 90));
+  i.capsule(0, d(30), d(4), 0, -d(28), d(3.5f), timber_shade);
+  i.rect(-d(6), -d(24), d(34), d(14), 3.0f, pale_wood);
+  i.triangle(d(26), -d(29), d(26), -d(5), d(38), -d(17), 1.0f, pale_wood);
+  i.rect(-d(30), d(4), d(22), d(22), d(6), green_canvas);
 }
 
 void slide(const Icon& i) {
-  i.stick(-d(30), d(30), -d(30), -d(30), d(3), frame_wood);
-  i.stick(-d(18), d(30), -d(18), -d(30), d(3), frame_wood);
-  for (const float v : {-d(16), 0.0f, d(16)}) i.stick(-d(30), v, -d(18), v, d(2), frame_wood);
-  i.curve(-d(16), -d(26), d(2), d(10), d(32), d(28), d(7), d(7), slide_red);
+  i.stick(-d(30), d(30), -d(30), -d(30), d(3), painted_wood_shade);
+  i.stick(-d(18), d(30), -d(18), -d(30), d(3), painted_wood_shade);
+  for (const float v : {-d(16), 0.0f, d(16)}) i.stick(-d(30), v, -d(18), v, d(2), painted_wood_shade);
+  i.curve(-d(16), -d(26), d(2), d(10), d(32), d(28), d(7), d(7), red_paint);
 }
 
 void swing_set(const Icon& i) {
-  const Rgba blue = rgb8(47, 111, 184);
-  i.stick(-d(32), -d(28), d(32), -d(28), d(3.5f), blue);
-  i.stick(-d(30), -d(28), -d(38), d(30), d(3), blue);
-  i.stick(-d(30), -d(28), -d(22), d(30), d(3), blue);
-  i.stick(d(30), -d(28), d(22), d(30), d(3), blue);
-  i.stick(d(30), -d(28), d(38), d(30), d(3), blue);
+  i.stick(-d(32), -d(28), d(32), -d(28), d(3.5f), blue_paint_shade);
+  i.stick(-d(30), -d(28), -d(38), d(30), d(3), blue_paint_shade);
+  i.stick(-d(30), -d(28), -d(22), d(30), d(3), blue_paint_shade);
+  i.stick(d(30), -d(28), d(22), d(30), d(3), blue_paint_shade);
+  i.stick(d(30), -d(28), d(38), d(30), d(3), blue_paint_shade);
   for (const float u : {-d(12), d(12)}) {
-    i.stick(u, -d(26), u, d(12), d(1.2f), rgb8(74, 58, 42));
-    i.rect(u - d(8), d(10), d(16), d(5), 2.0f, seat_yellow);
+    i.stick(u, -d(26), u, d(12), d(1.2f), dark_rope);
+    i.rect(u - d(8), d(10), d(16), d(5), 2.0f, yellow_paint);
   }
 }
 
 void seesaw(const Icon& i) {
-  i.triangle(-d(12), d(26), d(12), d(26), 0, d(6), 2.0f, rgb8(154, 161, 168), rgb8(106, 113, 120));
-  i.stick(-d(36), d(16), d(36), -d(4), d(5), seat_yellow);
+  i.triangle(-d(12), d(26), d(12), d(26), 0, d(6), 2.0f, steel, steel_shade);
+  i.stick(-d(36), d(16), d(36), -d(4), d(5), yellow_paint);
 }
 
 void tetherball(const Icon& i) {
-  i.ellipse(0, d(30), d(12), d(4), rgb8(106, 113, 120));
-  i.stick(0, d(30), 0, -d(32), d(2.8f), rgb8(154, 161, 168));
-  i.stick(0, -d(30), d(18), -d(2), d(1.2f), rgb8(244, 234, 210));
-  i.ellipse(d(21), d(2), d(10), d(10), rgb8(244, 224, 74), rgb8(216, 168, 32));
+  i.ellipse(0, d(30), d(12), d(4), steel_shade);
+  i.stick(0, d(30), 0, -d(32), d(2.8f), steel);
+  i.stick(0, -d(30), d(18), -d(2), d(1.2f), rope);
+  i.ellipse(d(21), d(2), d(10), d(10), yellow_rubber, yellow_rubber_shade);
 }
 
 void sandbox(const Icon& i) {
-  i.box(0, d(18), d(34), d(12), d(5), rgb8(201, 138, 82), frame_wood);
-  i.ellipse(0, d(18), d(28), d(7), rgb8(238, 219, 159));
-  i.triangle(-d(12), d(16), d(12), d(16), 0, -d(10), d(3), rgb8(220, 194, 127));
-  i.stick(0, -d(10), 0, -d(24), d(1.2f), rgb8(106, 74, 42));
-  i.triangle(0, -d(24), d(10), -d(20), 0, -d(16), 1.0f, slide_red);
+  i.box(0, d(18), d(34), d(12), d(5), painted_wood, painted_wood_shade);
+  i.ellipse(0, d(18), d(28), d(7), sand);
+  i.triangle(-d(12), d(16), d(12), d(16), 0, -d(10), d(3), sand_shade);
+  i.stick(0, -d(10), 0, -d(24), d(1.2f), dowel);
+  i.triangle(0, -d(24), d(10), -d(20), 0, -d(16), 1.0f, red_paint);
 }
 
 void pottery_wheel(const Icon& i) {
   i.capsule(0, d(26), d(6), 0, d(6), d(5), rgb8(165, 106, 56));
-  i.ellipse(0, d(6), d(26), d(7), rgb8(180, 185, 189), rgb8(135, 141, 147));
+  i.ellipse(0, d(6), d(26), d(7), galvanised, galvanised_shade);
   i.capsule(0, d(2), d(13), 0, -d(22), d(9), rgb8(196, 98, 58), rgb8(142, 58, 30));
 }
 
 void tree_nursery(const Icon& i) {
   const Rgba leaf = rgb8(90, 174, 76);
   i.rect(-d(34), -d(18), d(34), d(34), 3.0f, rgb8(143, 182, 126));
-  i.triangle(-d(40), -d(16), d(6), -d(16), -d(17), -d(36), 2.0f, roof_red);
-  i.rect(-d(22), -d(2), d(10), d(18), 2.0f, door_brown);
+  i.triangle(-d(40), -d(16), d(6), -d(16), -d(17), -d(36), 2.0f, roof_tile);
+  i.rect(-d(22), -d(2), d(10), d(18), 2.0f, door_wood);
   i.rect(d(10), d(12), d(22), d(16), 3.0f, rgb8(217, 119, 74));
-  i.capsule(d(21), d(12), d(2), d(21), -d(20), d(1.5f), post_wood);
+  i.capsule(d(21), d(12), d(2), d(21), -d(20), d(1.5f), timber_shade);
   i.ellipse(d(14), -d(8), d(7), d(4), leaf, -0.56f);
   i.ellipse(d(28), -d(12), d(7), d(4), leaf, 0.56f);
   i.ellipse(d(21), -d(22), d(7), d(4), leaf);
@@ -182,9 +173,9 @@ void decoration(const Icon& i, BuildingKind kind, float foot, float scale) {
 
 void campfire(const Icon& i) {
   decoration(i, BuildingKind::Campfire, d(10), d(1));
-  i.curve(-d(7), 0, -d(3), -d(14), -d(7), -d(26), d(6), 0.5f, rgb8(255, 106, 43));
-  i.curve(0, 0, d(4), -d(14), 0, -d(26), d(6), 0.5f, rgb8(255, 165, 58));
-  i.curve(d(7), 0, d(11), -d(14), d(7), -d(26), d(6), 0.5f, rgb8(255, 214, 90));
+  i.curve(-d(7), 0, -d(3), -d(14), -d(7), -d(26), d(6), 0.5f, flame_red);
+  i.curve(0, 0, d(4), -d(14), 0, -d(26), d(6), 0.5f, flame_orange);
+  i.curve(d(7), 0, d(11), -d(14), d(7), -d(26), d(6), 0.5f, flame_yellow);
 }
 
 void bird_feeder(const Icon& i) {

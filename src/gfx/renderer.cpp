@@ -9,6 +9,7 @@
 #include "gfx/font_atlas.h"
 #include "gfx/sampler.h"
 #include "gfx/gpu_switches.h"
+#include "gfx/pipeline_parts.h"
 
 namespace wendle {
 namespace {
@@ -129,33 +130,17 @@ WGPURenderPipeline make_pipeline(const GpuRenderer& r, const char* label, std::s
   // Premultiplied alpha for colour and alpha alike.
   static constexpr WGPUBlendState blend{{WGPUBlendOperation_Add, WGPUBlendFactor_One, WGPUBlendFactor_OneMinusSrcAlpha},
                                         {WGPUBlendOperation_Add, WGPUBlendFactor_One, WGPUBlendFactor_OneMinusSrcAlpha}};
-  WGPUColorTargetState target{};
-  target.format = format;
-  target.blend = &blend;
-  target.writeMask = WGPUColorWriteMask_All;
-  WGPUFragmentState fragment{};
-  fragment.module = r.module;
-  fragment.entryPoint = wgpu_view(fragment_entry);
-  fragment.constantCount = entries.size();
-  fragment.constants = entries.data();
-  fragment.targetCount = 1;
-  fragment.targets = &target;
-
-  WGPURenderPipelineDescriptor d{};
-  d.label = wgpu_view(label);
-  d.layout = r.pipeline_layout;
-  d.vertex.module = r.module;
-  d.vertex.entryPoint = wgpu_view("vs_main");
-  d.vertex.bufferCount = buffers.size();
-  d.vertex.buffers = buffers.data();
-  d.primitive.topology = WGPUPrimitiveTopology_TriangleStrip;
-  d.primitive.stripIndexFormat = WGPUIndexFormat_Undefined;
-  d.primitive.frontFace = WGPUFrontFace_CCW;
-  d.primitive.cullMode = WGPUCullMode_None;
-  d.multisample.count = 1;
-  d.multisample.mask = 0xFFFFFFFFu;
-  d.fragment = &fragment;
-  return wgpuDeviceCreateRenderPipeline(r.device, &d);
+  PipelineParts parts;
+  parts.label = label;
+  parts.layout = r.pipeline_layout;
+  parts.module = r.module;
+  parts.fragment_entry = fragment_entry;
+  parts.buffers = buffers;
+  parts.constants = entries;
+  parts.topology = WGPUPrimitiveTopology_TriangleStrip;
+  parts.format = format;
+  parts.blend = &blend;
+  return create_render_pipeline(r.device, parts);
 }
 
 void make_pipelines(GpuRenderer& r) {

@@ -6,6 +6,8 @@
 #include <cmath>
 #include <cstring>
 
+#include "gfx/pipeline_parts.h"
+
 namespace wendle {
 namespace {
 
@@ -62,23 +64,6 @@ void draw_runs(const GpuRenderer& r, WGPURenderPassEncoder pass, const std::vect
   }
 }
 
-WGPURenderPassColorAttachment colour_attachment(WGPUTextureView view, WGPULoadOp load, WGPUColor clear) {
-  WGPURenderPassColorAttachment a{};
-  a.view = view;
-  a.depthSlice = WGPU_DEPTH_SLICE_UNDEFINED;
-  a.loadOp = load;
-  a.storeOp = WGPUStoreOp_Store;
-  a.clearValue = clear;
-  return a;
-}
-
-void submit_encoder(GpuRenderer& r, WGPUCommandEncoder encoder) {
-  WGPUCommandBuffer commands = wgpuCommandEncoderFinish(encoder, nullptr);
-  wgpuQueueSubmit(r.queue, 1, &commands);
-  wgpuCommandBufferRelease(commands);
-  wgpuCommandEncoderRelease(encoder);
-}
-
 // Each job is its own encoder and submit: every job and the main pass rewrite the start of "instances"
 // and "globals" through queue writes, so one encoder for all jobs would draw the last job's data each time.
 void draw_cache_job(GpuRenderer& r, const CacheJob& job) {
@@ -115,7 +100,7 @@ void draw_cache_job(GpuRenderer& r, const CacheJob& job) {
   draw_runs(r, pass, plan_cache_pass(job.instances, rect), true);
   wgpuRenderPassEncoderEnd(pass);
   wgpuRenderPassEncoderRelease(pass);
-  submit_encoder(r, encoder);
+  submit_commands(r.queue, encoder);
 }
 
 GpuTimerBook timer_book(const GpuRenderer& r) {
@@ -220,7 +205,7 @@ void submit_frame(GpuRenderer& r, WGPUTextureView target, uint32_t width, uint32
     wgpuCommandEncoderCopyBufferToBuffer(encoder, r.timer_resolve, 0, r.timer_read, 0, 16);
   }
   const auto submitted = std::chrono::steady_clock::now();
-  submit_encoder(r, encoder);
+  submit_commands(r.queue, encoder);
 
   if (timed) {
     r.readback_pending = true;
@@ -268,7 +253,7 @@ std::vector<uint8_t> render_to_rgba(GpuRenderer& r, uint32_t width, uint32_t hei
   const WGPUTexelCopyBufferInfo dst{{0, pitch, height}, buffer};
   const WGPUExtent3D extent{width, height, 1};
   wgpuCommandEncoderCopyTextureToBuffer(encoder, &src, &dst, &extent);
-  submit_encoder(r, encoder);
+  submit_commands(r.queue, encoder);
 
   if (map_read_blocking(r.instance, buffer, 0, WGPU_WHOLE_MAP_SIZE) != WGPUMapAsyncStatus_Success) {
     gpu_fatal("map readback");

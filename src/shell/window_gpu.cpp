@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "base/log.h"
+#include "gfx/pipeline_parts.h"
 #include "gfx/sampler.h"
 
 // Last: it brings in Xlib, whose macros (Always, Never, None, ...) clash with ordinary names.
@@ -114,30 +115,13 @@ void make_upscale_pipeline(GpuState& g) {
 
   static constexpr WGPUVertexAttribute point{nullptr, WGPUVertexFormat_Float32x2, 0, 0};
   const WGPUVertexBufferLayout vertices{nullptr, WGPUVertexStepMode_Vertex, 8, 1, &point};
-  WGPUColorTargetState target{};
-  target.format = g.config.format;
-  target.blend = nullptr;  // the stretched frame replaces what is there
-  target.writeMask = WGPUColorWriteMask_All;
-  WGPUFragmentState fragment{};
-  fragment.module = module;
-  fragment.entryPoint = wgpu_view("fs_main");
-  fragment.targetCount = 1;
-  fragment.targets = &target;
-  WGPURenderPipelineDescriptor d{};
-  d.label = wgpu_view("upscale");
-  d.layout = layout;
-  d.vertex.module = module;
-  d.vertex.entryPoint = wgpu_view("vs_main");
-  d.vertex.bufferCount = 1;
-  d.vertex.buffers = &vertices;
-  d.primitive.topology = WGPUPrimitiveTopology_TriangleList;
-  d.primitive.stripIndexFormat = WGPUIndexFormat_Undefined;
-  d.primitive.frontFace = WGPUFrontFace_CCW;
-  d.primitive.cullMode = WGPUCullMode_None;
-  d.multisample.count = 1;
-  d.multisample.mask = 0xFFFFFFFFu;
-  d.fragment = &fragment;
-  g.upscale_pipeline = wgpuDeviceCreateRenderPipeline(g.gpu.device, &d);
+  PipelineParts parts;
+  parts.label = "upscale";
+  parts.layout = layout;
+  parts.module = module;
+  parts.buffers = {&vertices, 1};
+  parts.format = g.config.format;  // no blend: the stretched frame replaces what is there
+  g.upscale_pipeline = create_render_pipeline(g.gpu.device, parts);
   wgpuPipelineLayoutRelease(layout);
   wgpuShaderModuleRelease(module);
 }
@@ -336,12 +320,7 @@ void submit_surface_pass(GpuState& g, WGPUTextureView surface_view, std::string_
                          WGPUBindGroup scaled) {
   WGPUCommandEncoderDescriptor enc_desc{nullptr, wgpu_view(label)};
   WGPUCommandEncoder encoder = wgpuDeviceCreateCommandEncoder(g.gpu.device, &enc_desc);
-  WGPURenderPassColorAttachment colour{};
-  colour.view = surface_view;
-  colour.depthSlice = WGPU_DEPTH_SLICE_UNDEFINED;
-  colour.loadOp = WGPULoadOp_Clear;
-  colour.storeOp = WGPUStoreOp_Store;
-  colour.clearValue = clear;
+  const WGPURenderPassColorAttachment colour = colour_attachment(surface_view, WGPULoadOp_Clear, clear);
   WGPURenderPassDescriptor pass_desc{};
   pass_desc.label = wgpu_view(label);
   pass_desc.colorAttachmentCount = 1;
@@ -355,10 +334,7 @@ void submit_surface_pass(GpuState& g, WGPUTextureView surface_view, std::string_
   }
   wgpuRenderPassEncoderEnd(pass);
   wgpuRenderPassEncoderRelease(pass);
-  WGPUCommandBuffer commands = wgpuCommandEncoderFinish(encoder, nullptr);
-  wgpuQueueSubmit(g.gpu.queue, 1, &commands);
-  wgpuCommandBufferRelease(commands);
-  wgpuCommandEncoderRelease(encoder);
+  submit_commands(g.gpu.queue, encoder);
 }
 
 }  // namespace

@@ -83,4 +83,20 @@ Globals scene_uniforms(const GameState& state) {
   return g;
 }
 
+Rgba scene_clear_colour(const GameState& state) {
+  const SeasonNow now = season_now(state);
+  Rgba c = season_palette(static_cast<std::uint8_t>(now.season), now.progress)[0];
+  c.a = 1.0f;
+  return c;
+}
+
+void bind_layer_cache(const GpuRenderer& r, LayerCache& cache) {
+  // Pieces cached for another texture would be drawn from the wrong pixels.
+  if (r.sprite_cache == nullptr || r.cache_generation == 0 || r.cache_generation == cache.atlas_id) return;
+  cache.atlas_id = r.cache_generation;
+  cache.atlas_side = r.cache_side;
+  cache.cache_scale = 0.0f;
+  layer_cache_clear(cache);
+}
+
 }  // namespace wendle

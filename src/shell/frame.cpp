@@ -12,7 +12,6 @@
 #include "base/platform.h"
 #include "sim/step/offline.h"
 #include "sim/save/save_files.h"
-#include "shell/modes/headless_frame.h"
 
 namespace wendle {
 namespace {
@@ -58,14 +57,14 @@ void submit(GpuState& g, WGPUTextureView surface_view, RenderSize size, Globals 
   submit_upscale(g, surface_view);
 }
 
-void draw(App& app, double t0) {
+void draw(App& app, double frame_start) {
   GameState& game = app.game;
   PerfStats& perf = game.perf;
   GpuState& g = *app.gpu;
   GpuRenderer& r = *g.renderer;
   app.timing.dirty = 0;
-  const float frame_dt = app.timing.last_render ? static_cast<float>(t0 - *app.timing.last_render) : step_secs;
-  app.timing.last_render = t0;
+  const float frame_dt = app.timing.last_render ? static_cast<float>(frame_start - *app.timing.last_render) : step_secs;
+  app.timing.last_render = frame_start;
   perf.frame_ms = perf_average(perf.frame_ms, std::min(frame_dt, 1.0f) * 1000.0f);
 
   settings_into_renderer(r, game.settings);
@@ -142,13 +141,13 @@ void tick_fixed(App& app, const FrameInput& input) { frame_update(app.game, step
 void run_frame(App& app) {
   FrameTiming& timing = app.timing;
   GameState& game = app.game;
+  // One reading serves the frame: its length, its deadline and the render's animation clock.
   const double frame_start = monotonic_secs();
-  const double t0 = monotonic_secs();
-  const float dt = timing.last_frame ? static_cast<float>(t0 - *timing.last_frame) : step_secs;
+  const float dt = timing.last_frame ? static_cast<float>(frame_start - *timing.last_frame) : step_secs;
   const FrameClock clock = advance_frame_clock(timing.accumulator, dt);
   if (clock.time_away) apply_offline_progress_and_save(game, *clock.time_away);
   timing.accumulator = clock.accumulator;
-  timing.last_frame = t0;
+  timing.last_frame = frame_start;
 
   const double step_start = monotonic_secs();
   run_steps(app);
@@ -162,7 +161,7 @@ void run_frame(App& app) {
     timing.next_deadline = idle_deadline(frame_start, window_hidden(window, timing.hidden), timing.accumulator);
     return;
   }
-  draw(app, t0);
+  draw(app, frame_start);
   timing.next_deadline = drawn_deadline(frame_start, window_hidden(window, timing.hidden), game.settings.fps_cap);
 }
 

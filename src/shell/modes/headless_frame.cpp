@@ -2,8 +2,6 @@
 
 #include "shell/compose.h"
 #include "base/fatal.h"
-#include "paint/layer_cache.h"
-#include "paint/sky.h"
 
 namespace wendle {
 
@@ -26,22 +24,6 @@ std::uint32_t largest_texture_side(const GpuRenderer& r) {
   WGPULimits limits{};
   if (wgpuDeviceGetLimits(r.device, &limits) != WGPUStatus_Success) return default_side;
   return limits.maxTextureDimension2D != 0 ? limits.maxTextureDimension2D : default_side;
-}
-
-void bind_layer_cache(const GpuRenderer& r, LayerCache& cache) {
-  // Pieces cached for another texture would be drawn from the wrong pixels.
-  if (r.sprite_cache == nullptr || r.cache_generation == 0 || r.cache_generation == cache.atlas_id) return;
-  cache.atlas_id = r.cache_generation;
-  cache.atlas_side = r.cache_side;
-  cache.cache_scale = 0.0f;
-  layer_cache_clear(cache);
-}
-
-Rgba scene_clear_colour(const GameState& state) {
-  const SeasonNow now = season_now(state);
-  Rgba c = season_palette(static_cast<std::uint8_t>(now.season), now.progress)[0];
-  c.a = 1.0f;
-  return c;
 }
 
 Globals picture_uniforms(const GameState& state, std::optional<float> night) {

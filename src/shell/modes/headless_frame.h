@@ -1,6 +1,7 @@
-// Drawing without a window, shared by the frame loop and every developer mode that renders: the
-// window-less renderer, a draw list whose layer cache is tied to the renderer's sprite cache, the largest
-// picture side the device takes, the frame's clear colour, and one frame composed and read back as RGBA.
+// Drawing without a window, shared by every developer mode that renders: the window-less renderer, a draw
+// list whose layer cache is tied to the renderer's sprite cache, the largest picture side the device takes,
+// and one frame composed and read back as RGBA. The window's frame loop binds and clears the same way
+// (compose.h).
 #pragma once
 
 #include <cstdint>
@@ -9,10 +10,10 @@
 #include <string_view>
 #include <vector>
 
-#include "base/rgba.h"
 #include "sim/village/state.h"
 #include "gfx/draw_list.h"
 #include "gfx/renderer.h"
+#include "shell/compose.h"
 #include "shell/modes/mode_args.h"
 
 namespace wendle {
@@ -30,13 +31,6 @@ HeadlessFrame headless_frame_new(std::string_view no_adapter);
 
 // The largest texture side the device allows; a picture beyond it would end the run in a validation abort.
 std::uint32_t largest_texture_side(const GpuRenderer& r);
-
-// Ties the cache to the renderer's sprite cache and empties it when it was tied to another texture (or to
-// none); a renderer without a sprite cache leaves it off.
-void bind_layer_cache(const GpuRenderer& r, LayerCache& cache);
-
-// The sky's first colour for the state's season, opaque: what the frame is cleared to.
-Rgba scene_clear_colour(const GameState& state);
 
 // The state's uniforms, with the night amount replaced when `night` is given.
 Globals picture_uniforms(const GameState& state, std::optional<float> night);

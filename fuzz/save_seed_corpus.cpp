@@ -6,8 +6,8 @@
 #include <fmt/format.h>
 
 #include "sim/save/save.h"
-#include "sim/village/state.h"
 #include "sim/step/tick.h"
+#include "sim/village/state.h"
 
 namespace {
 

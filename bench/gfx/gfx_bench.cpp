@@ -11,9 +11,9 @@
 #include <fmt/format.h>
 
 #include "base/hash.h"
+#include "bench_timing.h"
 #include "gfx/font_atlas.h"
 #include "gfx/renderer.h"
-#include "bench_timing.h"
 
 namespace wendle {
 namespace {

@@ -13,16 +13,16 @@
 #include <vector>
 
 #include "bench_timing.h"
-#include "sim/village/buildings.h"
 #include "paint/buildings.h"
+#include "paint/expedition_fixture.h"
 #include "paint/expedition_props.h"
 #include "paint/expedition_view.h"
 #include "paint/trees.h"
 #include "paint/world_nodes.h"
+#include "sim/village/buildings.h"
 #include "sim/village/grove.h"
 #include "sim/village/state.h"
 #include "sim/village/world.h"
-#include "paint/expedition_fixture.h"
 
 namespace {
 

@@ -15,13 +15,13 @@
 #include <vector>
 
 #include "bench_timing.h"
-#include "paint/monster/durivov_painter.h"
 #include "paint/draw_world.h"
 #include "paint/layer_cache.h"
+#include "paint/monster/durivov_painter.h"
 #include "paint/paint_scratch.h"
-#include "sim/village/state.h"
-#include "sim/step/tick.h"
 #include "sim/player/world_taps.h"
+#include "sim/step/tick.h"
+#include "sim/village/state.h"
 #include "sim/village_fixture.h"
 
 namespace {

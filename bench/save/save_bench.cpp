@@ -11,12 +11,12 @@
 
 #include <fmt/format.h>
 
-#include "sim/village/grove.h"
-#include "sim/step/offline.h"
+#include "bench_timing.h"
 #include "sim/save/save.h"
+#include "sim/step/offline.h"
+#include "sim/village/grove.h"
 #include "sim/village/state.h"
 #include "sim/village/world.h"
-#include "bench_timing.h"
 
 namespace {
 

@@ -6,13 +6,13 @@
 
 #include <fmt/format.h>
 
-#include "shell/compose.h"
 #include "bench_timing.h"
-#include "sim/monster/genome.h"
+#include "shell/compose.h"
 #include "sim/monster/creature.h"
+#include "sim/monster/genome.h"
 #include "sim/rng.h"
-#include "sim/village/state.h"
 #include "sim/step/tick.h"
+#include "sim/village/state.h"
 
 namespace {
 

@@ -10,11 +10,11 @@
 
 #include <fmt/format.h>
 
-#include "sim/village/placement.h"
-#include "sim/village/state.h"
+#include "bench_timing.h"
 #include "sim/step/step_context.h"
 #include "sim/step/tick.h"
-#include "bench_timing.h"
+#include "sim/village/placement.h"
+#include "sim/village/state.h"
 
 namespace {
 

@@ -10,10 +10,10 @@
 #include <vector>
 
 #include "bench_timing.h"
-#include "sim/village/buildings.h"
-#include "ui/build_ui.h"
 #include "gfx/font_atlas.h"
+#include "sim/village/buildings.h"
 #include "sim/village_fixture.h"
+#include "ui/build_ui.h"
 
 namespace wendle {
 namespace {

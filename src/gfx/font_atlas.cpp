@@ -7,8 +7,8 @@
 #include <cmath>
 #include <mutex>
 
-#include "embed/nunito_black_ttf.h"
 #include "base/numeric.h"
+#include "embed/nunito_black_ttf.h"
 #include "gfx/gpu_device.h"
 
 namespace wendle {

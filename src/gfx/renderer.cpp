@@ -7,9 +7,9 @@
 #include "base/log.h"
 #include "embed/shapes_wgsl.h"
 #include "gfx/font_atlas.h"
-#include "gfx/sampler.h"
 #include "gfx/gpu_switches.h"
 #include "gfx/pipeline_parts.h"
+#include "gfx/sampler.h"
 
 namespace wendle {
 namespace {

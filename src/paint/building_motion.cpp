@@ -5,12 +5,12 @@
 #include <variant>
 
 #include "base/numeric.h"
-#include "sim/monster/colour.h"
+#include "gfx/shape_words.h"
 #include "paint/materials.h"
 #include "paint/play_equipment.h"
 #include "paint/small_painters.h"
 #include "paint/world_nodes.h"
-#include "gfx/shape_words.h"
+#include "sim/monster/colour.h"
 
 namespace wendle {
 namespace {

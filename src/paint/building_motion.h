@@ -6,9 +6,9 @@
 #include <cstdint>
 #include <optional>
 
+#include "gfx/draw_list.h"
 #include "paint/world_frame.h"
 #include "sim/village/state.h"
-#include "gfx/draw_list.h"
 
 namespace wendle {
 

@@ -5,10 +5,10 @@
 #include <cmath>
 
 #include "base/numeric.h"
+#include "gfx/shape_words.h"
 #include "paint/decorations.h"
 #include "paint/icons.h"
 #include "paint/materials.h"
-#include "gfx/shape_words.h"
 #include "paint/play_equipment.h"
 #include "paint/snow.h"
 

@@ -4,9 +4,9 @@
 
 #include <cstdint>
 
+#include "gfx/draw_list.h"
 #include "sim/village/buildings.h"
 #include "sim/village/calendar.h"
-#include "gfx/draw_list.h"
 
 namespace wendle {
 

@@ -3,8 +3,8 @@
 #include <cmath>
 
 #include "base/numeric.h"
-#include "sim/monster/colour.h"
 #include "gfx/shape_words.h"
+#include "sim/monster/colour.h"
 
 namespace wendle {
 namespace {

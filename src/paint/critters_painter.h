@@ -2,8 +2,8 @@
 // turkey, each a handful of shapes mirrored by its facing and scaled by its size.
 #pragma once
 
-#include "sim/village/critters.h"
 #include "gfx/draw_list.h"
+#include "sim/village/critters.h"
 
 namespace wendle {
 

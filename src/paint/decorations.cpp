@@ -4,9 +4,9 @@
 #include <cmath>
 
 #include "base/numeric.h"
+#include "gfx/shape_words.h"
 #include "paint/materials.h"
 #include "paint/snow.h"
-#include "gfx/shape_words.h"
 
 namespace wendle {
 namespace {

@@ -2,9 +2,9 @@
 // snow they wear late and early in the year.
 #pragma once
 
+#include "gfx/draw_list.h"
 #include "sim/village/building_kind.h"
 #include "sim/village/calendar.h"
-#include "gfx/draw_list.h"
 
 namespace wendle {
 

@@ -1,9 +1,9 @@
 // The world painter: the whole village for one frame, from the GameState into the draw list.
 #pragma once
 
+#include "gfx/draw_list.h"
 #include "paint/paint_scratch.h"
 #include "sim/village/state.h"
-#include "gfx/draw_list.h"
 
 namespace wendle {
 

@@ -5,17 +5,17 @@
 #include <cmath>
 
 #include "base/numeric.h"
-#include "sim/monster/colour.h"
-#include "sim/village/buildings.h"
+#include "gfx/font_atlas.h"
+#include "gfx/shape_words.h"
 #include "paint/fish_painter.h"
 #include "paint/icons.h"
 #include "paint/paint_hash.h"
 #include "paint/small_painters.h"
-#include "gfx/shape_words.h"
+#include "sim/monster/colour.h"
+#include "sim/village/buildings.h"
 #include "sim/village/fish.h"
 #include "sim/village/grove.h"
 #include "sim/village/lookup.h"
-#include "gfx/font_atlas.h"
 
 namespace wendle {
 namespace {

@@ -8,19 +8,19 @@
 #include <vector>
 
 #include "base/numeric.h"
-#include "paint/monster/durivov_painter.h"
+#include "gfx/font_atlas.h"
+#include "gfx/shape_words.h"
 #include "paint/effects_painter.h"
 #include "paint/expedition_props.h"
 #include "paint/icons.h"
 #include "paint/layer_cache.h"
-#include "gfx/shape_words.h"
+#include "paint/monster/durivov_painter.h"
 #include "paint/paint_hash.h"
 #include "paint/small_painters.h"
 #include "paint/trees.h"
 #include "paint/world_frame.h"
 #include "paint/world_ground.h"
 #include "sim/events/expedition_scene.h"
-#include "gfx/font_atlas.h"
 
 namespace wendle {
 namespace {

@@ -1,9 +1,9 @@
 // The expedition view: the site of the trip under way, painted in place of the village.
 #pragma once
 
-#include "sim/events/expedition.h"
-#include "paint/view.h"
 #include "gfx/draw_list.h"
+#include "paint/view.h"
+#include "sim/events/expedition.h"
 
 namespace wendle {
 

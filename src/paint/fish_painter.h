@@ -1,8 +1,8 @@
 // One fish from its table row, at any angle and scale, its tail wagging with time.
 #pragma once
 
-#include "sim/village/fish.h"
 #include "gfx/draw_list.h"
+#include "sim/village/fish.h"
 
 namespace wendle {
 

@@ -12,8 +12,8 @@
 #include <vector>
 
 #include "base/numeric.h"
-#include "paint/view.h"
 #include "gfx/draw_list.h"
+#include "paint/view.h"
 
 namespace wendle {
 

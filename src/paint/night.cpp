@@ -3,10 +3,10 @@
 #include <cmath>
 
 #include "base/numeric.h"
-#include "sim/monster/colour.h"
+#include "gfx/shape_words.h"
 #include "paint/paint_hash.h"
 #include "paint/small_painters.h"
-#include "gfx/shape_words.h"
+#include "sim/monster/colour.h"
 #include "sound/music/tunes.h"
 
 namespace wendle {

@@ -2,8 +2,8 @@
 // nothing in steady play. The simulation only owns the pointer; what is inside belongs to painting.
 #pragma once
 
-#include "sim/village/state.h"
 #include "gfx/draw_list.h"
+#include "sim/village/state.h"
 
 namespace wendle {
 

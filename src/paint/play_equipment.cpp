@@ -5,8 +5,8 @@
 #include <array>
 #include <variant>
 
-#include "sim/monster/creature.h"
 #include "gfx/shape_words.h"
+#include "sim/monster/creature.h"
 
 namespace wendle {
 namespace {

@@ -5,10 +5,10 @@
 
 #include <cstdint>
 
+#include "gfx/draw_list.h"
+#include "sim/monster/steering.h"
 #include "sim/village/building_kind.h"
 #include "sim/village/state.h"
-#include "sim/monster/steering.h"
-#include "gfx/draw_list.h"
 
 namespace wendle {
 

@@ -5,9 +5,9 @@
 #include <cmath>
 
 #include "base/numeric.h"
-#include "sim/monster/colour.h"
-#include "paint/paint_hash.h"
 #include "gfx/shape_words.h"
+#include "paint/paint_hash.h"
+#include "sim/monster/colour.h"
 
 namespace wendle {
 namespace {

@@ -3,8 +3,8 @@
 
 #include <span>
 
-#include "sim/village/calendar.h"
 #include "gfx/draw_list.h"
+#include "sim/village/calendar.h"
 
 namespace wendle {
 

@@ -5,11 +5,11 @@
 #include <cmath>
 
 #include "base/numeric.h"
-#include "sim/monster/colour.h"
+#include "gfx/shape_words.h"
 #include "paint/paint_hash.h"
 #include "paint/small_painters.h"
-#include "gfx/shape_words.h"
 #include "paint/world_sort.h"
+#include "sim/monster/colour.h"
 #include "sim/village/lookup.h"
 
 namespace wendle {

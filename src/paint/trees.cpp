@@ -6,9 +6,9 @@
 #include <span>
 
 #include "base/numeric.h"
+#include "gfx/shape_words.h"
 #include "paint/paint_hash.h"
 #include "paint/snow.h"
-#include "gfx/shape_words.h"
 #include "sim/village/grove.h"
 #include "sim/village/world.h"
 

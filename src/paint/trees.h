@@ -10,9 +10,9 @@
 #include <cstdint>
 #include <optional>
 
-#include "sim/village/calendar.h"
 #include "gfx/draw_list.h"
 #include "gfx/shape_words.h"
+#include "sim/village/calendar.h"
 
 namespace wendle {
 

@@ -4,8 +4,8 @@
 
 #include <cstdint>
 
-#include "sim/village/state.h"
 #include "gfx/draw_list.h"
+#include "sim/village/state.h"
 
 namespace wendle {
 

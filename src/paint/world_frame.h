@@ -4,9 +4,9 @@
 
 #include <cstdint>
 
+#include "gfx/draw_list.h"
 #include "paint/view.h"
 #include "sim/village/state.h"
-#include "gfx/draw_list.h"
 
 namespace wendle {
 

@@ -4,14 +4,14 @@
 #include <cmath>
 
 #include "base/numeric.h"
-#include "sim/village/buildings.h"
+#include "gfx/shape_words.h"
 #include "paint/layer_cache.h"
 #include "paint/paint_hash.h"
 #include "paint/play_equipment.h"
 #include "paint/sky.h"
 #include "paint/small_painters.h"
 #include "paint/world_objects.h"
-#include "gfx/shape_words.h"
+#include "sim/village/buildings.h"
 #include "sim/village/grove.h"
 #include "sim/village/placement.h"
 

@@ -7,10 +7,10 @@
 #include <vector>
 
 #include "base/rgba.h"
-#include "paint/world_frame.h"
-#include "sim/village/state.h"
 #include "gfx/draw_list.h"
 #include "gfx/shape_words.h"
+#include "paint/world_frame.h"
+#include "sim/village/state.h"
 
 namespace wendle {
 

@@ -5,15 +5,15 @@
 #include <vector>
 
 #include "base/numeric.h"
+#include "gfx/shape_words.h"
+#include "paint/icons.h"
 #include "paint/monster/blob.h"
 #include "paint/monster/body_geometry.h"
-#include "paint/icons.h"
 #include "paint/paint_hash.h"
 #include "paint/small_painters.h"
 #include "paint/world_ground.h"
 #include "paint/world_objects.h"
 #include "sim/village/lookup.h"
-#include "gfx/shape_words.h"
 
 namespace wendle {
 namespace {

@@ -7,9 +7,9 @@
 
 #include "base/hash.h"
 #include "base/numeric.h"
+#include "gfx/shape_words.h"
 #include "paint/paint_hash.h"
 #include "paint/snow.h"
-#include "gfx/shape_words.h"
 #include "paint/trees.h"
 
 namespace wendle {

@@ -5,9 +5,9 @@
 
 #include <cstdint>
 
+#include "gfx/draw_list.h"
 #include "sim/village/calendar.h"
 #include "sim/village/world.h"
-#include "gfx/draw_list.h"
 
 namespace wendle {
 

@@ -8,6 +8,7 @@
 #include <cstdint>
 
 #include "base/numeric.h"
+#include "gfx/shape_words.h"
 #include "paint/building_motion.h"
 #include "paint/buildings.h"
 #include "paint/icons.h"
@@ -16,7 +17,6 @@
 #include "paint/small_painters.h"
 #include "paint/trees.h"
 #include "paint/world_nodes.h"
-#include "gfx/shape_words.h"
 
 namespace wendle {
 namespace {

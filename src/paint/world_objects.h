@@ -4,10 +4,10 @@
 
 #include <cstddef>
 
+#include "gfx/draw_list.h"
 #include "paint/trees.h"
 #include "paint/world_frame.h"
 #include "sim/village/state.h"
-#include "gfx/draw_list.h"
 
 namespace wendle {
 

@@ -7,8 +7,8 @@
 #include <optional>
 #include <vector>
 
-#include "sim/monster/creature.h"
 #include "paint/world_frame.h"
+#include "sim/monster/creature.h"
 #include "sim/village/placement.h"
 #include "sim/village/state.h"
 

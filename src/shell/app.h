@@ -8,11 +8,11 @@
 #include <memory>
 #include <optional>
 
+#include "gfx/draw_list.h"
 #include "shell/frame_input.h"
 #include "shell/window_gpu.h"
-#include "sound/output.h"
 #include "sim/village/state.h"
-#include "gfx/draw_list.h"
+#include "sound/output.h"
 
 namespace wendle {
 

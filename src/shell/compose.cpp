@@ -3,14 +3,14 @@
 #include <cmath>
 #include <utility>
 
-#include "shell/canvas.h"
-#include "shell/explorer_centre.h"
 #include "paint/draw_world.h"
 #include "paint/expedition_view.h"
 #include "paint/layer_cache.h"
 #include "paint/paint_scratch.h"
 #include "paint/sky.h"
 #include "paint/view.h"
+#include "shell/canvas.h"
+#include "shell/explorer_centre.h"
 #include "ui/build_ui.h"
 
 namespace wendle {

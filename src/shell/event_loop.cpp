@@ -5,12 +5,12 @@
 
 #include <fmt/format.h>
 
-#include "shell/app.h"
-#include "shell/sdl_events.h"
 #include "base/fatal.h"
 #include "base/platform.h"
-#include "sim/step/offline.h"
+#include "shell/app.h"
+#include "shell/sdl_events.h"
 #include "sim/save/save_files.h"
+#include "sim/step/offline.h"
 
 namespace wendle {
 namespace {

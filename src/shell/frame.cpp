@@ -4,14 +4,14 @@
 #include <cmath>
 #include <utility>
 
+#include "base/numeric.h"
+#include "base/platform.h"
 #include "shell/app.h"
 #include "shell/compose.h"
 #include "shell/sound_cues.h"
 #include "shell/step_update.h"
-#include "base/numeric.h"
-#include "base/platform.h"
-#include "sim/step/offline.h"
 #include "sim/save/save_files.h"
+#include "sim/step/offline.h"
 
 namespace wendle {
 namespace {

@@ -2,14 +2,14 @@
 
 #include <utility>
 
+#include "base/log.h"
 #include "shell/app.h"
 #include "shell/event_loop.h"
-#include "sound/clips.h"
-#include "sound/mixer.h"
-#include "base/log.h"
-#include "sim/save/save_files.h"
 #include "shell/modes/dispatch.h"
 #include "shell/modes/scenario.h"
+#include "sim/save/save_files.h"
+#include "sound/clips.h"
+#include "sound/mixer.h"
 
 namespace wendle {
 

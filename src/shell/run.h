@@ -5,8 +5,8 @@
 #include <filesystem>
 #include <optional>
 
-#include "shell/options.h"
 #include "base/platform.h"
+#include "shell/options.h"
 #include "sim/save/save_files.h"
 
 namespace wendle {

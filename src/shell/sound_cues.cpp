@@ -3,14 +3,14 @@
 #include <algorithm>
 #include <cmath>
 
-#include "shell/app.h"
-#include "shell/frame.h"
-#include "sound/clips.h"
 #include "base/hash.h"
 #include "base/platform.h"
 #include "paint/sky.h"
-#include "sim/village/lookup.h"
+#include "shell/app.h"
+#include "shell/frame.h"
 #include "sim/events/treats.h"
+#include "sim/village/lookup.h"
+#include "sound/clips.h"
 
 namespace wendle {
 namespace {

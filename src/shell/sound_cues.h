@@ -6,9 +6,9 @@
 #include <span>
 #include <vector>
 
-#include "sound/output.h"
 #include "sim/player/effects.h"
 #include "sim/village/state.h"
+#include "sound/output.h"
 
 namespace wendle {
 

@@ -3,15 +3,15 @@
 #include <algorithm>
 #include <cmath>
 
+#include "paint/view.h"
 #include "shell/canvas.h"
 #include "shell/explorer_centre.h"
 #include "sim/player/actions.h"
-#include "paint/view.h"
 #include "sim/player/effects.h"
-#include "sim/village/lookup.h"
-#include "sim/step/tick.h"
-#include "ui/build_ui.h"
 #include "sim/player/world_taps.h"
+#include "sim/step/tick.h"
+#include "sim/village/lookup.h"
+#include "ui/build_ui.h"
 
 namespace wendle {
 namespace {

@@ -14,9 +14,9 @@
 #include <variant>
 #include <vector>
 
+#include "base/platform.h"
 #include "sound/clips.h"
 #include "sound/mixer.h"
-#include "base/platform.h"
 
 namespace wendle {
 

@@ -3,11 +3,11 @@
 
 #include <cmath>
 
-#include "sim/village/buildings.h"
 #include "gfx/shape_words.h"
+#include "sim/monster/social.h"
+#include "sim/village/buildings.h"
 #include "sim/village/economy.h"
 #include "sim/village/lookup.h"
-#include "sim/monster/social.h"
 #include "ui/panels.h"
 #include "ui/queries.h"
 #include "ui/ui_shapes.h"

@@ -4,10 +4,10 @@
 #include <array>
 #include <cmath>
 
-#include "sim/village/buildings.h"
 #include "base/numeric.h"
-#include "sim/village/calendar.h"
 #include "sim/events/unlocks.h"
+#include "sim/village/buildings.h"
+#include "sim/village/calendar.h"
 #include "ui/panels.h"
 #include "ui/shop_cards.h"
 #include "ui/ui_text.h"

@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "base/numeric.h"
+#include "sim/events/unlocks.h"
 #include "sim/village/economy.h"
 #include "sim/village/lookup.h"
 #include "ui/cards.h"
@@ -17,7 +18,6 @@
 #include "ui/ui_shapes.h"
 #include "ui/ui_text.h"
 #include "ui/widgets.h"
-#include "sim/events/unlocks.h"
 
 namespace wendle {
 

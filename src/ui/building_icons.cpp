@@ -2,10 +2,10 @@
 // are halves), so the pictures line up with the 100-unit picture box.
 #include <array>
 
+#include "gfx/shape_words.h"
 #include "paint/decorations.h"
 #include "paint/icons.h"
 #include "paint/materials.h"
-#include "gfx/shape_words.h"
 #include "ui/panels.h"
 #include "ui/theme.h"
 

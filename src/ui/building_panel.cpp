@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "gfx/shape_words.h"
 #include "sim/village/buildings.h"
 #include "sim/village/economy.h"
-#include "gfx/shape_words.h"
 #include "sim/village/placement.h"
 #include "ui/panels.h"
 #include "ui/queries.h"

@@ -5,10 +5,10 @@
 #include <array>
 #include <string>
 
-#include "sim/village/buildings.h"
-#include "sim/village/calendar.h"
 #include "paint/trees.h"
 #include "sim/events/expedition.h"
+#include "sim/village/buildings.h"
+#include "sim/village/calendar.h"
 #include "sim/village/grove.h"
 #include "sim/village/lookup.h"
 #include "sim/village/pond.h"

@@ -6,8 +6,8 @@
 #include <string_view>
 #include <vector>
 
-#include "sim/village/calendar.h"
 #include "sim/save/slots.h"
+#include "sim/village/calendar.h"
 #include "sim/village/state.h"
 #include "ui/ui_context.h"
 

@@ -3,10 +3,10 @@
 
 #include <array>
 
-#include "sim/village/buildings.h"
 #include "paint/icons.h"
-#include "sim/village/lookup.h"
 #include "sim/monster/social.h"
+#include "sim/village/buildings.h"
+#include "sim/village/lookup.h"
 #include "ui/cards.h"
 #include "ui/queries.h"
 #include "ui/ui_shapes.h"

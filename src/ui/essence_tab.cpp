@@ -5,10 +5,10 @@
 #include <array>
 #include <cctype>
 
-#include "sim/village/buildings.h"
-#include "sim/village/calendar.h"
 #include "sim/events/treats.h"
 #include "sim/events/unlocks.h"
+#include "sim/village/buildings.h"
+#include "sim/village/calendar.h"
 #include "ui/dialogs.h"
 #include "ui/panels.h"
 #include "ui/shop_cards.h"

@@ -4,9 +4,9 @@
 #include <algorithm>
 #include <array>
 
-#include "sim/village/buildings.h"
 #include "paint/fish_painter.h"
 #include "paint/icons.h"
+#include "sim/village/buildings.h"
 #include "sim/village/economy.h"
 #include "sim/village/fish.h"
 #include "ui/cards.h"

@@ -1,9 +1,9 @@
 // Change the Season: four cards, the price in Essence, and a jump to the start of another season.
 #include <array>
 
+#include "sim/events/treats.h"
 #include "sim/village/buildings.h"
 #include "sim/village/calendar.h"
-#include "sim/events/treats.h"
 #include "ui/dialogs.h"
 #include "ui/ui_text.h"
 #include "ui/widgets.h"

@@ -1,8 +1,8 @@
 // The four season icons: a flower, a sun, a leaf and a snowflake.
 #include <cmath>
 
-#include "ui/dialogs.h"
 #include "base/numeric.h"
+#include "ui/dialogs.h"
 #include "ui/theme.h"
 #include "ui/ui_shapes.h"
 

@@ -6,9 +6,9 @@
 #include <cmath>
 
 #include "base/numeric.h"
+#include "paint/icons.h"
 #include "sim/village/buildings.h"
 #include "sim/village/calendar.h"
-#include "paint/icons.h"
 #include "sim/village/economy.h"
 #include "ui/theme.h"
 #include "ui/ui_shapes.h"

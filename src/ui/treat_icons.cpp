@@ -5,9 +5,9 @@
 #include <cmath>
 
 #include "base/numeric.h"
-#include "sim/monster/colour.h"
 #include "gfx/shape_words.h"
 #include "paint/small_painters.h"
+#include "sim/monster/colour.h"
 #include "ui/theme.h"
 #include "ui/ui_shapes.h"
 

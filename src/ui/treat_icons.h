@@ -1,8 +1,8 @@
 // The nine treat pictures of the Essence tab's cards.
 #pragma once
 
-#include "sim/events/treats.h"
 #include "gfx/draw_list.h"
+#include "sim/events/treats.h"
 
 namespace wendle {
 

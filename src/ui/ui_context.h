@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "base/rgba.h"
-#include "sim/player/actions.h"
 #include "gfx/draw_list.h"
+#include "sim/player/actions.h"
 
 namespace wendle {
 

@@ -8,9 +8,9 @@
 
 #include "base/numeric.h"
 #include "base/utf8.h"
-#include "sim/monster/genome.h"
-#include "sim/monster/creature.h"
 #include "gfx/font_atlas.h"
+#include "sim/monster/creature.h"
+#include "sim/monster/genome.h"
 
 namespace wendle {
 

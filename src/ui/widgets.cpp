@@ -5,14 +5,14 @@
 #include <string>
 
 #include "base/numeric.h"
+#include "gfx/font_atlas.h"
+#include "paint/icons.h"
 #include "paint/monster/durivov_painter.h"
 #include "sim/village/buildings.h"
-#include "paint/icons.h"
 #include "sim/village/economy.h"
 #include "sim/village/state.h"
 #include "ui/ui_shapes.h"
 #include "ui/ui_text.h"
-#include "gfx/font_atlas.h"
 
 namespace wendle {
 

@@ -5,11 +5,11 @@
 #include <cmath>
 #include <filesystem>
 
-#include "shell/png_image.h"
 #include "base/numeric.h"
 #include "embed/shapes_wgsl.h"
 #include "gfx/font_atlas.h"
 #include "gfx/renderer.h"
+#include "shell/png_image.h"
 
 namespace wendle {
 namespace {

@@ -1,8 +1,8 @@
 // The benchmarks' worlds, geometry and lines, without the GPU.
 #include <gtest/gtest.h>
 
-#include "sim/monster/creature.h"
 #include "shell/modes/mode_bench.h"
+#include "sim/monster/creature.h"
 
 namespace wendle {
 namespace {

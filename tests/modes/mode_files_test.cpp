@@ -6,12 +6,12 @@
 #include <string>
 #include <vector>
 
-#include "sim/save/save.h"
-#include "sim/save/save_files.h"
+#include "run_program.h"
 #include "shell/modes/mode_files.h"
 #include "shell/modes/scenario.h"
+#include "sim/save/save.h"
+#include "sim/save/save_files.h"
 #include "sound/music/synth.h"
-#include "run_program.h"
 
 namespace wendle {
 namespace {

@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "shell/png_image.h"
-#include "shell/modes/png_writer.h"
 #include "run_program.h"
+#include "shell/modes/png_writer.h"
+#include "shell/png_image.h"
 
 namespace wendle {
 namespace {

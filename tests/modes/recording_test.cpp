@@ -11,10 +11,10 @@
 #include <variant>
 #include <vector>
 
-#include "sim/save/save_files.h"
-#include "shell/replay/replay_player.h"
 #include "shell/replay/recording.h"
+#include "shell/replay/replay_player.h"
 #include "shell/replay/state_hash.h"
+#include "sim/save/save_files.h"
 
 namespace wendle {
 namespace {

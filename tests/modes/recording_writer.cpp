@@ -4,10 +4,10 @@
 
 #include <fmt/format.h>
 
+#include "shell/replay/state_hash.h"
 #include "shell/step_update.h"
 #include "sim/step/offline.h"
 #include "sim/tuning.h"
-#include "shell/replay/state_hash.h"
 
 namespace wendle::testing {
 namespace {

@@ -11,12 +11,12 @@
 
 #include <fmt/format.h>
 
-#include "ui/build_info.h"
-#include "sim/step/offline.h"
-#include "sim/save/save.h"
-#include "shell/modes/scenario.h"
 #include "recording_writer.h"
 #include "run_program.h"
+#include "shell/modes/scenario.h"
+#include "sim/save/save.h"
+#include "sim/step/offline.h"
+#include "ui/build_info.h"
 
 namespace wendle {
 namespace {

@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "shell/png_image.h"
 #include "run_program.h"
+#include "shell/png_image.h"
 
 namespace wendle::testing {
 

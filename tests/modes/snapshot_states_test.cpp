@@ -9,10 +9,10 @@
 #include <string>
 #include <vector>
 
-#include "sim/village/calendar.h"
-#include "sim/save/save.h"
 #include "shell/modes/scenario.h"
 #include "shell/modes/snapshot_states.h"
+#include "sim/save/save.h"
+#include "sim/village/calendar.h"
 
 namespace wendle {
 namespace {

@@ -6,8 +6,8 @@
 #include <numeric>
 #include <set>
 
-#include "shell/png_image.h"
 #include "bench_exe.h"
+#include "shell/png_image.h"
 
 namespace wendle {
 namespace {

@@ -3,10 +3,10 @@
 
 #include <cstdlib>
 
-#include "sim/monster/creature.h"
 #include "shell/modes/mode_bench_shared.h"
 #include "shell/modes/mode_stress.h"
 #include "shell/modes/scenario.h"
+#include "sim/monster/creature.h"
 
 namespace wendle {
 namespace {

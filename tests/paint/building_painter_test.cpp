@@ -8,9 +8,9 @@
 #include <tuple>
 #include <vector>
 
-#include "paint/buildings.h"
-#include "gfx/shape_words.h"
 #include "../sim/village_fixture.h"
+#include "gfx/shape_words.h"
+#include "paint/buildings.h"
 
 namespace wendle {
 namespace {

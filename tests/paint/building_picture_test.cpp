@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
+#include "../sim/village_fixture.h"
 #include "paint/buildings.h"
 #include "paint/decorations.h"
 #include "paint/play_equipment.h"
-#include "../sim/village_fixture.h"
 #include "paint_picture.h"
 
 namespace wendle {

@@ -2,10 +2,10 @@
 // the decorations' outline at icon size and their snow.
 #include <gtest/gtest.h>
 
-#include "paint/decorations.h"
-#include "paint/snow.h"
 #include "gfx/shape_words.h"
+#include "paint/decorations.h"
 #include "paint/play_equipment.h"
+#include "paint/snow.h"
 
 namespace wendle {
 namespace {

@@ -6,10 +6,10 @@
 #include <functional>
 #include <vector>
 
-#include "paint/monster/blob.h"
 #include "base/numeric.h"
-#include "paint/monster/body_geometry.h"
 #include "durivov_fixture.h"
+#include "paint/monster/blob.h"
+#include "paint/monster/body_geometry.h"
 
 namespace wendle {
 namespace {

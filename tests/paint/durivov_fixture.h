@@ -4,9 +4,9 @@
 
 #include <cstring>
 
+#include "gfx/draw_list.h"
 #include "sim/monster/genome.h"
 #include "sim/monster/rig.h"
-#include "gfx/draw_list.h"
 
 namespace wendle::test {
 

@@ -4,9 +4,9 @@
 
 #include <cmath>
 
-#include "paint/monster/limbs.h"
 #include "base/numeric.h"
 #include "durivov_fixture.h"
+#include "paint/monster/limbs.h"
 
 namespace wendle {
 namespace {

@@ -10,10 +10,10 @@
 #include <vector>
 
 #include "paint/monster/durivov_painter.h"
+#include "paint_picture.h"
 #include "sim/monster/genome.h"
 #include "sim/monster/rig.h"
 #include "sim/rng.h"
-#include "paint_picture.h"
 
 namespace wendle {
 namespace {

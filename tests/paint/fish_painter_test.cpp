@@ -4,9 +4,9 @@
 
 #include <cmath>
 
-#include "paint/fish_painter.h"
 #include "base/numeric.h"
 #include "gfx/shape_words.h"
+#include "paint/fish_painter.h"
 
 namespace wendle {
 namespace {

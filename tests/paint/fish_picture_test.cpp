@@ -1,8 +1,8 @@
 // The ten fish and the Fish Book's dark stand-in through the real renderer, for a reviewer to look at.
 #include <gtest/gtest.h>
 
-#include "paint/fish_painter.h"
 #include "base/numeric.h"
+#include "paint/fish_painter.h"
 #include "paint_picture.h"
 
 namespace wendle {

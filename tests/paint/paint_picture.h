@@ -12,9 +12,9 @@
 #include <string>
 #include <vector>
 
-#include "shell/png_image.h"
 #include "gfx/draw_list.h"
 #include "gfx/renderer.h"
+#include "shell/png_image.h"
 
 namespace wendle::test {
 

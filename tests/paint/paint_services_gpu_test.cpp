@@ -8,11 +8,11 @@
 #include <cstdlib>
 #include <string>
 
-#include "sim/monster/colour.h"
 #include "paint/icons.h"
 #include "paint/layer_cache.h"
 #include "paint/small_painters.h"
 #include "paint_picture.h"
+#include "sim/monster/colour.h"
 
 namespace wendle {
 namespace {

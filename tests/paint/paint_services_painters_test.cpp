@@ -9,10 +9,10 @@
 #include <string>
 #include <vector>
 
-#include "sim/monster/colour.h"
+#include "gfx/shape_words.h"
 #include "paint/icons.h"
 #include "paint/small_painters.h"
-#include "gfx/shape_words.h"
+#include "sim/monster/colour.h"
 
 namespace wendle {
 namespace {

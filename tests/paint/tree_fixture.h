@@ -5,9 +5,9 @@
 #include <cstring>
 #include <vector>
 
-#include "paint/snow.h"
-#include "gfx/shape_words.h"
 #include "gfx/draw_list.h"
+#include "gfx/shape_words.h"
+#include "paint/snow.h"
 
 namespace wendle::test {
 

@@ -5,12 +5,12 @@
 #include <cmath>
 #include <limits>
 
+#include "../sim/village_fixture.h"
 #include "paint/draw_world.h"
 #include "paint/paint_scratch.h"
 #include "paint/sky.h"
 #include "paint/world_ground.h"
 #include "paint/world_sort.h"
-#include "../sim/village_fixture.h"
 #include "world_test_fixture.h"
 
 namespace wendle {

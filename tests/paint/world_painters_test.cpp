@@ -5,13 +5,13 @@
 #include <cmath>
 #include <limits>
 
+#include "../sim/village_fixture.h"
 #include "paint/critters_painter.h"
 #include "paint/effects_painter.h"
 #include "paint/night.h"
 #include "paint/treats_painter.h"
 #include "paint/world_monsters.h"
 #include "sim/village/grove.h"
-#include "../sim/village_fixture.h"
 #include "world_test_fixture.h"
 
 namespace wendle {

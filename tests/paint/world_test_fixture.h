@@ -5,12 +5,12 @@
 #include <cstdint>
 #include <string>
 
-#include "sim/monster/genome.h"
-#include "sim/monster/creature.h"
+#include "gfx/draw_list.h"
 #include "paint/world_frame.h"
+#include "sim/monster/creature.h"
+#include "sim/monster/genome.h"
 #include "sim/rng.h"
 #include "sim/village/state.h"
-#include "gfx/draw_list.h"
 
 namespace wendle::test {
 

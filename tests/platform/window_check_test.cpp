@@ -11,9 +11,9 @@
 #include <memory>
 #include <string>
 
-#include "shell/window_gpu.h"
-#include "gfx/renderer.h"
 #include "../support/xserver.h"
+#include "gfx/renderer.h"
+#include "shell/window_gpu.h"
 
 namespace wendle {
 namespace {

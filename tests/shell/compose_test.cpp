@@ -4,8 +4,8 @@
 
 #include <cmath>
 
-#include "shell/compose.h"
 #include "paint/paint_scratch.h"
+#include "shell/compose.h"
 #include "shell/shell_fixture.h"
 
 namespace wendle {

@@ -11,10 +11,10 @@
 
 #include "shell/app.h"
 #include "shell/sdl_events.h"
+#include "shell/shell_fixture.h"
 #include "shell/window_events.h"
 #include "sim/save/save.h"
 #include "sim/save/save_files.h"
-#include "shell/shell_fixture.h"
 
 namespace wendle {
 namespace {

@@ -9,10 +9,10 @@
 #include <set>
 #include <sstream>
 
+#include "modes/run_program.h"
 #include "shell/app.h"
 #include "shell/event_loop.h"
 #include "sim/save/save.h"
-#include "modes/run_program.h"
 #include "support/x11_close.h"
 #include "support/xserver.h"
 

@@ -8,8 +8,8 @@
 #include "shell/app.h"
 #include "shell/frame_input.h"
 #include "shell/sdl_events.h"
-#include "shell/window_events.h"
 #include "shell/shell_fixture.h"
+#include "shell/window_events.h"
 
 namespace wendle {
 namespace {

@@ -10,11 +10,11 @@
 #include <initializer_list>
 #include <limits>
 
-#include "shell/options.h"
-#include "sim/save/save.h"
 #include "shell/modes/dispatch.h"
-#include "shell/run.h"
 #include "shell/modes/scenario.h"
+#include "shell/options.h"
+#include "shell/run.h"
+#include "sim/save/save.h"
 
 namespace wendle {
 namespace {

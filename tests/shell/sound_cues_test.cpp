@@ -3,9 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "shell/app.h"
+#include "shell/shell_fixture.h"
 #include "shell/sound_cues.h"
 #include "sound/clips.h"
-#include "shell/shell_fixture.h"
 
 namespace wendle {
 namespace {

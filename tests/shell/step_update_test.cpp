@@ -4,11 +4,11 @@
 
 #include <cmath>
 
-#include "shell/frame.h"
-#include "shell/app.h"
-#include "shell/step_update.h"
 #include "base/platform.h"
+#include "shell/app.h"
+#include "shell/frame.h"
 #include "shell/shell_fixture.h"
+#include "shell/step_update.h"
 
 namespace wendle {
 namespace {

@@ -11,11 +11,11 @@
 
 #include <fmt/format.h>
 
-#include "sim/village/buildings.h"
 #include "sim/save/save_files.h"
+#include "sim/village/buildings.h"
 #include "sim/village/state.h"
-#include "village_fixture.h"
 #include "sim/village/upgrades.h"
+#include "village_fixture.h"
 
 namespace wendle {
 namespace {

@@ -6,9 +6,9 @@
 #include <bit>
 
 #include "base/hash.h"
+#include "loop_fixture.h"
 #include "sim/monster/decide.h"
 #include "sim/village/grove.h"
-#include "loop_fixture.h"
 
 namespace wendle {
 namespace {

@@ -6,10 +6,10 @@
 #include <cmath>
 #include <numbers>
 
-#include "sim/monster/decide.h"
-#include "sim/village/lookup.h"
-#include "sim/village/grove.h"
 #include "loop_fixture.h"
+#include "sim/monster/decide.h"
+#include "sim/village/grove.h"
+#include "sim/village/lookup.h"
 
 namespace wendle {
 namespace {

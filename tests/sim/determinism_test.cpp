@@ -7,8 +7,8 @@
 #include <cstdint>
 #include <cstring>
 
-#include "sim/village/state.h"
 #include "sim/step/tick.h"
+#include "sim/village/state.h"
 #include "village_fixture.h"
 
 namespace wendle {

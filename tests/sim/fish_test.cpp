@@ -5,8 +5,8 @@
 #include <cmath>
 #include <limits>
 
-#include "sim/village/state.h"
 #include "sim/step/step_context.h"
+#include "sim/village/state.h"
 
 namespace wendle {
 namespace {

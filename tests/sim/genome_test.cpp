@@ -9,8 +9,8 @@
 
 #include "base/hash.h"
 #include "sim/monster/colour.h"
-#include "sim/village/building_kind.h"
 #include "sim/monster/creature.h"
+#include "sim/village/building_kind.h"
 
 namespace wendle {
 namespace {

@@ -7,9 +7,9 @@
 #include <optional>
 #include <string>
 
+#include "sim/step/step_context.h"
 #include "sim/village/state.h"
 #include "village_fixture.h"
-#include "sim/step/step_context.h"
 
 namespace wendle {
 namespace {

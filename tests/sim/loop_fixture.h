@@ -6,8 +6,8 @@
 #include <string>
 
 #include "sim/monster/monster_loop.h"
-#include "sim/village/state.h"
 #include "sim/step/step_context.h"
+#include "sim/village/state.h"
 
 namespace wendle::testing {
 

@@ -8,10 +8,10 @@
 
 #include <fmt/format.h>
 
+#include "loop_fixture.h"
+#include "sim/step/tick.h"
 #include "sim/village/grove.h"
 #include "sim/village/placement.h"
-#include "sim/step/tick.h"
-#include "loop_fixture.h"
 
 namespace wendle {
 namespace {

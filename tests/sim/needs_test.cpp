@@ -1,8 +1,8 @@
 // Hunger, energy and mood from step to step, and the walking pace they give.
 #include <gtest/gtest.h>
 
-#include "sim/monster/needs.h"
 #include "loop_fixture.h"
+#include "sim/monster/needs.h"
 
 namespace wendle {
 namespace {

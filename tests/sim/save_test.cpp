@@ -10,15 +10,15 @@
 
 #include <fmt/format.h>
 
+#include "sim/events/treats.h"
 #include "sim/monster/names.h"
-#include "sim/village/grove.h"
 #include "sim/save/save.h"
 #include "sim/save/save_codes.h"
 #include "sim/save/save_fields.h"
 #include "sim/save/save_numbers.h"
-#include "sim/village/state.h"
 #include "sim/step/tick.h"
-#include "sim/events/treats.h"
+#include "sim/village/grove.h"
+#include "sim/village/state.h"
 #include "village_fixture.h"
 
 namespace wendle {

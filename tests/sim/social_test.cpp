@@ -2,9 +2,9 @@
 
 #include <gtest/gtest.h>
 
-#include "sim/village/state.h"
 #include "loop_fixture.h"
 #include "sim/step/step_context.h"
+#include "sim/village/state.h"
 
 namespace wendle {
 namespace {

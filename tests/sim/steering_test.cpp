@@ -4,9 +4,9 @@
 #include <cmath>
 #include <vector>
 
-#include "sim/monster/steering.h"
 #include "base/numeric.h"
 #include "loop_fixture.h"
+#include "sim/monster/steering.h"
 
 namespace wendle {
 namespace {

@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "sim/village/state.h"
 #include "sim/events/unlocks.h"
+#include "sim/village/state.h"
 #include "village_fixture.h"
 
 namespace wendle {

@@ -5,10 +5,10 @@
 #include <cmath>
 
 #include "base/numeric.h"
-#include "sim/village/state.h"
-#include "sim/events/treats.h"
 #include "loop_fixture.h"
+#include "sim/events/treats.h"
 #include "sim/step/step_context.h"
+#include "sim/village/state.h"
 
 namespace wendle {
 namespace {

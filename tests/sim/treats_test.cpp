@@ -4,8 +4,8 @@
 
 #include <cmath>
 
-#include "sim/village/state.h"
 #include "loop_fixture.h"
+#include "sim/village/state.h"
 
 namespace wendle {
 namespace {

@@ -9,10 +9,10 @@
 
 #include "base/hash.h"
 #include "base/numeric.h"
+#include "sim/step/step_context.h"
 #include "sim/step/upkeep_closing.h"
 #include "sim/village/state.h"
 #include "village_fixture.h"
-#include "sim/step/step_context.h"
 
 namespace wendle {
 namespace {

@@ -4,9 +4,9 @@
 #include <cmath>
 #include <string>
 
+#include "sim/monster/creature.h"
 #include "sim/monster/genome.h"
 #include "sim/village/buildings.h"
-#include "sim/monster/creature.h"
 #include "sim/village/state.h"
 
 namespace wendle::test {

@@ -10,9 +10,9 @@
 
 #include "base/numeric.h"
 #include "sim/monster/names.h"
+#include "sim/step/tick.h"
 #include "sim/village/placement.h"
 #include "sim/village/state.h"
-#include "sim/step/tick.h"
 #include "village_fixture.h"
 
 namespace wendle {

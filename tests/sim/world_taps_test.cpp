@@ -6,11 +6,11 @@
 #include <string>
 #include <vector>
 
+#include "sim/events/treats.h"
 #include "sim/village/buildings.h"
 #include "sim/village/placement.h"
 #include "sim/village/state.h"
 #include "village_fixture.h"
-#include "sim/events/treats.h"
 
 namespace wendle {
 namespace {

@@ -9,8 +9,8 @@
 #include <thread>
 #include <vector>
 
-#include "sound/clips.h"
 #include "ogg_encode.h"
+#include "sound/clips.h"
 #include "wav.h"
 
 namespace wendle {

@@ -4,9 +4,9 @@
 
 #include "sim/village/buildings.h"
 #include "sim/village/economy.h"
+#include "sim/village_fixture.h"
 #include "ui/panels.h"
 #include "ui/theme.h"
-#include "sim/village_fixture.h"
 #include "ui/ui_harness.h"
 
 namespace wendle {

@@ -4,8 +4,8 @@
 
 #include <cmath>
 
-#include "ui/panels.h"
 #include "gfx/shape_geometry.h"
+#include "ui/panels.h"
 
 namespace wendle {
 namespace {

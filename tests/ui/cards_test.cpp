@@ -4,11 +4,11 @@
 
 #include "sim/village/buildings.h"
 #include "sim/village/economy.h"
+#include "sim/village_fixture.h"
 #include "ui/cards.h"
 #include "ui/theme.h"
-#include "ui/ui_text.h"
-#include "sim/village_fixture.h"
 #include "ui/ui_harness.h"
+#include "ui/ui_text.h"
 
 namespace wendle {
 namespace {

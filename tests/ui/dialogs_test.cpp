@@ -4,8 +4,8 @@
 #include "sim/events/treats.h"
 #include "ui/dialogs.h"
 #include "ui/theme.h"
-#include "ui/ui_text.h"
 #include "ui/ui_harness.h"
+#include "ui/ui_text.h"
 
 namespace wendle {
 namespace {

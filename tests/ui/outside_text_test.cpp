@@ -4,10 +4,10 @@
 
 #include "base/utf8.h"
 
-#include "sim/save/save.h"
-#include "ui/ui_text.h"
 #include "gfx/font_atlas.h"
+#include "sim/save/save.h"
 #include "ui/ui_harness.h"
+#include "ui/ui_text.h"
 
 namespace wendle {
 namespace {

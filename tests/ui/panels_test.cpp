@@ -8,11 +8,11 @@
 #include "sim/village/grove.h"
 #include "sim/village/lookup.h"
 #include "sim/village/pond.h"
+#include "sim/village_fixture.h"
 #include "ui/panels.h"
 #include "ui/theme.h"
-#include "ui/ui_text.h"
-#include "sim/village_fixture.h"
 #include "ui/ui_harness.h"
+#include "ui/ui_text.h"
 
 namespace wendle {
 namespace {

@@ -3,10 +3,10 @@
 #include <gtest/gtest.h>
 
 #include "sim/village/lookup.h"
+#include "sim/village_fixture.h"
 #include "ui/build_ui.h"
 #include "ui/theme.h"
 #include "ui/top_bar.h"
-#include "sim/village_fixture.h"
 #include "ui/ui_harness.h"
 
 namespace wendle {

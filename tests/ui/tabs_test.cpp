@@ -3,17 +3,17 @@
 #include <fmt/format.h>
 #include <gtest/gtest.h>
 
+#include "sim/events/treats.h"
+#include "sim/monster/social.h"
 #include "sim/village/buildings.h"
 #include "sim/village/economy.h"
 #include "sim/village/lookup.h"
-#include "sim/monster/social.h"
-#include "sim/events/treats.h"
 #include "sim/village/upgrades.h"
+#include "sim/village_fixture.h"
 #include "ui/panels.h"
 #include "ui/theme.h"
-#include "ui/ui_text.h"
-#include "sim/village_fixture.h"
 #include "ui/ui_harness.h"
+#include "ui/ui_text.h"
 
 namespace wendle {
 namespace {

@@ -5,12 +5,12 @@
 #include <cmath>
 #include <limits>
 
+#include "gfx/font_atlas.h"
 #include "sim/monster/creature.h"
 #include "ui/queries.h"
+#include "ui/ui_harness.h"
 #include "ui/ui_text.h"
 #include "ui/widgets.h"
-#include "gfx/font_atlas.h"
-#include "ui/ui_harness.h"
 
 namespace wendle {
 namespace {

@@ -9,10 +9,10 @@
 #include <string_view>
 #include <vector>
 
+#include "gfx/draw_list.h"
 #include "sim/village/state.h"
 #include "ui/build_ui.h"
 #include "ui/ui_context.h"
-#include "gfx/draw_list.h"
 
 namespace wendle::test {
 

@@ -7,15 +7,15 @@
 #include <string>
 
 #include "paint/draw_world.h"
+#include "paint/paint_picture.h"
 #include "paint/paint_scratch.h"
+#include "sim/village_fixture.h"
 #include "ui/cards.h"
 #include "ui/dialogs.h"
 #include "ui/panels.h"
 #include "ui/treat_icons.h"
-#include "ui/widgets.h"
-#include "paint/paint_picture.h"
-#include "sim/village_fixture.h"
 #include "ui/ui_harness.h"
+#include "ui/widgets.h"
 
 namespace wendle {
 namespace {

@@ -8,11 +8,11 @@
 #include <cmath>
 
 #include "base/numeric.h"
+#include "paint/icons.h"
 #include "paint/monster/blob.h"
 #include "paint/monster/body_geometry.h"
 #include "paint/monster/limbs.h"
 #include "paint/monster/shape_desc.h"
-#include "paint/icons.h"
 #include "paint/paint_hash.h"
 
 namespace wendle {

@@ -5,9 +5,9 @@
 #include <optional>
 #include <utility>
 
+#include "gfx/draw_list.h"
 #include "sim/monster/genome.h"
 #include "sim/monster/rig.h"
-#include "gfx/draw_list.h"
 
 namespace wendle {
 

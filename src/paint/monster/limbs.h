@@ -5,8 +5,8 @@
 #include <cstddef>
 
 #include "base/rgba.h"
-#include "paint/monster/body_geometry.h"
 #include "gfx/draw_list.h"
+#include "paint/monster/body_geometry.h"
 
 namespace wendle {
 

@@ -3,9 +3,9 @@
 #pragma once
 
 #include "base/rgba.h"
-#include "paint/monster/body_geometry.h"
 #include "gfx/draw_list.h"
 #include "gfx/shape_words.h"
+#include "paint/monster/body_geometry.h"
 
 namespace wendle {
 

@@ -1,7 +1,7 @@
 #include "shell/modes/headless_frame.h"
 
-#include "shell/compose.h"
 #include "base/fatal.h"
+#include "shell/compose.h"
 
 namespace wendle {
 

@@ -10,11 +10,11 @@
 #include <string_view>
 #include <vector>
 
-#include "sim/village/state.h"
 #include "gfx/draw_list.h"
 #include "gfx/renderer.h"
 #include "shell/compose.h"
 #include "shell/modes/mode_args.h"
+#include "sim/village/state.h"
 
 namespace wendle {
 

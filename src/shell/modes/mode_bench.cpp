@@ -7,14 +7,14 @@
 
 #include <fmt/format.h>
 
-#include "shell/compose.h"
 #include "base/numeric.h"
-#include "sim/rng.h"
-#include "sim/step/tick.h"
+#include "shell/compose.h"
 #include "shell/modes/measure_target.h"
 #include "shell/modes/mode_bench_shared.h"
 #include "shell/modes/modes.h"
 #include "shell/modes/scenario.h"
+#include "sim/rng.h"
+#include "sim/step/tick.h"
 
 namespace wendle {
 namespace {

@@ -10,8 +10,8 @@
 #include <string>
 #include <string_view>
 
-#include "sim/village/state.h"
 #include "gfx/draw_list.h"
+#include "sim/village/state.h"
 
 namespace wendle {
 

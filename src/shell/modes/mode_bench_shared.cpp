@@ -6,10 +6,10 @@
 #include <fmt/format.h>
 #include <fmt/ranges.h>
 
-#include "shell/options.h"
 #include "base/fatal.h"
 #include "base/platform.h"
 #include "paint/layer_cache.h"
+#include "shell/options.h"
 #include "sim/step/tick.h"
 
 namespace wendle {

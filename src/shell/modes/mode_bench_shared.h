@@ -11,9 +11,9 @@
 #include <stdexcept>
 #include <string_view>
 
-#include "sim/village/state.h"
 #include "gfx/draw_list.h"
 #include "shell/modes/mode_args.h"
+#include "sim/village/state.h"
 
 namespace wendle {
 

@@ -2,13 +2,13 @@
 // optionally through the layer cache and with a step before each build. No GPU.
 #include <fmt/format.h>
 
-#include "shell/compose.h"
 #include "base/platform.h"
-#include "sim/step/tick.h"
+#include "shell/compose.h"
 #include "shell/modes/mode_bench.h"
 #include "shell/modes/mode_bench_shared.h"
 #include "shell/modes/modes.h"
 #include "shell/modes/scenario.h"
+#include "sim/step/tick.h"
 
 namespace wendle {
 namespace {

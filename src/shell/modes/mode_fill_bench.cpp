@@ -9,17 +9,17 @@
 
 #include <fmt/format.h>
 
-#include "shell/compose.h"
 #include "base/numeric.h"
+#include "gfx/shape_geometry.h"
 #include "paint/monster/durivov_painter.h"
 #include "paint/view.h"
-#include "sim/player/world_taps.h"
-#include "gfx/shape_geometry.h"
+#include "shell/compose.h"
 #include "shell/modes/mode_bench.h"
 #include "shell/modes/mode_bench_shared.h"
 #include "shell/modes/modes.h"
 #include "shell/modes/scenario.h"
 #include "shell/modes/shape_filters.h"
+#include "sim/player/world_taps.h"
 
 namespace wendle {
 namespace {

@@ -4,17 +4,17 @@
 
 #include <fmt/format.h>
 
-#include "shell/compose.h"
 #include "base/fatal.h"
 #include "base/numeric.h"
 #include "paint/monster/durivov_painter.h"
-#include "sim/monster/genome.h"
-#include "sim/monster/rig.h"
+#include "shell/compose.h"
 #include "shell/modes/headless_frame.h"
 #include "shell/modes/mode_args.h"
 #include "shell/modes/modes.h"
 #include "shell/modes/png_writer.h"
 #include "shell/modes/scenario.h"
+#include "sim/monster/genome.h"
+#include "sim/monster/rig.h"
 
 namespace wendle {
 namespace {

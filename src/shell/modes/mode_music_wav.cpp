@@ -7,9 +7,9 @@
 
 #include "base/fatal.h"
 #include "base/numeric.h"
-#include "sim/save/save_files.h"
 #include "shell/modes/mode_args.h"
 #include "shell/modes/mode_files.h"
+#include "sim/save/save_files.h"
 #include "sound/music/synth.h"
 #include "sound/music/tunes.h"
 

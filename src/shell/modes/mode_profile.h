@@ -11,9 +11,9 @@
 #include <string_view>
 #include <vector>
 
-#include "sim/village/state.h"
 #include "gfx/renderer.h"
 #include "shell/modes/mode_args.h"
+#include "sim/village/state.h"
 
 namespace wendle {
 

@@ -3,13 +3,13 @@
 #include <fmt/format.h>
 
 #include "base/fatal.h"
-#include "ui/build_info.h"
-#include "sim/save/save_files.h"
 #include "shell/modes/mode_args.h"
 #include "shell/modes/modes.h"
-#include "shell/replay/replay_player.h"
 #include "shell/modes/replay_video.h"
 #include "shell/replay/recording.h"
+#include "shell/replay/replay_player.h"
+#include "sim/save/save_files.h"
+#include "ui/build_info.h"
 
 namespace wendle {
 namespace {

@@ -6,12 +6,12 @@
 
 #include <fmt/format.h>
 
-#include "sim/step/tick.h"
 #include "shell/modes/headless_frame.h"
 #include "shell/modes/modes.h"
 #include "shell/modes/png_writer.h"
 #include "shell/modes/scenario.h"
 #include "shell/modes/snapshot_states.h"
+#include "sim/step/tick.h"
 
 namespace wendle {
 namespace {

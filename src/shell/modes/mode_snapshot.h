@@ -5,9 +5,9 @@
 #include <cstdint>
 #include <optional>
 
+#include "shell/modes/mode_args.h"
 #include "shell/options.h"
 #include "sim/village/state.h"
-#include "shell/modes/mode_args.h"
 
 namespace wendle {
 

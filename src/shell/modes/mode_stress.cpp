@@ -6,15 +6,15 @@
 
 #include <fmt/format.h>
 
-#include "shell/compose.h"
 #include "base/platform.h"
-#include "sim/step/tick.h"
+#include "shell/compose.h"
 #include "shell/modes/measure_target.h"
 #include "shell/modes/mode_bench_shared.h"
 #include "shell/modes/modes.h"
 #include "shell/modes/png_writer.h"
 #include "shell/modes/scenario.h"
 #include "shell/modes/shape_filters.h"
+#include "sim/step/tick.h"
 
 namespace wendle {
 namespace {

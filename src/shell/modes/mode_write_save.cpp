@@ -1,11 +1,11 @@
 #include <fmt/format.h>
 
 #include "base/fatal.h"
-#include "sim/save/save.h"
-#include "sim/save/save_files.h"
 #include "shell/modes/mode_args.h"
 #include "shell/modes/mode_files.h"
 #include "shell/modes/scenario.h"
+#include "sim/save/save.h"
+#include "sim/save/save_files.h"
 
 namespace wendle {
 

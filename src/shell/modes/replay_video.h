@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "shell/options.h"
-#include "sim/tuning.h"
 #include "shell/modes/mode_args.h"
+#include "shell/options.h"
 #include "shell/replay/replay_player.h"
+#include "sim/tuning.h"
 
 namespace wendle {
 

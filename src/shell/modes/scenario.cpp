@@ -8,10 +8,10 @@
 
 #include "base/numeric.h"
 #include "base/platform.h"
+#include "paint/view.h"
 #include "sim/monster/names.h"
 #include "sim/village/building_ops.h"
 #include "sim/village/placement.h"
-#include "paint/view.h"
 
 namespace wendle {
 namespace {

@@ -6,12 +6,12 @@
 
 #include "base/fatal.h"
 #include "base/numeric.h"
-#include "sim/village/calendar.h"
-#include "sim/save/save.h"
-#include "sim/save/save_files.h"
 #include "shell/modes/mode_args.h"
 #include "shell/modes/scenario.h"
 #include "shell/modes/scenario_recipes.h"
+#include "sim/save/save.h"
+#include "sim/save/save_files.h"
+#include "sim/village/calendar.h"
 
 namespace wendle {
 namespace {

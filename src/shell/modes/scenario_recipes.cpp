@@ -3,12 +3,12 @@
 #include <algorithm>
 #include <array>
 
+#include "shell/modes/scenario.h"
 #include "sim/player/actions.h"
 #include "sim/village/building_ops.h"
 #include "sim/village/grove.h"
 #include "sim/village/lookup.h"
 #include "sim/village/placement.h"
-#include "shell/modes/scenario.h"
 
 namespace wendle {
 namespace {

@@ -4,8 +4,8 @@
 
 #include <cstdint>
 
-#include "sim/village/state.h"
 #include "sim/events/treats.h"
+#include "sim/village/state.h"
 
 namespace wendle {
 

@@ -3,10 +3,10 @@
 #include <fmt/format.h>
 
 #include "shell/frame.h"
-#include "shell/step_update.h"
-#include "sim/step/offline.h"
-#include "sim/save/save.h"
 #include "shell/replay/state_hash.h"
+#include "shell/step_update.h"
+#include "sim/save/save.h"
+#include "sim/step/offline.h"
 
 namespace wendle {
 namespace {

@@ -11,8 +11,8 @@
 #include <variant>
 
 #include "shell/frame_input.h"
-#include "sim/village/state.h"
 #include "shell/replay/recording.h"
+#include "sim/village/state.h"
 
 namespace wendle {
 

@@ -7,9 +7,9 @@
 #include <fmt/format.h>
 
 #include "base/numeric.h"
+#include "sim/events/expedition_scene.h"
 #include "sim/player/actions.h"
 #include "sim/village/economy.h"
-#include "sim/events/expedition_scene.h"
 #include "sim/village/lookup.h"
 #include "sim/village/state.h"
 

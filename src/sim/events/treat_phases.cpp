@@ -8,8 +8,8 @@
 #include <fmt/format.h>
 
 #include "base/numeric.h"
-#include "sim/village/state.h"
 #include "sim/step/step_context.h"
+#include "sim/village/state.h"
 
 namespace wendle {
 namespace {

@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "sound/mixer.h"  // SongPosition
-#include "sim/village/calendar.h"
 #include "sim/rng.h"
+#include "sim/village/calendar.h"
 
 namespace wendle {
 

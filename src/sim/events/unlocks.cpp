@@ -5,9 +5,9 @@
 
 #include <fmt/format.h>
 
+#include "sim/events/treats.h"
 #include "sim/village/buildings.h"
 #include "sim/village/state.h"
-#include "sim/events/treats.h"
 
 namespace wendle {
 namespace {

@@ -6,9 +6,9 @@
 #include <string_view>
 #include <vector>
 
+#include "sim/events/treats.h"
 #include "sim/village/building_kind.h"
 #include "sim/village/calendar.h"
-#include "sim/events/treats.h"
 
 namespace wendle {
 

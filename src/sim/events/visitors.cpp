@@ -6,14 +6,14 @@
 #include <fmt/format.h>
 
 #include "base/numeric.h"
+#include "sim/events/visitors.h"
 #include "sim/monster/names.h"
+#include "sim/monster/social.h"
+#include "sim/player/effects.h"
 #include "sim/village/buildings.h"
 #include "sim/village/economy.h"
-#include "sim/player/effects.h"
 #include "sim/village/placement.h"
-#include "sim/monster/social.h"
 #include "sim/village/state.h"
-#include "sim/events/visitors.h"
 
 namespace wendle {
 namespace {

@@ -12,14 +12,14 @@
 #include "base/hash.h"
 #include "base/numeric.h"
 #include "sim/monster/decide.h"
+#include "sim/monster/needs.h"
+#include "sim/monster/steering.h"
+#include "sim/rng.h"
 #include "sim/village/fish.h"
 #include "sim/village/grove.h"
-#include "sim/monster/needs.h"
-#include "sim/village/placement.h"
-#include "sim/rng.h"
 #include "sim/village/lookup.h"
+#include "sim/village/placement.h"
 #include "sim/village/state.h"
-#include "sim/monster/steering.h"
 
 namespace wendle {
 namespace {

@@ -5,11 +5,11 @@
 #include <limits>
 
 #include "base/numeric.h"
+#include "sim/monster/needs.h"
+#include "sim/rng.h"
 #include "sim/village/grove.h"
 #include "sim/village/lookup.h"
-#include "sim/monster/needs.h"
 #include "sim/village/placement.h"
-#include "sim/rng.h"
 
 namespace wendle {
 namespace {

@@ -8,11 +8,11 @@
 #include <optional>
 #include <vector>
 
-#include "sim/village/buildings.h"
 #include "sim/monster/creature.h"
+#include "sim/step/step_context.h"
+#include "sim/village/buildings.h"
 #include "sim/village/critters.h"
 #include "sim/village/placement.h"
-#include "sim/step/step_context.h"
 #include "sim/village/world.h"
 
 namespace wendle {

@@ -8,8 +8,8 @@
 #include <fmt/format.h>
 
 #include "base/numeric.h"
-#include "sim/monster/rig.h"
 #include "sim/monster/creature.h"
+#include "sim/monster/rig.h"
 
 namespace wendle {
 

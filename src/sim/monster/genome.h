@@ -12,8 +12,8 @@
 
 #include "sim/monster/colour.h"
 #include "sim/monster/fixed_list.h"
-#include "sim/village/building_kind.h"
 #include "sim/rng.h"
+#include "sim/village/building_kind.h"
 
 namespace wendle {
 

@@ -5,8 +5,8 @@
 
 #include "sim/monster/activities.h"
 #include "sim/monster/needs.h"
-#include "sim/village/state.h"
 #include "sim/step/step_context.h"
+#include "sim/village/state.h"
 
 namespace wendle {
 namespace {

@@ -3,10 +3,10 @@
 
 #include <vector>
 
-#include "sim/village/buildings.h"
 #include "sim/monster/creature.h"
 #include "sim/step/step_context.h"
 #include "sim/tuning.h"
+#include "sim/village/buildings.h"
 #include "sim/village/upgrades.h"
 
 namespace wendle {

@@ -1,6 +1,6 @@
 // Social life: wishes, friendships, best friends, pairing up and the Far Meadow.
-#include "sim/village/lookup.h"
 #include "sim/monster/social.h"
+#include "sim/village/lookup.h"
 
 #include <algorithm>
 #include <cmath>
@@ -8,9 +8,9 @@
 #include <fmt/format.h>
 
 #include "base/numeric.h"
+#include "sim/step/step_context.h"
 #include "sim/village/economy.h"
 #include "sim/village/state.h"
-#include "sim/step/step_context.h"
 
 namespace wendle {
 namespace {

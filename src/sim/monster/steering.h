@@ -6,8 +6,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "sim/village/building_kind.h"
 #include "sim/monster/creature.h"
+#include "sim/village/building_kind.h"
 #include "sim/village/world.h"
 
 namespace wendle {

@@ -10,19 +10,19 @@
 
 #include "base/log.h"
 #include "base/numeric.h"
+#include "sim/events/expedition.h"
+#include "sim/events/treats.h"
+#include "sim/events/visitors.h"
+#include "sim/monster/social.h"
+#include "sim/save/save_files.h"
+#include "sim/step/step_context.h"
 #include "sim/village/building_ops.h"
 #include "sim/village/buildings.h"
-#include "sim/events/expedition.h"
 #include "sim/village/grove.h"
 #include "sim/village/lookup.h"
 #include "sim/village/pond.h"
-#include "sim/save/save_files.h"
-#include "sim/monster/social.h"
 #include "sim/village/state.h"
-#include "sim/step/step_context.h"
-#include "sim/events/treats.h"
 #include "sim/village/upgrades.h"
-#include "sim/events/visitors.h"
 
 namespace wendle {
 namespace {

@@ -8,9 +8,9 @@
 #include <utility>
 #include <vector>
 
-#include "sim/village/building_kind.h"
 #include "sim/player/effects.h"
 #include "sim/save/slots.h"
+#include "sim/village/building_kind.h"
 #include "sim/village/world.h"
 
 namespace wendle {

@@ -6,12 +6,12 @@
 #include <fmt/format.h>
 
 #include "base/numeric.h"
+#include "sim/events/treats.h"
 #include "sim/player/actions.h"
 #include "sim/village/buildings.h"
 #include "sim/village/lookup.h"
 #include "sim/village/placement.h"
 #include "sim/village/state.h"
-#include "sim/events/treats.h"
 
 namespace wendle {
 namespace {

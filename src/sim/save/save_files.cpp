@@ -13,12 +13,12 @@
 #include "base/log.h"
 #include "base/numeric.h"
 #include "base/utf8.h"
-#include "sim/village/calendar.h"
 #include "sim/player/effects.h"
-#include "sim/step/offline.h"
 #include "sim/save/save.h"
 #include "sim/save/save_fields.h"
 #include "sim/save/save_numbers.h"
+#include "sim/step/offline.h"
+#include "sim/village/calendar.h"
 
 namespace wendle {
 

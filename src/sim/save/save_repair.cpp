@@ -5,10 +5,10 @@
 #include <unordered_map>
 
 #include "base/numeric.h"
+#include "sim/monster/social.h"
 #include "sim/village/calendar.h"
 #include "sim/village/grove.h"
 #include "sim/village/pond.h"
-#include "sim/monster/social.h"
 
 namespace wendle {
 namespace {

@@ -6,10 +6,10 @@
 #include <fmt/format.h>
 
 #include "base/numeric.h"
-#include "sim/village/buildings.h"
-#include "sim/village/economy.h"
 #include "sim/events/expedition.h"
 #include "sim/save/save_files.h"
+#include "sim/village/buildings.h"
+#include "sim/village/economy.h"
 #include "sim/village/state.h"
 
 namespace wendle {

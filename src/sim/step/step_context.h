@@ -9,12 +9,12 @@
 #include <utility>
 #include <vector>
 
+#include "sim/monster/creature.h"
+#include "sim/tuning.h"
 #include "sim/village/buildings.h"
 #include "sim/village/calendar.h"
-#include "sim/monster/creature.h"
 #include "sim/village/grove.h"
 #include "sim/village/placement.h"
-#include "sim/tuning.h"
 #include "sim/village/upgrades.h"
 #include "sim/village/world.h"
 

@@ -6,17 +6,17 @@
 #include "base/numeric.h"
 #include "sim/events/expedition.h"
 #include "sim/events/treat_phases.h"
+#include "sim/events/unlocks.h"
 #include "sim/events/visitors.h"
 #include "sim/monster/breeding.h"
 #include "sim/monster/monster_loop.h"
 #include "sim/monster/social.h"
+#include "sim/step/step_context.h"
 #include "sim/step/upkeep.h"
 #include "sim/step/upkeep_closing.h"
 #include "sim/village/fish.h"
 #include "sim/village/grove.h"
 #include "sim/village/state.h"
-#include "sim/events/unlocks.h"
-#include "sim/step/step_context.h"
 
 namespace wendle {
 namespace {

@@ -8,11 +8,11 @@
 
 #include <fmt/format.h>
 
+#include "sim/step/step_context.h"
 #include "sim/village/critters.h"
 #include "sim/village/economy.h"
 #include "sim/village/grove.h"
 #include "sim/village/state.h"
-#include "sim/step/step_context.h"
 
 namespace wendle {
 namespace {

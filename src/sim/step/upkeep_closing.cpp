@@ -7,11 +7,11 @@
 
 #include "base/hash.h"
 #include "base/numeric.h"
+#include "sim/step/step_context.h"
+#include "sim/step/upkeep.h"
 #include "sim/village/building_ops.h"
 #include "sim/village/state.h"
-#include "sim/step/upkeep.h"
 #include "sound/music/tunes.h"
-#include "sim/step/step_context.h"
 
 namespace wendle {
 namespace {

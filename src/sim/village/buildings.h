@@ -8,8 +8,8 @@
 #include <string_view>
 #include <vector>
 
-#include "sim/village/building_kind.h"
 #include "sim/monster/egg.h"
+#include "sim/village/building_kind.h"
 #include "sim/village/resource.h"
 
 namespace wendle {

@@ -8,12 +8,12 @@
 #include <fmt/format.h>
 
 #include "base/numeric.h"
-#include "sim/village/buildings.h"
 #include "sim/player/effects.h"
+#include "sim/step/step_context.h"
+#include "sim/village/buildings.h"
 #include "sim/village/lookup.h"
 #include "sim/village/placement.h"
 #include "sim/village/state.h"
-#include "sim/step/step_context.h"
 
 namespace wendle {
 namespace {

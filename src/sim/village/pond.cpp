@@ -2,9 +2,9 @@
 
 #include <cmath>
 
+#include "sim/player/effects.h"
 #include "sim/village/buildings.h"
 #include "sim/village/economy.h"
-#include "sim/player/effects.h"
 #include "sim/village/state.h"
 
 namespace wendle {

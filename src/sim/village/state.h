@@ -13,18 +13,18 @@
 #include <vector>
 
 #include "base/platform.h"  // now_unix_secs
-#include "sim/village/buildings.h"
-#include "sim/village/calendar.h"
-#include "sim/monster/creature.h"
-#include "sim/player/effects.h"
 #include "sim/events/expedition.h"
 #include "sim/events/meadow.h"
-#include "sim/rng.h"
 #include "sim/events/treats.h"
-#include "sim/tuning.h"
-#include "sim/player/ui_state.h"
-#include "sim/village/upgrades.h"
 #include "sim/events/visitors.h"
+#include "sim/monster/creature.h"
+#include "sim/player/effects.h"
+#include "sim/player/ui_state.h"
+#include "sim/rng.h"
+#include "sim/tuning.h"
+#include "sim/village/buildings.h"
+#include "sim/village/calendar.h"
+#include "sim/village/upgrades.h"
 #include "sim/village/world.h"
 
 namespace wendle {

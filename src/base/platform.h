@@ -1,5 +1,6 @@
 // What the game needs of the operating system, in one place: where saves and exports go, the clocks,
-// thread names and the console window. The game ships for 64-bit Windows and is built and tested on Linux.
+// thread names and the console window. The game is built and runs on Linux with X11; the folder rules
+// also read the variables a Windows user has.
 #pragma once
 
 #include <cstdint>

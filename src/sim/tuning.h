@@ -100,7 +100,8 @@ inline float fit_scale(const Camera& camera) {
   return nan_max(fit, 0.001f);
 }
 
-// How hard the GPU works and at what clock, where a platform can tell.
+// How hard the GPU works and at what clock. This platform has no way to read it, so only the
+// snapshot fixture fills it in (to picture the performance line's GPU row); the window never does.
 struct GpuClockSample {
   float busy = 0.0f;           // share of the time busy, 0..1
   float clock_mhz = 0.0f;      // current clock

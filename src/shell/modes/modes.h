@@ -8,7 +8,6 @@
 
 namespace wendle {
 
-// The modes still being written have placeholders (src/lib/pending_*.cpp) that return at once.
 void run_bench_mode(const CommandLine& line, std::uint64_t seed);        // --bench N
 void run_build_bench_mode(const CommandLine& line, std::uint64_t seed);  // --build-bench [word]
 void run_music_wav_mode(const CommandLine& line, std::uint64_t seed);    // --music-wav FOLDER

@@ -40,13 +40,6 @@ struct FixedList {
 
   constexpr void clear() { count = 0; }
 
-  // Removes item i, keeping the order of the rest.
-  constexpr void erase_at(std::size_t i) {
-    if (i >= count) return;
-    for (std::size_t j = i + 1; j < count; ++j) items[j - 1] = items[j];
-    --count;
-  }
-
   friend constexpr bool operator==(const FixedList& a, const FixedList& b) {
     if (a.count != b.count) return false;
     for (std::size_t i = 0; i < a.count; ++i)

@@ -1,6 +1,7 @@
-# Run by the build for one library: every quoted include that names another library's folder must name
-# the library itself or one it links, directly or through another. Arguments: LIBRARY, FOLDER (the library's folder), ALLOWED (comma-separated
-# folders it may include), LIBRARY_FOLDERS (comma-separated folders of every library), STAMP.
+# Run by the build for one library: every quoted include that names a library's folder must name the
+# library itself or one it links, directly or through another. Arguments: LIBRARY, FOLDER (the library's
+# folder), ALLOWED (the folders it may include), LIBRARY_FOLDERS (every library's folder), both
+# comma-separated, and STAMP (touched when the check passes).
 string(REPLACE "," ";" allowed "${ALLOWED}")
 string(REPLACE "," ";" libraries "${LIBRARY_FOLDERS}")
 file(GLOB_RECURSE files "${FOLDER}/*.h" "${FOLDER}/*.cpp")
@@ -21,6 +22,6 @@ foreach(file IN LISTS files)
   endforeach()
 endforeach()
 if(faults)
-  message(FATAL_ERROR "${LIBRARY} includes a library it does not link (a higher level, or one it does not link):${faults}")
+  message(FATAL_ERROR "${LIBRARY} may include only its own folder and the libraries it links:${faults}")
 endif()
 file(TOUCH "${STAMP}")

@@ -1,6 +1,6 @@
 // What the measuring modes draw into: an off-screen colour texture of the window-less renderer's format
-// (shell/modes/headless_frame.h makes the renderer), and batches of submits closed by a blocking wait so a time
-// covers finished work.
+// (headless_frame.h makes the renderer), and batches of submits closed by a blocking wait so a time covers
+// finished work.
 #pragma once
 
 #include <cstdint>

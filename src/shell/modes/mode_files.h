@@ -1,5 +1,5 @@
-// What the two file-writing modes (--write-save, --music-wav; entry points in shell/modes/modes.h) are made of:
-// a scenario world as an importable save, and the four tunes as WAV files.
+// What the two file-writing modes (--write-save, --music-wav; entry points in modes.h) are made of: a
+// scenario world as an importable save, and the four tunes as WAV files.
 #pragma once
 
 #include <cstdint>

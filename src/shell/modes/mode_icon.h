@@ -1,4 +1,4 @@
-// The icon mode (entry point in shell/modes/modes.h): one monster of a scenario world as a square icon on a
+// The icon mode (entry point in modes.h): one monster of a scenario world as a square icon on a
 // rounded green tile, and as a foreground layer alone on transparency.
 #pragma once
 

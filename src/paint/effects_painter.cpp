@@ -9,6 +9,7 @@
 #include "gfx/shape_words.h"
 #include "paint/fish_painter.h"
 #include "paint/icons.h"
+#include "paint/materials.h"
 #include "paint/paint_hash.h"
 #include "paint/small_painters.h"
 #include "sim/monster/colour.h"
@@ -37,7 +38,7 @@ void paint_hearts(const GameState& state, DrawList& list) {
 void paint_float_bob(DrawList& list, float ex, float ey) {
   push_plain(list, circle_desc(ex, ey, 6.5f), outline_colour);
   push_plain(list, circle_desc(ex, ey, 5.0f), white_at(1.0f));
-  push_plain(list, arc_desc(ex, ey, 2.5f, 2.6f, pi, two_pi), rgb8(232, 88, 74));
+  push_plain(list, arc_desc(ex, ey, 2.5f, 2.6f, pi, two_pi), red_paint);
 }
 
 void paint_caught_fish(const WorldFrame& frame, DrawList& list, const Durivov& d, const Fishing& fi, float qx, float qy,
@@ -275,9 +276,9 @@ void paint_balloon(const GameState& state, const WorldFrame& frame, DrawList& li
   const float u = key_unit(rider.monster + 21u, 0);
   const Rgba p = hsl_to_rgba(u, 0.8f, 0.58f), q = hsl_to_rgba(fract_f32(u + 0.12f), 0.85f, 0.7f);
   const Rgba side = hsl_to_rgba(fract_f32(u + 0.5f), 0.7f, 0.62f);
-  const Rgba rope = rgb8(107, 74, 43);
+  const Rgba basket_rope = rgb8(107, 74, 43);
   for (float e : {-1.0f, 1.0f}) {
-    push_plain(list, capsule_desc(x1 + 14.0f * e, top + 60.72f, x2 + 11.0f * e, top + 120.0f, 1.2f, 1.2f), rope);
+    push_plain(list, capsule_desc(x1 + 14.0f * e, top + 60.72f, x2 + 11.0f * e, top + 120.0f, 1.2f, 1.2f), basket_rope);
   }
   push_outlined_solid(group, triangle_desc(x1 - 20.0f, top + 58.72f, x1 + 20.0f, top + 58.72f, x1, top + 72.72f, 3.0f), p);
   push_outlined(group, ellipse_desc(x, top, 56.0f, 66.0f), p, p);
@@ -289,7 +290,7 @@ void paint_balloon(const GameState& state, const WorldFrame& frame, DrawList& li
               s[0] == 0.0f ? q : side);
   }
   push_plain(list, ellipse_desc(x - 16.8f, top - 26.4f, 11.2f, 9.24f, -0.6f), white_at(0.28f));
-  push_plain(list, capsule_desc(x2 - 14.0f, top + 126.0f, x2 + 14.0f, top + 126.0f, 1.2f, 1.2f), rope);
+  push_plain(list, capsule_desc(x2 - 14.0f, top + 126.0f, x2 + 14.0f, top + 126.0f, 1.2f, 1.2f), basket_rope);
   paint_burner(frame, list, x2, top, rider.monster, boost);
 }
 

@@ -10,7 +10,8 @@
 namespace wendle {
 
 // Wood. The painted kind is the play equipment's, the decorations' and the signs'; timber is the rough
-// posts; roundwood the unbarked poles and fence posts; bark the outside of logs and piles.
+// posts and the Hemlock's trunk; roundwood the unbarked poles, fence posts and building-site stakes; bark
+// the outside of logs and piles.
 inline constexpr Rgba painted_wood = rgb8(201, 138, 82);
 inline constexpr Rgba painted_wood_shade = rgb8(142, 90, 48);
 inline constexpr Rgba timber = rgb8(160, 106, 62);
@@ -50,14 +51,14 @@ inline constexpr Rgba shore_sand = rgb8(210, 192, 142);
 inline constexpr Rgba sand = rgb8(238, 219, 159);
 inline constexpr Rgba sand_shade = rgb8(220, 194, 127);
 
-// The metal of the play equipment: steel for the stands, poles and handles, the paler galvanised kind
-// for the Tetherball's foot and the Pottery Wheel's turntable.
+// The metal of the play equipment: steel for the stands, poles and handles, and for the Bubble Machine's
+// pipe and wheels; the paler galvanised kind for the Tetherball's foot and the Pottery Wheel's turntable.
 inline constexpr Rgba steel = rgb8(154, 161, 168);
 inline constexpr Rgba steel_shade = rgb8(106, 113, 120);
 inline constexpr Rgba galvanised = rgb8(180, 185, 189);
 inline constexpr Rgba galvanised_shade = rgb8(135, 141, 147);
 
-// The gloss paints of the play equipment.
+// The gloss paints of the play equipment; the red one also tops the fishing float.
 inline constexpr Rgba red_paint = rgb8(232, 88, 74);
 inline constexpr Rgba yellow_paint = rgb8(242, 179, 61);
 inline constexpr Rgba yellow_paint_shade = rgb8(209, 138, 31);

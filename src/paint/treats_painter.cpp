@@ -6,6 +6,7 @@
 
 #include "base/numeric.h"
 #include "gfx/shape_words.h"
+#include "paint/materials.h"
 #include "paint/paint_hash.h"
 #include "paint/small_painters.h"
 #include "paint/world_sort.h"
@@ -161,9 +162,9 @@ void paint_bubble_machine(const WorldFrame& frame, DrawList& list, OutlineGroup&
   push_soft_shape(list, ellipse_desc(treat.x, y, 72.0f, 21.0f), Rgba{0.0f, 0.08f, 0.0f, 0.28f}, 8.0f);
   const float x = bubble_machine_x(treat, frame.t);
   push_outlined(group, box_desc(x, y - 37.5f, 54.0f, 28.5f, 18.0f), rgb8(201, 166, 255), rgb8(138, 99, 210));
-  push_outlined(group, capsule_desc(x, y - 66.0f, x, y - 93.0f, 10.5f, 9.0f), rgb8(154, 161, 168), rgb8(106, 113, 120));
+  push_outlined(group, capsule_desc(x, y - 66.0f, x, y - 93.0f, 10.5f, 9.0f), steel, steel_shade);
   for (float side : {-33.0f, 33.0f}) {
-    push_outlined(group, circle_desc(x + side, y - 9.0f, 15.0f), rgb8(106, 113, 120), rgb8(60, 65, 70));
+    push_outlined(group, circle_desc(x + side, y - 9.0f, 15.0f), steel_shade, rgb8(60, 65, 70));
   }
   flush_outlined(group, list, outline_colour, 2.5f);
   constexpr float d[3] = {-18.0f, 0.0f, 18.0f};

@@ -7,6 +7,7 @@
 
 #include "base/numeric.h"
 #include "gfx/shape_words.h"
+#include "paint/materials.h"
 #include "paint/paint_hash.h"
 #include "paint/snow.h"
 #include "sim/village/grove.h"
@@ -74,8 +75,8 @@ constexpr std::array<SpeciesColours, tree_species_count> species_colours{{
      0.6f,
      {hemlock_green, hemlock_green},
      1.0f,
-     rgb8(160, 106, 62),
-     rgb8(111, 70, 38),
+     timber,
+     timber_shade,
      42.0f},
 }};
 
@@ -529,7 +530,7 @@ void draw_seed_balls(DrawList& list, float cx, float cy, float c, float spread, 
 
 void draw_tree_icon(DrawList& list, std::uint8_t species, float x, float y, float c, bool silhouette) {
   TreeLook look = tree_palette(11, species);
-  SycamoreBark bark = sycamore_bark;
+  SycamoreBark trunk_bark = sycamore_bark;
   if (silhouette) {
     constexpr Rgba fill = rgb8(44, 74, 42);
     constexpr Rgba dark = rgb8(28, 48, 27);
@@ -537,9 +538,9 @@ void draw_tree_icon(DrawList& list, std::uint8_t species, float x, float y, floa
     look.bark_light = look.bark_dark = fill;
     look.leaf_dark = look.autumn_dark = dark;
     // A silhouette hides the species' colours, the Sycamore's pale bark too.
-    bark = {fill, {fill, fill, fill}};
+    trunk_bark = {fill, {fill, fill, fill}};
   }
-  paint_trunk(list, x, y, c, look, 0.0f, 0.5f, Season::Summer, bark);
+  paint_trunk(list, x, y, c, look, 0.0f, 0.5f, Season::Summer, trunk_bark);
   draw_tree_canopy(list, x, y, c, 1.0f, look, 0.5f, Season::Summer);
 }
 

@@ -6,6 +6,7 @@
 #include "base/numeric.h"
 #include "gfx/shape_words.h"
 #include "paint/layer_cache.h"
+#include "paint/materials.h"
 #include "paint/paint_hash.h"
 #include "paint/play_equipment.h"
 #include "paint/sky.h"
@@ -109,7 +110,7 @@ void paint_pond(const WorldFrame& frame, DrawList& list, const PondEllipse& p) {
   const float cx = p.x, cy = p.y, rx = p.rx, ry = p.ry;
   push_plain(list, ellipse_desc(cx, cy + 6.0f, rx + 18.0f, ry + 12.0f), rgb8(107, 143, 76));
   push_plain(list, ellipse_desc(cx, cy, rx + 10.0f, ry + 7.0f), rgb8(201, 185, 138));
-  push_plain(list, ellipse_desc(cx, cy, rx, ry), rgb8(79, 163, 199), rgb8(47, 120, 168));
+  push_plain(list, ellipse_desc(cx, cy, rx, ry), rgb8(79, 163, 199), deep_water);
   const bool frozen = ponds_frozen(static_cast<Season>(frame.view.season), frame.view.season_progress);
   const float hx = cx - 0.2f * rx;
   const float hy = cy + 0.05f * ry;
@@ -214,7 +215,7 @@ void paint_farm_plot(DrawList& list, const Building& b) {
 
 void paint_splash_pad(DrawList& list, float cx, float cy) {
   const ShapeDesc pad = ellipse_desc(cx, cy, 92.0f, 48.0f);
-  push_plain(list, inflate_shape(pad, 6.0f), rgb8(210, 192, 142));
+  push_plain(list, inflate_shape(pad, 6.0f), shore_sand);
   push_plain(list, pad, rgb8(143, 211, 234), rgb8(95, 176, 208));
   for (int n = -3; n <= 3; ++n) {
     const float dx = 24.0f * static_cast<float>(n);

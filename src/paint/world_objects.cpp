@@ -13,6 +13,7 @@
 #include "paint/buildings.h"
 #include "paint/icons.h"
 #include "paint/layer_cache.h"
+#include "paint/materials.h"
 #include "paint/play_equipment.h"
 #include "paint/small_painters.h"
 #include "paint/trees.h"
@@ -120,7 +121,7 @@ void paint_construction_site(DrawList& list, const Building& b, float f) {
                rgb8(243, 233, 198));
   }
   for (int i = 0; i < 4; ++i) {
-    push_plain(list, capsule_desc(x + cx[i], y + cy[i], x + cx[i], y + cy[i] - 20.0f, 3.0f, 2.5f), rgb8(138, 90, 51));
+    push_plain(list, capsule_desc(x + cx[i], y + cy[i], x + cx[i], y + cy[i] - 20.0f, 3.0f, 2.5f), roundwood);
   }
   draw_scaffold(list, b);
   draw_goods_icon(list, 1, x - 0.3f * f, y - 8.0f, 10.0f);

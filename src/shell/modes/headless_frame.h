@@ -12,7 +12,6 @@
 
 #include "gfx/draw_list.h"
 #include "gfx/renderer.h"
-#include "shell/compose.h"
 #include "shell/modes/mode_args.h"
 #include "sim/village/state.h"
 

@@ -9,7 +9,6 @@
 #include "base/utf8.h"
 #include "sim/save/save_codes.h"
 #include "sim/save/save_numbers.h"
-#include "sim/save/save_take.h"
 
 namespace wendle {
 namespace {

@@ -1,12 +1,17 @@
-// Save lines and their fields: lines split at their ends, fields at white space, and the readers of one
-// number field, which the slot files use on their own lines too.
+// Save lines and their fields: lines split at their ends, fields at white space, the readers of one
+// number field, which the slot files use on their own lines too, and the `take` readers the line
+// handlers read their records with. Each `take` reads the next field into `out` or leaves the load's
+// message in `err`.
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <variant>
 #include <vector>
+
+#include "sim/monster/genome.h"
 
 namespace wendle {
 
@@ -30,5 +35,29 @@ std::vector<std::string_view> split_fields(std::string_view line);
 std::string_view trim_white_space(std::string_view text);
 // Lines end at "\n" with a "\r" before it dropped; a last line without "\n" counts.
 std::vector<std::string_view> split_lines(std::string_view text);
+
+bool take(LineFields& f, double& out, std::string& err);
+bool take(LineFields& f, float& out, std::string& err);
+bool take(LineFields& f, std::uint64_t& out, std::string& err);
+bool take(LineFields& f, std::uint32_t& out, std::string& err);
+bool take(LineFields& f, std::uint8_t& out, std::string& err);
+// A flag is a byte; any value but 0 is set.
+bool take(LineFields& f, bool& out, std::string& err);
+bool take(LineFields& f, Genome& out, std::string& err);
+// A name, with the "_" the writer put for each space turned back.
+bool take_name(LineFields& f, std::string& out, std::string& err);
+
+// All of the fields, in order; the first failure wins.
+template <class... T>
+bool take_all(LineFields& f, std::string& err, T&... out) {
+  return (take(f, out, err) && ...);
+}
+
+// An optional field: its default when missing or bad, and its message dropped.
+template <class T>
+void take_or(LineFields& f, T& out, T fallback) {
+  std::string ignored;
+  if (!take(f, out, ignored)) out = fallback;
+}
 
 }  // namespace wendle

@@ -17,7 +17,6 @@
 #include "sim/save/save_numbers.h"
 #include "sim/save/save_read_state.h"
 #include "sim/save/save_repair.h"
-#include "sim/save/save_take.h"
 
 namespace wendle {
 namespace {

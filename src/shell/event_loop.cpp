@@ -9,6 +9,7 @@
 #include "base/platform.h"
 #include "shell/app.h"
 #include "shell/sdl_events.h"
+#include "shell/window_icon.h"
 #include "sim/save/save_files.h"
 #include "sim/step/offline.h"
 
@@ -34,6 +35,7 @@ void run_event_loop_callback(App& app, LoopControl& control, const LoopEvent& ev
 }
 
 void on_resume(App& app, LoopControl& control, double now_unix) {
+  const bool new_window = !app.window;
   if (!app.window) {
     ShellWindow w = open_shell_window(WindowSpec{});
     if (w.window == nullptr) fatal_stop(fmt::format("create window: {}", w.error));
@@ -41,6 +43,8 @@ void on_resume(App& app, LoopControl& control, double now_unix) {
   }
   if (!app.gpu) {
     app.gpu = gpu_state_new(app.window->window);
+    // The icon is painted on the window's own device, so it waits for the first GPU state.
+    if (new_window) set_window_icon(app.window->window, *app.gpu->renderer);
     app.timing.dirty = 1;
     control.redraw_requested = true;
   }

@@ -23,27 +23,11 @@ constexpr Rgba tile_top{159.0f / 255.0f, 216.0f / 255.0f, 106.0f / 255.0f, 1.0f}
 constexpr Rgba tile_bottom{93.0f / 255.0f, 158.0f / 255.0f, 62.0f / 255.0f, 1.0f};
 constexpr std::uint8_t drawn_alpha = 9;
 
-// What every rendering of the icon shares.
-struct IconContext {
-  HeadlessFrame& frame;
-  const Durivov& monster;
-  const Rig& rig;
-  const GameState& canvas_state;  // its camera and uniforms only
-  DesignRect rect;
-  std::uint32_t side = 0;
-};
-
-struct Placement {
-  float x = 0.0f;
-  float y = 0.0f;
-  float scale = 1.0f;
-};
-
-std::vector<std::uint8_t> render_durivov_on(const IconContext& ctx, bool tile, Placement at, const Rgba& clear) {
-  DrawList& list = ctx.frame.list;
+std::vector<std::uint8_t> render_durivov_on(IconPainter& p, bool tile, IconPlacement at, const Rgba& clear) {
+  DrawList& list = p.list;
   draw_list_clear(list);
   list.space = 1;  // design-canvas units from here on
-  const DesignRect& r = ctx.rect;
+  const DesignRect& r = p.rect;
   if (tile) push_rounded_rect_gradient(list, r.x0, r.y0, r.w, r.h, 0.2f * r.w, tile_top, tile_bottom);
   DurivovStyle style;
   style.position = std::pair{at.x, at.y};
@@ -52,15 +36,15 @@ std::vector<std::uint8_t> render_durivov_on(const IconContext& ctx, bool tile, P
   style.scale = at.scale;
   style.screen_scale = 100.0f;
   OutlineGroup scratch;
-  draw_durivov(list, scratch, ctx.monster.plan, ctx.rig, ctx.monster.x, ctx.monster.y, style);
-  const Globals globals = scene_uniforms(ctx.canvas_state);
-  return render_to_rgba(*ctx.frame.renderer, ctx.side, ctx.side, globals, list, clear.r, clear.g, clear.b);
+  draw_durivov(list, scratch, p.monster.plan, p.rig, p.monster.x, p.monster.y, style);
+  const Globals globals = scene_uniforms(p.canvas_state);
+  return render_to_rgba(*p.renderer, p.side, p.side, globals, list, clear.r, clear.g, clear.b);
 }
 
 // The renderer's read-back has no usable alpha, so the coverage comes from a black and a white rendering.
-std::vector<std::uint8_t> render_durivov_alpha(const IconContext& ctx, bool tile, Placement at) {
-  const std::vector<std::uint8_t> black = render_durivov_on(ctx, tile, at, Rgba{0, 0, 0, 1});
-  const std::vector<std::uint8_t> white = render_durivov_on(ctx, tile, at, Rgba{1, 1, 1, 1});
+std::vector<std::uint8_t> render_durivov_alpha(IconPainter& p, bool tile, IconPlacement at) {
+  const std::vector<std::uint8_t> black = render_durivov_on(p, tile, at, Rgba{0, 0, 0, 1});
+  const std::vector<std::uint8_t> white = render_durivov_on(p, tile, at, Rgba{1, 1, 1, 1});
   return recover_alpha(black, white);
 }
 
@@ -71,7 +55,8 @@ Durivov settled_monster(const GameState& world, std::optional<std::string_view> 
 }
 
 // Scale and position that frame the measured drawing to `fill` of the square.
-Placement framed(const DesignRect& r, const PixelBounds& b, std::uint32_t side, Placement measured, float fill) {
+IconPlacement framed(const DesignRect& r, const PixelBounds& b, std::uint32_t side, IconPlacement measured,
+                     float fill) {
   const float p = r.w / static_cast<float>(side);
   const float left = r.x0 + static_cast<float>(b.c0) * p;
   const float right = r.x0 + static_cast<float>(b.c1 + 1) * p;
@@ -190,6 +175,31 @@ std::optional<PixelBounds> drawn_bounds(std::span<const std::uint8_t> rgba, std:
   return b;
 }
 
+std::optional<IconPainter> icon_painter_new(GpuRenderer& renderer, const Durivov& monster, std::uint32_t side) {
+  IconPainter p;
+  p.renderer = &renderer;
+  p.monster = monster;
+  // Settled into its standing pose; the world itself is not stepped.
+  p.rig = rig_new(monster.plan, monster.x, monster.y);
+  for (int i = 0; i < 40; ++i) update_rig(p.rig, monster.plan, monster.x, monster.y, 0.0f, 0.0f, 1.0f / 60.0f);
+  p.canvas_state = new_world(1);
+  p.canvas_state.camera.view_width = static_cast<float>(side);
+  p.canvas_state.camera.view_height = static_cast<float>(side);
+  p.rect = icon_design_rect(side, p.canvas_state.camera.ui_scale);
+  p.side = side;
+  p.measured = {p.rect.x0 + p.rect.w / 2.0f, p.rect.y0 + p.rect.h / 2.0f,
+                0.3f * p.rect.w / std::max(durivov_visual_radius(monster.plan), 1.0f)};
+  const std::optional<PixelBounds> bounds = drawn_bounds(render_durivov_alpha(p, false, p.measured), side);
+  if (!bounds) return std::nullopt;
+  p.bounds = *bounds;
+  return p;
+}
+
+std::vector<std::uint8_t> paint_icon(IconPainter& p, IconLayer layer) {
+  const bool tile = layer == IconLayer::OnTile;
+  return render_durivov_alpha(p, tile, framed(p.rect, p.bounds, p.side, p.measured, tile ? 0.8f : 0.58f));
+}
+
 void run_icon_mode(const CommandLine& line, std::uint64_t seed) {
   const std::optional<std::string_view> icon = option_value(line, "--icon");
   if (!icon) return;
@@ -198,26 +208,13 @@ void run_icon_mode(const CommandLine& line, std::uint64_t seed) {
   require_drawable_size(PixelSize{side, side}, "--size");
   const GameState world = build_scenario(seed, scenario);
   const Durivov monster = settled_monster(world, option_value(line, "--durivov"));
-  // Settled into its standing pose; the world itself is not stepped.
-  Rig rig = rig_new(monster.plan, monster.x, monster.y);
-  for (int i = 0; i < 40; ++i) update_rig(rig, monster.plan, monster.x, monster.y, 0.0f, 0.0f, 1.0f / 60.0f);
-  GameState canvas_state = new_world(1);
-  canvas_state.camera.view_width = static_cast<float>(side);
-  canvas_state.camera.view_height = static_cast<float>(side);
-  const DesignRect rect = icon_design_rect(side, canvas_state.camera.ui_scale);
   HeadlessFrame frame = headless_frame_new("no GPU adapter for icon");
   require_drawable_size(PixelSize{side, side}, "--size", largest_texture_side(*frame.renderer));
-  const IconContext ctx{frame, monster, rig, canvas_state, rect, side};
-
-  const Placement measured{rect.x0 + rect.w / 2.0f, rect.y0 + rect.h / 2.0f,
-                           0.3f * rect.w / std::max(durivov_visual_radius(monster.plan), 1.0f)};
-  const std::optional<PixelBounds> bounds = drawn_bounds(render_durivov_alpha(ctx, false, measured), side);
-  if (!bounds) fatal_stop("durivov drew nothing");
-  write_png(path_from_text(*icon), side, side,
-            render_durivov_alpha(ctx, true, framed(rect, *bounds, side, measured, 0.8f)));
+  std::optional<IconPainter> painter = icon_painter_new(*frame.renderer, monster, side);
+  if (!painter) fatal_stop("durivov drew nothing");
+  write_png(path_from_text(*icon), side, side, paint_icon(*painter, IconLayer::OnTile));
   const std::string foreground = foreground_path(*icon);
-  write_png(path_from_text(foreground), side, side,
-            render_durivov_alpha(ctx, false, framed(rect, *bounds, side, measured, 0.58f)));
+  write_png(path_from_text(foreground), side, side, paint_icon(*painter, IconLayer::Foreground));
   fmt::print("wrote {} and {} ({}); adaptive background #9fd86a\n", *icon, foreground, monster.name);
 }
 

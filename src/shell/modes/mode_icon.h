@@ -11,7 +11,11 @@
 #include <variant>
 #include <vector>
 
+#include "gfx/draw_list.h"
+#include "gfx/renderer.h"
 #include "sim/monster/creature.h"
+#include "sim/monster/rig.h"
+#include "sim/village/state.h"
 
 namespace wendle {
 
@@ -48,5 +52,36 @@ struct PixelBounds {
   std::uint32_t r1 = 0;
 };
 std::optional<PixelBounds> drawn_bounds(std::span<const std::uint8_t> rgba, std::uint32_t side);
+
+// Where and how large the monster is drawn, in design units.
+struct IconPlacement {
+  float x = 0.0f;
+  float y = 0.0f;
+  float scale = 1.0f;
+};
+
+// The two pictures: the icon, framed to fill 80 % of the square on the rounded green tile, and the
+// foreground, framed to 58 % alone on transparency.
+enum class IconLayer : std::uint8_t { OnTile, Foreground };
+
+// Paints one monster's icon pictures with a renderer: the monster settled into its standing pose and
+// measured once, then framed for each picture. The renderer may be the window's own.
+struct IconPainter {
+  GpuRenderer* renderer = nullptr;
+  Durivov monster;
+  Rig rig;
+  GameState canvas_state;  // its camera and uniforms only
+  DesignRect rect;
+  std::uint32_t side = 0;
+  DrawList list;
+  IconPlacement measured;
+  PixelBounds bounds;
+};
+
+// None when the monster drew nothing at this side.
+std::optional<IconPainter> icon_painter_new(GpuRenderer& renderer, const Durivov& monster, std::uint32_t side);
+
+// side x side RGBA, rows top to bottom, the coverage in alpha.
+std::vector<std::uint8_t> paint_icon(IconPainter& painter, IconLayer layer);
 
 }  // namespace wendle

@@ -97,12 +97,23 @@ TEST(PngWriter, ShortPixelsStopBeforeAnyFile) {
   EXPECT_TRUE(testing::files_under(dir.path).empty());
 }
 
-TEST(PngWriter, MissingFolderIsNotMade) {
-  testing::TempFolder dir;
-  const fs::path p = dir.path / "absent" / "x.png";
-  EXPECT_EXIT(write_png(p, 1, 1, pattern(1, 1)), ::testing::ExitedWithCode(1),
-              "^fatal: create snapshot file: No such file or directory\n$");
-  EXPECT_FALSE(fs::exists(dir.path / "absent"));
+// A missing folder is not made, and a folder standing at the path is left as it is.
+TEST(PngWriter, AFileThatCannotBeMadeStopsWithCreate) {
+  struct Case {
+    const char* path;
+    const char* stop;
+  };
+  const Case cases[] = {{"absent/x.png", "^fatal: create snapshot file: No such file or directory\n$"},
+                        {"shots", "^fatal: create snapshot file: Is a directory\n$"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.path);
+    testing::TempFolder dir;
+    fs::create_directory(dir.path / "shots");
+    std::ofstream(dir.path / "shots" / "kept.png") << "kept";
+    EXPECT_EXIT(write_png(dir.path / c.path, 1, 1, pattern(1, 1)), ::testing::ExitedWithCode(1), c.stop);
+    EXPECT_FALSE(fs::exists(dir.path / "absent"));
+    EXPECT_EQ(testing::files_under(dir.path), std::vector<std::string>{"shots/kept.png"});
+  }
 }
 
 // A file size limit makes the write fail part way, as a full disk would.

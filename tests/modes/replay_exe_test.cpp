@@ -196,6 +196,17 @@ TEST(ReplayExe, BadInputStops) {
        "fatal: bad size 0x0 from the recording's first viewport (give --size)"},
       {{"--replay", "play.rec", "--video", "o.mp4", "--size", "64x32"}, ok,
        "fatal: can't start /nowhere/ffmpeg: No such file or directory\n"},
+      // Refused before ffmpeg starts: sides the encoder would refuse, and outputs it could not write.
+      {{"--replay", "play.rec", "--video", "o.mp4", "--size", "65x32"}, ok,
+       "fatal: bad size 65x32 from --size: the H.264 video needs even sides\n"},
+      {{"--replay", "play.rec", "--video", "o.mp4"}, "wd_rec 1\nbuild x\nstart new 3\n0 v 64 33\n",
+       "fatal: bad size 64x33 from the recording's first viewport (give --size): the H.264 video needs even sides\n"},
+      {{"--replay", "play.rec", "--video", "absent/o.mp4", "--size", "64x32"}, ok,
+       "fatal: can't write absent/o.mp4: No such file or directory\n"},
+      {{"--replay", "play.rec", "--video", "play.rec/o.mp4", "--size", "64x32"}, ok,
+       "fatal: can't write play.rec/o.mp4: Not a directory\n"},
+      {{"--replay", "play.rec", "--video", "Downloads", "--size", "64x32"}, ok,
+       "fatal: can't write Downloads: Is a directory\n"},
   };
   for (const Case& c : cases) {
     TempFolder home;
@@ -293,6 +304,18 @@ TEST(ReplayVideoExe, TheRealFfmpegGetsEveryFrame) {
   }
 }
 
+// The real encoder would take an odd side only to refuse it, leaving an empty file: nothing starts.
+TEST(ReplayVideoExe, AnOddSideStopsBeforeFfmpegMakesAFile) {
+  TempFolder home;
+  make_home(home);
+  write_file(home.path / "play.rec", recorded().text);
+  const ProgramResult r = run_program({"--replay", "play.rec", "--video", "out.mp4", "--size", "65x33"}, home.path);
+  expect_ended(r, 1);
+  EXPECT_EQ(r.out, "");
+  EXPECT_EQ(last_err_line(r), "fatal: bad size 65x33 from --size: the H.264 video needs even sides\n");
+  EXPECT_EQ(own_files(home), std::vector<std::string>{"play.rec"});
+}
+
 TEST(ReplayVideoExe, AnOutputNameReachesFfmpegAsOneArgument) {
   TempFolder home;
   make_home(home);
@@ -313,20 +336,25 @@ TEST(ReplayVideoExe, StandInEncoders) {
   TempFolder home;
   make_home(home);
   write_file(home.path / "play.rec", recorded().text);
-  write_program(home.path / "fails", "cat > /dev/null\nexit 1");
-  write_program(home.path / "closes", "exec 0<&-\nsleep 1");
+  // The two that fail have begun their output file (their last argument), as a real encoder would.
+  const std::string begin_output = "for out; do :; done\necho partial > \"$out\"\n";
+  write_program(home.path / "fails", begin_output + "cat > /dev/null\nexit 1");
+  write_program(home.path / "closes", begin_output + "exec 0<&-\nsleep 1");
   write_program(home.path / "takes", "cat > /dev/null");
   const std::vector<std::string> args{"--replay", "play.rec", "--video", "out.mp4", "--size", "64x32"};
+  const std::vector<std::string> no_video{"closes", "fails", "play.rec", "takes"};
 
   const ProgramResult failed = run_program(args, home.path, {{"WD_FFMPEG", (home.path / "fails").string()}});
   expect_ended(failed, 1);
   EXPECT_EQ(failed.out, video_lines("ffmpeg failed on", "out.mp4", 120));
   EXPECT_EQ(last_err_line(failed), "fatal: ffmpeg ended with exit code 1\n");
+  EXPECT_EQ(own_files(home), no_video);
 
   const ProgramResult closed = run_program(args, home.path, {{"WD_FFMPEG", (home.path / "closes").string()}});
   expect_ended(closed, 1);
   EXPECT_EQ(closed.out, "play.rec: 4.0 s of play\n");
   EXPECT_EQ(last_err_line(closed), "fatal: write to ffmpeg: Broken pipe\n");
+  EXPECT_EQ(own_files(home), no_video);
 
   // Unreadable values fall back to their defaults, with a warning naming the option.
   std::vector<std::string> defaults = args;

@@ -96,7 +96,7 @@ TEST(SnapshotExe, RefusesWhatItCannotDraw) {
 
 // Stops that come once the device is known, after the adapter's own warning: the message is the last
 // line. A side the device cannot hold is refused before anything is drawn; a path under a regular file
-// (root ignores permissions, not that) is never made.
+// (root ignores permissions, not that) is never made, nor is a folder at the path replaced.
 TEST(SnapshotExe, StopsAfterTheDeviceLeaveNothingBehind) {
   struct Case {
     std::vector<std::string> args;
@@ -110,10 +110,13 @@ TEST(SnapshotExe, StopsAfterTheDeviceLeaveNothingBehind) {
       {{"--snapshot", "plain/s.png", "--size", "64x32", "--ticks", "0"},
        "fatal: create snapshot file: Not a directory\n"},
       {{"--icon", "plain/i.png", "--size", "32", "--seed", "7"}, "fatal: create snapshot file: Not a directory\n"},
+      {{"--snapshot", "shots", "--size", "64x32", "--ticks", "0"}, "fatal: create snapshot file: Is a directory\n"},
+      {{"--icon", "shots", "--size", "32", "--seed", "7"}, "fatal: create snapshot file: Is a directory\n"},
   };
   for (const Case& c : cases) {
     TempFolder home;
     std::ofstream(home.path / "plain") << "a file";
+    fs::create_directory(home.path / "shots");
     const auto r = run_program(c.args, home.path, {}, 60.0);
     expect_ended(r, 1);
     EXPECT_TRUE(last_line(r.err).starts_with(c.stop_start)) << r.err;

@@ -12,6 +12,7 @@
 #include "shell/modes/scenario.h"
 #include "shell/modes/snapshot_states.h"
 #include "sim/save/save.h"
+#include "sim/step/tick.h"
 #include "sim/village/calendar.h"
 
 namespace wendle {
@@ -379,6 +380,22 @@ TEST(SnapshotStates, MeadowVisitWithNobodyInTheMeadowGivesUp) {
         apply_ui_state(s, "meadow-visit");
       },
       ::testing::ExitedWithCode(1), "fatal: no visitor came");
+}
+
+// The default snapshot steps 120 ticks, so every seed's wait starts at clock 2 s and ends on the edge of
+// dusk: there the wait and the treat must agree that it is dark.
+TEST(SnapshotStates, NightTreatsStartAfterTheDefaultStepsOnEverySeed) {
+  const std::pair<const char*, TreatKind> states[] = {{"lanterns", TreatKind::LanternFestival},
+                                                      {"fireworks", TreatKind::FireworksBonanza}};
+  for (const std::uint64_t seed : {1u, 2u, 7u, 42u, 90210u}) {
+    for (const auto& [name, kind] : states) {
+      SCOPED_TRACE(testing::Message() << name << " on seed " << seed);
+      GameState s = build_scenario(seed, "new");
+      for (int i = 0; i < 120; ++i) game_tick(s, 1.0f / 60.0f);
+      apply_ui_state(s, name);
+      EXPECT_TRUE(std::any_of(s.treats.begin(), s.treats.end(), [&](const ActiveTreat& t) { return t.kind == kind; }));
+    }
+  }
 }
 
 TEST(SnapshotStates, IdListsKeepListOrderAndStopAtN) {

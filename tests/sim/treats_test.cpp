@@ -135,6 +135,26 @@ TEST(StartTreat, NightTreatsStartInTheDark) {
   }
 }
 
+// Just after clock 144 s (dusk) and at clock -78 s (dawn) a 64-bit phase is already night, but as a
+// 32-bit float it rounds onto the edge of the day: still daylight for the night treats, and whoever waits
+// for the dark is told so by the same rule.
+TEST(StartTreat, TheDarkIsJudgedInSinglePrecision) {
+  struct Case {
+    double clock;
+    bool dark;
+  };
+  const Case cases[] = {{144.0000001, false}, {144.5, true}, {-78.0, false},
+                        {-78.5, true},        {0.0, false},  {-90.0, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.clock);
+    GameState s = treat_village(Season::Spring);
+    s.clock = c.clock;
+    EXPECT_EQ(dark_for_night_treats(s), c.dark);
+    start_treat(s, TreatKind::LanternFestival);
+    EXPECT_EQ(s.treats.size(), c.dark ? 1u : 0u);
+  }
+}
+
 TEST(StartTreat, NoFreeSpotNearTheCameraIsSilent) {
   GameState s = treat_village(Season::Winter);
   s.camera.x = 1.0e6f;

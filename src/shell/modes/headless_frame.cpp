@@ -1,5 +1,7 @@
 #include "shell/modes/headless_frame.h"
 
+#include <utility>
+
 #include "base/fatal.h"
 #include "shell/compose.h"
 
@@ -12,8 +14,12 @@ std::unique_ptr<GpuRenderer> headless_renderer(std::string_view no_adapter) {
 }
 
 HeadlessFrame headless_frame_new(std::string_view no_adapter) {
+  return headless_frame_of(headless_renderer(no_adapter));
+}
+
+HeadlessFrame headless_frame_of(std::unique_ptr<GpuRenderer> renderer) {
   HeadlessFrame frame;
-  frame.renderer = headless_renderer(no_adapter);
+  frame.renderer = std::move(renderer);
   bind_layer_cache(*frame.renderer, frame.list.layer_cache);
   return frame;
 }

@@ -27,6 +27,8 @@ std::unique_ptr<GpuRenderer> headless_renderer(std::string_view no_adapter);
 
 // The renderer and an empty draw list whose layer cache is bound to its sprite cache.
 HeadlessFrame headless_frame_new(std::string_view no_adapter);
+// The same around a renderer the caller made (headless_gpu), for a mode that handles no adapter itself.
+HeadlessFrame headless_frame_of(std::unique_ptr<GpuRenderer> renderer);
 
 // The largest texture side the device allows; a picture beyond it would end the run in a validation abort.
 std::uint32_t largest_texture_side(const GpuRenderer& r);

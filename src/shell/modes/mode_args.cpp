@@ -114,14 +114,19 @@ float f32_option(const CommandLine& line, std::string_view word, float fallback)
   return read_option(line, word, fallback, fmt::format("{}", fallback), parse_f32);
 }
 
-void require_drawable_size(PixelSize size, std::string_view source, std::uint32_t largest_side) {
+std::optional<std::string> undrawable_size(PixelSize size, std::string_view source, std::uint32_t largest_side) {
   if (size.width == 0 || size.height == 0) {
-    fatal_stop(fmt::format("bad size {}x{} from {}: a side of 0 pixels", size.width, size.height, source));
+    return fmt::format("bad size {}x{} from {}: a side of 0 pixels", size.width, size.height, source);
   }
   if (size.width > largest_side || size.height > largest_side) {
-    fatal_stop(fmt::format("bad size {}x{} from {}: the largest side this GPU can draw is {}", size.width,
-                           size.height, source, largest_side));
+    return fmt::format("bad size {}x{} from {}: the largest side this GPU can draw is {}", size.width, size.height,
+                       source, largest_side);
   }
+  return std::nullopt;
+}
+
+void require_drawable_size(PixelSize size, std::string_view source, std::uint32_t largest_side) {
+  if (const std::optional<std::string> why = undrawable_size(size, source, largest_side)) fatal_stop(*why);
 }
 
 bool equal_ignoring_ascii_case(std::string_view a, std::string_view b) {

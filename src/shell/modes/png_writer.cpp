@@ -79,6 +79,10 @@ void write_png(const fs::path& path, std::uint32_t width, std::uint32_t height,
   if (pixels.size() != needed) {
     fatal_stop(fmt::format("write png: {}x{} pixels need {} bytes, got {}", width, height, needed, pixels.size()));
   }
+  // A folder at the path would only show when the finished picture is renamed onto it, as if writing
+  // had failed; it is a file that cannot be made.
+  std::error_code folder_ec;
+  if (fs::is_directory(path, folder_ec)) fatal_stop(fmt::format("create snapshot file: {}", errno_message(EISDIR)));
   fs::path tmp = path;
   tmp += ".tmp";
   errno = 0;

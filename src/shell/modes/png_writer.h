@@ -10,7 +10,7 @@ namespace wendle {
 
 // Writes the pixels (rows top to bottom, RGBA, tightly packed) to the path, replacing any file there, or
 // stops the program: "create snapshot file: ..." when the file cannot be made (a missing folder is not
-// made), "write png: ..." when the pixels are not width x height x 4 bytes or writing fails. The bytes go
+// made; a folder at the path is not replaced), "write png: ..." when the pixels are not width x height x 4 bytes or writing fails. The bytes go
 // to a temporary file beside the target, renamed over it once complete, so a failure leaves any old
 // file as it was.
 void write_png(const std::filesystem::path& path, std::uint32_t width, std::uint32_t height,

@@ -1,6 +1,13 @@
 #include "shell/modes/replay_video.h"
 
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
+#include <filesystem>
+#include <memory>
+#include <system_error>
+#include <utility>
 #include <variant>
 
 #include <fmt/format.h>
@@ -12,6 +19,8 @@
 
 namespace wendle {
 namespace {
+
+namespace fs = std::filesystem;
 
 constexpr PixelSize fallback_video_size{2000, 900};
 constexpr float video_tick_secs = 1.0f / 60.0f;
@@ -31,6 +40,19 @@ std::vector<std::uint8_t> take_frame(HeadlessFrame& frame, GameState& state, con
   state.camera = kept;
   state.settings.perf_stats = kept_perf;
   return pixels;
+}
+
+// A video that failed leaves no empty or partial file behind.
+void remove_video(const VideoOptions& o) {
+  std::error_code ec;
+  fs::remove(path_from_text(o.out), ec);
+}
+
+// Once ffmpeg runs, a stop first waits for it to end, so that nothing writes the file after its removal.
+[[noreturn]] void abandon_video(EncoderChild& child, const VideoOptions& o, const std::string& message) {
+  encoder_finish(child);
+  remove_video(o);
+  fatal_stop(message);
 }
 
 }  // namespace
@@ -68,12 +90,40 @@ VideoOptions read_video_options(const CommandLine& line, std::string out, std::s
     o.size_source = "the default";
   }
   o.size = size_option(line, "--size", recorded.value_or(fallback_video_size));
+  // H.264 in yuv420p keeps colour for each 2 x 2 block; ffmpeg would refuse an odd side only after it
+  // had made an empty file.
+  if (o.size.width % 2 != 0 || o.size.height % 2 != 0) {
+    fatal_stop(fmt::format("bad size {}x{} from {}: the H.264 video needs even sides", o.size.width, o.size.height,
+                           o.size_source));
+  }
+  if (const std::optional<std::string> why = video_output_problem(o.out)) {
+    fatal_stop(fmt::format("can't write {}: {}", o.out, *why));
+  }
   o.timing = video_timing(saturate_cast<std::uint32_t>(f32_option(line, "--fps", 30.0f)));
   o.from_tick = tick_option(line, "--from").value_or(0);
   o.to_tick = tick_option(line, "--to");
   if (const std::optional<std::string_view> name = option_value(line, "--follow")) o.follow = std::string(*name);
   o.zoom = f32_option(line, "--zoom", 1.0f);
   return o;
+}
+
+std::optional<std::string> video_output_problem(std::string_view out) {
+  const fs::path path = path_from_text(out);
+  const fs::path folder = path.has_parent_path() ? path.parent_path() : fs::path(".");
+  std::error_code ec;
+  std::errc problem{};
+  if (fs::is_directory(path, ec)) {
+    problem = std::errc::is_a_directory;
+  } else if (!fs::exists(folder, ec)) {
+    problem = std::errc::no_such_file_or_directory;
+  } else if (!fs::is_directory(folder, ec)) {
+    problem = std::errc::not_a_directory;
+  } else if (::access(folder.c_str(), W_OK | X_OK) != 0) {
+    problem = static_cast<std::errc>(errno);
+  } else {
+    return std::nullopt;
+  }
+  return std::make_error_code(problem).message();
 }
 
 std::vector<std::string> ffmpeg_arguments(PixelSize size, std::uint32_t rate, const std::string& out) {
@@ -123,8 +173,13 @@ void run_replay_video(ReplayPlayer& player, const VideoOptions& o) {
     fatal_stop(fmt::format("can't start {}: {}", program, *err));
   }
   EncoderChild child = std::get<EncoderChild>(started);
-  HeadlessFrame frame = headless_frame_new("no GPU adapter for replay");
-  require_drawable_size(o.size, o.size_source, largest_texture_side(*frame.renderer));
+  std::unique_ptr<GpuRenderer> renderer = headless_gpu();
+  if (!renderer) abandon_video(child, o, "no GPU adapter for replay");
+  HeadlessFrame frame = headless_frame_of(std::move(renderer));
+  const std::uint32_t largest = largest_texture_side(*frame.renderer);
+  if (const std::optional<std::string> why = undrawable_size(o.size, o.size_source, largest)) {
+    abandon_video(child, o, *why);
+  }
 
   std::uint64_t frames = 0;
   while (replay_step(player)) {
@@ -133,11 +188,12 @@ void run_replay_video(ReplayPlayer& player, const VideoOptions& o) {
     if (t < o.from_tick || t % o.timing.step != 0) continue;
     const std::vector<std::uint8_t> pixels = take_frame(frame, player.state, o);
     if (const std::optional<std::string> err = encoder_write(child, pixels)) {
-      fatal_stop(fmt::format("write to ffmpeg: {}", *err));
+      abandon_video(child, o, fmt::format("write to ffmpeg: {}", *err));
     }
     ++frames;
   }
   const std::optional<std::string> failure = encoder_finish(child);
+  if (failure) remove_video(o);
   fmt::print("{} {}: {} frames, {}x{} at {} fps\n", failure ? "ffmpeg failed on" : "wrote", o.out, frames,
              o.size.width, o.size.height, o.timing.rate);
   fmt::print("{}\n", replay_result_line(player));

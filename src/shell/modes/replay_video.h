@@ -6,6 +6,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "shell/modes/mode_args.h"
@@ -41,9 +42,14 @@ struct VideoOptions {
   float zoom = 1.0f;
 };
 
-// The video options of the command line; a size with a side of 0 stops the program, naming where it
-// came from (the recorded viewport of a minimised window asks for --size).
+// The video options of the command line. A size with a side of 0 or an odd side stops the program,
+// naming where it came from (the recorded viewport of a minimised window asks for --size), and so does
+// an output the video could not be written to: all before ffmpeg starts.
 VideoOptions read_video_options(const CommandLine& line, std::string out, std::span<const RecordedEvent> events);
+
+// Why no video can be written at `out`: a folder stands there, or its folder is missing, is not a folder
+// or cannot be written to. None when it can.
+std::optional<std::string> video_output_problem(std::string_view out);
 
 // "-y -loglevel error -f rawvideo ... OUT".
 std::vector<std::string> ffmpeg_arguments(PixelSize size, std::uint32_t rate, const std::string& out);
@@ -57,7 +63,8 @@ float video_zoom(const Camera& camera, PixelSize size, float zoom_factor);
 Camera video_camera(const GameState& state, const VideoOptions& options);
 
 // Steps the player to the end (or to the "to" tick), writing frames; prints the video line and the
-// replay's result line. An encoder that failed stops the program after both lines.
+// replay's result line. An encoder that failed stops the program after both lines. Whenever the video
+// fails after ffmpeg started, ffmpeg is waited for and its output file removed.
 void run_replay_video(ReplayPlayer& player, const VideoOptions& options);
 
 }  // namespace wendle

@@ -23,7 +23,6 @@
 #include "sim/player/world_taps.h"
 #include "sim/step/tick.h"
 #include "sim/village/building_ops.h"
-#include "sim/village/calendar.h"
 #include "sim/village/lookup.h"
 #include "sim/village/placement.h"
 
@@ -104,13 +103,9 @@ void select_planted_tree(GameState& s, bool dig) {
   if (dig) s.ui.dig_up_target = tree;
 }
 
-// Steps on until the clock reaches the night.
+// Steps on until the night treats would start: their own rule, so the wait never ends a step early.
 void night_wait(GameState& s, float dt) {
-  for (;;) {
-    const double t = time_of_day(s.clock, s.tuning.day_length);
-    if (!(t >= 0.04 && t <= 0.78)) return;
-    game_tick(s, dt);
-  }
+  while (!dark_for_night_treats(s)) game_tick(s, dt);
 }
 
 // Seconds from the variable times 30 as a step count, or the fallback when it is unset or does not read.

@@ -150,6 +150,11 @@ std::string_view treat_start_toast(TreatKind kind) {
   return "";
 }
 
+bool dark_for_night_treats(const GameState& state) {
+  const auto phase = static_cast<float>(time_of_day(state.clock, state.tuning.day_length));
+  return !(phase >= 0.04f && phase <= 0.78f);
+}
+
 void start_treat(GameState& state, TreatKind kind) {
   if (static_cast<std::size_t>(kind) >= treat_kind_count || treat_running(state, kind)) return;
   const double price = treat_price(state.tuning, kind);
@@ -159,12 +164,9 @@ void start_treat(GameState& state, TreatKind kind) {
     push_toast(state, fmt::format("{} is for {}. Try again then!", treat_name(kind), season_name(season_of_treat(kind))));
     return;
   }
-  if (is_night_treat(kind)) {
-    const auto phase = static_cast<float>(time_of_day(state.clock, state.tuning.day_length));
-    if (phase >= 0.04f && phase <= 0.78f) {
-      push_toast_str(state, "That needs the dark. Try again tonight!");
-      return;
-    }
+  if (is_night_treat(kind) && !dark_for_night_treats(state)) {
+    push_toast_str(state, "That needs the dark. Try again tonight!");
+    return;
   }
   const std::optional<Point> point = treat_point(state, kind);
   if (!point) return;

@@ -140,6 +140,10 @@ struct TapReaction {
   float t = 0.0f;  // seconds since the tap
 };
 
+// Dark enough for the night treats: the time of day, as a 32-bit float, below 0.04 or above 0.78. The
+// one rule for whatever waits for the dark to start one, so a wait never ends at a clock the treat refuses.
+bool dark_for_night_treats(const GameState& state);
+
 // Buys and starts a treat. Refuses silently when the kind already runs, the Essence is short or no spot
 // is free; refuses with a toast out of season and, for the night treats, in daylight.
 void start_treat(GameState& state, TreatKind kind);

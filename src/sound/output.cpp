@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <mutex>
+#include <utility>
 
 #include "base/log.h"
 #include "base/numeric.h"
@@ -59,23 +60,23 @@ bool audio_subsystem_ready() {
   return SDL_WasInit(SDL_INIT_AUDIO) != 0 || SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
 }
 
-// Opens the default device paused, taking whatever configuration SDL grants; null after a warning.
-AudioStream open_stream(SoundOutput& output) {
-  if (!audio_subsystem_ready()) {
-    log_warn(target, "audio: no default output device");
-    return nullptr;
-  }
+// What an opening asks for: the device's default where SDL can tell it, else 48 kHz stereo in f32,
+// what the Mixer renders before any conversion. Either way the device may change any of it.
+DeviceConfig requested_config(const SoundOutput& output) {
   const std::variant<DeviceConfig, std::string> asked = output.query_config();
-  if (const std::string* err = std::get_if<std::string>(&asked)) {
-    log_warn(target, "audio: no output config: {}", *err);
-    return nullptr;
-  }
-  const DeviceConfig config = std::get<DeviceConfig>(asked);
-  if (config.channels == 0 || config.rate <= 0) {
-    log_warn(target, "audio: no output config: {}",
-             fmt::format("the device reports {} channels at {} Hz", config.channels, config.rate));
-    return nullptr;
-  }
+  const DeviceConfig* told = std::get_if<DeviceConfig>(&asked);
+  if (told != nullptr && told->channels > 0 && told->rate > 0) return *told;
+  return DeviceConfig{48000, 2, AUDIO_F32SYS};
+}
+
+// An open stream, or the warning that says why there is none.
+using Opening = std::variant<AudioStream, std::string>;
+
+// Opens the default device paused, allowing any change: what SDL grants is the device's own
+// configuration, and the callback writes exactly that.
+Opening open_stream(SoundOutput& output) {
+  if (!audio_subsystem_ready()) return std::string("audio: no default output device");
+  const DeviceConfig config = requested_config(output);
   SDL_AudioSpec want{};
   want.freq = config.rate;
   want.channels = config.channels;
@@ -88,10 +89,7 @@ AudioStream open_stream(SoundOutput& output) {
   want.userdata = &stream->callback;
   SDL_AudioSpec have{};
   const SDL_AudioDeviceID device = SDL_OpenAudioDevice(nullptr, 0, &want, &have, SDL_AUDIO_ALLOW_ANY_CHANGE);
-  if (device == 0) {
-    log_warn(target, "audio: could not open stream: {}", sdl_error_text());
-    return nullptr;
-  }
+  if (device == 0) return fmt::format("audio: no output config: {}", sdl_error_text());
   stream->device = device;
 
   log_info(target, "audio: {} ch, {} Hz, {}", have.channels, have.freq, sample_format_name(have.format));
@@ -100,20 +98,24 @@ AudioStream open_stream(SoundOutput& output) {
     output.mixer->mixer.output_rate = static_cast<float>(have.freq);
   }
   const std::optional<SampleFormat> format = supported_sample_format(have.format);
-  if (!format) {
-    log_warn(target, "audio: unsupported sample format {}", sample_format_name(have.format));
-    return nullptr;
-  }
+  if (!format) return fmt::format("audio: unsupported sample format {}", sample_format_name(have.format));
   // The device is paused until now, so SDL's thread has not yet read these.
   stream->callback.format = *format;
   stream->callback.channels = have.channels;
   SDL_PauseAudioDevice(device, 0);
   if (SDL_GetAudioDeviceStatus(device) != SDL_AUDIO_PLAYING) {
-    log_warn(target, "audio: could not start: {}", sdl_error_text());
-    return nullptr;
+    return fmt::format("audio: could not start: {}", sdl_error_text());
   }
   SDL_ClearError();
   return stream;
+}
+
+// Without a device the attempts go on every 2 s; saying so each time would fill the log.
+void report_failure(SoundOutput& output, std::string warning) {
+  if (output.last_failure == warning) return;
+  log_warn(target, "{}", warning);
+  log_warn(target, "no audio output available; continuing silently");
+  output.last_failure = std::move(warning);
 }
 
 // SDL marks a lost device as stopped; that is this stream's error.
@@ -151,8 +153,13 @@ void ensure_audio_stream(SoundOutput& output, double now) {
   }
   if (output.last_attempt && now - *output.last_attempt < audio_retry_secs) return;
   output.last_attempt = now;
-  output.stream = open_stream(output);
-  if (!output.stream) log_warn(target, "no audio output available; continuing silently");
+  Opening opened = open_stream(output);
+  if (std::string* warning = std::get_if<std::string>(&opened)) {
+    report_failure(output, std::move(*warning));
+    return;
+  }
+  output.stream = std::get<AudioStream>(std::move(opened));
+  output.last_failure.reset();
 }
 
 void stop_audio(SoundOutput& output) {

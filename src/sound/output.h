@@ -53,7 +53,7 @@ inline std::array<double, sound_kind_count> initial_last_played() {
   return t;
 }
 
-// What the device says it plays by default.
+// A device configuration: what we ask the device for, and what it plays.
 struct DeviceConfig {
   int rate = 0;                 // Hz
   std::uint8_t channels = 0;
@@ -61,7 +61,8 @@ struct DeviceConfig {
 };
 // The configuration, or the library's error text when the device can't tell it.
 using DeviceConfigQuery = std::variant<DeviceConfig, std::string> (*)();
-// The default output device's configuration as SDL reports it.
+// The default output device's configuration as SDL reports it. Only some of SDL's back ends answer
+// (PulseAudio, PipeWire); ALSA, disk and dummy say "That operation is not supported".
 std::variant<DeviceConfig, std::string> sdl_default_config();
 
 struct SoundOutput {
@@ -73,9 +74,12 @@ struct SoundOutput {
   // and the counter each cue's pitch is drawn from.
   std::array<double, sound_kind_count> last_played = initial_last_played();
   std::uint32_t cue_counter = 0;
-  // Where the default configuration is asked for; tests give a device's answer SDL's own drivers
-  // here cannot.
+  // Where the device's default is asked for, as the first request of an opening; tests give a
+  // device's answer SDL's own drivers here cannot.
   DeviceConfigQuery query_config = sdl_default_config;
+  // The warning of the last failed attempt since the last opening: a device that stays away is told
+  // of once, and again only when the reason changes.
+  std::optional<std::string> last_failure = std::nullopt;
 };
 
 // Called in every frame that wants sound, before set_sound_levels.

@@ -1,12 +1,18 @@
 // The audio device opens in each of the four sample formats the mixer writes, and SDL calls us back
-// on its own thread. Runs with SDL's dummy driver (set for every test), so no sound card is needed.
+// on its own thread. Runs with SDL's dummy driver (set for every test), so no sound card is needed;
+// SDL's disk driver writes what the callback gives to a file, which is how a test hears the game.
 #include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <atomic>
 #include <chrono>
+#include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <thread>
+#include <vector>
 
 namespace {
 
@@ -20,6 +26,14 @@ void probe_callback(void* user, Uint8* stream, int len) {
   probe->thread.store(std::this_thread::get_id());
   probe->calls.fetch_add(1);
   std::memset(stream, 0, static_cast<std::size_t>(len));
+}
+
+bool wait_for_calls(const CallbackProbe& probe, int calls) {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+  while (probe.calls.load() < calls && std::chrono::steady_clock::now() < deadline) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  return probe.calls.load() >= calls;
 }
 
 class AudioDevice : public testing::TestWithParam<SDL_AudioFormat> {
@@ -42,10 +56,7 @@ TEST_P(AudioDevice, OpensInFormatAndCallsBackOnItsOwnThread) {
   ASSERT_NE(dev, 0u) << SDL_GetError();
   EXPECT_EQ(got.format, GetParam());
   SDL_PauseAudioDevice(dev, 0);
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-  while (probe.calls.load() < 2 && std::chrono::steady_clock::now() < deadline) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(5));
-  }
+  wait_for_calls(probe, 2);
   SDL_CloseAudioDevice(dev);
   EXPECT_GE(probe.calls.load(), 2);
   EXPECT_NE(probe.thread.load(), std::this_thread::get_id());
@@ -60,5 +71,70 @@ INSTANTIATE_TEST_SUITE_P(Formats, AudioDevice, testing::Values(AUDIO_S16SYS, AUD
                              default: return "F32";
                            }
                          });
+
+// Counts up through the samples it writes, so that the file shows where each one landed.
+struct RampProbe {
+  CallbackProbe probe;
+  std::uint32_t next = 0;
+};
+
+float ramp_value(std::uint32_t i) { return static_cast<float>(i % 4096u + 1u) / 4096.0f; }
+
+void ramp_callback(void* user, Uint8* stream, int len) {
+  auto* ramp = static_cast<RampProbe*>(user);
+  auto* out = reinterpret_cast<float*>(stream);
+  for (std::size_t i = 0; i < static_cast<std::size_t>(len) / sizeof(float); ++i) {
+    out[i] = ramp_value(ramp->next++);
+  }
+  ramp->probe.calls.fetch_add(1);
+}
+
+// The disk driver can't tell a default configuration either, yet opens when any change is allowed,
+// and its file is the callback's samples in the granted configuration, raw, from the first byte.
+TEST(DiskAudio, TheFileHoldsTheCallbacksSamplesRawInTheGrantedConfiguration) {
+  const std::filesystem::path file = std::filesystem::path(testing::TempDir()) / "wd_disk_audio.raw";
+  std::filesystem::remove(file);
+  setenv("SDL_AUDIODRIVER", "disk", 1);
+  setenv("SDL_DISKAUDIOFILE", file.c_str(), 1);
+  ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_AUDIO), 0) << SDL_GetError();
+  char* name = nullptr;
+  SDL_AudioSpec told{};
+  EXPECT_NE(SDL_GetDefaultAudioInfo(&name, &told, 0), 0);
+  RampProbe ramp;
+  SDL_AudioSpec want{};
+  want.freq = 48000;
+  want.format = AUDIO_F32SYS;
+  want.channels = 2;
+  want.samples = 1024;
+  want.callback = ramp_callback;
+  want.userdata = &ramp;
+  SDL_AudioSpec got{};
+  const SDL_AudioDeviceID dev = SDL_OpenAudioDevice(nullptr, 0, &want, &got, SDL_AUDIO_ALLOW_ANY_CHANGE);
+  ASSERT_NE(dev, 0u) << SDL_GetError();
+  SDL_PauseAudioDevice(dev, 0);
+  wait_for_calls(ramp.probe, 3);
+  SDL_CloseAudioDevice(dev);  // joins SDL's thread: `ramp.next` is final
+  SDL_QuitSubSystem(SDL_INIT_AUDIO);
+  setenv("SDL_AUDIODRIVER", "dummy", 1);
+  unsetenv("SDL_DISKAUDIOFILE");
+
+  EXPECT_EQ(got.freq, 48000);
+  EXPECT_EQ(got.channels, 2);
+  EXPECT_EQ(got.format, AUDIO_F32SYS);
+  std::ifstream in(file, std::ios::binary);
+  const std::vector<char> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  std::filesystem::remove(file);
+  ASSERT_EQ(bytes.size() % (2 * sizeof(float)), 0u);
+  std::vector<float> samples(bytes.size() / sizeof(float));
+  std::memcpy(samples.data(), bytes.data(), bytes.size());
+  // SDL writes silence while the device is still paused; the ramp never touches 0.
+  std::size_t at = 0;
+  while (at < samples.size() && samples[at] == 0.0f) ++at;
+  ASSERT_EQ(samples.size() - at, std::size_t{ramp.next});
+  ASSERT_GE(ramp.next, 3u * 2048u);
+  for (std::uint32_t i = 0; i < ramp.next; ++i) {
+    ASSERT_EQ(samples[at + i], ramp_value(i)) << i;
+  }
+}
 
 }  // namespace

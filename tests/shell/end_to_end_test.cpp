@@ -21,11 +21,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string xdotool(const std::vector<std::string>& args) {
-  std::vector<std::string> line{"xdotool"};
-  line.insert(line.end(), args.begin(), args.end());
-  return test::run_capture(line).out;
-}
+using test::xdotool;
 
 // The running game under the server; killed if a check fails before it has ended.
 struct Game {

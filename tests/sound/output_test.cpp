@@ -5,8 +5,11 @@
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
+#include <filesystem>
 #include <limits>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <thread>
 
 #include "sound/output.h"
@@ -123,15 +126,27 @@ TEST(AudioCallback, BusyLockGivesSilenceWithoutWaiting) {
 // real device does; these stand for the device's answer.
 std::variant<DeviceConfig, std::string> stereo_48k_float() { return DeviceConfig{48000, 2, AUDIO_F32SYS}; }
 std::variant<DeviceConfig, std::string> mono_22k_i16() { return DeviceConfig{22050, 1, AUDIO_S16SYS}; }
+std::variant<DeviceConfig, std::string> mono_11k_u8() { return DeviceConfig{11025, 1, AUDIO_U8}; }
 std::variant<DeviceConfig, std::string> no_answer() { return std::string("the device is busy"); }
 
-// The device tests run on SDL's dummy driver (set for every test), or on a driver that does not exist.
+// Points SDL at another driver; the audio subsystem is started again by the next attempt.
+void use_driver(const char* driver, const std::string& disk_file = "") {
+  SDL_QuitSubSystem(SDL_INIT_AUDIO);
+  setenv("SDL_AUDIODRIVER", driver, 1);
+  if (disk_file.empty()) {
+    unsetenv("SDL_DISKAUDIOFILE");
+  } else {
+    setenv("SDL_DISKAUDIOFILE", disk_file.c_str(), 1);
+  }
+}
+
+// The device tests run on SDL's dummy driver (set for every test), on its disk driver, or on a driver
+// that does not exist.
 class OutputStream : public ::testing::Test {
  protected:
   void TearDown() override {
     output.stream.reset();
-    SDL_QuitSubSystem(SDL_INIT_AUDIO);
-    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    use_driver("dummy");
   }
   SoundOutput output = [] {
     SoundOutput o{nullptr, std::nullopt, new_mixer()};
@@ -175,31 +190,43 @@ TEST_F(OutputStream, TakesTheDevicesOwnDefault) {
   EXPECT_EQ(output.stream->callback.format, SampleFormat::I16);
 }
 
-// Without a default configuration nothing is guessed: the attempt fails with the library's reason
-// and is tried again 2 s later.
-TEST_F(OutputStream, ADeviceWithoutADefaultConfigurationIsAFailedAttempt) {
+// Most of SDL's back ends can't tell a default (SDL's own answer on dummy and disk is "That operation
+// is not supported"): the device is opened anyway, allowing any change, and plays what it grants, at
+// once and without a warning.
+TEST_F(OutputStream, ADeviceThatCantTellItsDefaultOpensWithWhatItGrants) {
+  const std::filesystem::path disk_file = std::filesystem::path(::testing::TempDir()) / "wd_output_test.raw";
   struct Case {
+    const char* driver;
     DeviceConfigQuery query;
-    std::string reason;
   };
-  const Case cases[] = {
-      {no_answer, "the device is busy"},
-      // SDL's own answer on its dummy driver, which can't tell its default.
-      {sdl_default_config, "That operation is not supported"},
-  };
+  const Case cases[] = {{"dummy", sdl_default_config}, {"disk", sdl_default_config}, {"dummy", no_answer}};
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.reason);
+    SCOPED_TRACE(c.driver);
+    std::filesystem::remove(disk_file);
+    use_driver(c.driver, disk_file.string());
     SoundOutput out{nullptr, std::nullopt, new_mixer()};
     out.query_config = c.query;
     ::testing::internal::CaptureStderr();
-    for (const double now : {0.0, 1.0, 2.0}) ensure_audio_stream(out, now);
+    ensure_audio_stream(out, 0.0);
     const std::string log = ::testing::internal::GetCapturedStderr();
-    EXPECT_FALSE(out.stream);
-    EXPECT_EQ(count_of(log, "wendle::audio] audio: no output config: " + c.reason + "\n"), 2) << log;
-    EXPECT_EQ(count_of(log, "wendle::audio] no audio output available; continuing silently"), 2) << log;
-    EXPECT_EQ(count_of(log, " Hz, "), 0) << log;
-    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    ASSERT_TRUE(out.stream) << log;
+    EXPECT_EQ(count_of(log, "wendle::audio] audio: 2 ch, 48000 Hz, f32\n"), 1) << log;
+    EXPECT_EQ(count_of(log, " warn "), 0) << log;
+    EXPECT_EQ(out.mixer->mixer.output_rate, 48000.0f);
+    out.stream.reset();
+    EXPECT_EQ(std::filesystem::exists(disk_file), std::string_view(c.driver) == "disk");
   }
+  std::filesystem::remove(disk_file);
+}
+
+TEST_F(OutputStream, AGrantedFormatWeDoNotWriteIsAFailedAttempt) {
+  output.query_config = mono_11k_u8;
+  ::testing::internal::CaptureStderr();
+  ensure_audio_stream(output, 0.0);
+  const std::string log = ::testing::internal::GetCapturedStderr();
+  EXPECT_FALSE(output.stream);
+  EXPECT_EQ(count_of(log, "wendle::audio] audio: unsupported sample format u8\n"), 1) << log;
+  EXPECT_EQ(count_of(log, "wendle::audio] no audio output available; continuing silently"), 1) << log;
 }
 
 TEST_F(OutputStream, StopThenEnsureReopensAtOnce) {
@@ -259,14 +286,53 @@ TEST_F(OutputStream, RemovalOfOurDeviceIsTheStreamsError) {
   EXPECT_EQ(output.last_attempt, 20.0);
 }
 
-TEST_F(OutputStream, WithoutADeviceWarnsOnceEveryTwoSeconds) {
-  setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
-  ::testing::internal::CaptureStderr();
-  for (const double now : {0.0, 0.5, 1.99, 2.0, 3.0, 4.0}) ensure_audio_stream(output, now);
-  const std::string log = ::testing::internal::GetCapturedStderr();
-  EXPECT_FALSE(output.stream);
-  EXPECT_EQ(count_of(log, "wendle::audio] audio: no default output device"), 3) << log;
-  EXPECT_EQ(count_of(log, "wendle::audio] no audio output available; continuing silently"), 3) << log;
+// Without a device the attempts go on every 2 s, but a failure is told only when it first happens
+// and again when its reason changes; a stream in between makes the next failure news again.
+TEST_F(OutputStream, AFailureIsToldOnceUntilItsReasonChangesAndRetriedEveryTwoSeconds) {
+  const std::string unwritable = "/nonexistent-wd-folder/out.raw";
+  const std::string no_driver = "wendle::audio] audio: no default output device\n";
+  const std::string no_config = "wendle::audio] audio: no output config: Couldn't open " + unwritable + "\n";
+  const std::string silent = "wendle::audio] no audio output available; continuing silently\n";
+  struct Step {
+    double now;
+    const char* driver;
+    std::string disk_file;
+    std::optional<double> attempt;  // last_attempt after the step
+    bool streams;
+    std::string told;  // the reason logged in this step, or empty
+  };
+  const Step steps[] = {
+      {0.0, "no-such-driver", "", 0.0, false, no_driver},
+      {1.0, "no-such-driver", "", 0.0, false, ""},
+      {2.0, "no-such-driver", "", 2.0, false, ""},
+      {4.5, "no-such-driver", "", 4.5, false, ""},
+      {6.5, "disk", unwritable, 6.5, false, no_config},
+      {8.5, "disk", unwritable, 8.5, false, ""},
+      {10.5, "no-such-driver", "", 10.5, false, no_driver},
+      {12.5, "dummy", "", 12.5, true, ""},
+      {20.0, "no-such-driver", "", 20.0, false, no_driver},
+  };
+  std::string driver;
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.now);
+    if (driver != step.driver) {
+      output.stream.reset();
+      driver = step.driver;
+      use_driver(step.driver, step.disk_file);
+    }
+    ::testing::internal::CaptureStderr();
+    ensure_audio_stream(output, step.now);
+    const std::string log = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(output.last_attempt, step.attempt);
+    EXPECT_EQ(static_cast<bool>(output.stream), step.streams);
+    if (step.told.empty()) {
+      EXPECT_EQ(count_of(log, " warn "), 0) << log;
+    } else {
+      EXPECT_EQ(count_of(log, step.told), 1) << log;
+      EXPECT_EQ(count_of(log, silent), 1) << log;
+      EXPECT_EQ(count_of(log, " warn "), 2) << log;
+    }
+  }
 }
 
 }  // namespace

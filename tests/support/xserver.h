@@ -84,6 +84,13 @@ inline Captured run_capture(const std::vector<std::string>& args) {
   return c;
 }
 
+// One xdotool command on the server in DISPLAY; its standard output.
+inline std::string xdotool(const std::vector<std::string>& args) {
+  std::vector<std::string> line{"xdotool"};
+  line.insert(line.end(), args.begin(), args.end());
+  return run_capture(line).out;
+}
+
 // True as soon as the condition holds; false when the deadline passed first.
 inline bool wait_for(const std::function<bool()>& condition, double seconds) {
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);

@@ -158,16 +158,17 @@ void auto_camera(GameState& state, const FrameInput& in, float dt) {
   follow_monster(state, dt);
 }
 
+// Back closes what the player sees on top: first the dialog that the interface shows (never one that
+// waits hidden behind it), then the expedition view, placing, and the side panel's tab, card and
+// selections.
 void press_back(GameState& state) {
   UiState& ui = state.ui;
-  if (ui.expedition_view != 0) {
+  if (const std::optional<Action> close = shown_dialog_close(ui)) {
+    apply_action(state, *close);
+  } else if (ui.expedition_view != 0) {
     apply_action(state, byte_action(ActionTag::ShowExpedition, 0));
   } else if (ui.placing_kind != BuildingKind::None || ui.planting) {
     apply_action(state, byte_action(ActionTag::CancelPlacing, 0));
-  } else if (ui.settings_open != 0) {
-    ui.settings_open = 0;
-  } else if (ui.dig_up_target) {
-    ui.dig_up_target.reset();
   } else if (ui.open_tab != PanelTab::None || ui.selected_durivov || ui.selected_building || ui.selected_tree ||
              ui.visitor_card != 0) {
     ui.open_tab = PanelTab::None;

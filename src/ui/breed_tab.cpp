@@ -123,7 +123,7 @@ void breed_tab_panel(const GameState& game, UiContext& ctx, const UiRect& side) 
     const bool picked = std::find(pair.begin(), pair.end(), m.id) != pair.end();
     const bool clicked = is_clicked(ctx, card);
     durivov_portrait(ctx, m, card, 1.0f, picked ? rgb8(242, 201, 76) : rgb8(95, 154, 80));
-    ui_text(ctx, m.name, card.x + cw / 2.0f, card.y + 136.0f, 18.0f, theme::cream, 1);
+    ui_text_fit(ctx, m.name, card.x + cw / 2.0f, card.y + 136.0f, 18.0f, cw - 16.0f, theme::cream, 1);
     if (clicked) ctx.actions.push_back(id_action(ActionTag::TogglePairPick, m.id));
   }
   const float rows = static_cast<float>((candidates.size() + 2) / 3);

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <optional>
+#include <span>
 #include <string_view>
 #include <utility>
 
@@ -120,70 +122,87 @@ void side_panel(const GameState& game, UiContext& ctx, const UiRect& side) {
   open_tab_panel(game, ctx, side);
 }
 
-// The village view's dialogs in order of precedence: only the first open one is drawn while the others
-// wait their turn, and any of them open takes the pointer from everything under it.
-struct VillageDialog {
+// A dialog: whether it is open, how it lays itself out, and the action of its own close button, which
+// the back key sends as well.
+struct Dialog {
   bool (*open)(const UiState& ui);
   void (*draw)(const GameState& game, UiContext& ctx, const UiRect& screen);
+  Action close;
 };
-constexpr std::array<VillageDialog, 11> village_dialogs{{
-    {[](const UiState& ui) { return ui.report.has_value(); },
-     [](const GameState& game, UiContext& ctx, const UiRect& screen) {
-       report_dialog(ctx, screen, *game.ui.report);
-     }},
-    {[](const UiState& ui) { return ui.settings_open != 0; }, settings_dialog},
-    {[](const UiState& ui) { return ui.help_open != 0; },
-     [](const GameState& game, UiContext& ctx, const UiRect& screen) {
-       help_dialog(game.ui.dialog_scroll, ctx, screen);
-     }},
-    {[](const UiState& ui) { return ui.fish_book_open != 0; }, fish_book_dialog},
-    {[](const UiState& ui) { return ui.tree_book_open != 0; }, tree_book_dialog},
-    {[](const UiState& ui) { return ui.send_target.has_value(); }, send_confirmation_dialog},
-    {[](const UiState& ui) { return ui.meadow_list_open != 0; }, far_meadow_dialog},
-    {[](const UiState& ui) { return ui.season_dialog_open != 0; }, season_dialog},
-    {[](const UiState& ui) { return ui.sell_target.has_value(); }, sell_confirmation_dialog},
-    {[](const UiState& ui) { return ui.dig_up_target.has_value(); }, dig_up_confirmation_dialog},
-    {[](const UiState& ui) { return ui.saves_list.has_value(); },
-     [](const GameState& game, UiContext& ctx, const UiRect& screen) {
-       saves_dialog(game.ui.dialog_scroll, ctx, screen, *game.ui.saves_list);
-     }},
-}};
 
-const VillageDialog* first_open_dialog(const UiState& ui) {
-  const auto it = std::find_if(village_dialogs.begin(), village_dialogs.end(),
-                               [&](const VillageDialog& d) { return d.open(ui); });
-  return it != village_dialogs.end() ? &*it : nullptr;
+constexpr Dialog report_entry{[](const UiState& ui) { return ui.report.has_value(); },
+                              [](const GameState& game, UiContext& ctx, const UiRect& screen) {
+                                report_dialog(ctx, screen, *game.ui.report);
+                              },
+                              plain_action(ActionTag::DismissReport)};
+constexpr Dialog settings_entry{[](const UiState& ui) { return ui.settings_open != 0; }, settings_dialog,
+                                byte_action(ActionTag::ShowSettings, 0)};
+constexpr Dialog help_entry{[](const UiState& ui) { return ui.help_open != 0; },
+                            [](const GameState& game, UiContext& ctx, const UiRect& screen) {
+                              help_dialog(game.ui.dialog_scroll, ctx, screen);
+                            },
+                            byte_action(ActionTag::ShowHelp, 0)};
+constexpr Dialog fish_book_entry{[](const UiState& ui) { return ui.fish_book_open != 0; }, fish_book_dialog,
+                                 byte_action(ActionTag::ShowFishBook, 0)};
+constexpr Dialog tree_book_entry{[](const UiState& ui) { return ui.tree_book_open != 0; }, tree_book_dialog,
+                                 byte_action(ActionTag::ShowTreeBook, 0)};
+constexpr Dialog send_entry{[](const UiState& ui) { return ui.send_target.has_value(); }, send_confirmation_dialog,
+                            optional_id_action(ActionTag::ConfirmSend, std::nullopt)};
+constexpr Dialog meadow_entry{[](const UiState& ui) { return ui.meadow_list_open != 0; }, far_meadow_dialog,
+                              byte_action(ActionTag::ShowFarMeadow, 0)};
+constexpr Dialog season_entry{[](const UiState& ui) { return ui.season_dialog_open != 0; }, season_dialog,
+                              byte_action(ActionTag::ShowSeasonDialog, 0)};
+constexpr Dialog sell_entry{[](const UiState& ui) { return ui.sell_target.has_value(); }, sell_confirmation_dialog,
+                            optional_id_action(ActionTag::ConfirmSell, std::nullopt)};
+constexpr Dialog dig_up_entry{[](const UiState& ui) { return ui.dig_up_target.has_value(); },
+                              dig_up_confirmation_dialog, optional_id_action(ActionTag::ConfirmDigUp, std::nullopt)};
+constexpr Dialog saves_entry{[](const UiState& ui) { return ui.saves_list.has_value(); },
+                             [](const GameState& game, UiContext& ctx, const UiRect& screen) {
+                               saves_dialog(game.ui.dialog_scroll, ctx, screen, *game.ui.saves_list);
+                             },
+                             byte_action(ActionTag::ShowSaves, 0)};
+
+// Each view's dialogs in order of precedence: only the first open one is shown while the others wait
+// their turn. Any of the village's open takes the pointer from everything under it, in either view.
+constexpr std::array<Dialog, 11> village_dialogs{{report_entry, settings_entry, help_entry, fish_book_entry,
+                                                  tree_book_entry, send_entry, meadow_entry, season_entry,
+                                                  sell_entry, dig_up_entry, saves_entry}};
+constexpr std::array<Dialog, 3> expedition_dialogs{{saves_entry, settings_entry, help_entry}};
+
+const Dialog* first_open(std::span<const Dialog> dialogs, const UiState& ui) {
+  const auto it = std::find_if(dialogs.begin(), dialogs.end(), [&](const Dialog& d) { return d.open(ui); });
+  return it != dialogs.end() ? &*it : nullptr;
 }
 
-void village_dialog(const GameState& game, UiContext& ctx) {
-  if (const VillageDialog* d = first_open_dialog(game.ui)) d->draw(game, ctx, ctx.root);
-}
-
-void expedition_dialog(const GameState& game, UiContext& ctx) {
-  const UiState& ui = game.ui;
-  if (ui.saves_list) {
-    saves_dialog(ui.dialog_scroll, ctx, ctx.root, *ui.saves_list);
-  } else if (ui.settings_open != 0) {
-    settings_dialog(game, ctx, ctx.root);
-  } else if (ui.help_open != 0) {
-    help_dialog(ui.dialog_scroll, ctx, ctx.root);
-  }
+// The dialog on top of the view that is shown.
+const Dialog* shown_dialog(const UiState& ui) {
+  if (ui.expedition_view != 0) return first_open(expedition_dialogs, ui);
+  return first_open(village_dialogs, ui);
 }
 
 }  // namespace
 
 // The expedition view's dialogs are among the village's, so they count too.
-bool modal_open(const UiState& ui) {
-  return first_open_dialog(ui) != nullptr;
+bool modal_open(const UiState& ui) { return first_open(village_dialogs, ui) != nullptr; }
+
+std::optional<Action> shown_dialog_close(const UiState& ui) {
+  const Dialog* d = shown_dialog(ui);
+  return d != nullptr ? std::optional{d->close} : std::nullopt;
 }
 
 ScreenLayout screen_layout(const GameState& game, const UiRect& root) {
   ScreenLayout l;
   l.perf = game.settings.perf_stats != 0 ? 50.0f : 0.0f;
   l.tabs = essence_shown(game) ? 5 : 4;
-  l.tab_width = std::clamp((root.w - 620.0f - 60.0f) / static_cast<float>(l.tabs) - 12.0f, 130.0f, 190.0f);
+  const float tabs = static_cast<float>(l.tabs);
   const float top = root.y + 104.0f + l.perf;
   l.side = {root.x + root.w - 640.0f, top, 620.0f, root.y + root.h - 20.0f - top};
+  // The bar ends a tab gap before the side panel even when that leaves the tabs narrower than their
+  // least width: a tab under the panel would be cut and a tap there would reach both. k tabs and the
+  // k - 1 gaps between them fit from the bar's start to that gap.
+  const float before_side = (l.side.x - 12.0f - (root.x + 20.0f) + 12.0f) / tabs - 12.0f;
+  const float spread = std::clamp((root.w - 620.0f - 60.0f) / tabs - 12.0f, 130.0f, 190.0f);
+  l.tab_width = nan_max(std::min(spread, before_side), 0.0f);
   return l;
 }
 
@@ -211,12 +230,9 @@ std::vector<Action> build_ui(const GameState& game, UiContext& ctx) {
   }
   ctx.pointer = saved_pointer;
   ctx.clicked = saved_clicked;
+  if (const Dialog* d = shown_dialog(ui)) d->draw(game, ctx, ctx.root);
+  // Above the dialogs: the answer to a dialog's own button ("Saved to ...") must not hide behind it.
   draw_toasts(game, ctx, ctx.root.x, ctx.root.y);
-  if (expedition_view) {
-    expedition_dialog(game, ctx);
-  } else {
-    village_dialog(game, ctx);
-  }
   fade_overlay(ui.fade, ctx.list, ctx.root);
   return std::exchange(ctx.actions, {});
 }

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "sim/village/state.h"
@@ -30,5 +31,8 @@ ScreenLayout screen_layout(const GameState& game, const UiRect& root);
 
 // Whether any dialog is open, which takes the pointer from everything under it.
 bool modal_open(const UiState& ui);
+// What closes the dialog that the interface shows on top (its own close button's action), in the
+// precedence of the view that is shown; none when it shows no dialog.
+std::optional<Action> shown_dialog_close(const UiState& ui);
 
 }  // namespace wendle

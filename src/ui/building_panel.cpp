@@ -133,7 +133,7 @@ float residents_section(const GameState& game, UiContext& ctx, const Building& b
     if (outside_clip(ctx, card.y, card.h)) continue;
     const Durivov& m = *residents[i];
     durivov_portrait(ctx, m, card, durivov_growth(m, game.tuning), rgb8(106, 168, 88));
-    ui_text(ctx, m.name, card.x + cw / 2.0f, card.y + 126.0f, 18.0f, theme::cream, 1);
+    ui_text_fit(ctx, m.name, card.x + cw / 2.0f, card.y + 126.0f, 18.0f, cw - 16.0f, theme::cream, 1);
     if (is_clicked(ctx, card)) ctx.actions.push_back(optional_id_action(ActionTag::SelectDurivov, m.id));
   }
   float pen = y + 30.0f + static_cast<float>((residents.size() + 2) / 3) * 150.0f + 10.0f;

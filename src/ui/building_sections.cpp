@@ -67,7 +67,7 @@ float expedition_setup(const GameState& game, UiContext& ctx, float x, float w, 
     const Durivov& m = candidates[i];
     const bool picked = contains_id(game.ui.chosen_explorers, m.id);
     durivov_portrait(ctx, m, card, 1.0f, picked ? rgb8(242, 201, 76) : rgb8(95, 154, 80));
-    ui_text(ctx, m.name, card.x + c / 2.0f, card.y + 136.0f, 18.0f, theme::cream, 1);
+    ui_text_fit(ctx, m.name, card.x + c / 2.0f, card.y + 136.0f, 18.0f, c - 16.0f, theme::cream, 1);
     if (is_clicked(ctx, card)) ctx.actions.push_back(id_action(ActionTag::ToggleExplorer, m.id));
   }
   const float b2 = b + 8.0f + static_cast<float>((candidates.size() + 2) / 3) * 160.0f + 6.0f;

@@ -43,9 +43,11 @@ std::size_t nearest_option(std::span<const Option> options, float setting) {
   return 0;
 }
 
+// The texts of a row end a button gap before its first button.
 void row_text(UiContext& ctx, const UiRect& box, float r, std::string_view label, std::string_view description) {
-  ui_text(ctx, label, box.x + 50.0f, r + 18.0f, 28.0f, theme::cream);
-  ui_text(ctx, description, box.x + 50.0f, r + 52.0f, 18.0f, theme::sage);
+  const float room = box.w - 552.0f - 50.0f - 14.0f;
+  ui_text_fit(ctx, label, box.x + 50.0f, r + 18.0f, 28.0f, room, theme::cream);
+  ui_text_fit(ctx, description, box.x + 50.0f, r + 52.0f, 18.0f, room, theme::sage);
 }
 
 void option_row(UiContext& ctx, const UiRect& box, float r, std::string_view label, std::string_view description,

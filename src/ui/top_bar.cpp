@@ -19,6 +19,9 @@ namespace wendle {
 
 namespace {
 
+// The texts of a box end this far inside its right edge.
+constexpr float box_inset = 8.0f;
+
 void goods_box(const GameState& game, UiContext& ctx, std::size_t good, float x, float y, float bw, double limit) {
   if (ctx.list != nullptr) {
     push_rounded_rect(*ctx.list, x, y, bw, 62.0f, 14.0f, theme::card);
@@ -29,9 +32,11 @@ void goods_box(const GameState& game, UiContext& ctx, std::size_t good, float x,
   const std::string amount = bw >= 210.0f && !essence
                                  ? fmt::format("{} / {}", compact_number(stock), compact_number(limit))
                                  : compact_number(stock);
-  ui_text(ctx, amount, x + 56.0f, y + 22.0f, 26.0f, !essence && stock >= limit - 0.5 ? theme::gold : theme::cream);
+  const float room = bw - 56.0f - box_inset;
+  ui_text_fit(ctx, amount, x + 56.0f, y + 22.0f, 26.0f, room,
+              !essence && stock >= limit - 0.5 ? theme::gold : theme::cream);
   const double r = game.rates[good] * 60.0;
-  ui_text(ctx, rate_text(r), x + 56.0f, y + 46.0f, 18.0f, r < -0.05 ? theme::warning : theme::sage);
+  ui_text_fit(ctx, rate_text(r), x + 56.0f, y + 46.0f, 18.0f, room, r < -0.05 ? theme::warning : theme::sage);
 }
 
 void monsters_box(const GameState& game, UiContext& ctx, float x, float y) {
@@ -50,8 +55,10 @@ void monsters_box(const GameState& game, UiContext& ctx, float x, float y) {
     const float toes[4][2] = {{-0.62f, -0.25f}, {-0.22f, -0.65f}, {0.22f, -0.65f}, {0.62f, -0.25f}};
     for (const auto& t : toes) ui_disc(list, x + 30.0f + 14.0f * t[0], y + 31.0f + 14.0f * t[1], 3.36f, theme::cream);
   }
-  ui_text(ctx, fmt::format("{} / {}", n, c), x + 56.0f, y + 22.0f, 26.0f, n >= c ? theme::warning : theme::cream);
-  ui_text(ctx, "monsters", x + 56.0f, y + 46.0f, 18.0f, theme::sage);
+  const float room = 180.0f - 56.0f - box_inset;
+  ui_text_fit(ctx, fmt::format("{} / {}", n, c), x + 56.0f, y + 22.0f, 26.0f, room,
+              n >= c ? theme::warning : theme::cream);
+  ui_text_fit(ctx, "monsters", x + 56.0f, y + 46.0f, 18.0f, room, theme::sage);
 }
 
 void day_dial(DrawList& list, bool night, float x, float y, float time) {
@@ -73,8 +80,9 @@ void day_box(const GameState& game, UiContext& ctx, float x, float y) {
     push_rounded_rect(*ctx.list, x, y, 170.0f, 62.0f, 14.0f, theme::card);
     day_dial(*ctx.list, is_night(game.clock, game.tuning.day_length), x + 34.0f, y + 31.0f, ctx.time);
   }
-  ui_text(ctx, day_text(game), x + 64.0f, y + 22.0f, 26.0f, theme::cream);
-  ui_text(ctx, clock_text(game), x + 64.0f, y + 46.0f, 18.0f, theme::sage);
+  const float room = 170.0f - 64.0f - box_inset;
+  ui_text_fit(ctx, day_text(game), x + 64.0f, y + 22.0f, 26.0f, room, theme::cream);
+  ui_text_fit(ctx, clock_text(game), x + 64.0f, y + 46.0f, 18.0f, room, theme::sage);
 }
 
 void gear(DrawList& list, float x, float y) {

@@ -24,6 +24,52 @@ float text_width_at(std::string_view text, float size) { return text_width(text)
 
 namespace {
 
+constexpr std::string_view ellipsis = "\u2026";
+
+// The largest size not above `wanted` at which the text is no wider than the room: the division can
+// land a rounding step over it.
+float size_to_fill(std::string_view text, float wanted, float width) {
+  float size = wanted;
+  while (size > 0.0f && text_width_at(text, size) > width) size = std::nextafter(size, 0.0f);
+  return size;
+}
+
+// The longest run of whole characters from the start that, without its trailing spaces and with the
+// ellipsis after it, fits the room at the size.
+std::string cut_with_ellipsis(std::string_view text, float size, float width) {
+  std::vector<std::size_t> ends;
+  for (std::size_t pos = 0; pos < text.size();) {
+    pos += utf8_next(text, pos, U'?').length;
+    ends.push_back(pos);
+  }
+  for (auto it = ends.rbegin(); it != ends.rend(); ++it) {
+    std::string_view head = text.substr(0, *it);
+    while (!head.empty() && head.back() == ' ') head.remove_suffix(1);
+    std::string cut = fmt::format("{}{}", head, ellipsis);
+    if (text_width_at(cut, size) <= width) return cut;
+  }
+  return text_width_at(ellipsis, size) <= width ? std::string(ellipsis) : std::string();
+}
+
+}  // namespace
+
+FittedText fit_text(std::string_view text, float size, float width) {
+  const float room = nan_max(width, 0.0f);
+  const float full = text_width_at(text, size);
+  if (full <= room) return {std::string(text), size};
+  const float floor_size = fit_floor * size;
+  if (size * room / full >= floor_size) return {std::string(text), size_to_fill(text, size * room / full, room)};
+  return {cut_with_ellipsis(text, floor_size, room), floor_size};
+}
+
+void ui_text_fit(UiContext& ctx, std::string_view text, float x, float y, float size, float width,
+                 const Rgba& colour, std::uint8_t alignment) {
+  const FittedText fitted = fit_text(text, size, width);
+  ui_text(ctx, fitted.text, x, y, fitted.size, colour, alignment);
+}
+
+namespace {
+
 bool is_white_space(char32_t c) {
   return (c >= 0x09 && c <= 0x0D) || c == 0x20 || c == 0x85 || c == 0xA0 || c == 0x1680 ||
          (c >= 0x2000 && c <= 0x200A) || c == 0x2028 || c == 0x2029 || c == 0x202F || c == 0x205F || c == 0x3000;

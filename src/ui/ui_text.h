@@ -21,6 +21,19 @@ void ui_text(UiContext& ctx, std::string_view text, float x, float y, float size
 // Width at a text size; a bad byte counts as "?".
 float text_width_at(std::string_view text, float size);
 
+// The one rule for a text that has a room of fixed width: it keeps its size when it fits, else it is
+// drawn smaller, down to fit_floor x its size, and below that at the floor with its end cut off and an
+// ellipsis. The result is never wider than the room; a room too small for the ellipsis gets nothing.
+inline constexpr float fit_floor = 0.7f;
+struct FittedText {
+  std::string text;
+  float size = 0;
+};
+FittedText fit_text(std::string_view text, float size, float width);
+// ui_text of fit_text: the alignment places the fitted text as it would the whole one.
+void ui_text_fit(UiContext& ctx, std::string_view text, float x, float y, float size, float width,
+                 const Rgba& colour, std::uint8_t alignment = 0);
+
 // Words split at any Unicode white space, decoded with bounds checks so that no split falls inside a
 // multi-byte sequence; a word wider than the width keeps a line of its own.
 std::vector<std::string> wrap_text(std::string_view text, float size, float width);

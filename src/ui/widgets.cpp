@@ -32,6 +32,11 @@ bool is_clicked(UiContext& ctx, const UiRect& rect) {
 
 namespace {
 
+ClipRect clip_of(const UiRect& r) { return {r.x, r.y, r.w, r.h}; }
+
+// A label ends this far inside either side of its button.
+constexpr float label_inset = 12.0f;
+
 void draw_button(DrawList& list, const UiRect& r, std::uint8_t icon, std::string_view label, ButtonStyle style,
                  float press) {
   const ButtonLook& look = button_look(style);
@@ -43,23 +48,27 @@ void draw_button(DrawList& list, const UiRect& r, std::uint8_t icon, std::string
   const float t = std::min(0.42f * r.h, 30.0f);
   const float cx = r.x + r.w / 2.0f;
   const float cy = r.y + r.h / 2.0f + press;
+  const float room = r.w - 2.0f * label_inset;
   if (icon >= no_icon) {
-    draw_text(list, label, cx, cy, t, look.label, 1);
+    const FittedText fitted = fit_text(label, t, room);
+    draw_text(list, fitted.text, cx, cy, fitted.size, look.label, 1);
     return;
   }
   float ix = cx, iy = cy, is = 0.3f * r.h;
   if (label.empty()) {
     draw_icon(list, icon, ix, iy, is);
   } else if (r.h >= 66.0f) {
-    draw_text(list, label, cx, r.y + 0.79f * r.h + press, std::min(0.25f * r.h, 22.0f), look.label, 1);
+    const FittedText fitted = fit_text(label, std::min(0.25f * r.h, 22.0f), room);
+    draw_text(list, fitted.text, cx, r.y + 0.79f * r.h + press, fitted.size, look.label, 1);
     iy = r.y + 0.37f * r.h + press;
     is = 0.235f * r.h;
     draw_icon(list, icon, ix, iy, is);
   } else {
     is = 0.27f * r.h;
-    const float width = 2.6f * is + text_width_at(label, t);
+    const FittedText fitted = fit_text(label, t, room - 2.6f * is);
+    const float width = 2.6f * is + text_width_at(fitted.text, fitted.size);
     const float l = cx - width / 2.0f;
-    draw_text(list, label, l + 2.6f * is, cy, t, look.label, 0);
+    draw_text(list, fitted.text, l + 2.6f * is, cy, fitted.size, look.label, 0);
     ix = l + is;
     draw_icon(list, icon, ix, iy, is);
   }
@@ -111,7 +120,7 @@ float scroll_begin(UiContext& ctx, std::uint8_t which, const UiRect& view, float
     }
   }
   ctx.clip = view;
-  if (ctx.list != nullptr) push_clip(*ctx.list, ClipRect{view.x, view.y, view.w, view.h});
+  if (ctx.list != nullptr) push_clip(*ctx.list, clip_of(view));
   return view.y - offset;
 }
 
@@ -258,6 +267,19 @@ float portrait_scale(const Durivov& monster, float w, float h, float growth) {
   return nan_min(fit, 2.4f);
 }
 
+namespace {
+
+// The part of a rectangle inside the scroll region being laid out, empty when they do not meet.
+UiRect within_clip(const UiContext& ctx, const UiRect& r) {
+  if (!ctx.clip) return r;
+  const UiRect& c = *ctx.clip;
+  const float x0 = std::max(r.x, c.x), y0 = std::max(r.y, c.y);
+  const float x1 = std::min(r.x + r.w, c.x + c.w), y1 = std::min(r.y + r.h, c.y + c.h);
+  return {x0, y0, std::max(x1 - x0, 0.0f), std::max(y1 - y0, 0.0f)};
+}
+
+}  // namespace
+
 void durivov_portrait(UiContext& ctx, const Durivov& monster, const UiRect& r, float growth, const Rgba& background) {
   if (ctx.list == nullptr) return;
   if (ctx.clip && !(r.y < ctx.clip->y + ctx.clip->h && ctx.clip->y < r.y + r.h)) return;
@@ -265,6 +287,8 @@ void durivov_portrait(UiContext& ctx, const Durivov& monster, const UiRect& r, f
   push_rounded_rect(list, r.x - 2.0f, r.y - 2.0f, r.w + 4.0f, r.h + 4.0f, 18.0f, theme::outline);
   push_rounded_rect_gradient(list, r.x, r.y, r.w, r.h, 16.0f, scaled_colour(background, 1.15f),
                              scaled_colour(background, 0.8f));
+  // Wings, horns and eye stalks reach past the card; held to it, they never cover a neighbour's name.
+  push_clip(list, clip_of(within_clip(ctx, r)));
   DurivovStyle style;
   style.position = std::pair{r.x + r.w / 2.0f, r.y + 0.84f * r.h};
   style.growth = nan_clamp(growth, 0.0f, 1.0f);
@@ -274,6 +298,7 @@ void durivov_portrait(UiContext& ctx, const Durivov& monster, const UiRect& r, f
   style.sleeping = std::holds_alternative<Sleeping>(monster.activity) ? 1 : 0;
   OutlineGroup scratch;
   draw_durivov(list, scratch, monster.plan, monster.rig, monster.x, monster.y, style);
+  push_clip(list, ctx.clip ? std::optional{clip_of(*ctx.clip)} : std::nullopt);
 }
 
 }  // namespace wendle

@@ -1,5 +1,5 @@
-// Window events into the FrameInput: drag paths, clicks, keys, the wheel, touch and pinch; and what the
-// window's own events do to the flags and the save.
+// Window events into the FrameInput: drag paths, clicks, keys, the wheel, touch and pinch; what the back
+// key closes; and what the window's own events do to the flags and the save.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -9,6 +9,7 @@
 #include "shell/frame_input.h"
 #include "shell/sdl_events.h"
 #include "shell/shell_fixture.h"
+#include "shell/step_update.h"
 #include "shell/window_events.h"
 
 namespace wendle {
@@ -176,6 +177,104 @@ TEST(StepInput, OnlyTheFirstStepSeesTheOneStepParts) {
   EXPECT_EQ(in.pointer, (WindowPoint{1, 2}));
   EXPECT_EQ(in.held, 1);
   EXPECT_EQ(in.drag_length, 5.0f);
+}
+
+// A dialog of the interface: how a test opens it and whether it is still open.
+struct OpenDialog {
+  const char* name;
+  void (*open)(GameState& game);
+  bool (*is_open)(const GameState& game);
+};
+
+// A planted tree, so that its dig-up question stays open until something answers it.
+std::uint32_t planted_tree(GameState& game) {
+  WorldNode tree;
+  tree.kind = WorldNodeKind::Tree;
+  tree.id = 0x10000001;
+  tree.planter = "Pip";
+  tree.planted = 1;
+  game.map.nodes.push_back(tree);
+  return tree.id;
+}
+
+// The village view's dialogs, the one the interface shows on top first.
+constexpr OpenDialog village_dialogs[] = {
+    {"report", [](GameState& g) { g.ui.report = "Hi"; }, [](const GameState& g) { return g.ui.report.has_value(); }},
+    {"settings", [](GameState& g) { g.ui.settings_open = 1; }, [](const GameState& g) { return g.ui.settings_open != 0; }},
+    {"help", [](GameState& g) { g.ui.help_open = 1; }, [](const GameState& g) { return g.ui.help_open != 0; }},
+    {"fish book", [](GameState& g) { g.ui.fish_book_open = 1; }, [](const GameState& g) { return g.ui.fish_book_open != 0; }},
+    {"tree book", [](GameState& g) { g.ui.tree_book_open = 1; }, [](const GameState& g) { return g.ui.tree_book_open != 0; }},
+    {"send", [](GameState& g) { g.ui.send_target = g.village.monsters.front().id; },
+     [](const GameState& g) { return g.ui.send_target.has_value(); }},
+    {"far meadow", [](GameState& g) { g.ui.meadow_list_open = 1; }, [](const GameState& g) { return g.ui.meadow_list_open != 0; }},
+    {"season", [](GameState& g) { g.ui.season_dialog_open = 1; }, [](const GameState& g) { return g.ui.season_dialog_open != 0; }},
+    {"sell", [](GameState& g) { g.ui.sell_target = g.village.buildings.front().id; },
+     [](const GameState& g) { return g.ui.sell_target.has_value(); }},
+    {"dig up", [](GameState& g) { g.ui.dig_up_target = planted_tree(g); },
+     [](const GameState& g) { return g.ui.dig_up_target.has_value(); }},
+    {"saves", [](GameState& g) { g.ui.saves_list = std::vector<SlotSummary>{}; },
+     [](const GameState& g) { return g.ui.saves_list.has_value(); }},
+};
+
+void press_back(GameState& game) {
+  FrameInput back;
+  back.keys = {key_back};
+  frame_update(game, 1.0f / 60.0f, back);
+}
+
+TEST(BackKey, ClosesTheDialogOnTopAndKeepsWhatLiesBehindIt) {
+  for (std::size_t i = 0; i < std::size(village_dialogs); ++i) {
+    GameState game = test::shell_village();
+    game.ui.open_tab = PanelTab::Durivovs;
+    // This dialog and every one after it wait; the interface shows this one.
+    for (std::size_t j = i; j < std::size(village_dialogs); ++j) village_dialogs[j].open(game);
+    game.sound_cues.clear();
+    press_back(game);
+    const char* name = village_dialogs[i].name;
+    EXPECT_FALSE(village_dialogs[i].is_open(game)) << name;
+    for (std::size_t j = i + 1; j < std::size(village_dialogs); ++j) {
+      EXPECT_TRUE(village_dialogs[j].is_open(game)) << name << " closed " << village_dialogs[j].name << " too";
+    }
+    EXPECT_EQ(game.ui.open_tab, PanelTab::Durivovs) << name;
+    for (const SoundCue& c : game.sound_cues) EXPECT_NE(c.kind, 0) << name << ": the back key makes no tap sound";
+  }
+}
+
+TEST(BackKey, OverTheExpeditionViewAndPlacingTheDialogGoesFirst) {
+  GameState game = test::shell_village();
+  Expedition e;
+  e.members = {game.village.monsters.at(0).id};
+  e.setting_off = false;
+  e.time_left = 100.0f;
+  game.expedition = e;
+  game.ui.expedition_view = 1;
+  game.ui.help_open = 1;
+  game.ui.settings_open = 1;
+  game.ui.saves_list = std::vector<SlotSummary>{};
+  game.ui.sell_target = game.village.buildings.front().id;  // waits for the village view
+  // The view's own order: the saves list, Settings, help; then the view itself.
+  press_back(game);
+  EXPECT_FALSE(game.ui.saves_list.has_value());
+  EXPECT_EQ(game.ui.settings_open, 1);
+  press_back(game);
+  EXPECT_EQ(game.ui.settings_open, 0);
+  EXPECT_EQ(game.ui.help_open, 1);
+  press_back(game);
+  EXPECT_EQ(game.ui.help_open, 0);
+  EXPECT_EQ(game.ui.expedition_view, 1);
+  press_back(game);
+  EXPECT_EQ(game.ui.expedition_view, 0);
+  EXPECT_TRUE(game.ui.sell_target.has_value());
+  press_back(game);
+  EXPECT_FALSE(game.ui.sell_target.has_value());
+
+  game.ui.placing_kind = BuildingKind::Den;
+  game.ui.meadow_list_open = 1;
+  press_back(game);
+  EXPECT_EQ(game.ui.meadow_list_open, 0);
+  EXPECT_EQ(game.ui.placing_kind, BuildingKind::Den);
+  press_back(game);
+  EXPECT_EQ(game.ui.placing_kind, BuildingKind::None);
 }
 
 struct SavedApp : testing::Test {

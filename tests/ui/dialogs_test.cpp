@@ -1,6 +1,8 @@
 // Settings, help, the season change and the saves list.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "sim/events/treats.h"
 #include "ui/dialogs.h"
 #include "ui/theme.h"
@@ -84,6 +86,34 @@ TEST(UiSettings, RowsTextsAndActions) {
   ASSERT_TRUE(line);
   EXPECT_EQ(line->alignment, 2);
   EXPECT_EQ(line->text.size(), std::string("build 0000000 · 2026-10-18 20:53 UTC").size());
+}
+
+TEST(UiSettings, NoRowTextRunsUnderItsButtons) {
+  GameState game = with_settings();
+  // The design canvas, then narrower roots whose dialog box leaves the texts less room.
+  for (const UiRect root : {test::design_root, UiRect{0, 0, 1000, 900}, UiRect{0, 0, 900, 900}}) {
+    const auto run = test::draw_pass(game, root);
+    const float row_x = root.x + (root.w - std::min(1000.0f, root.w - 40.0f)) / 2.0f + 50.0f;
+    // The dialog's buttons, laid out after everything under it.
+    const auto& all = run.log.buttons;
+    const auto first = std::find_if(all.begin(), all.end(), [](const UiButtonRecord& b) { return b.label == "100%"; });
+    std::size_t rows = 0;
+    for (const UiTextRecord& t : run.log.texts) {
+      // The rows' labels and descriptions; the notes under them (size 17) have no buttons beside them.
+      if (std::abs(t.x - row_x) > 0.01f || t.size == 17.0f) continue;
+      const auto beside = std::find_if(first, all.end(), [&](const UiButtonRecord& b) {
+        return b.rect.y <= t.y && t.y < b.rect.y + b.rect.h && b.rect.x > t.x;
+      });
+      if (beside == all.end()) continue;
+      EXPECT_LE(test::text_span(t).right, beside->rect.x) << root.w << ": " << t.text << " at " << t.size;
+      ++rows;
+    }
+    EXPECT_EQ(rows, 14u) << root.w << ": a label and a description in each of seven rows";
+  }
+  // Where it fits the effects line keeps its words and shrinks.
+  const auto effects = find_text(test::draw_pass(game).log, "Low: flat shading; no grass, flowers or fireflies");
+  ASSERT_TRUE(effects);
+  EXPECT_LT(effects->size, 18.0f);
 }
 
 TEST(UiSettings, BuildLineDates) {

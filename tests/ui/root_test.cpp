@@ -2,6 +2,11 @@
 // the pointer, which card fills the side panel, and that both passes lay out alike.
 #include <gtest/gtest.h>
 
+#include <fmt/format.h>
+
+#include <algorithm>
+
+#include "sim/village/calendar.h"
 #include "sim/village/lookup.h"
 #include "sim/village_fixture.h"
 #include "ui/build_ui.h"
@@ -31,7 +36,9 @@ TEST(UiRoot, TabsShareTheWidthAndTheEssenceTabComesOnDayEleven) {
   EXPECT_TRUE(essence_tab_unlocked(300.0f, 10.0 * 300.0));
   EXPECT_EQ(screen_layout(game, test::design_root).tabs, 4u);
   EXPECT_FLOAT_EQ(screen_layout(game, test::design_root).tab_width, 190.0f);
-  EXPECT_FLOAT_EQ(screen_layout(game, {0, 0, 1000, 900}).tab_width, 130.0f);
+  EXPECT_FLOAT_EQ(screen_layout(game, {0, 0, 1400, 900}).tab_width, 168.0f);
+  // Too narrow for four tabs of the least width beside the side panel: they end a gap before it.
+  EXPECT_FLOAT_EQ(screen_layout(game, {0, 0, 1000, 900}).tab_width, 73.0f);
   EXPECT_EQ(screen_layout(game, test::design_root).side, (UiRect{1360, 104, 620, 776}));
   const auto day1 = draw_pass(game);
   EXPECT_FALSE(find_button(day1.log, "Essence"));
@@ -67,6 +74,99 @@ TEST(UiRoot, TopBarGoodsMonstersAndDay) {
   EXPECT_EQ(clock_text(game), "07:10 · Summer");
   game.season_shift = 20;
   EXPECT_EQ(clock_text(game), "07:10 · Fall");
+}
+
+// The window sizes and interface sizes a player can pick, the widest interface on the narrowest room.
+struct Window {
+  float w, h, size;
+};
+constexpr Window windows[] = {{2000, 900, 1.0f}, {2000, 900, 1.25f}, {2000, 900, 1.5f}, {1400, 630, 1.5f},
+                              {1280, 1024, 1.5f}, {3000, 900, 1.5f}, {1000, 900, 1.0f}};
+
+TEST(UiRoot, TopBarTextsStayInsideTheirBoxes) {
+  for (const Window& win : windows) {
+    for (std::uint32_t shift : {0u, 20u, 40u, 60u}) {  // Spring, Summer, Fall, Winter
+      GameState game = village();
+      game.settings.interface_size = win.size;
+      game.season_shift = shift;
+      game.clock = 300.0 * 960.0 + 2.0;  // day 961, 07:20
+      game.village.stock = {12345.0, 150.0, 99999.0, 123456.0};
+      game.rates = {-1.5, 2.25, 0.0, 1234.0};
+      const UiRect root = ui_canvas(win.w, win.h, win.size).root;
+      const auto run = draw_pass(game, root);
+      const float bw = goods_box_width(root);
+      std::vector<std::pair<float, float>> boxes;  // left and right edges
+      for (int i = 0; i < 4; ++i) boxes.emplace_back(root.x + 20 + i * (bw + 12), root.x + 20 + i * (bw + 12) + bw);
+      const float monsters = root.x + 20 + 4 * (bw + 12);
+      boxes.emplace_back(monsters, monsters + 180);
+      boxes.emplace_back(monsters + 192, monsters + 192 + 170);
+      const std::string where = fmt::format("{}x{} at {}, shift {}", win.w, win.h, win.size, shift);
+      ASSERT_TRUE(has_text(run.log, fmt::format("07:20 \u00b7 {}", season_name(static_cast<Season>(shift / 20))))) << where;
+      const float gear = find_button(run.log, "")->rect.x;
+      std::size_t checked = 0;
+      for (const UiTextRecord& t : run.log.texts) {
+        const bool upper = std::abs(t.y - (root.y + 34)) < 0.01f;
+        if (!upper && std::abs(t.y - (root.y + 58)) >= 0.01f) continue;
+        const auto box = std::find_if(boxes.begin(), boxes.end(), [&](auto b) { return b.first <= t.x && t.x < b.second; });
+        ASSERT_NE(box, boxes.end()) << where << ": " << t.text;
+        EXPECT_LE(text_span(t).right, box->second) << where << ": " << t.text << " at " << t.size;
+        EXPECT_LT(text_span(t).right, gear) << where << ": " << t.text;
+        EXPECT_GE(t.size, fit_floor * (upper ? 26.0f : 18.0f)) << where << ": " << t.text;
+        ++checked;
+      }
+      EXPECT_EQ(checked, 12u) << where;
+    }
+  }
+}
+
+TEST(UiRoot, TheTabBarEndsBeforeTheSidePanel) {
+  for (const Window& win : windows) {
+    for (double played : {0.0, 3000.0}) {  // four tabs, then five with Essence
+      GameState game = village();
+      game.played = played;
+      game.settings.interface_size = win.size;
+      const UiRect root = ui_canvas(win.w, win.h, win.size).root;
+      const ScreenLayout layout = screen_layout(game, root);
+      const auto run = draw_pass(game, root);
+      for (const char* label : {"Build", "Essence", "Durivovs", "Breed", "Upgrades"}) {
+        const auto tab = find_button(run.log, label);
+        if (!tab) continue;
+        EXPECT_LE(tab->rect.x + tab->rect.w, layout.side.x - 12.0f)
+            << win.w << "x" << win.h << " at " << win.size << ": " << label << " under the side panel";
+        EXPECT_GT(tab->rect.w, 0.0f);
+      }
+    }
+  }
+  // Where there is room the tabs keep their widths.
+  GameState game = village();
+  game.played = 3000.0;
+  EXPECT_FLOAT_EQ(screen_layout(game, ui_canvas(2000, 900, 1.25f).root).tab_width, 172.0f);
+}
+
+TEST(UiRoot, ToastsLieAboveTheDialogs) {
+  struct Case {
+    const char* name;
+    void (*open)(GameState&);
+    const char* title;
+  };
+  const Case cases[] = {
+      {"saves", [](GameState& g) { g.ui.saves_list = std::vector<SlotSummary>{{"A", 1, 2, 3, true}}; }, "Your wendles"},
+      {"help", [](GameState& g) { g.ui.help_open = 1; }, "How the wendle works"},
+      {"expedition settings", [](GameState& g) { start_expedition_view(g); g.ui.expedition_view = 1; g.ui.settings_open = 1; },
+       "Settings"},
+  };
+  for (const Case& c : cases) {
+    GameState game = village();
+    c.open(game);
+    game.ui.toasts = {{"Saved to /home/pip/wendle.txt", 1.0f}};
+    const auto& texts = draw_pass(game).log.texts;
+    const auto at = [&](std::string_view text) {
+      return std::find_if(texts.begin(), texts.end(), [&](const UiTextRecord& t) { return t.text == text; }) - texts.begin();
+    };
+    ASSERT_LT(at(c.title), std::ssize(texts)) << c.name;
+    ASSERT_LT(at("Saved to /home/pip/wendle.txt"), std::ssize(texts)) << c.name;
+    EXPECT_GT(at("Saved to /home/pip/wendle.txt"), at(c.title)) << c.name << ": the toast is drawn under the dialog";
+  }
 }
 
 TEST(UiRoot, PerformanceLineForms) {

@@ -1,11 +1,13 @@
-// The shared widgets: hit rules, buttons, scroll regions, text wrapping, toasts, stars, costs, portraits
-// and the name tables.
+// The shared widgets: hit rules, buttons, scroll regions, text wrapping and fitting, toasts, stars, costs,
+// portraits and the name tables.
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <limits>
+#include <optional>
 
 #include "gfx/font_atlas.h"
+#include "base/utf8.h"
 #include "sim/monster/creature.h"
 #include "ui/queries.h"
 #include "ui/ui_harness.h"
@@ -177,6 +179,79 @@ TEST(UiWrap, SplitsAtWhiteSpaceAndKeepsLongWordsWhole) {
   EXPECT_EQ(wrap_text("\xc3\xa9t\xc3\xa9 \xe2\x80\x83x", 24, 1000), (std::vector<std::string>{"\xc3\xa9t\xc3\xa9 x"}));
 }
 
+TEST(UiFitText, ShrinksDownToTheFloorThenCutsWithAnEllipsis) {
+  enum class Fit { Whole, Smaller, Cut, Nothing };
+  struct Case {
+    const char* text;
+    float size, width;
+    Fit fit;
+  };
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  const Case cases[] = {
+      {"Effects", 28, 500, Fit::Whole},
+      {"", 18, 0, Fit::Whole},
+      {"07:20 \u00b7 Spring", 18, 98, Fit::Smaller},
+      {"07:20 \u00b7 Summer", 18, 98, Fit::Smaller},
+      {"Low: flat shading; no grass, flowers or fireflies", 18, 384, Fit::Smaller},
+      {"Low: flat shading; no grass, flowers or fireflies", 18, 200, Fit::Cut},
+      {"07:20 \u00b7 Summer", 18, 40, Fit::Cut},  // the cut never splits the two-byte dot
+      {"Wibgle", 18, 1, Fit::Nothing},
+      {"Wibgle", 18, nan, Fit::Nothing},
+      {"Wibgle", 18, -5, Fit::Nothing},
+  };
+  for (const Case& c : cases) {
+    const FittedText f = fit_text(c.text, c.size, c.width);
+    const std::string what = std::string(c.text) + " in " + std::to_string(c.width);
+    const float room = std::isnan(c.width) ? 0.0f : std::max(c.width, 0.0f);
+    EXPECT_LE(text_width_at(f.text, f.size), room) << what;
+    EXPECT_TRUE(utf8_valid(f.text)) << what;
+    switch (c.fit) {
+      case Fit::Whole:
+        EXPECT_EQ(f.text, c.text) << what;
+        EXPECT_EQ(f.size, c.size) << what;
+        break;
+      case Fit::Smaller:
+        EXPECT_EQ(f.text, c.text) << what;
+        EXPECT_LT(f.size, c.size) << what;
+        EXPECT_GE(f.size, fit_floor * c.size) << what;
+        EXPECT_NEAR(text_width_at(f.text, f.size), c.width, 0.01f) << what << ": fills its room";
+        break;
+      case Fit::Cut: {
+        EXPECT_FLOAT_EQ(f.size, fit_floor * c.size) << what;
+        ASSERT_TRUE(f.text.ends_with("\u2026")) << what;
+        const std::string head = f.text.substr(0, f.text.size() - std::string("\u2026").size());
+        EXPECT_TRUE(std::string_view(c.text).starts_with(head)) << what;
+        EXPECT_FALSE(head.ends_with(' ')) << what;
+        // One more character would not have fitted.
+        const std::size_t next = head.size() + utf8_next(c.text, head.size()).length;
+        const std::string longer = std::string(c.text).substr(0, next) + "\u2026";
+        EXPECT_GT(text_width_at(longer, f.size), c.width) << what;
+        break;
+      }
+      case Fit::Nothing: EXPECT_EQ(f.text, "") << what; break;
+    }
+  }
+}
+
+TEST(UiFitText, AButtonLabelStaysInsideItsButton) {
+  DrawList list;
+  UiContext ctx;
+  ctx.list = &list;
+  const UiRect r{100, 100, 130, 84};
+  button(ctx, r, 3, "A label far too long for this button", ButtonStyle::Normal);
+  ASSERT_FALSE(list.instances.empty());
+  float left = 1e9f, right = -1e9f;
+  // The glyph quads are the label's; p0 holds a quad's corner and size.
+  for (const ShapeInstance& s : list.instances) {
+    if (shape_kind_of(s) != static_cast<std::uint32_t>(ShapeKind::glyph)) continue;
+    left = std::min(left, s.p0[0]);
+    right = std::max(right, s.p0[0] + s.p0[2]);
+  }
+  ASSERT_LT(left, right) << "no glyphs";
+  EXPECT_GE(left, r.x);
+  EXPECT_LE(right, r.x + r.w);
+}
+
 TEST(UiToasts, FadeInAndOutAndNewestFirst) {
   const std::pair<float, float> alphas[] = {{0, 0}, {0.125f, 0.5f}, {0.25f, 1}, {4, 1}, {4.5f, 0.5f}, {5, 0}};
   for (auto [age, alpha] : alphas) EXPECT_FLOAT_EQ(toast_alpha(age), alpha) << age;
@@ -236,6 +311,40 @@ TEST(UiPortrait, ScaleIsNanSafeAndCapped) {
   ctx.clip = UiRect{0, 0, 100, 101};
   durivov_portrait(ctx, d, {0, 100, 250, 210}, 1.0f, theme::card);
   EXPECT_GE(list.instances.size(), 2u);
+}
+
+// A clip region's rectangle as a UiRect, none when the region lifts the clip.
+std::optional<UiRect> region_rect(const ClipRegion& r) {
+  if (!r.rect) return std::nullopt;
+  return UiRect{r.rect->x, r.rect->y, r.rect->w, r.rect->h};
+}
+
+TEST(UiPortrait, TheMonsterIsHeldToItsCardAndTheScrollClipComesBack) {
+  GameState game = new_world(3);
+  const Durivov& d = game.village.monsters.at(0);
+  const UiRect card{40, 60, 160, 150};
+  struct Case {
+    std::optional<UiRect> scroll;
+    UiRect held;  // the clip of the monster's shapes
+  };
+  const Case cases[] = {
+      {std::nullopt, card},
+      {UiRect{0, 100, 300, 300}, {40, 100, 160, 110}},  // the part of the card inside the scroll region
+  };
+  for (const Case& c : cases) {
+    DrawList list;
+    UiContext ctx;
+    ctx.list = &list;
+    ctx.clip = c.scroll;
+    durivov_portrait(ctx, d, card, 1.0f, theme::card);
+    ASSERT_EQ(list.clip_regions.size(), 2u);
+    // The frame and the background first, unclipped by the card; then every shape of the monster in it.
+    EXPECT_EQ(list.clip_regions[0].first_instance, 2u);
+    EXPECT_EQ(region_rect(list.clip_regions[0]), c.held);
+    EXPECT_GT(list.instances.size(), 2u);
+    EXPECT_EQ(list.clip_regions[1].first_instance, list.instances.size());
+    EXPECT_EQ(region_rect(list.clip_regions[1]), c.scroll) << "the clip that was set comes back";
+  }
 }
 
 TEST(UiNames, TablesOfTheCards) {

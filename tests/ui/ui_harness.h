@@ -13,6 +13,7 @@
 #include "sim/village/state.h"
 #include "ui/build_ui.h"
 #include "ui/ui_context.h"
+#include "ui/ui_text.h"
 
 namespace wendle::test {
 
@@ -100,6 +101,16 @@ inline std::optional<UiTextRecord> find_text(const UiLog& log, std::string_view 
 }
 
 inline bool has_text(const UiLog& log, std::string_view text) { return find_text(log, text).has_value(); }
+
+// Where a logged text begins and ends on x, by its alignment.
+struct TextSpan {
+  float left = 0, right = 0;
+};
+inline TextSpan text_span(const UiTextRecord& t) {
+  const float w = text_width_at(t.text, t.size);
+  const float left = t.alignment == 0 ? t.x : t.alignment == 1 ? t.x - w / 2.0f : t.x - w;
+  return {left, left + w};
+}
 
 inline UiPoint centre(const UiRect& r) { return {r.x + r.w / 2.0f, r.y + r.h / 2.0f}; }
 

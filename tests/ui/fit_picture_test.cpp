@@ -1,0 +1,171 @@
+// Pictures of what must stay in its room: the top bar and the tab bar at the largest interface size, the
+// Settings rows, monster portraits on their cards, and a toast over a dialog. Rendered on the adapter and
+// written as test-output/ui/fit_<name>.png, each with pixel checks that fail when something spills.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <string>
+
+#include "paint/draw_world.h"
+#include "paint/paint_picture.h"
+#include "paint/paint_scratch.h"
+#include "sim/village_fixture.h"
+#include "ui/ui_harness.h"
+#include "ui/widgets.h"
+
+namespace wendle {
+namespace {
+
+struct Frame {
+  test::Picture picture;
+  UiCanvas canvas;
+  test::UiRun run;
+  const std::uint8_t* at(UiPoint p) const {
+    const float px = (p.x - canvas.root.x) * canvas.scale, py = (p.y - canvas.root.y) * canvas.scale;
+    const auto x = std::min<std::uint32_t>(static_cast<std::uint32_t>(std::max(px, 0.0f)), picture.w - 1);
+    const auto y = std::min<std::uint32_t>(static_cast<std::uint32_t>(std::max(py, 0.0f)), picture.h - 1);
+    return picture.at(x, y);
+  }
+};
+
+constexpr Rgba backdrop{0.45f, 0.62f, 0.36f, 1.0f};
+
+// The village and then the interface's draw pass, or, given `only`, that alone on a flat backdrop.
+Frame compose(GameState& game, const std::string& name, std::uint32_t w, std::uint32_t h,
+              const std::function<void(UiContext&)>& only = nullptr) {
+  std::filesystem::create_directories(std::filesystem::path(WD_TEST_OUTPUT_DIR) / "ui");
+  Frame f;
+  f.canvas = ui_canvas(static_cast<float>(w), static_cast<float>(h), game.settings.interface_size);
+  DrawList list;
+  if (only) {
+    list.space = 1;
+    UiContext ctx;
+    ctx.list = &list;
+    ctx.root = f.canvas.root;
+    only(ctx);
+  } else {
+    list.space = 0;
+    draw_world(game, list, paint_scratch_of(game));
+    f.run = test::draw_pass(game, list, f.canvas.root);
+  }
+  const float W = static_cast<float>(w), H = static_cast<float>(h), s = f.canvas.scale;
+  Globals g = test::picture_globals(w, h, 0.0f, 0.0f, s * game.camera.zoom);
+  g.ui = {2.0f * s / W, -2.0f * s / H, -2000.0f * s / W, 900.0f * s / H};
+  f.picture = test::Picture{w, h, {}, backdrop};
+  if (GpuRenderer* gpu = test::picture_gpu()) {
+    f.picture.rgba = render_to_rgba(*gpu, w, h, g, list, backdrop.r, backdrop.g, backdrop.b);
+    write_png_rgba(std::filesystem::path(WD_TEST_OUTPUT_DIR) / "ui" / ("fit_" + name + ".png"), w, h, f.picture.rgba);
+  }
+  EXPECT_EQ(f.picture.rgba.size(), std::size_t{w} * h * 4) << name;
+  EXPECT_GT(f.picture.painted_pixels(), std::size_t{20}) << name;
+  return f;
+}
+
+GameState real_village() {
+  GameState game = new_game(7);
+  test::fill_village(game, [](Pcg32& rng) { return "Mon" + std::to_string(next_u32(rng) % 1000); });
+  game.village.buildings.push_back(test::building(BuildingKind::Hatchery, 90, 400, 300));
+  game.village.stock = {150.0, 80.0, 12.0, 6500.0};
+  game.ui.toasts.clear();
+  game.clock = 2.0;            // 07:20
+  game.season_shift = 20;      // Summer: the longest clock line
+  return game;
+}
+
+// A Normal button's cream body, also where the side panel's soft shadow darkens it.
+bool normal_body(const std::uint8_t* p) { return p[0] > 180 && p[1] > 160 && p[2] > 120 && p[0] > p[2] + 40; }
+
+TEST(FitPictures, TopBarAndTabBarAtTheLargestInterfaceSize) {
+  GameState game = real_village();
+  game.played = 3000.0;  // five tabs
+  game.ui.open_tab = PanelTab::Durivovs;
+  game.settings.interface_size = 1.5f;
+  const Frame f = compose(game, "top_bar_150", 2000, 900);
+  const UiRect side = screen_layout(game, f.canvas.root).side;
+  const auto upgrades = test::find_button(f.run.log, "Upgrades");
+  ASSERT_TRUE(upgrades);
+  // Just left of the side panel, at the tabs' height, lies no tab.
+  const UiPoint gap{side.x - 4.0f, upgrades->rect.y + 0.55f * upgrades->rect.h};  // beside the icon, above the label
+  EXPECT_FALSE(normal_body(f.at(gap))) << "a tab slides under the side panel";
+  // And the middle of the last tab is a tab.
+  EXPECT_TRUE(normal_body(f.at({upgrades->rect.x + 10.0f, gap.y})));
+  game.settings.interface_size = 1.0f;
+  compose(game, "top_bar_summer", 1400, 630);
+}
+
+TEST(FitPictures, SettingsRowsEndBeforeTheirButtons) {
+  GameState game = real_village();
+  game.ui.settings_open = 1;
+  for (const auto& [name, w] : {std::pair{"settings", 1400u}, std::pair{"settings_narrow", 700u}}) {
+    const Frame f = compose(game, name, w, 630);
+    const auto high = test::find_button(f.run.log, "High");
+    ASSERT_TRUE(high) << name;
+    // The effects line's last letters would darken the gap before the "High" button.
+    const std::uint8_t* before = f.at({high->rect.x - 6.0f, high->rect.y + 52.0f});
+    const std::uint8_t* panel = f.at({high->rect.x - 6.0f, high->rect.y + 6.0f});
+    EXPECT_NEAR(before[1], panel[1], 12) << name;
+  }
+}
+
+TEST(FitPictures, PortraitsPaintNothingOutsideTheirCards) {
+  GameState game = real_village();
+  // Every monster of the village on a card of the Trail Post's shape, spaced on a flat backdrop.
+  constexpr float cw = 185.0f, ch = 150.0f, gap = 120.0f;
+  std::vector<UiRect> cards;
+  const Frame f = compose(game, "portraits", 2000, 900, [&](UiContext& ctx) {
+    for (std::size_t i = 0; i < game.village.monsters.size() && i < 18; ++i) {
+      const UiRect card{gap + static_cast<float>(i % 6) * (cw + gap), 100.0f + static_cast<float>(i / 6) * (ch + gap),
+                        cw, ch};
+      cards.push_back(card);
+      durivov_portrait(ctx, game.village.monsters[i], card, 1.0f, rgb8(95, 154, 80));
+    }
+  });
+  ASSERT_FALSE(cards.empty());
+  std::size_t spilled = 0;
+  for (std::uint32_t y = 0; y < f.picture.h; ++y) {
+    for (std::uint32_t x = 0; x < f.picture.w; ++x) {
+      const UiPoint p{f.canvas.root.x + (static_cast<float>(x) + 0.5f) / f.canvas.scale,
+                      f.canvas.root.y + (static_cast<float>(y) + 0.5f) / f.canvas.scale};
+      // The outline rings each card 2 units out; the renderer's edge softening a little further.
+      const bool near_card = std::any_of(cards.begin(), cards.end(), [&](const UiRect& c) {
+        return contains({c.x - 5.0f, c.y - 5.0f, c.w + 10.0f, c.h + 10.0f}, p);
+      });
+      if (near_card) continue;
+      const std::uint8_t* px = f.picture.at(x, y);
+      if (std::abs(px[0] - 115) + std::abs(px[1] - 158) + std::abs(px[2] - 92) > 12) ++spilled;
+    }
+  }
+  EXPECT_EQ(spilled, 0u) << "pixels painted outside the cards";
+}
+
+TEST(FitPictures, PortraitCardsOfTheTrailPostTheBreedTabAndTheSendDialog) {
+  const std::pair<const char*, std::function<void(GameState&)>> states[] = {
+      {"trail_post_candidates", [](GameState& g) {
+         g.village.buildings.push_back(test::building(BuildingKind::TrailPost, 200, 500, -300));
+         g.ui.selected_building = 200; g.ui.side_scroll = 250; }},
+      {"breed_candidates", [](GameState& g) { g.ui.open_tab = PanelTab::Breed; g.ui.side_scroll = 200; }},
+      {"send_dialog", [](GameState& g) { g.ui.send_target = g.village.monsters[2].id; }},
+  };
+  for (const auto& [name, set] : states) {
+    GameState game = real_village();
+    set(game);
+    const Frame f = compose(game, name, 1400, 630);
+    EXPECT_FALSE(f.run.log.texts.empty()) << name;
+  }
+}
+
+TEST(FitPictures, AToastShowsOverTheSavesDialog) {
+  GameState game = real_village();
+  game.ui.saves_list = std::vector<SlotSummary>{{"My wendle", 1, 14, 9, true}};
+  game.ui.toasts = {{"Saved to /home/pip/My wendle.txt", 1.0f}};
+  const Frame f = compose(game, "toast_over_saves", 1400, 630);
+  // The toast's body at full strength, not under the dialog's dim.
+  const std::uint8_t* body = f.at({f.canvas.root.x + 30.0f, f.canvas.root.y + 145.0f});
+  EXPECT_NEAR(body[0], 250, 12);
+  EXPECT_NEAR(body[1], 237, 12);
+  EXPECT_NEAR(body[2], 204, 12);
+}
+
+}  // namespace
+}  // namespace wendle

@@ -78,9 +78,19 @@ void tab_bar(const GameState& game, UiContext& ctx, const ScreenLayout& layout) 
   }
 }
 
+// The planted tree whose panel fills the side panel, if one is selected with no tab open.
+const WorldNode* shown_tree(const GameState& game) {
+  const UiState& ui = game.ui;
+  if (ui.open_tab != PanelTab::None || !ui.selected_tree) return nullptr;
+  const WorldNode* n = find_node(game.map.nodes, *ui.selected_tree);
+  return n != nullptr && n->planter ? n : nullptr;
+}
+
 void watch_button(const GameState& game, UiContext& ctx, const ScreenLayout& layout) {
   const UiState& ui = game.ui;
   if (ui.open_tab != PanelTab::None || ui.selected_durivov || ui.selected_building || ui.visitor_card != 0) return;
+  // With five tabs the button reaches into the side panel's room, so it gives way to a tree's panel too.
+  if (shown_tree(game) != nullptr) return;
   if (!game.expedition || game.expedition->members.empty() || game.expedition->setting_off) return;
   const UiRect r{ctx.root.x + 20.0f + static_cast<float>(layout.tabs) * (layout.tab_width + 12.0f) + 12.0f,
                  ctx.root.y + ctx.root.h - 102.0f, 210.0f, 84.0f};
@@ -115,8 +125,7 @@ void side_panel(const GameState& game, UiContext& ctx, const UiRect& side) {
     return;
   }
   if (ui.open_tab == PanelTab::None && ui.selected_tree) {
-    const WorldNode* n = find_node(game.map.nodes, *ui.selected_tree);
-    if (n != nullptr && n->planter) tree_panel(game, ctx, side, *n);
+    if (const WorldNode* n = shown_tree(game)) tree_panel(game, ctx, side, *n);
     return;
   }
   open_tab_panel(game, ctx, side);

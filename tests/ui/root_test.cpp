@@ -374,6 +374,24 @@ TEST(UiRoot, WatchButtonOnceTheExplorersHaveSetOff) {
   EXPECT_FALSE(find_button(draw_pass(game).log, "Watch 0:00"));
 }
 
+// With five tabs the button would reach under the side panel, so a planted tree's panel hides it.
+TEST(UiRoot, WatchButtonGivesWayToATreePanel) {
+  GameState game = village();
+  start_expedition_view(game, true);
+  game.expedition->setting_off = false;
+  WorldNode tree;
+  tree.kind = WorldNodeKind::Tree;
+  tree.id = 0x10000001;
+  tree.planted = 1;
+  game.map.nodes.push_back(tree);
+  game.ui.selected_tree = tree.id;
+  EXPECT_TRUE(find_button(draw_pass(game).log, "Watch 2:05"));  // a wild tree shows no panel
+  game.map.nodes.back().planter = "Ada";
+  const auto run = draw_pass(game);
+  EXPECT_TRUE(has_text(run.log, "Planted by Ada on day 0"));
+  EXPECT_FALSE(find_button(run.log, "Watch 2:05"));
+}
+
 TEST(UiRoot, SidePanelChooser) {
   GameState game = village();
   const Durivov& m = game.village.monsters.at(0);

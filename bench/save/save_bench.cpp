@@ -1,10 +1,12 @@
-// Times the save text of a full village both ways and the credit of eight hours away, and prints the
+// Times the save text of a full village both ways, a whole autosave of it to a file in the temporary
+// folder (flushed to the disk, as every save is), and the credit of eight hours away, and prints the
 // medians. Saves are written every 20 s on the main thread, so they must stay well under a frame.
 // Build it Release or RelWithDebInfo; numbers from a debug build say little.
 #include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdint>
+#include <filesystem>
 #include <string>
 #include <variant>
 #include <vector>
@@ -13,6 +15,7 @@
 
 #include "bench_timing.h"
 #include "sim/save/save.h"
+#include "sim/save/save_files.h"
 #include "sim/step/offline.h"
 #include "sim/village/grove.h"
 #include "sim/village/state.h"
@@ -93,6 +96,15 @@ int main() {
 
   const double read_us = time_median(100, [&] { (void)wendle::parse_save(text); });
   fmt::print("parse_save: median {:.1f} us\n", read_us);
+
+  // The file system of the temporary folder decides most of it: a memory file system flushes at once.
+  const std::filesystem::path folder = std::filesystem::temp_directory_path() / "wd_save_bench";
+  std::filesystem::remove_all(folder);
+  GameState saving = parsed(text);
+  saving.save_path = folder / "save.txt";
+  const double save_us = time_median(30, [&] { wendle::save_game(saving); });
+  fmt::print("save_game (autosave, flushed) to {}: median {:.1f} us\n", folder.string(), save_us);
+  std::filesystem::remove_all(folder);
 
   std::vector<double> away;
   for (int i = 0; i < 100; ++i) {

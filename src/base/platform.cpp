@@ -1,14 +1,22 @@
 #include "base/platform.h"
 
+#include <cerrno>
 #include <chrono>
 #include <cstdlib>
 #include <string>
+#include <system_error>
+#include <utility>
 
 #if defined(_WIN32)
 #define WIN32_LEAN_AND_MEAN
 #include <windows.h>
+
+#include <fstream>
 #else
+#include <fcntl.h>
 #include <pthread.h>
+#include <sys/file.h>
+#include <unistd.h>
 #endif
 
 namespace wendle {
@@ -19,6 +27,22 @@ std::optional<std::filesystem::path> non_empty(EnvLookup env, const char* name) 
   if (!v || v->empty()) return std::nullopt;
   return std::filesystem::path(std::string(*v));
 }
+
+#if !defined(_WIN32)
+std::string error_text(int err) { return std::error_code(err, std::generic_category()).message(); }
+
+std::optional<std::string> write_all(int fd, std::string_view bytes) {
+  std::size_t done = 0;
+  while (done < bytes.size()) {
+    const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return error_text(errno);
+    if (n == 0) return error_text(ENOSPC);
+    done += static_cast<std::size_t>(n);
+  }
+  return std::nullopt;
+}
+#endif
 
 }  // namespace
 
@@ -40,6 +64,74 @@ std::optional<std::filesystem::path> downloads_folder(EnvLookup env) {
   if (auto p = non_empty(env, "HOME")) return *p / "Downloads";
   return std::nullopt;
 }
+
+FileLock::FileLock(FileLock&& other) noexcept : fd(std::exchange(other.fd, -1)) {}
+
+FileLock& FileLock::operator=(FileLock&& other) noexcept {
+  std::swap(fd, other.fd);
+  return *this;
+}
+
+#if defined(_WIN32)
+// No Windows build is made: there the file is written without the flush, and nothing is locked.
+std::optional<std::string> write_file_flushed(const std::filesystem::path& p, std::string_view bytes) {
+  std::ofstream out(p, std::ios::binary | std::ios::trunc);
+  if (out) out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  if (out) out.close();
+  if (out) return std::nullopt;
+  std::error_code ec;
+  std::filesystem::remove(p, ec);
+  return "could not write the file";
+}
+
+std::optional<std::string> flush_folder(const std::filesystem::path&) { return std::nullopt; }
+
+FileLock::~FileLock() = default;
+
+LockAttempt lock_file(const std::filesystem::path&) {
+  return LockAttempt{LockOutcome::Failed, FileLock(), "file locks are not made on this system"};
+}
+#else
+std::optional<std::string> write_file_flushed(const std::filesystem::path& p, std::string_view bytes) {
+  const int fd = ::open(p.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+  if (fd < 0) return error_text(errno);
+  std::optional<std::string> err = write_all(fd, bytes);
+  if (!err && ::fsync(fd) != 0) err = error_text(errno);
+  if (::close(fd) != 0 && !err) err = error_text(errno);
+  if (err) ::unlink(p.c_str());
+  return err;
+}
+
+std::optional<std::string> flush_folder(const std::filesystem::path& folder) {
+  const int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return error_text(errno);
+  const int rc = ::fsync(fd);
+  const int err = errno;
+  ::close(fd);
+  if (rc == 0 || err == EINVAL || err == EOPNOTSUPP) return std::nullopt;
+  return error_text(err);
+}
+
+FileLock::~FileLock() {
+  if (fd >= 0) ::close(fd);
+}
+
+// flock rather than fcntl: its lock belongs to the open file, so a second open conflicts even in the
+// same process, where fcntl's per-process locks would quietly be granted twice.
+LockAttempt lock_file(const std::filesystem::path& p) {
+  const int fd = ::open(p.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+  if (fd < 0) return LockAttempt{LockOutcome::Failed, FileLock(), error_text(errno)};
+  int rc = 0;
+  do {
+    rc = ::flock(fd, LOCK_EX | LOCK_NB);
+  } while (rc != 0 && errno == EINTR);
+  if (rc == 0) return LockAttempt{LockOutcome::Held, FileLock(fd), {}};
+  const int err = errno;
+  ::close(fd);
+  if (err == EWOULDBLOCK) return LockAttempt{LockOutcome::HeldElsewhere, FileLock(), {}};
+  return LockAttempt{LockOutcome::Failed, FileLock(), error_text(err)};
+}
+#endif
 
 double now_unix_secs() {
   const auto since = std::chrono::system_clock::now().time_since_epoch();

@@ -1,11 +1,13 @@
-// What the game needs of the operating system, in one place: where saves and exports go, the clocks,
-// thread names and the console window. The game is built and runs on Linux with X11; the folder rules
-// also read the variables a Windows user has.
+// What the game needs of the operating system, in one place: where saves and exports go, writing a
+// file so that it survives a power cut, the lock on the save folder, the clocks, thread names and the
+// console window. The game is built and runs on Linux with X11; the folder rules also read the
+// variables a Windows user has.
 #pragma once
 
 #include <cstdint>
 #include <filesystem>
 #include <optional>
+#include <string>
 #include <string_view>
 
 namespace wendle {
@@ -20,6 +22,40 @@ std::optional<std::filesystem::path> save_folder(EnvLookup env = process_env);
 
 // The Downloads folder: USERPROFILE, else HOME, then "Downloads". Whether it exists is for the caller.
 std::optional<std::filesystem::path> downloads_folder(EnvLookup env = process_env);
+
+// Writes the file whole (replacing it) and flushes it to the disk before it is closed. On failure the
+// operating system's error text, and no part of the file is left behind.
+std::optional<std::string> write_file_flushed(const std::filesystem::path& p, std::string_view bytes);
+
+// Flushes a folder, so that a file just renamed into it is on the disk under its new name. A file
+// system that cannot flush folders counts as done.
+std::optional<std::string> flush_folder(const std::filesystem::path& folder);
+
+// An exclusive advisory lock on a file, held until the record goes. The system drops it when the
+// process ends, however it ends, so a crash never leaves a stale lock behind.
+struct FileLock {
+  int fd = -1;
+
+  FileLock() = default;
+  explicit FileLock(int held) : fd(held) {}
+  FileLock(FileLock&& other) noexcept;
+  FileLock& operator=(FileLock&& other) noexcept;
+  FileLock(const FileLock&) = delete;
+  FileLock& operator=(const FileLock&) = delete;
+  ~FileLock();
+};
+
+enum class LockOutcome : std::uint8_t { Held, HeldElsewhere, Failed };
+
+struct LockAttempt {
+  LockOutcome outcome = LockOutcome::Failed;
+  FileLock lock;      // Held only
+  std::string error;  // Failed only: the operating system's error text
+};
+
+// Opens the file (making it when missing) and locks it without waiting. Every open of the file is
+// its own claim: a second lock fails even within one process.
+LockAttempt lock_file(const std::filesystem::path& p);
 
 // Seconds since 1970-01-01 UTC with the fraction; 0 for a clock before 1970.
 double now_unix_secs();

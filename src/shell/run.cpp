@@ -26,8 +26,8 @@ std::optional<std::filesystem::path> choose_save_path(const CommandLine& line, E
 }
 
 LoadedGame starting_village(const CommandLine& line, const std::optional<std::filesystem::path>& save_path,
-                            std::uint64_t seed) {
-  LoadedGame loaded = load_or_fresh(save_path, seed);
+                            std::uint64_t seed, FolderAccess access) {
+  LoadedGame loaded = load_or_fresh(save_path, seed, access);
   if (!has_option(line, "--fresh")) return loaded;
   const std::optional<std::string_view> name = option_value(line, "--scenario");
   if (!name) return loaded;
@@ -47,8 +47,11 @@ int run(int argc, const char* const* argv) {
   const std::optional<std::filesystem::path> save_path = choose_save_path(line);
   minimise_own_console();
 
+  // Held until the process ends (the system drops it then, however the game stops), so that a second
+  // copy of the game on the same folder plays without saving over this one's village.
+  const SaveFolderLock folder_lock = lock_save_folder(save_path);
   GameState game;
-  install_world(game, starting_village(line, save_path, seed));
+  install_world(game, starting_village(line, save_path, seed, folder_lock.access));
 
   MixerHandle mixer = new_mixer();
   start_sound_decode(mixer);

@@ -2,7 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
 #include <map>
+#include <sstream>
 #include <string>
 
 namespace wendle {
@@ -53,6 +60,65 @@ TEST(Platform, ClocksMoveForward) {
   EXPECT_LE(a, b);
   EXPECT_GT(now_unix_secs(), 1.7e9);  // later than 2023
   EXPECT_GT(now_unix_nanos(), 1'700'000'000'000'000'000ull);
+}
+
+namespace fs = std::filesystem;
+
+struct PlatformFiles : ::testing::Test {
+  fs::path dir = fs::temp_directory_path() /
+                 ("wd_platform_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+  void SetUp() override {
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+  }
+  void TearDown() override { fs::remove_all(dir); }
+};
+
+// How a child process fares with the lock: 0 held, 1 held elsewhere, 2 failed. With `crash` it takes
+// the lock and dies by a signal, never letting go of it itself.
+int child_lock(const fs::path& p, bool crash) {
+  const pid_t pid = fork();
+  if (pid == 0) {
+    const LockAttempt a = lock_file(p);
+    if (crash && a.outcome == LockOutcome::Held) raise(SIGKILL);
+    _exit(a.outcome == LockOutcome::Held ? 0 : a.outcome == LockOutcome::HeldElsewhere ? 1 : 2);
+  }
+  int status = 0;
+  waitpid(pid, &status, 0);
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -WTERMSIG(status);
+}
+
+TEST_F(PlatformFiles, OneLockAtATimeAndACrashLetsGo) {
+  const fs::path p = dir / "save.lock";
+  {
+    LockAttempt first = lock_file(p);
+    ASSERT_EQ(first.outcome, LockOutcome::Held) << first.error;
+    // A second claim in the same process, and one from another process, are both refused.
+    EXPECT_EQ(lock_file(p).outcome, LockOutcome::HeldElsewhere);
+    EXPECT_EQ(child_lock(p, false), 1);
+    // Moved, the lock is still held; dropped, it is free again.
+    const FileLock moved = std::move(first.lock);
+    EXPECT_EQ(lock_file(p).outcome, LockOutcome::HeldElsewhere);
+  }
+  EXPECT_EQ(child_lock(p, true), -SIGKILL);
+  EXPECT_EQ(lock_file(p).outcome, LockOutcome::Held);
+
+  const LockAttempt nowhere = lock_file(dir / "missing" / "save.lock");
+  EXPECT_EQ(nowhere.outcome, LockOutcome::Failed);
+  EXPECT_EQ(nowhere.error, "No such file or directory");
+}
+
+TEST_F(PlatformFiles, AFlushedWriteReplacesTheFileOrLeavesNothing) {
+  const fs::path p = dir / "save.tmp";
+  EXPECT_FALSE(write_file_flushed(p, "a longer first text"));
+  EXPECT_FALSE(write_file_flushed(p, "short"));
+  std::ifstream in(p, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  EXPECT_EQ(text.str(), "short");
+  EXPECT_EQ(write_file_flushed(dir, "x"), std::optional<std::string>("Is a directory"));
+  EXPECT_FALSE(flush_folder(dir));
+  EXPECT_EQ(flush_folder(dir / "missing"), std::optional<std::string>("No such file or directory"));
 }
 
 }  // namespace

@@ -2,9 +2,14 @@
 // load), switching slots, new villages, export and import. Each test works in a folder of its own.
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+
+#include <algorithm>
+#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include <fmt/format.h>
 
@@ -44,6 +49,34 @@ class Slots : public ::testing::Test {
 
   fs::path dir;
   fs::path base;
+};
+
+std::vector<std::string> toast_texts(const GameState& s) {
+  std::vector<std::string> out;
+  for (const Toast& t : s.ui.toasts) out.push_back(t.text);
+  return out;
+}
+
+std::size_t count_of(std::string_view text, std::string_view part) {
+  std::size_t n = 0;
+  for (std::size_t at = text.find(part); at != std::string_view::npos; at = text.find(part, at + 1)) ++n;
+  return n;
+}
+
+// Files may grow to `bytes` only, as on a disk that is full: a longer write fails with an error
+// rather than the signal, whoever runs the test (permission bits would not stop root).
+struct FullDisk {
+  rlimit old{};
+  explicit FullDisk(rlim_t bytes) {
+    std::signal(SIGXFSZ, SIG_IGN);
+    getrlimit(RLIMIT_FSIZE, &old);
+    const rlimit limit{bytes, old.rlim_max};
+    setrlimit(RLIMIT_FSIZE, &limit);
+  }
+  ~FullDisk() {
+    setrlimit(RLIMIT_FSIZE, &old);
+    std::signal(SIGXFSZ, SIG_DFL);
+  }
 };
 
 TEST_F(Slots, PathsBesideTheBaseSave) {
@@ -115,6 +148,98 @@ TEST_F(Slots, AtomicWritesReplaceTheTargetOrReportWhy) {
   EXPECT_TRUE(save_game(s));
   EXPECT_EQ(s.since_save, 0.0f);
   EXPECT_TRUE(read(target).starts_with("durivov_wendle_save 6\n"));
+}
+
+// Whatever step fails, the old file stays whole and no temporary file is left beside it.
+TEST_F(Slots, AFailedAtomicWriteLeavesNoTemporaryFile) {
+  const fs::path target = dir / "save.txt";
+  ASSERT_FALSE(write_atomic(target, "old"));
+  {
+    const FullDisk full(8);
+    const std::optional<std::string> err = write_atomic(target, "a text longer than the disk has room for");
+    ASSERT_TRUE(err);
+    EXPECT_EQ(*err, "File too large");
+  }
+  EXPECT_EQ(read(target), "old");
+  EXPECT_FALSE(fs::exists(with_extension(target, "tmp")));
+
+  // The rename fails: the target is a folder with something in it.
+  const fs::path folder = dir / "taken.txt";
+  fs::create_directories(folder / "x");
+  EXPECT_TRUE(write_atomic(folder, "new"));
+  EXPECT_FALSE(fs::exists(dir / "taken.tmp"));
+  EXPECT_TRUE(fs::is_directory(folder / "x"));
+}
+
+TEST_F(Slots, AFailedSaveIsToldOncePerRunOfFailures) {
+  GameState s = running(4);
+  ASSERT_TRUE(save_game(s));
+  const std::size_t before = s.ui.toasts.size();
+  const auto fail_twice = [&] {
+    const std::string good = read(base);
+    fs::create_directories(dir / "save.tmp" / "x");
+    s.clock += 10.0;
+    ::testing::internal::CaptureStderr();
+    EXPECT_FALSE(save_game(s));
+    EXPECT_FALSE(save_game(s));
+    const std::string log = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(count_of(log, "save failed: Is a directory"), 1u) << log;
+    EXPECT_EQ(read(base), good);  // the last good save stays
+    fs::remove_all(dir / "save.tmp");
+  };
+  fail_twice();
+  ASSERT_EQ(s.ui.toasts.size(), before + 1);
+  EXPECT_EQ(s.ui.toasts.back().text, "Couldn't save this wendle: Is a directory");
+  EXPECT_EQ(s.ui.toasts.back().age, 0.0f);
+
+  s.ui.toasts.clear();
+  EXPECT_TRUE(save_game(s));
+  EXPECT_TRUE(s.ui.toasts.empty());  // a good save says nothing
+  fail_twice();
+  EXPECT_EQ(toast_texts(s), std::vector<std::string>{"Couldn't save this wendle: Is a directory"});
+}
+
+// The player learns, on top of the new village's welcome, that the old one could not be read, why, and
+// under which name the file was kept.
+TEST_F(Slots, AnUnreadableSaveIsNamedAboveTheWelcome) {
+  const std::string long_value = "building 1 0 0 0 1 1 " + std::string(60, 'z') + "\n";
+  struct Case {
+    std::string slots;
+    std::string file;
+    std::string text;
+    std::vector<std::string> taken;
+    std::string toast;
+  };
+  const Case cases[] = {
+      {"", "save.txt", "hello", {},
+       "Couldn't read your saved wendle (not a Durivov Wendle save); it's kept as save.bad."},
+      {"", "save.txt", "durivov_wendle_save 9\n", {"save.bad"},
+       "Couldn't read your saved wendle (save version 9 is newer than this game); it's kept as save.bad.1."},
+      {"", "save.txt", "durivov_wendle_save 6\nseed 1\n\xff\n", {},
+       "Couldn't read your saved wendle (the file is not valid UTF-8 text); it's kept as save.bad."},
+      // A bad value can be as long as a line: the reason is cut to fit a toast.
+      {"current 3\nslot 3 Three\n", "save-3.txt", "durivov_wendle_save 6\nseed 1\n" + long_value, {},
+       "Couldn't read your saved wendle (line 3: bad value " + std::string(21, 'z') +
+           "\u2026); it's kept as save-3.bad."},
+  };
+  for (const Case& c : cases) {
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    if (!c.slots.empty()) write(dir / "slots.txt", c.slots);
+    for (const std::string& name : c.taken) write(dir / name, "older");
+    write(dir / c.file, c.text);
+    ::testing::internal::CaptureStderr();
+    const LoadedGame g = load_or_fresh(base, 7);
+    ::testing::internal::GetCapturedStderr();
+    const std::vector<std::string> toasts = toast_texts(g.state);
+    ASSERT_EQ(toasts.size(), 3u) << c.toast;
+    EXPECT_EQ(toasts[0], "Welcome to the wendle! Tap a monster to give it a job.");
+    EXPECT_EQ(toasts[2], c.toast);
+    // Last in the list is drawn on top, and at once, while the welcome waits for its turn.
+    EXPECT_EQ(g.state.ui.toasts.back().age, 0.0f);
+    EXPECT_EQ(g.state.save_path, dir / c.file);
+    EXPECT_FALSE(g.state.unsaved_because);
+  }
 }
 
 TEST_F(Slots, AFirstStartMakesANewVillageAndWritesNothing) {
@@ -206,7 +331,9 @@ TEST_F(Slots, AFileThatCannotBeMovedAsideIsNeverOverwrittenAndSavingFails) {
   EXPECT_NE(log.find("this village will not be saved"), std::string::npos) << log;
   EXPECT_FALSE(g.state.save_path);
   ASSERT_TRUE(g.state.unsaved_because);
-  ASSERT_FALSE(g.state.ui.toasts.empty());
+  ASSERT_EQ(g.state.ui.toasts.size(), 4u);
+  EXPECT_EQ(g.state.ui.toasts[2].text,
+            "Couldn't read your saved wendle (not a Durivov Wendle save); it stays as save.txt.");
   EXPECT_EQ(g.state.ui.toasts.back().text.rfind("This wendle can't be saved: ", 0), 0u) << g.state.ui.toasts.back().text;
 
   ::testing::internal::CaptureStderr();
@@ -278,6 +405,80 @@ TEST_F(Slots, AFailedSaveStopsTheSwitch) {
   EXPECT_EQ(s.seed, seed);
   EXPECT_EQ(s.ui.toasts.back().text, "Couldn't save this wendle; not starting a new one.");
   EXPECT_EQ(read(dir / "slots.txt"), "current 1\nslot 1 Home\nslot 2 Two\n");
+}
+
+// One copy of the game holds the save folder; a second one gets it as held elsewhere, and a copy that
+// starts after the first has gone gets it again.
+TEST_F(Slots, TheSaveFolderIsLockedForOneCopy) {
+  const fs::path nested = dir / "new" / "save.txt";
+  SaveFolderLock first = lock_save_folder(nested);
+  EXPECT_EQ(first.access, FolderAccess::Own);
+  EXPECT_GE(first.lock.fd, 0);
+  EXPECT_TRUE(fs::exists(dir / "new" / "save.lock"));
+  ::testing::internal::CaptureStderr();
+  const SaveFolderLock second = lock_save_folder(nested);
+  EXPECT_NE(::testing::internal::GetCapturedStderr().find("in use by another copy"), std::string::npos);
+  EXPECT_EQ(second.access, FolderAccess::HeldElsewhere);
+  EXPECT_LT(second.lock.fd, 0);
+  first = SaveFolderLock{};
+  EXPECT_EQ(lock_save_folder(nested).access, FolderAccess::Own);
+
+  // No folder can be made (a file stands where it should be): the game saves as before, without a lock.
+  write(dir / "file", "x");
+  ::testing::internal::CaptureStderr();
+  const SaveFolderLock none = lock_save_folder(dir / "file" / "save.txt");
+  EXPECT_NE(::testing::internal::GetCapturedStderr().find("couldn't lock the save folder ("), std::string::npos);
+  EXPECT_EQ(none.access, FolderAccess::Own);
+  EXPECT_EQ(lock_save_folder(std::nullopt).access, FolderAccess::Own);
+}
+
+// The second copy plays the village but touches nothing in the folder: no save, no slot, no import, and
+// not even a bad save is moved aside.
+TEST_F(Slots, ASecondCopyReadsTheFolderButNeverWritesIt) {
+  const std::string slots = "current 1\nslot 1 Home\nslot 2 Two\n";
+  write(dir / "slots.txt", slots);
+  const std::string saved = save_text_at(new_world(5), now_unix_secs());
+  write(base, saved);
+  const SaveFolderLock first = lock_save_folder(base);
+  const SaveFolderLock second = lock_save_folder(base);
+  ASSERT_EQ(second.access, FolderAccess::HeldElsewhere);
+  const auto folder = [&] {
+    std::vector<std::string> names;
+    for (const auto& e : fs::directory_iterator(dir)) names.push_back(e.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+  };
+  const std::vector<std::string> names = folder();
+
+  LoadedGame g = load_or_fresh(base, 9, second.access);
+  EXPECT_EQ(g.state.seed, 5u);
+  EXPECT_EQ(toast_texts(g.state),
+            std::vector<std::string>{"This wendle is open in another window and won't be saved from this one."});
+  EXPECT_EQ(current_wendle_name(g.state), "Home");
+  ::testing::internal::CaptureStderr();
+  EXPECT_FALSE(save_game(g.state));
+  switch_slot(g.state, 2);
+  new_village(g.state);
+  import_save_text(g.state, save_text(new_world(17)));
+  ::testing::internal::GetCapturedStderr();
+  EXPECT_EQ(g.state.seed, 5u);
+  EXPECT_EQ(g.state.ui.toasts.back().text, "Saves can't be imported here.");
+  EXPECT_EQ(read(base), saved);
+  EXPECT_EQ(read(dir / "slots.txt"), slots);
+  EXPECT_EQ(folder(), names);
+
+  write(base, "garbage");
+  ::testing::internal::CaptureStderr();
+  LoadedGame bad = load_or_fresh(base, 9, second.access);
+  ::testing::internal::GetCapturedStderr();
+  EXPECT_EQ(read(base), "garbage");
+  EXPECT_EQ(folder(), names);
+  const std::vector<std::string> toasts = toast_texts(bad.state);
+  ASSERT_EQ(toasts.size(), 4u);
+  EXPECT_EQ(toasts[2], "Couldn't read your saved wendle (not a Durivov Wendle save).");
+  EXPECT_EQ(toasts[3], "This wendle is open in another window and won't be saved from this one.");
+  EXPECT_FALSE(save_game(bad.state));
+  EXPECT_EQ(read(base), "garbage");
 }
 
 std::optional<std::string_view> home_in_test_dir(const char* name) {

@@ -42,16 +42,6 @@ std::string path_text(const fs::path& p) {
   return std::string(s.begin(), s.end());
 }
 
-std::optional<std::string> write_file(const fs::path& p, std::string_view bytes) {
-  errno = 0;
-  std::ofstream out(p, std::ios::binary | std::ios::trunc);
-  if (!out) return errno_text(errno, "could not create the file");
-  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-  out.close();
-  if (!out) return errno_text(errno, "could not write the file");
-  return std::nullopt;
-}
-
 std::uint64_t next_seed(Pcg32& rng) {
   const std::uint64_t high = next_u32(rng);
   const std::uint64_t low = next_u32(rng);
@@ -95,14 +85,20 @@ fs::path with_extension(const fs::path& p, std::string_view extension) {
   return out;
 }
 
+// The temporary file is on the disk before it replaces the target, and the folder after, so that a
+// power cut at any moment leaves either the old file or the new one whole, never an empty one.
 std::optional<std::string> write_atomic(const fs::path& p, std::string_view bytes) {
   std::error_code ec;
   if (p.has_parent_path()) fs::create_directories(p.parent_path(), ec);
   const fs::path tmp = with_extension(p, "tmp");
-  if (std::optional<std::string> err = write_file(tmp, bytes)) return err;
+  if (std::optional<std::string> err = write_file_flushed(tmp, bytes)) return err;
   fs::rename(tmp, p, ec);
-  if (ec) return ec.message();
-  return std::nullopt;
+  if (ec) {
+    std::error_code ignored;
+    fs::remove(tmp, ignored);
+    return ec.message();
+  }
+  return flush_folder(p.parent_path());
 }
 
 std::variant<std::string, FileError> read_text_file(const fs::path& p) {
@@ -121,16 +117,31 @@ std::variant<std::string, FileError> read_text_file(const fs::path& p) {
   return text;
 }
 
+namespace {
+
+// A failed autosave is tried again every frame until one works, so a failure is logged when it begins
+// or reads differently, and the player hears of it once per run of failures.
+void note_save_failure(GameState& state, const std::string& error, bool tell_player) {
+  if (state.save_failure == error) return;
+  log_warn(save_target, "save failed: {}", error);
+  if (!state.save_failure && tell_player) push_toast(state, fmt::format("Couldn't save this wendle: {}", error));
+  state.save_failure = error;
+}
+
+}  // namespace
+
 bool save_game(GameState& state) {
+  // The player was told why when this village opened.
   if (state.unsaved_because) {
-    log_warn(save_target, "save failed: {}", *state.unsaved_because);
+    note_save_failure(state, *state.unsaved_because, false);
     return false;
   }
   if (!state.save_path) return true;
   if (std::optional<std::string> err = write_atomic(*state.save_path, save_text(state))) {
-    log_warn(save_target, "save failed: {}", *err);
+    note_save_failure(state, *err, true);
     return false;
   }
+  state.save_failure.reset();
   state.last_saved = now_unix_secs();
   state.since_save = 0.0f;
   return true;
@@ -230,47 +241,78 @@ fs::path aside_name(const fs::path& file, int n) {
   return with_extension(file, n == 0 ? std::string("bad") : fmt::format("bad.{}", n));
 }
 
-// Moves the file to the first free aside name; the error of the last try when none worked.
-std::optional<std::string> move_aside(const fs::path& file) {
+// Moves the file to the first free aside name: that name, or the error of the last try when none worked.
+std::variant<fs::path, std::string> move_aside(const fs::path& file) {
   std::string last = "every name for it is taken";
   for (int n = 0; n < aside_names; ++n) {
     const fs::path target = aside_name(file, n);
     std::error_code ec;
     if (fs::exists(fs::symlink_status(target, ec))) continue;
     fs::rename(file, target, ec);
-    if (!ec) return std::nullopt;
+    if (!ec) return target;
     last = ec.message();
   }
   return last;
 }
 
-// A save that exists but will not load is moved aside, never overwritten. When even that fails the
-// village is played but never saved, so that nothing can replace the player's file; the player is
-// told, and every save fails, so that nothing that needs one (a new village, another slot) goes on.
+// A toast holds one line: a reason longer than this (a bad value can be a whole genome) is cut.
+constexpr std::size_t shown_reason_length = 40;
+
+std::string shown_reason(std::string_view reason) {
+  std::size_t count = 0;
+  std::size_t cut = 0;  // where the last code point that fits before the ellipsis ends
+  for (std::size_t i = 0; i < reason.size(); i += utf8_next(reason, i).length) {
+    if (++count == shown_reason_length) cut = i;
+  }
+  if (count <= shown_reason_length) return std::string(reason);
+  return std::string(reason.substr(0, cut)) + "\u2026";
+}
+
+constexpr std::string_view held_elsewhere_reason = "it is open in another window";
+
+// The village is played but never saved from here; the slot folder stays, so its name still shows.
+void make_unsaved(GameState& state, std::string reason) {
+  state.save_path.reset();
+  state.unsaved_because = std::move(reason);
+}
+
+// A save that exists but will not load is moved aside, never overwritten, and the player is told under
+// which name it was kept, above the new village's welcome. When even the move fails, or the folder
+// belongs to another copy of the game, the village is played but never saved, so that nothing can
+// replace the player's file; every save then fails, and so nothing that needs one (a new village,
+// another slot) goes on.
 LoadedGame fresh_after_failure(const fs::path& base, const fs::path& file, std::uint64_t seed,
-                               std::string_view message) {
+                               std::string_view message, FolderAccess access) {
   log_warn(save_target, "could not load save ({}); starting fresh", message);
   LoadedGame fresh{new_game(seed), std::nullopt, 0.0};
-  fresh.state.slot_folder = base;
-  if (std::optional<std::string> err = move_aside(file)) {
+  GameState& state = fresh.state;
+  state.slot_folder = base;
+  const std::string reason = shown_reason(message);
+  if (access == FolderAccess::HeldElsewhere) {
+    push_toast(state, fmt::format("Couldn't read your saved wendle ({}).", reason));
+    return fresh;
+  }
+  const std::variant<fs::path, std::string> moved = move_aside(file);
+  if (const std::string* err = std::get_if<std::string>(&moved)) {
     log_warn(save_target, "couldn't move {} aside ({}); this village will not be saved", path_text(file), *err);
-    fresh.state.unsaved_because = fmt::format("the unreadable save couldn't be moved aside ({})", *err);
-    push_toast(fresh.state, fmt::format("This wendle can't be saved: {}.", *fresh.state.unsaved_because));
+    push_toast(state, fmt::format("Couldn't read your saved wendle ({}); it stays as {}.", reason,
+                                  path_text(file.filename())));
+    make_unsaved(state, fmt::format("the unreadable save couldn't be moved aside ({})", *err));
+    push_toast(state, fmt::format("This wendle can't be saved: {}.", *state.unsaved_because));
   } else {
-    fresh.state.save_path = file;
+    push_toast(state, fmt::format("Couldn't read your saved wendle ({}); it's kept as {}.", reason,
+                                  path_text(std::get<fs::path>(moved).filename())));
+    state.save_path = file;
   }
   return fresh;
 }
 
-}  // namespace
-
-LoadedGame load_or_fresh(const std::optional<fs::path>& base, std::uint64_t seed) {
-  if (!base) return LoadedGame{new_game(seed), std::nullopt, 0.0};
-  const SlotIndex index = read_slots(*base);
-  const fs::path file = slot_file_path(*base, index.current);
+LoadedGame load_current_slot(const fs::path& base, std::uint64_t seed, FolderAccess access) {
+  const SlotIndex index = read_slots(base);
+  const fs::path file = slot_file_path(base, index.current);
   auto read = read_text_file(file);
   if (const FileError* err = std::get_if<FileError>(&read)) {
-    if (!err->missing) return fresh_after_failure(*base, file, seed, err->message);
+    if (!err->missing) return fresh_after_failure(base, file, seed, err->message, access);
     LoadedGame fresh{new_game(seed), std::nullopt, 0.0};
     fresh.state.save_path = file;
     fresh.state.slot_folder = base;
@@ -278,7 +320,9 @@ LoadedGame load_or_fresh(const std::optional<fs::path>& base, std::uint64_t seed
   }
   std::string& text = std::get<std::string>(read);
   auto parsed = parse_save(text);
-  if (const std::string* msg = std::get_if<std::string>(&parsed)) return fresh_after_failure(*base, file, seed, *msg);
+  if (const std::string* msg = std::get_if<std::string>(&parsed)) {
+    return fresh_after_failure(base, file, seed, *msg, access);
+  }
   ParsedSave& ok = std::get<ParsedSave>(parsed);
   // A clock read as "nan" or "inf" means no time away, not a NaN village.
   const double away = finite_or(now_unix_secs() - ok.saved_at, 0.0);
@@ -286,6 +330,37 @@ LoadedGame load_or_fresh(const std::optional<fs::path>& base, std::uint64_t seed
   ok.state.save_path = file;
   ok.state.slot_folder = base;
   return LoadedGame{std::move(ok.state), std::move(text), away};
+}
+
+}  // namespace
+
+fs::path save_lock_path(const fs::path& base) { return base.parent_path() / "save.lock"; }
+
+SaveFolderLock lock_save_folder(const std::optional<fs::path>& base) {
+  if (!base) return {};
+  std::error_code ec;
+  if (base->has_parent_path()) fs::create_directories(base->parent_path(), ec);
+  LockAttempt attempt = lock_file(save_lock_path(*base));
+  switch (attempt.outcome) {
+    case LockOutcome::Held: return SaveFolderLock{std::move(attempt.lock), FolderAccess::Own};
+    case LockOutcome::HeldElsewhere:
+      log_warn(save_target, "the save folder is in use by another copy of the game; nothing will be saved");
+      return SaveFolderLock{FileLock(), FolderAccess::HeldElsewhere};
+    case LockOutcome::Failed: break;
+  }
+  // Without the lock the game still saves: a folder that can't be locked is no reason to lose play.
+  log_warn(save_target, "couldn't lock the save folder ({}); saving without the lock", attempt.error);
+  return {};
+}
+
+LoadedGame load_or_fresh(const std::optional<fs::path>& base, std::uint64_t seed, FolderAccess access) {
+  if (!base) return LoadedGame{new_game(seed), std::nullopt, 0.0};
+  LoadedGame loaded = load_current_slot(*base, seed, access);
+  if (access == FolderAccess::HeldElsewhere) {
+    make_unsaved(loaded.state, std::string(held_elsewhere_reason));
+    push_toast_str(loaded.state, "This wendle is open in another window and won't be saved from this one.");
+  }
+  return loaded;
 }
 
 void install_world(GameState& state, LoadedGame loaded) {

@@ -24,7 +24,8 @@ std::filesystem::path slot_index_path(const std::filesystem::path& base);
 // The same path with the extension replaced (or added).
 std::filesystem::path with_extension(const std::filesystem::path& p, std::string_view extension);
 
-// Creates the folders, writes "{name}.tmp", then renames it over the target. The error text on failure.
+// Creates the folders, writes "{name}.tmp" and flushes it, renames it over the target and flushes the
+// folder. The error text on failure, and no temporary file is left then.
 std::optional<std::string> write_atomic(const std::filesystem::path& p, std::string_view bytes);
 
 struct FileError {
@@ -34,7 +35,8 @@ struct FileError {
 // The whole file as validated UTF-8 text.
 std::variant<std::string, FileError> read_text_file(const std::filesystem::path& p);
 
-// Writes the village to its slot file; false (and a warning) when that failed. No save path: true.
+// Writes the village to its slot file; false when that failed, with a warning when the failure is new
+// and a toast at the first failure after a good save. No save path: true.
 bool save_game(GameState& state);
 
 struct SlotIndex {
@@ -54,7 +56,25 @@ struct LoadedGame {
   std::optional<std::string> text;
   double seconds_away = 0.0;
 };
-LoadedGame load_or_fresh(const std::optional<std::filesystem::path>& base, std::uint64_t seed);
+// Whether this copy of the game may write the save folder, or another copy holds it.
+enum class FolderAccess : std::uint8_t { Own, HeldElsewhere };
+
+// "save.lock" beside the base save path: the lock that one running copy of the game holds.
+std::filesystem::path save_lock_path(const std::filesystem::path& base);
+
+struct SaveFolderLock {
+  FileLock lock;  // kept for the whole run
+  FolderAccess access = FolderAccess::Own;
+};
+// Makes the save folder when needed and locks it for this copy of the game. No base path, or a lock
+// that fails for any other reason than another copy (logged): Own, without a lock.
+SaveFolderLock lock_save_folder(const std::optional<std::filesystem::path>& base);
+
+// The current slot's village, or a fresh one. A save that will not load is moved aside and the player is
+// told why and where it went. With the folder held elsewhere no file is moved or written, and the
+// village is never saved from here.
+LoadedGame load_or_fresh(const std::optional<std::filesystem::path>& base, std::uint64_t seed,
+                         FolderAccess access = FolderAccess::Own);
 void install_world(GameState& state, LoadedGame loaded);
 
 void switch_slot(GameState& state, std::uint32_t id);

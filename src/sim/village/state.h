@@ -80,6 +80,7 @@ struct GameState {
   std::optional<std::filesystem::path> save_path;    // none: nothing is saved
   std::optional<std::filesystem::path> slot_folder;  // the slot index and other slots sit beside it
   std::optional<std::string> unsaved_because;  // set when this village must not be saved; saving fails
+  std::optional<std::string> save_failure;     // why the last save failed; none after a good one
   std::optional<Expedition> expedition;
   std::optional<ExpeditionScene> expedition_scene;
   std::optional<LoadRecord> load_record;

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
@@ -26,15 +27,23 @@ struct Picture {
   const std::uint8_t* at(std::uint32_t x, std::uint32_t y) const { return rgba.data() + (std::size_t{y} * w + x) * 4; }
 
   // Pixels that differ from the background by more than `tolerance` in any channel.
-  std::size_t painted_pixels(int tolerance = 8) const {
+  std::size_t painted_pixels(int tolerance = 8) const { return painted_pixels_in(0, 0, w, h, tolerance); }
+
+  // The same within columns [x0, x1) and rows [y0, y1), held to the picture.
+  std::size_t painted_pixels_in(std::uint32_t x0, std::uint32_t y0, std::uint32_t x1, std::uint32_t y1,
+                                int tolerance = 8) const {
     const int bg[3] = {static_cast<int>(background.r * 255.0f + 0.5f), static_cast<int>(background.g * 255.0f + 0.5f),
                        static_cast<int>(background.b * 255.0f + 0.5f)};
+    if (rgba.size() < std::size_t{w} * h * 4) return 0;
     std::size_t n = 0;
-    for (std::size_t i = 0; i + 3 < rgba.size(); i += 4) {
-      for (int c = 0; c < 3; ++c) {
-        if (std::abs(rgba[i + c] - bg[c]) > tolerance) {
-          ++n;
-          break;
+    for (std::uint32_t y = y0; y < std::min(y1, h); ++y) {
+      for (std::uint32_t x = x0; x < std::min(x1, w); ++x) {
+        const std::uint8_t* p = at(x, y);
+        for (int c = 0; c < 3; ++c) {
+          if (std::abs(p[c] - bg[c]) > tolerance) {
+            ++n;
+            break;
+          }
         }
       }
     }

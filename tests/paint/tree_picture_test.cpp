@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "base/numeric.h"
 #include "paint/trees.h"
 #include "paint_picture.h"
 
@@ -106,15 +107,41 @@ TEST(TreePictures, YoungAndGrownTrees) {
   }
 }
 
+// Each species in a column, cut down from the top row to the bottom: full, half and no wood left.
 TEST(TreePictures, CanopyShrinksAsTheWoodIsCut) {
+  constexpr std::array<float, 3> fullness{1.0f, 0.5f, 0.0f};
+  constexpr float row_spacing = 300.0f;
+  constexpr float centre_y = row_spacing - 130.0f;
+  constexpr float ppu = 0.75f;
+  constexpr std::uint32_t w = 960, h = 720;
   DrawList list;
   const std::array<TreeLook, 6> looks = row_of_trees();
-  for (std::size_t i = 0; i < looks.size(); ++i) {
-    const float fullness = static_cast<float>(i % 3) / 2.0f;
-    draw_tree_trunk(list, foot_x(i), foot_y, 1.0f, looks[i], 0, 0.5f, Season::Summer);
-    draw_tree_canopy(list, foot_x(i), foot_y, 1.0f, fullness, looks[i], 0.5f, Season::Summer);
+  for (std::size_t row = 0; row < fullness.size(); ++row) {
+    const float y = static_cast<float>(row) * row_spacing;
+    for (std::size_t i = 0; i < looks.size(); ++i) {
+      draw_tree_trunk(list, foot_x(i), y, 1.0f, looks[i], 0, 0.5f, Season::Summer);
+      draw_tree_canopy(list, foot_x(i), y, 1.0f, fullness[row], looks[i], 0.5f, Season::Summer);
+    }
   }
-  shoot(list, "paint_tree_fullness");
+  const test::Picture p = test::render_picture(list, "paint_tree_fullness", w, h, 0, centre_y, ppu, meadow);
+  test::expect_drawn(p, "paint_tree_fullness");
+  // What each tree covers, counted in its own cell of the grid.
+  const auto covered = [&](std::size_t i, std::size_t row) {
+    const auto px = [&](float world, float centre, std::uint32_t side) {
+      return saturate_cast<std::uint32_t>((world - centre) * ppu + 0.5f * static_cast<float>(side));
+    };
+    const float y = static_cast<float>(row) * row_spacing;
+    // From well above the tallest canopy to below the trunk's shadow.
+    return p.painted_pixels_in(px(foot_x(i) - 0.5f * spacing, 0, w), px(y - row_spacing + 20.0f, centre_y, h),
+                               px(foot_x(i) + 0.5f * spacing, 0, w), px(y + 20.0f, centre_y, h));
+  };
+  for (std::size_t i = 0; i < looks.size(); ++i) {
+    const std::size_t full = covered(i, 0), half = covered(i, 1), cut = covered(i, 2);
+    EXPECT_LT(half, full) << "species " << i;
+    EXPECT_LT(cut, half) << "species " << i;
+    // The trunk and its shadow stay, so the whole tree loses less than its canopy does.
+    EXPECT_LT(cut * 10, full * 9) << "species " << i << ": " << cut << " of " << full;
+  }
 }
 
 TEST(TreePictures, IconsAndSilhouettes) {

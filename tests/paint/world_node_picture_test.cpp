@@ -3,12 +3,16 @@
 // rustling tree dropping its leaves.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
+#include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "paint/trees.h"
 #include "paint/world_nodes.h"
 #include "paint_picture.h"
+#include "tree_fixture.h"
 
 namespace wendle {
 namespace {
@@ -100,6 +104,14 @@ TEST(NodePictures, RocksWithAndWithoutSnow) {
   EXPECT_GT(p.pixels_near(183, 191, 198, 12), 100u) << "stone";
 }
 
+DrawList rustling_tree(const WorldNode& tree, float rustle, float x) {
+  DrawList list;
+  WorldNode n = tree;
+  n.wiggle = rustle;
+  draw_tree(list, n, x, 90.0f, 1.0f, 1.0f, 1.5f, 0.9f, 0.8f, 0.5f, Season::Fall);
+  return list;
+}
+
 TEST(NodePictures, RustlingTreeDropsLeaves) {
   DrawList list;
   WorldNode tree = node_of(WorldNodeKind::Tree, 77);
@@ -110,6 +122,40 @@ TEST(NodePictures, RustlingTreeDropsLeaves) {
     draw_tree(list, tree, column_x(i, 3, 260.0f), 90.0f, 1.0f, 1.0f, 1.5f, shake, 0.8f, 0.5f, Season::Fall);
   }
   shoot(list, "paint_node_rustle", 0.75f);
+
+  // Shaken alike, a rustling tree is the still one and four small leaves after it, which drift lower
+  // as the rustle dies away.
+  const DrawList still = rustling_tree(tree, 0.0f, 0.0f);
+  float leaves_y[2] = {0.0f, 0.0f};
+  const float rustles[2] = {1.0f, 0.45f};
+  for (std::size_t r = 0; r < 2; ++r) {
+    SCOPED_TRACE(rustles[r]);
+    const DrawList shaken = rustling_tree(tree, rustles[r], 0.0f);
+    ASSERT_EQ(shaken.instances.size(), still.instances.size() + 4);
+    const std::vector<ShapeInstance> body(shaken.instances.begin(), shaken.instances.end() - 4);
+    EXPECT_TRUE(test::same_shapes(body, still.instances));
+    for (auto it = shaken.instances.end() - 4; it != shaken.instances.end(); ++it) {
+      EXPECT_EQ(it->info[0], static_cast<float>(ShapeKind::ellipse));
+      EXPECT_LT(std::max(it->p0[2], it->p0[3]), 8.0f);
+      leaves_y[r] += it->p0[1] / 4.0f;
+    }
+  }
+  EXPECT_GT(leaves_y[1], leaves_y[0] + 10.0f) << "the leaves fall as the rustle fades";
+
+  // And they show: the rustling tree on the right differs from the still one on the left.
+  DrawList pair = rustling_tree(tree, 0.0f, -200.0f);
+  const DrawList right = rustling_tree(tree, 0.45f, 200.0f);
+  pair.instances.insert(pair.instances.end(), right.instances.begin(), right.instances.end());
+  const test::Picture p = shoot(pair, "paint_node_rustle_leaves", 0.75f);  // 300 pixels apart
+  std::size_t differ = 0;
+  for (std::uint32_t y = 0; y < p.h; ++y) {
+    for (std::uint32_t x = 0; x + 300 < p.w; ++x) {
+      const std::uint8_t* a = p.at(x, y);
+      const std::uint8_t* b = p.at(x + 300, y);
+      differ += std::abs(a[0] - b[0]) + std::abs(a[1] - b[1]) + std::abs(a[2] - b[2]) > 24 ? 1 : 0;
+    }
+  }
+  EXPECT_GT(differ, 60u);
 }
 
 }  // namespace

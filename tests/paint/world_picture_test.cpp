@@ -4,8 +4,11 @@
 // whose painters drew nothing fails instead of writing a picture of bare grass.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "../sim/village_fixture.h"
 #include "paint/draw_world.h"
@@ -69,9 +72,12 @@ test::Picture render_scene(const GameState& s, const std::string& name) {
   return p;
 }
 
-std::size_t pixels_differing(const test::Picture& a, const test::Picture& b, int tolerance = 24) {
+// Over the whole picture, or only where `only` holds 1 (one byte a pixel).
+std::size_t pixels_differing(const test::Picture& a, const test::Picture& b, int tolerance = 24,
+                             const std::vector<std::uint8_t>* only = nullptr) {
   std::size_t n = 0;
   for (std::size_t i = 0; i + 3 < a.rgba.size() && i + 3 < b.rgba.size(); i += 4) {
+    if (only != nullptr && (*only)[i / 4] == 0) continue;
     for (int c = 0; c < 3; ++c) {
       if (std::abs(a.rgba[i + c] - b.rgba[i + c]) > tolerance) {
         ++n;
@@ -80,6 +86,38 @@ std::size_t pixels_differing(const test::Picture& a, const test::Picture& b, int
     }
   }
   return n;
+}
+
+// The pixels under the list's sprites: the pieces drawn from the layer cache.
+std::vector<std::uint8_t> sprite_mask(const DrawList& list, const Globals& g) {
+  std::vector<std::uint8_t> mask(std::size_t{pic_w} * pic_h, 0);
+  const auto column = [&](float wx) { return (wx * g.world[0] + g.world[2] + 1.0f) * 0.5f * static_cast<float>(pic_w); };
+  const auto row = [&](float wy) { return (1.0f - (wy * g.world[1] + g.world[3])) * 0.5f * static_cast<float>(pic_h); };
+  for (const ShapeInstance& si : list.instances) {
+    if (si.info[0] != static_cast<float>(ShapeKind::sprite)) continue;
+    const auto x0 = std::clamp(saturate_cast<std::int64_t>(std::floor(column(si.p0[0]))), std::int64_t{0}, std::int64_t{pic_w});
+    const auto x1 = std::clamp(saturate_cast<std::int64_t>(std::ceil(column(si.p0[2]))), std::int64_t{0}, std::int64_t{pic_w});
+    const auto y0 = std::clamp(saturate_cast<std::int64_t>(std::floor(row(si.p0[1]))), std::int64_t{0}, std::int64_t{pic_h});
+    const auto y1 = std::clamp(saturate_cast<std::int64_t>(std::ceil(row(si.p0[3]))), std::int64_t{0}, std::int64_t{pic_h});
+    for (std::int64_t y = y0; y < y1; ++y) {
+      for (std::int64_t x = x0; x < x1; ++x) mask[static_cast<std::size_t>(y) * pic_w + static_cast<std::size_t>(x)] = 1;
+    }
+  }
+  return mask;
+}
+
+// How much brighter b is than a, channel by channel, on average where `mask` holds 1.
+std::array<double, 3> mean_difference_inside(const test::Picture& a, const test::Picture& b,
+                                             const std::vector<std::uint8_t>& mask) {
+  std::array<double, 3> sum{};
+  std::size_t n = 0;
+  for (std::size_t p = 0; p < mask.size(); ++p) {
+    if (mask[p] == 0) continue;
+    ++n;
+    for (std::size_t c = 0; c < 3; ++c) sum[c] += b.rgba[4 * p + c] - a.rgba[4 * p + c];
+  }
+  for (double& v : sum) v /= static_cast<double>(std::max<std::size_t>(n, 1));
+  return sum;
 }
 
 double mean_brightness(const test::Picture& p) {
@@ -234,8 +272,7 @@ TEST(WorldPictures, EachTreatRunning) {
     plain.pumpkins.clear();
     const test::Picture base = render_scene(plain, std::string(t.name) + "_plain");
     const test::Picture p = render_scene(treat_scene(t), t.name);
-    // The Dance Party's notes and dancers come from painters not yet drawing; the others must show.
-    if (t.kind != TreatKind::DanceParty) expect_more_than(p, base, t.name);
+    expect_more_than(p, base, t.name);
   }
 }
 
@@ -450,8 +487,16 @@ TEST(WorldPictures, TheCachedPathMatchesTheDirectOne) {
   cached.rgba = render_to_rgba(*gpu, pic_w, pic_h, village_globals(s), list, clear.r, clear.g, clear.b);
   write_png_rgba(std::filesystem::path(WD_TEST_OUTPUT_DIR) / "paint_world_cache_steady.png", pic_w, pic_h, cached.rgba);
   expect_not_flat(cached, "paint_world_cache_steady");
-  // Edges are resampled once, so a thin fringe may differ a little.
-  EXPECT_LT(pixels_differing(direct, cached, 40), std::size_t{pic_w} * pic_h / 100);
+  // Only the copies can differ, so only the pieces' rectangles are compared: the ground is never cached.
+  const std::vector<std::uint8_t> mask = sprite_mask(list, village_globals(s));
+  const auto area = static_cast<std::size_t>(std::count(mask.begin(), mask.end(), std::uint8_t{1}));
+  ASSERT_GT(area, std::size_t{pic_w} * pic_h / 20);
+  // Edges are resampled once, so a thin fringe may differ a little; a piece placed a pixel off differs
+  // along every edge it has.
+  EXPECT_LT(pixels_differing(direct, cached, 40, &mask), area / 100);
+  // A tint that stays under that threshold still moves the mean colour by several levels.
+  const std::array<double, 3> mean = mean_difference_inside(direct, cached, mask);
+  for (std::size_t c = 0; c < 3; ++c) EXPECT_NEAR(mean[c], 0.0, 1.0) << "channel " << c;
 }
 
 }  // namespace

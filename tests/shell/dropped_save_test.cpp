@@ -6,7 +6,6 @@
 #include <cstring>
 #include <fstream>
 #include <map>
-#include <sstream>
 #include <string>
 
 #include "shell/app.h"
@@ -23,12 +22,7 @@ namespace fs = std::filesystem;
 
 using Folder = std::map<std::string, std::string>;
 
-std::string file_bytes(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  std::ostringstream bytes;
-  bytes << in.rdbuf();
-  return bytes.str();
-}
+using test::file_bytes;
 
 Folder read_folder(const fs::path& dir) {
   Folder f;

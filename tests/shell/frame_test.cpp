@@ -1,14 +1,34 @@
 // The frame clock: time away for long gaps, the step count, the wake-up deadlines, the render size,
-// and the pacing of the loop.
+// the pacing of the loop, the autosave, and suspending and resuming.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <string>
+#include <variant>
+
+#include "base/platform.h"
 #include "shell/app.h"
 #include "shell/event_loop.h"
 #include "shell/frame.h"
 #include "shell/shell_fixture.h"
+#include "shell/window_gpu.h"
+#include "sim/save/save.h"
 
 namespace wendle {
 namespace {
+
+namespace fs = std::filesystem;
+
+using test::file_bytes;
+
+// A village whose saves go to a fresh folder of the test's own.
+std::unique_ptr<App> saving_app(const fs::path& save) {
+  std::unique_ptr<App> app = app_new(test::shell_village(), new_mixer(), monotonic_secs());
+  fs::remove_all(save.parent_path());
+  app->game.save_path = save;
+  app->game.slot_folder = save;
+  return app;
+}
 
 TEST(FrameClock, LongGapsAreTimeAwayAndAFrameOwesAtMostAQuarterSecond) {
   const struct {
@@ -79,17 +99,52 @@ TEST(Pacing, SleepsUntilAFutureDeadlineElseAsksForARedraw) {
   EXPECT_FALSE(control.redraw_requested);
 }
 
+// The loop's own frames, each owed a fifth of a second as after a short stall: the save is written by
+// the frame that completes the autosave interval of play, and not before.
+TEST(Autosave, TheFrameThatCompletesTwentySecondsOfPlaySaves) {
+  const fs::path save = test::test_folder() / "save.txt";
+  std::unique_ptr<App> app = saving_app(save);
+  ASSERT_EQ(app->game.tuning.autosave_interval, 20.0f);
+  const double interval = app->game.tuning.autosave_interval;
+  const double start = app->game.played;
+  double played_before = 0.0;  // before the last frame run
+  while (!fs::exists(save) && app->game.played - start < 2.0 * interval) {
+    played_before = app->game.played - start;
+    app->timing.last_frame = monotonic_secs() - 0.2;
+    run_frame(*app);
+  }
+  const double played = app->game.played - start;
+  ASSERT_TRUE(fs::exists(save)) << "no save after " << played << " s of play";
+  // The play time sums the steps in double and the autosave's clock in f32: a step of rounding apart.
+  EXPECT_LT(played_before, interval + static_cast<double>(step_secs));
+  EXPECT_GE(played, interval - 1e-3);
+  EXPECT_LT(app->game.since_save, 0.25f);  // counted again from this save
+  EXPECT_TRUE(std::holds_alternative<ParsedSave>(parse_save(file_bytes(save))));
+}
+
 TEST(Lifecycle, SuspendSavesAndResumeCreditsTheTimeAway) {
-  std::unique_ptr<App> app = app_new(test::shell_village(), new_mixer(), 0.0);
-  const std::filesystem::path dir = test::test_folder();
-  std::filesystem::remove_all(dir);
-  app->game.save_path = dir / "save.txt";
-  app->game.slot_folder = dir / "save.txt";
+  const fs::path save = test::test_folder() / "save.txt";
+  std::unique_ptr<App> app = saving_app(save);
   app->timing.last_frame = 3.0;
   on_suspend(*app, 1000.0);
-  EXPECT_TRUE(std::filesystem::exists(dir / "save.txt"));
+  ASSERT_TRUE(fs::exists(save));
   EXPECT_EQ(app->suspended_at, 1000.0);
   EXPECT_EQ(app->gpu, nullptr);
+  const std::string suspended = file_bytes(save);
+  const float age = app->game.village.monsters.front().age;
+
+  // A window kept over the suspension and an empty GPU state stand in for the display, so the resume
+  // builds nothing and only its bookkeeping runs.
+  app->window = ShellWindow{};
+  app->gpu = std::make_unique<GpuState>();
+  LoopControl control;
+  on_resume(*app, control, 1000.0 + 600.0);
+  EXPECT_FALSE(app->suspended_at.has_value());
+  EXPECT_FALSE(app->timing.last_frame.has_value());  // the frame clock does not count the gap again
+  ASSERT_TRUE(app->game.ui.report.has_value());
+  EXPECT_TRUE(app->game.ui.report->starts_with("Your monsters kept busy for 10 minutes.\n")) << *app->game.ui.report;
+  EXPECT_NEAR(app->game.village.monsters.front().age, age + 600.0f, 1e-3f);
+  EXPECT_NE(file_bytes(save), suspended) << "the credited village is saved at once";
 }
 
 }  // namespace

@@ -110,14 +110,14 @@ TEST(DevModeTable, TableOrderDecidesAndUnusableValuesCountAsAbsent) {
 }
 
 std::optional<std::string_view> appdata_env(const char* name) {
-  if (std::string_view(name) == "APPDATA") return "/tmp/appdata";
+  if (std::string_view(name) == "APPDATA") return "/nowhere/wendle-saves";
   return std::nullopt;
 }
 
 TEST(SavePath, FreshRunsHaveNone) {
   EXPECT_EQ(choose_save_path(line({"--fresh"}), appdata_env), std::nullopt);
   EXPECT_EQ(choose_save_path(line({"--fresh=1"}), appdata_env),
-            std::filesystem::path("/tmp/appdata/DurivovWendle/save.txt"));
+            std::filesystem::path("/nowhere/wendle-saves/DurivovWendle/save.txt"));
 }
 
 std::string world_text(const GameState& state) { return save_text_at(state, 0.0); }

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <string>
 
 #include "sim/village/state.h"
@@ -28,6 +30,14 @@ inline std::filesystem::path test_folder() {
   const testing::TestInfo* info = testing::UnitTest::GetInstance()->current_test_info();
   return std::filesystem::path(testing::TempDir()) /
          (std::string("wd_") + info->test_suite_name() + "_" + info->name());
+}
+
+// The whole file as bytes; empty when it cannot be read.
+inline std::string file_bytes(const std::filesystem::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  std::ostringstream bytes;
+  bytes << in.rdbuf();
+  return bytes.str();
 }
 
 }  // namespace wendle::test

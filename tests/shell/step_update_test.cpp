@@ -77,12 +77,23 @@ TEST(StepUpdate, ZoomIsClampedAndKeepsThePointUnderThePointer) {
   EXPECT_NEAR(s.ui.pointer_world->second, 200.0f, 1e-2f);
 }
 
-TEST(StepUpdate, FlyToEasesAndAnyInputCancelsIt) {
+// The flight eases at a rate of 2.2 a second: half of the way there in ln 2 / 2.2 s, about 0.32 s.
+TEST(StepUpdate, FlyToEasesHalfwayInItsHalfLifeAndAnyInputCancelsIt) {
   GameState s = test::shell_village();
   s.ui.fly_to = CameraSpot{300.0f, 100.0f, 1.5f};
-  frame_update(s, dt, FrameInput{});
-  const float k = 1.0f - std::exp(-2.2f * dt);
-  EXPECT_NEAR(s.camera.x, 300.0f * k, 1e-3f);
+  const float half_life = std::log(2.0f) / 2.2f;
+  // The steps each of x, y and zoom takes to pass halfway from (0, 0, 1).
+  int x_steps = 0, y_steps = 0, zoom_steps = 0;
+  for (int i = 1; i <= 120 && zoom_steps == 0; ++i) {
+    frame_update(s, dt, FrameInput{});
+    EXPECT_LE(s.camera.x, 300.0f);
+    if (x_steps == 0 && s.camera.x >= 150.0f) x_steps = i;
+    if (y_steps == 0 && s.camera.y >= 50.0f) y_steps = i;
+    if (zoom_steps == 0 && s.camera.zoom >= 1.25f) zoom_steps = i;
+  }
+  EXPECT_NEAR(static_cast<float>(x_steps) * dt, half_life, dt);
+  EXPECT_EQ(y_steps, x_steps);
+  EXPECT_EQ(zoom_steps, x_steps);
   EXPECT_TRUE(s.ui.fly_to.has_value());
   FrameInput wheel;
   wheel.zoom_steps = 1.0f;

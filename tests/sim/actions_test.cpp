@@ -237,10 +237,18 @@ TEST(ApplyAction, PicksScrollsAndSettings) {
        nullptr,
        {id_action(Tag::TogglePairPick, 1), id_action(Tag::TogglePairPick, 2), id_action(Tag::TogglePairPick, 3)},
        [](const GameState& s) { EXPECT_EQ(s.ui.breeding_pair, (std::vector<std::uint32_t>{2, 3})); }},
-      {"a picked parent toggles off; ClearPair empties",
+      {"a picked parent toggles off",
        nullptr,
        {id_action(Tag::TogglePairPick, 1), id_action(Tag::TogglePairPick, 2), id_action(Tag::TogglePairPick, 1)},
        [](const GameState& s) { EXPECT_EQ(s.ui.breeding_pair, (std::vector<std::uint32_t>{2})); }},
+      {"ClearPair empties the pair and leaves the explorers",
+       nullptr,
+       {id_action(Tag::TogglePairPick, 1), id_action(Tag::TogglePairPick, 2), id_action(Tag::ToggleExplorer, 3),
+        plain_action(Tag::ClearPair)},
+       [](const GameState& s) {
+         EXPECT_TRUE(s.ui.breeding_pair.empty());
+         EXPECT_EQ(s.ui.chosen_explorers, (std::vector<std::uint32_t>{3}));
+       }},
       {"a fourth explorer is not taken; a picked one toggles off",
        nullptr,
        {id_action(Tag::ToggleExplorer, 1), id_action(Tag::ToggleExplorer, 2), id_action(Tag::ToggleExplorer, 3),

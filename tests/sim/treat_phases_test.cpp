@@ -4,7 +4,6 @@
 
 #include <cmath>
 
-#include "base/numeric.h"
 #include "loop_fixture.h"
 #include "sim/events/treats.h"
 #include "sim/step/step_context.h"
@@ -194,27 +193,39 @@ TEST(Lanterns, NobodyNearReleasesOnTheEllipseAndStillDrawsTheHolder) {
   add_monster(s, 1000.0f, 0.0f).activity = Gathering{3, 0.0f};  // busy: not walked over, so no draw
   s.treats.push_back(treat(TreatKind::LanternFestival, 60.0f, 40.0f, 30.0f));
   s.treats[0].timer = step / 2.0f;
+  // Six draws: the next interval, the holder (among one, with nobody near), the angle, the drift, the
+  // tint and the phase.
   Pcg32 r = s.live_rng;
-  const float timer_u = next_unit(r);
-  EXPECT_EQ(next_below(r, 1), 0u);
-  const float a = two_pi * next_unit(r);
-  const float drift = -10.0f + 20.0f * next_unit(r);
-  const float tint = 0.14f * next_unit(r);
-  const float phase = 6.0f * next_unit(r);
+  for (int i = 0; i < 6; ++i) next_u32(r);
   run_phases(s);
   ASSERT_EQ(s.lanterns.size(), 1u);
-  const Lantern& l = s.lanterns[0];
-  EXPECT_FLOAT_EQ(l.x, 40.0f + 180.0f * std::cos(a));
-  EXPECT_FLOAT_EQ(l.y, 30.0f + 100.0f * std::sin(a));
-  EXPECT_FLOAT_EQ(l.height, 60.0f + (34.0f + 10.0f * std::sin(2.0f * phase)) * step);
-  EXPECT_EQ(l.drift, drift);
-  EXPECT_EQ(l.tint, tint);
-  EXPECT_LT(l.tint, 0.14f);
-  EXPECT_EQ(l.phase, phase);
-  EXPECT_EQ(s.lanterns_lit, 1u);
-  // With one monster the pace is 60 / 13 s between lanterns.
-  EXPECT_FLOAT_EQ(s.treats[0].timer, (0.6f + 0.79999995f * timer_u) * (60.0f / 13.0f));
   EXPECT_TRUE(same_stream(s.live_rng, r));
+  const Lantern& l = s.lanterns[0];
+  // On the 180 x 100 ellipse about the festival's point.
+  const float ex = (l.x - 40.0f) / 180.0f;
+  const float ey = (l.y - 30.0f) / 100.0f;
+  EXPECT_NEAR(ex * ex + ey * ey, 1.0f, 1e-4f);
+  EXPECT_GE(l.drift, -10.0f);
+  EXPECT_LE(l.drift, 10.0f);
+  EXPECT_GE(l.tint, 0.0f);
+  EXPECT_LT(l.tint, 0.14f);
+  EXPECT_GE(l.phase, 0.0f);
+  EXPECT_LT(l.phase, 6.0f);
+  // Let go at 60 and risen for one step at 24 to 44 a second.
+  EXPECT_GE(l.height, 60.0f + 24.0f * step - 1e-4f);
+  EXPECT_LE(l.height, 60.0f + 44.0f * step + 1e-4f);
+  EXPECT_EQ(s.lanterns_lit, 1u);
+  // With one monster the pace is 60 / 13 s between lanterns, and the next comes after 0.6 to 1.4 of it.
+  const float pace = 60.0f / 13.0f;
+  EXPECT_GE(s.treats[0].timer, 0.6f * pace);
+  EXPECT_LT(s.treats[0].timer, 1.4f * pace);
+  // This village's stream, pinned: each value comes from its own draw in the order above.
+  EXPECT_NEAR(l.x, 173.9969f, 1e-3f);
+  EXPECT_NEAR(l.y, 96.7704f, 1e-3f);
+  EXPECT_NEAR(l.drift, -9.61629f, 1e-4f);
+  EXPECT_NEAR(l.tint, 0.101807f, 1e-5f);
+  EXPECT_NEAR(l.phase, 4.50578f, 1e-4f);
+  EXPECT_NEAR(s.treats[0].timer, 2.82140f, 1e-4f);
 }
 
 TEST(Lanterns, ANearMonsterHoldsTheLanternAndBounces) {

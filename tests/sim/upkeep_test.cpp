@@ -6,12 +6,15 @@
 #include <array>
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "base/hash.h"
 #include "base/numeric.h"
+#include "sim/events/treats.h"
 #include "sim/step/step_context.h"
 #include "sim/step/upkeep_closing.h"
 #include "sim/village/state.h"
+#include "sound/music/tunes.h"
 #include "village_fixture.h"
 
 namespace wendle {
@@ -353,53 +356,126 @@ TEST(DancePartyUpkeep, AnnouncesEachOfTheFourSongsOnce) {
   party.participants = {3};
   party.x = 0.0f;
   party.y = 0.0f;
-  party.time_left = 129.0f;
+  party.time_left = dance_party_time;
   s.treats.push_back(party);
-  int announced = 0;
+  std::vector<std::string> announced;
   // The treat phases count the party down earlier in the same step.
   while (s.treats[0].time_left > 0.0f) {
     s.treats[0].time_left -= step;
     s.ui.toasts.clear();
     closing(s);
-    for (const Toast& t : s.ui.toasts) announced += t.text.rfind("Now playing: ", 0) == 0 ? 1 : 0;
+    for (const Toast& t : s.ui.toasts) {
+      if (t.text.starts_with("Now playing: ")) announced.push_back(t.text);
+    }
   }
-  EXPECT_EQ(announced, 4);
-  // The dancer walks to its place: a = 2.399963 x 3, r = 300.
+  EXPECT_EQ(announced, (std::vector<std::string>{"Now playing: Buckeye Hoedown. Everybody hop!",
+                                                 "Now playing: Firefly Waltz. Everybody sway!",
+                                                 "Now playing: Bubble Bop. Everybody spin!",
+                                                 "Now playing: Sunny Shuffle. Everybody wiggle!"}));
+  // Monster 3 walks to its own place on the ring about the party.
   const auto* to = std::get_if<Wandering>(&s.village.monsters[0].activity);
   ASSERT_NE(to, nullptr);
-  EXPECT_NEAR(to->x, 300.0f * std::cos(2.399963f * 3.0f), 1e-3f);
-  EXPECT_NEAR(to->y, 20.0f + 165.0f * std::sin(2.399963f * 3.0f), 1e-3f);
+  EXPECT_NEAR(to->x, 182.53f, 0.01f);
+  EXPECT_NEAR(to->y, 150.94f, 0.01f);
 }
 
-TEST(DancePartyUpkeep, DancersAtTheirPlaceHopToTheBeat) {
+// A party with monster 3 standing at the place it is sent to, early in the first song.
+GameState dance_floor() {
   GameState s;
-  const float a = 2.399963f * 3.0f;
-  s.village.monsters.push_back(villager(s, 3, 300.0f * std::cos(a), 20.0f + 165.0f * std::sin(a)));
-  s.village.monsters.back().activity = Sleeping{};
-  s.village.monsters.back().energy = 0.05f;  // too tired to dance
+  s.village.monsters.push_back(villager(s, 3, 0.0f, 0.0f));
   ActiveTreat party;
   party.kind = TreatKind::DanceParty;
   party.participants = {3};
-  party.time_left = 129.0f - 0.25f;
+  party.time_left = dance_party_time - 0.25f;
   s.treats.push_back(party);
+  closing(s);
+  Durivov& d = s.village.monsters[0];
+  const Wandering to = std::get<Wandering>(d.activity);
+  d.x = to.x;
+  d.y = to.y;
+  return s;
+}
+
+TEST(DancePartyUpkeep, DancersAtTheirPlaceDanceUnlessTooTired) {
+  GameState s = dance_floor();
+  s.village.monsters[0].activity = Sleeping{};
+  s.village.monsters[0].energy = 0.05f;
   closing(s);
   EXPECT_TRUE(std::holds_alternative<Sleeping>(s.village.monsters[0].activity));
   s.village.monsters[0].energy = 0.5f;
   closing(s);
   EXPECT_TRUE(activity_eq(s.village.monsters[0].activity, Loafing{1.0f}));
-  const Tune& first = tune_table()[0];
-  const Durivov& d = s.village.monsters[0];
-  const float beat = 0.25f * first.bpm / 60.0f;
-  switch (first.dance) {
-    case DanceMove::Hop: EXPECT_NEAR(d.hop, 14.0f * std::fabs(std::sin(pi * beat)), 1e-3f); break;
-    case DanceMove::Sway:
-      EXPECT_NEAR(d.rig.lean, d.plan.lean_angle + 0.22f * std::sin(pi * beat / static_cast<float>(first.beats_per_bar)),
-                  1e-3f);
-      break;
-    case DanceMove::Spin: EXPECT_NEAR(d.rig.facing, std::cos(pi * beat), 1e-3f); break;
-    case DanceMove::Wiggle: EXPECT_NEAR(d.hop, 4.0f * std::fabs(std::sin(2.0f * pi * beat)), 1e-3f); break;
-  }
+  EXPECT_GT(s.village.monsters[0].hop, 0.0f);  // a quarter second into the hoedown: in the air
   EXPECT_EQ(s.ui.toasts.size(), 0u);  // mid-song: no announcement
+}
+
+float hop(const Durivov& d) { return d.hop; }
+float lean(const Durivov& d) { return d.rig.lean - d.plan.lean_angle; }
+float facing(const Durivov& d) { return d.rig.facing; }
+
+// Each tune's move, measured at given beats of its song and over its first four seconds: it stays in
+// its range, hits its marks on the beat, and only the wiggle bounces, once on every beat.
+TEST(DancePartyUpkeep, EachTunesMoveKeepsToTheBeat) {
+  struct Mark {
+    float beat;
+    float value;
+  };
+  struct Row {
+    DanceMove move;
+    float (*measure)(const Durivov&);
+    float low, high;
+    std::vector<Mark> marks;
+    int bounces;  // in the first four seconds
+  };
+  const Row rows[] = {
+      // Down on every beat, at full height between.
+      {DanceMove::Hop, hop, 0.0f, 14.0f, {{0, 0}, {0.5f, 14}, {1, 0}, {1.5f, 14}, {2, 0}, {3.5f, 14}}, 0},
+      // One way through the first bar of three, the other way through the second.
+      {DanceMove::Sway, lean, -0.22f, 0.22f, {{0, 0}, {1.5f, 0.22f}, {3, 0}, {4.5f, -0.22f}, {6, 0}}, 0},
+      // Turned right round on every beat.
+      {DanceMove::Spin, facing, -1.0f, 1.0f, {{0, 1}, {0.5f, 0}, {1, -1}, {2, 1}, {3, -1}}, 0},
+      // Two small hops a beat.
+      {DanceMove::Wiggle, hop, 0.0f, 4.0f, {{0, 0}, {0.25f, 4}, {0.5f, 0}, {0.75f, 4}, {1, 0}, {2.25f, 4}}, 6},
+  };
+  for (std::size_t tune = 0; tune < tune_count; ++tune) {
+    const Row& r = rows[tune];
+    const Tune& t = tune_table()[tune];
+    SCOPED_TRACE(t.name);
+    ASSERT_EQ(t.dance, r.move);
+    GameState s = dance_floor();
+    const float song_start = dance_party_time - 33.0f * static_cast<float>(tune);
+    // One step that ends `seconds` into the song.
+    const auto dance_at = [&](float seconds) -> const Durivov& {
+      s.treats[0].time_left = song_start - seconds;
+      s.village.monsters[0].rig.bounce = 0.0f;
+      closing(s);
+      return s.village.monsters[0];
+    };
+    for (const Mark& m : r.marks) {
+      EXPECT_NEAR(r.measure(dance_at(m.beat * 60.0f / t.bpm)), m.value, 1e-3f) << "beat " << m.beat;
+    }
+    std::vector<float> bounced_at;
+    // The party's clock counted down step by step, as the treat phases do.
+    s.treats[0].time_left = song_start;
+    for (int k = 1; k <= 240; ++k) {
+      const float seconds = static_cast<float>(k) * step;
+      s.treats[0].time_left -= step;
+      s.village.monsters[0].rig.bounce = 0.0f;
+      closing(s);
+      const Durivov& d = s.village.monsters[0];
+      EXPECT_GE(r.measure(d), r.low - 1e-4f) << seconds;
+      EXPECT_LE(r.measure(d), r.high + 1e-4f) << seconds;
+      if (d.rig.bounce == 1.0f) bounced_at.push_back(seconds);
+    }
+    ASSERT_EQ(bounced_at.size(), static_cast<std::size_t>(r.bounces));
+    const float beat_secs = 60.0f / t.bpm;
+    for (std::size_t i = 0; i < bounced_at.size(); ++i) {
+      // The step that reaches each beat, give or take the rounding of the counted-down clock.
+      const float beat_time = beat_secs * static_cast<float>(i + 1);
+      EXPECT_GE(bounced_at[i], beat_time - 1e-3f) << "bounce " << i;
+      EXPECT_LE(bounced_at[i], beat_time + step + 1e-3f) << "bounce " << i;
+    }
+  }
 }
 
 TEST(EveningGathering, PickedIdlersHeadForTheHearth) {

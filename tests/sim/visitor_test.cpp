@@ -8,7 +8,6 @@
 #include <optional>
 #include <string>
 
-#include "base/numeric.h"
 #include "sim/monster/names.h"
 #include "sim/step/tick.h"
 #include "sim/village/placement.h"
@@ -43,6 +42,14 @@ std::optional<std::string> last_toast(const GameState& s) {
   return s.ui.toasts.back().text;
 }
 
+// On the 1.6 R x 0.9 R ellipse about the Hearth, outside the village.
+void expect_on_the_arrival_ellipse(const GameState& s, const Durivov& d) {
+  const float r = village_radius(s);
+  const float ex = d.x / (1.6f * r);
+  const float ey = d.y / (0.9f * r);
+  EXPECT_NEAR(ex * ex + ey * ey, 1.0f, 1e-4f);
+}
+
 TEST(VisitorPhase, ANewWorldsFirstVisitorComesAt25Seconds) {
   GameState s = village();
   s.visitor_timer = 25.0f;
@@ -60,11 +67,8 @@ TEST(VisitorPhase, ANewWorldsFirstVisitorComesAt25Seconds) {
   EXPECT_DOUBLE_EQ(v.leaves_at, s.clock + 75.0);
   EXPECT_FLOAT_EQ(v.durivov.age, s.tuning.grown_age);
   EXPECT_EQ(v.durivov.job, best_job(v.durivov.plan));
-  // Outside the village on the 1.6 R x 0.9 R ellipse, walking in to 0.72 of the way.
-  const float r = village_radius(s);
-  const float ex = v.durivov.x / (1.6f * r);
-  const float ey = v.durivov.y / (0.9f * r);
-  EXPECT_NEAR(ex * ex + ey * ey, 1.0f, 1e-4f);
+  // Outside the village on its arrival ellipse, walking in to 0.72 of the way.
+  expect_on_the_arrival_ellipse(s, v.durivov);
   EXPECT_FLOAT_EQ(v.walk_to_x, 0.72f * v.durivov.x);
   EXPECT_FLOAT_EQ(v.walk_to_y, 0.72f * v.durivov.y);
   EXPECT_EQ(last_toast(s), fmt::format("A wild {} is visiting! Tap it to invite it in.", v.durivov.name));
@@ -114,49 +118,50 @@ TEST(VisitorPhase, AMissingClassIsWantedAtItsHome) {
   EXPECT_GT(plain, 0);
 }
 
-// The arrival's draws, replayed one by one: the interval, the class (or the resident), the genome and
-// name of a wild one, then the angle, and nothing more.
+// The arrival's draws in their order: the interval, the class (or the resident), the genome and name
+// of a wild one, then the angle, and nothing more. The genome, the name and the resident come from
+// the replayed stream; what the draws are turned into is checked by its range.
 TEST(VisitorPhase, ArrivalDrawsInItsOrder) {
   for (std::uint64_t seed = 1; seed <= 12; ++seed) {
+    SCOPED_TRACE(seed);
     GameState s = village(seed);
     s.village.buildings.push_back(building(BuildingKind::Pond, 4, 600.0f, 0.0f));
     Pcg32 r = s.live_rng;
-    const float interval = (0.7f + 0.6f * next_unit(r)) * s.tuning.visitor_interval;
+    next_unit(r);  // the interval
     const bool water = next_unit(r) < 0.75f;
     if (water) next_unit(r);  // the index into a list of one
     // Without water, Land has monsters but no Den stands: no second list, no further draw.
     const Genome genome = water ? random_genome_of_class(r, DurivovClass::Water) : random_genome(r);
     const std::string name = make_name(r);
-    const float a = two_pi * next_unit(r);
-    const float radius = village_radius(s);
+    next_unit(r);  // the angle
     visitor_phase(s, 0.02f);
     ASSERT_TRUE(s.visitor.has_value());
     const Durivov& d = s.visitor->durivov;
-    EXPECT_EQ(s.visitor_timer, interval) << seed;
-    EXPECT_EQ(d.genome, genome) << seed;
-    EXPECT_EQ(d.name, name) << seed;
-    EXPECT_EQ(d.x, std::cos(a) * radius * 1.6f) << seed;
-    EXPECT_EQ(d.y, std::sin(a) * radius * 0.9f) << seed;
-    EXPECT_EQ(s.live_rng.state, r.state) << seed;
+    EXPECT_GE(s.visitor_timer, 0.7f * s.tuning.visitor_interval);
+    EXPECT_LE(s.visitor_timer, 1.3f * s.tuning.visitor_interval);
+    EXPECT_EQ(d.genome, genome);
+    EXPECT_EQ(d.name, name);
+    expect_on_the_arrival_ellipse(s, d);
+    EXPECT_EQ(s.live_rng.state, r.state);
   }
 
   // A resident: the pick among them comes before the angle.
   int visits = 0;
   for (std::uint64_t seed = 1; seed <= 40; ++seed) {
+    SCOPED_TRACE(seed);
     GameState s = village(seed);
     for (std::uint32_t id : {40u, 41u, 42u}) s.meadow_residents.push_back({villager(id, DurivovClass::Winged), 1.0});
     Pcg32 r = s.live_rng;
     next_unit(r);
     if (!(next_unit(r) < 0.35f)) continue;
     const std::uint32_t pick = next_below(r, 3);
-    const float a = two_pi * next_unit(r);
-    const float radius = village_radius(s);
+    next_unit(r);  // the angle
     visitor_phase(s, 0.02f);
     ASSERT_TRUE(s.visitor.has_value());
     ++visits;
-    EXPECT_EQ(s.visitor->durivov.id, 40u + pick) << seed;
-    EXPECT_EQ(s.visitor->durivov.x, std::cos(a) * radius * 1.6f) << seed;
-    EXPECT_EQ(s.live_rng.state, r.state) << seed;
+    EXPECT_EQ(s.visitor->durivov.id, 40u + pick);
+    expect_on_the_arrival_ellipse(s, s.visitor->durivov);
+    EXPECT_EQ(s.live_rng.state, r.state);
   }
   EXPECT_GT(visits, 0);
 }

@@ -2,8 +2,11 @@
 // test-output/ui/ui_<state>.png, each with pixel checks that fail on a blank or misplaced frame.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "paint/draw_world.h"
@@ -14,6 +17,7 @@
 #include "ui/dialogs.h"
 #include "ui/panels.h"
 #include "ui/treat_icons.h"
+#include "ui/ui_text.h"
 #include "ui/ui_harness.h"
 #include "ui/widgets.h"
 
@@ -41,13 +45,20 @@ struct Frame {
   }
 };
 
+constexpr std::uint32_t frame_w = 1400;
+constexpr std::uint32_t frame_h = 630;
+
+UiCanvas canvas_of(const GameState& game, std::uint32_t w = frame_w, std::uint32_t h = frame_h) {
+  return ui_canvas(static_cast<float>(w), static_cast<float>(h), game.settings.interface_size);
+}
+
 // The world, then the interface's draw pass, as a frame composes them.
-Frame compose(GameState& game, const std::string& name, std::uint32_t w = 1400, std::uint32_t h = 630,
+Frame compose(GameState& game, const std::string& name, std::uint32_t w = frame_w, std::uint32_t h = frame_h,
               std::optional<UiPoint> hover = std::nullopt,
               const std::function<void(UiContext&)>& extra = nullptr) {
   std::filesystem::create_directories(std::filesystem::path(WD_TEST_OUTPUT_DIR) / "ui");
   Frame f;
-  f.canvas = ui_canvas(static_cast<float>(w), static_cast<float>(h), game.settings.interface_size);
+  f.canvas = canvas_of(game, w, h);
   DrawList list;
   list.space = 0;
   draw_world(game, list, paint_scratch_of(game));
@@ -87,6 +98,85 @@ void expect_body(const Frame& f, std::string_view label, int r, int g, int b, co
   EXPECT_NEAR(p[0], r, 40) << name << ": " << label;
   EXPECT_NEAR(p[1], g, 40) << name << ": " << label;
   EXPECT_NEAR(p[2], b, 40) << name << ": " << label;
+}
+
+// Scrolls region `which` (0 the side panel, 1 the dialog) to its end as the player can: a step's pass
+// reports each region's largest scroll, and a scroll past that stops there. Gives the scroll reached.
+float scroll_to_end(GameState& game, std::uint8_t which, const UiRect& root) {
+  for (const Action& a : test::input_pass(game, {}, root).actions) {
+    if (a.tag == ActionTag::SetScrollMax) apply_action(game, a);
+  }
+  apply_action(game, byte_number_action(ActionTag::ScrollBy, which, 1e6f));
+  return which == 0 ? game.ui.side_scroll : game.ui.dialog_scroll;
+}
+
+// Whether a logged line of text shows in the picture: pixels of its colour in its box. A line clipped
+// away by its scroll region shows none.
+bool text_shows(const Frame& f, const UiTextRecord& t) {
+  const float w = text_width_at(t.text, t.size);
+  const float left = t.alignment == 1 ? t.x - w / 2.0f : t.x;
+  const int r = static_cast<int>(t.colour.r * 255.0f), g = static_cast<int>(t.colour.g * 255.0f),
+            b = static_cast<int>(t.colour.b * 255.0f);
+  std::size_t near = 0;
+  for (float y = t.y - 0.5f * t.size; y < t.y + 0.5f * t.size; y += 1.0f / f.canvas.scale) {
+    for (float x = left; x < left + w; x += 1.0f / f.canvas.scale) {
+      const std::uint8_t* p = f.at({x, y});
+      near += std::abs(p[0] - r) <= 40 && std::abs(p[1] - g) <= 40 && std::abs(p[2] - b) <= 40 ? 1 : 0;
+    }
+  }
+  return near >= 5;
+}
+
+// Whether a button's body shows near its bottom: every style's body is far lighter than the panels.
+bool button_shows(const Frame& f, const UiButtonRecord& b) {
+  const std::uint8_t* p = f.at({b.rect.x + 10.0f, b.rect.y + 0.8f * b.rect.h});
+  return p[0] + p[1] + p[2] > 300;
+}
+
+// A picture of a region at the end of its scroll shows the region's last line or button, at the
+// bottom of its view. The region's records are those a scroll one unit further moves up by one unit.
+void expect_the_end_shows(GameState& game, std::uint8_t which, bool fits, const Frame& end, const std::string& name) {
+  float& scroll = which == 0 ? game.ui.side_scroll : game.ui.dialog_scroll;
+  const float at_end = scroll;
+  scroll = at_end + 1.0f;
+  const test::UiRun moved = test::draw_pass(game, end.canvas.root);
+  scroll = at_end;
+  const UiLog& log = end.run.log;
+  ASSERT_EQ(moved.log.texts.size(), log.texts.size()) << name;
+  ASSERT_EQ(moved.log.buttons.size(), log.buttons.size()) << name;
+  float lowest = -1e9f;
+  bool shows = false;
+  std::string last;
+  for (std::size_t i = 0; i < log.texts.size(); ++i) {
+    const UiTextRecord& t = log.texts[i];
+    if (std::abs(t.y - 1.0f - moved.log.texts[i].y) > 0.01f || t.y + 0.5f * t.size <= lowest) continue;
+    lowest = t.y + 0.5f * t.size;
+    shows = text_shows(end, t);
+    last = t.text;
+  }
+  for (std::size_t i = 0; i < log.buttons.size(); ++i) {
+    const UiButtonRecord& b = log.buttons[i];
+    if (std::abs(b.rect.y - 1.0f - moved.log.buttons[i].rect.y) > 0.01f || b.rect.y + b.rect.h <= lowest) continue;
+    lowest = b.rect.y + b.rect.h;
+    shows = button_shows(end, b);
+    last = "the button " + b.label;
+  }
+  ASSERT_FALSE(last.empty()) << name << ": nothing in the scroll region";
+  EXPECT_TRUE(shows) << name << ": the region's last record, " << last << ", is not in the picture";
+  // Not past the end either: the region's view ends just below that record. The view is the clip
+  // that holds it.
+  DrawList list;
+  test::draw_pass(game, list, end.canvas.root);
+  std::optional<ClipRect> view;
+  for (const ClipRegion& c : list.clip_regions) {
+    if (c.rect && c.rect->y < lowest && lowest <= c.rect->y + c.rect->h + 0.5f) view = c.rect;
+  }
+  ASSERT_TRUE(view.has_value()) << name << ": no scroll view holds " << last;
+  const float gap = view->y + view->h - lowest;
+  // A layout that fits leaves the rest of its view empty; one that scrolls ends at its bottom padding.
+  if (!fits) {
+    EXPECT_LT(gap, 60.0f) << name << ": " << gap << " empty units below " << last;
+  }
 }
 
 GameState real_village() {
@@ -171,6 +261,7 @@ TEST(UiPictures, TabBarCardsBarsAndDialogs) {
     std::function<void(GameState&)> set;
     const char* accent;  // an Accent button whose body is checked, or none
     bool dim;
+    int end_of = -1;  // a scroll region pictured at its end, or none
   };
   const auto pick = [](GameState& g, std::size_t i) -> Durivov& {
     g.ui.selected_durivov = g.village.monsters.at(i).id;
@@ -203,7 +294,7 @@ TEST(UiPictures, TabBarCardsBarsAndDialogs) {
       {"card_home_friend", [&](GameState& g) { auto& m = pick(g, 3); m.wish = WishKind::Home; m.home = 9999;
                                                m.parents = std::pair{g.village.monsters[4].id, 77777u};
                                                g.best_friend_of[m.id] = g.village.monsters[6].id; }, nullptr, false},
-      {"card_scrolled_end", [&](GameState& g) { pick(g, 4).wish = WishKind::Splash; g.ui.side_scroll = 400; }, nullptr, false},
+      {"card_scrolled_end", [&](GameState& g) { pick(g, 4).wish = WishKind::Splash; }, nullptr, false, 0},
       {"card_friend_full", [&](GameState& g) { auto& m = pick(g, 5); m.wish = WishKind::Friend; m.job = Job::Lumber;
                                                m.help_job = Job::Forage; g.village.stock[1] = 1e4; }, nullptr, false},
       {"card_send_disabled", [&](GameState& g) { pick(g, 6).home = g.village.buildings.back().id;
@@ -233,9 +324,9 @@ TEST(UiPictures, TabBarCardsBarsAndDialogs) {
       {"expedition_hud", [&](GameState& g) { expedition(g); g.ui.expedition_view = 1; }, "Back home", false},
       {"expedition_settings", [&](GameState& g) { expedition(g); g.ui.expedition_view = 1; g.ui.settings_open = 1; }, "Done", true},
       {"settings", [](GameState& g) { g.ui.settings_open = 1; g.settings.interface_size = 1.1f; g.settings.sound_level = 7; }, "Done", true},
-      {"settings_end", [](GameState& g) { g.ui.settings_open = 1; g.ui.dialog_scroll = 400; }, "Done", true},
+      {"settings_end", [](GameState& g) { g.ui.settings_open = 1; }, "Done", true, 1},
       {"help", [](GameState& g) { g.ui.help_open = 1; }, "Got it", true},
-      {"help_end", [](GameState& g) { g.ui.help_open = 1; g.ui.dialog_scroll = 2000; }, "Got it", true},
+      {"help_end", [](GameState& g) { g.ui.help_open = 1; }, "Got it", true, 1},
       {"season_poor", [](GameState& g) { g.ui.season_dialog_open = 1; g.village.stock[3] = 10; }, "Close", true},
       {"saves_twelve", [](GameState& g) {
          std::vector<SlotSummary> s;
@@ -250,7 +341,12 @@ TEST(UiPictures, TabBarCardsBarsAndDialogs) {
   for (const State& s : states) {
     GameState game = real_village();
     s.set(game);
+    if (s.end_of >= 0) {
+      const float scroll = scroll_to_end(game, static_cast<std::uint8_t>(s.end_of), canvas_of(game).root);
+      EXPECT_GT(scroll, 0.0f) << s.name << ": the layout fits, nothing to scroll";
+    }
     const Frame f = compose(game, s.name);
+    if (s.end_of >= 0) expect_the_end_shows(game, static_cast<std::uint8_t>(s.end_of), false, f, s.name);
     if (s.accent) expect_body(f, s.accent, 248, 175, 60, s.name);
     // The dim covers everything: the corner under the top bar is darker than without the dialog.
     const UiPoint corner{f.canvas.root.x + 4.0f, f.canvas.root.y + 300.0f};
@@ -309,6 +405,8 @@ TEST(UiPictures, PanelsTabsAndBooks) {
     const char* name;
     std::function<void(GameState&)> set;
     const char* accent;  // an Accent button whose body is checked, or none
+    bool at_end = false;  // the side panel pictured at the end of its scroll
+    bool fits = false;    // and the whole of it fits, so that end is at a scroll of 0
   };
   const auto open = [](GameState& g, BuildingKind kind, float progress = 1.0f) -> Building& {
     g.village.buildings.push_back(test::building(kind, 200 + static_cast<std::uint32_t>(g.village.buildings.size()),
@@ -345,8 +443,8 @@ TEST(UiPictures, PanelsTabsAndBooks) {
          g.ui.open_tab = PanelTab::Essence; g.played = 300 * 120; ActiveTreat t; t.kind = TreatKind::BubbleMachine;
          t.time_left = 65; g.treats.push_back(t); g.ui.side_scroll = 600; }, nullptr},
       {"hearth_level1", [](GameState& g) { g.ui.selected_building = g.village.buildings.front().id; g.village.stock = {9e3, 9e3, 9e3, 9e3}; }, "Upgrade to level 2"},
-      {"hearth_level10_end", [](GameState& g) { g.village.buildings.front().level = 10; g.ui.selected_building = g.village.buildings.front().id;
-                                                 g.ui.side_scroll = 2000; }, nullptr},
+      {"hearth_level10_end", [](GameState& g) { g.village.buildings.front().level = 10; g.ui.selected_building = g.village.buildings.front().id; },
+       nullptr, true, true},
       {"den_building", [&](GameState& g) { open(g, BuildingKind::Den, 0.3f); for (auto& m : g.village.monsters) m.job = Job::Forage; }, nullptr},
       {"nest_residents", [&](GameState& g) { const auto id = open(g, BuildingKind::Nest).id;
                                              for (int i = 0; i < 4; ++i) g.village.monsters[i].home = id; }, nullptr},
@@ -363,7 +461,7 @@ TEST(UiPictures, PanelsTabsAndBooks) {
       {"seesaw_players", [&](GameState& g) { const auto id = open(g, BuildingKind::Seesaw).id;
                                              g.village.monsters[0].activity = Playing{id, 0, 3.0f}; }, nullptr},
       {"nursery", [&](GameState& g) { open(g, BuildingKind::TreeNursery).saplings = 2; }, nullptr},
-      {"nursery_end", [&](GameState& g) { open(g, BuildingKind::TreeNursery).saplings = 3; g.ui.side_scroll = 2000; }, nullptr},
+      {"nursery_end", [&](GameState& g) { open(g, BuildingKind::TreeNursery).saplings = 3; }, nullptr, true},
       {"campfire_days", [&](GameState& g) { open(g, BuildingKind::Campfire).expires_at = g.clock + 360; }, nullptr},
       {"tree_growing", [&](GameState& g) { g.ui.selected_tree = tree(g, 2, 0.4f, 1); }, nullptr},
       {"tree_cut", [&](GameState& g) { g.ui.selected_tree = tree(g, 5, 1.0f, 1); }, nullptr},
@@ -389,7 +487,12 @@ TEST(UiPictures, PanelsTabsAndBooks) {
   for (const State& s : states) {
     GameState game = real_village();
     s.set(game);
+    if (s.at_end) {
+      const float scroll = scroll_to_end(game, 0, canvas_of(game).root);
+      EXPECT_EQ(scroll > 0.0f, !s.fits) << s.name << ": scrolled to " << scroll;
+    }
     const Frame f = compose(game, s.name);
+    if (s.at_end) expect_the_end_shows(game, 0, s.fits, f, s.name);
     if (s.accent) expect_body(f, s.accent, 248, 175, 60, s.name);
     // The side panel or the dialog's dim changed the frame there.
     const UiPoint probe{1700.0f, 500.0f};

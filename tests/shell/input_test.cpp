@@ -186,17 +186,6 @@ struct OpenDialog {
   bool (*is_open)(const GameState& game);
 };
 
-// A planted tree, so that its dig-up question stays open until something answers it.
-std::uint32_t planted_tree(GameState& game) {
-  WorldNode tree;
-  tree.kind = WorldNodeKind::Tree;
-  tree.id = 0x10000001;
-  tree.planter = "Pip";
-  tree.planted = 1;
-  game.map.nodes.push_back(tree);
-  return tree.id;
-}
-
 // The village view's dialogs, the one the interface shows on top first.
 constexpr OpenDialog village_dialogs[] = {
     {"report", [](GameState& g) { g.ui.report = "Hi"; }, [](const GameState& g) { return g.ui.report.has_value(); }},
@@ -210,7 +199,7 @@ constexpr OpenDialog village_dialogs[] = {
     {"season", [](GameState& g) { g.ui.season_dialog_open = 1; }, [](const GameState& g) { return g.ui.season_dialog_open != 0; }},
     {"sell", [](GameState& g) { g.ui.sell_target = g.village.buildings.front().id; },
      [](const GameState& g) { return g.ui.sell_target.has_value(); }},
-    {"dig up", [](GameState& g) { g.ui.dig_up_target = planted_tree(g); },
+    {"dig up", [](GameState& g) { g.ui.dig_up_target = test::add_planted_tree(g); },
      [](const GameState& g) { return g.ui.dig_up_target.has_value(); }},
     {"saves", [](GameState& g) { g.ui.saves_list = std::vector<SlotSummary>{}; },
      [](const GameState& g) { return g.ui.saves_list.has_value(); }},

@@ -40,4 +40,15 @@ inline std::string file_bytes(const std::filesystem::path& p) {
   return bytes.str();
 }
 
+// A planted tree added to the map, so that its dig-up question stays open until something answers it.
+inline std::uint32_t add_planted_tree(GameState& game) {
+  WorldNode tree;
+  tree.kind = WorldNodeKind::Tree;
+  tree.id = 0x10000001;
+  tree.planter = "Pip";
+  tree.planted = 1;
+  game.map.nodes.push_back(tree);
+  return tree.id;
+}
+
 }  // namespace wendle::test

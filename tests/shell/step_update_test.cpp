@@ -160,14 +160,7 @@ TEST(StepUpdate, BackClosesTheFirstThingThatIsOpen) {
   EXPECT_EQ(s.ui.open_tab, PanelTab::Build);
   frame_update(s, dt, back);
   EXPECT_EQ(s.ui.open_tab, PanelTab::None);
-  // A real planted tree, so that its dig-up question stays open until the back key answers it.
-  WorldNode tree;
-  tree.kind = WorldNodeKind::Tree;
-  tree.id = 0x10000001;
-  tree.planter = "Pip";
-  tree.planted = 1;
-  s.map.nodes.push_back(tree);
-  s.ui.dig_up_target = tree.id;
+  s.ui.dig_up_target = test::add_planted_tree(s);
   s.ui.selected_building = 2;
   frame_update(s, dt, back);
   EXPECT_FALSE(s.ui.dig_up_target.has_value());

@@ -3,7 +3,6 @@
 // written as test-output/ui/fit_<name>.png, each with pixel checks that fail when something spills.
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <functional>
 #include <string>
 
@@ -11,30 +10,18 @@
 #include "paint/paint_picture.h"
 #include "paint/paint_scratch.h"
 #include "sim/village_fixture.h"
+#include "ui/ui_frame.h"
 #include "ui/ui_harness.h"
 #include "ui/widgets.h"
 
 namespace wendle {
 namespace {
 
-struct Frame {
-  test::Picture picture;
-  UiCanvas canvas;
-  test::UiRun run;
-  const std::uint8_t* at(UiPoint p) const {
-    const float px = (p.x - canvas.root.x) * canvas.scale, py = (p.y - canvas.root.y) * canvas.scale;
-    const auto x = std::min<std::uint32_t>(static_cast<std::uint32_t>(std::max(px, 0.0f)), picture.w - 1);
-    const auto y = std::min<std::uint32_t>(static_cast<std::uint32_t>(std::max(py, 0.0f)), picture.h - 1);
-    return picture.at(x, y);
-  }
-};
-
-constexpr Rgba backdrop{0.45f, 0.62f, 0.36f, 1.0f};
+using Frame = test::UiFrame;
 
 // The village and then the interface's draw pass, or, given `only`, that alone on a flat backdrop.
 Frame compose(GameState& game, const std::string& name, std::uint32_t w, std::uint32_t h,
               const std::function<void(UiContext&)>& only = nullptr) {
-  std::filesystem::create_directories(std::filesystem::path(WD_TEST_OUTPUT_DIR) / "ui");
   Frame f;
   f.canvas = ui_canvas(static_cast<float>(w), static_cast<float>(h), game.settings.interface_size);
   DrawList list;
@@ -49,14 +36,7 @@ Frame compose(GameState& game, const std::string& name, std::uint32_t w, std::ui
     draw_world(game, list, paint_scratch_of(game));
     f.run = test::draw_pass(game, list, f.canvas.root);
   }
-  const float W = static_cast<float>(w), H = static_cast<float>(h), s = f.canvas.scale;
-  Globals g = test::picture_globals(w, h, 0.0f, 0.0f, s * game.camera.zoom);
-  g.ui = {2.0f * s / W, -2.0f * s / H, -2000.0f * s / W, 900.0f * s / H};
-  f.picture = test::Picture{w, h, {}, backdrop};
-  if (GpuRenderer* gpu = test::picture_gpu()) {
-    f.picture.rgba = render_to_rgba(*gpu, w, h, g, list, backdrop.r, backdrop.g, backdrop.b);
-    write_png_rgba(std::filesystem::path(WD_TEST_OUTPUT_DIR) / "ui" / ("fit_" + name + ".png"), w, h, f.picture.rgba);
-  }
+  test::render_ui_frame(f, list, w, h, game.camera.zoom, "fit_" + name);
   EXPECT_EQ(f.picture.rgba.size(), std::size_t{w} * h * 4) << name;
   EXPECT_GT(f.picture.painted_pixels(), std::size_t{20}) << name;
   return f;

@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <filesystem>
 #include <functional>
 #include <optional>
 #include <string>
@@ -18,32 +17,14 @@
 #include "ui/panels.h"
 #include "ui/treat_icons.h"
 #include "ui/ui_text.h"
+#include "ui/ui_frame.h"
 #include "ui/ui_harness.h"
 #include "ui/widgets.h"
 
 namespace wendle {
 namespace {
 
-// The interface transform of a window: canvas units to clip space through the fit scale.
-Globals ui_globals(std::uint32_t w, std::uint32_t h, const UiCanvas& canvas, float zoom) {
-  const float W = static_cast<float>(w), H = static_cast<float>(h), s = canvas.scale;
-  Globals g = test::picture_globals(w, h, 0.0f, 0.0f, s * zoom);
-  g.ui = {2.0f * s / W, -2.0f * s / H, -2000.0f * s / W, 900.0f * s / H};
-  return g;
-}
-
-struct Frame {
-  test::Picture picture;
-  UiCanvas canvas;
-  test::UiRun run;
-  // The pixel of a canvas point.
-  const std::uint8_t* at(UiPoint p) const {
-    const float px = (p.x - canvas.root.x) * canvas.scale, py = (p.y - canvas.root.y) * canvas.scale;
-    const auto x = std::min<std::uint32_t>(static_cast<std::uint32_t>(std::max(px, 0.0f)), picture.w - 1);
-    const auto y = std::min<std::uint32_t>(static_cast<std::uint32_t>(std::max(py, 0.0f)), picture.h - 1);
-    return picture.at(x, y);
-  }
-};
+using Frame = test::UiFrame;
 
 constexpr std::uint32_t frame_w = 1400;
 constexpr std::uint32_t frame_h = 630;
@@ -56,7 +37,6 @@ UiCanvas canvas_of(const GameState& game, std::uint32_t w = frame_w, std::uint32
 Frame compose(GameState& game, const std::string& name, std::uint32_t w = frame_w, std::uint32_t h = frame_h,
               std::optional<UiPoint> hover = std::nullopt,
               const std::function<void(UiContext&)>& extra = nullptr) {
-  std::filesystem::create_directories(std::filesystem::path(WD_TEST_OUTPUT_DIR) / "ui");
   Frame f;
   f.canvas = canvas_of(game, w, h);
   DrawList list;
@@ -72,12 +52,7 @@ Frame compose(GameState& game, const std::string& name, std::uint32_t w = frame_
   } else {
     f.run = test::draw_pass(game, list, f.canvas.root, hover);
   }
-  const Globals g = ui_globals(w, h, f.canvas, game.camera.zoom);
-  f.picture = test::Picture{w, h, {}, {0.45f, 0.62f, 0.36f, 1.0f}};
-  if (GpuRenderer* gpu = test::picture_gpu()) {
-    f.picture.rgba = render_to_rgba(*gpu, w, h, g, list, 0.45f, 0.62f, 0.36f);
-    write_png_rgba(std::filesystem::path(WD_TEST_OUTPUT_DIR) / "ui" / ("ui_" + name + ".png"), w, h, f.picture.rgba);
-  }
+  test::render_ui_frame(f, list, w, h, game.camera.zoom, "ui_" + name);
   EXPECT_EQ(f.picture.rgba.size(), std::size_t{w} * h * 4) << name;
   // Something was drawn, and the frame is not one flat colour (a dialog's dim may cover all of it).
   EXPECT_GT(f.picture.painted_pixels(), std::size_t{20}) << name;

@@ -1,8 +1,13 @@
 // Cost of the drawing core at the window's size (1400 x 630): the CPU time to build a reference list of a
 // few thousand mixed shapes and text, the CPU time of submit_frame, and the GPU time from the renderer's
-// own timer; then the same for one full-screen shape, so that the cost per shape shows.
+// own timer; then the same for one full-screen shape, so that the cost per shape shows. Last, the busiest
+// village composed and drawn frame after frame: the page faults each frame costs and the frame time, first
+// with the allocator at glibc's default trim and mapping sizes, then as every drawing process sets it.
 //
-//   gfx_bench [frames]    (default 20)
+//   gfx_bench [frames]    (default 20; the village rows always take 300)
+#include <malloc.h>
+#include <sys/resource.h>
+
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
@@ -12,8 +17,11 @@
 
 #include "base/hash.h"
 #include "bench_timing.h"
+#include "busiest_village.h"
+#include "gfx/driver_heap.h"
 #include "gfx/font_atlas.h"
 #include "gfx/renderer.h"
+#include "shell/compose.h"
 
 namespace wendle {
 namespace {
@@ -128,6 +136,64 @@ void print(const char* name, const Figures& f) {
              name, f.shapes, f.build_ms, f.submit_ms, f.frame_ms, f.gpu_ms);
 }
 
+constexpr int village_frames = 300;
+// Enough frames for the layer cache to fill and settle before anything is counted.
+constexpr int village_warm_frames = 60;
+constexpr int glibc_default_bytes = 128 * 1024;  // trim and mapping sizes alike
+
+long minor_faults() {
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  return usage.ru_minflt;
+}
+
+struct VillageFigures {
+  double frame_ms = 0;
+  double faults_per_frame = 0;
+  std::size_t shapes = 0;
+};
+
+// One frame as the window draws it: composed, submitted, and waited for.
+void village_frame(GpuRenderer& r, WGPUTextureView view, GameState& s, DrawList& list) {
+  s.clock += 1.0 / 60.0;
+  compose_frame(s, list);
+  const Rgba clear = scene_clear_colour(s);
+  submit_frame(r, view, width, height, scene_uniforms(s), list, clear.r, clear.g, clear.b);
+  wait_queue_idle(r.instance, r.queue);
+}
+
+VillageFigures measure_village(GpuRenderer& r, WGPUTextureView view, GameState& s, DrawList& list) {
+  for (int i = 0; i < village_warm_frames; ++i) village_frame(r, view, s, list);
+  std::vector<double> frame_ms;
+  const long faults = minor_faults();
+  for (int i = 0; i < village_frames; ++i) {
+    const auto start = std::chrono::steady_clock::now();
+    village_frame(r, view, s, list);
+    frame_ms.push_back(ms_since(start));
+  }
+  const double per_frame = static_cast<double>(minor_faults() - faults) / village_frames;
+  return VillageFigures{median(frame_ms), per_frame, list.instances.size()};
+}
+
+void print_village(const char* name, const VillageFigures& f) {
+  fmt::print("{:<40} {:>6} shapes  frame (to idle) {:>8.2f} ms  page faults {:>8.1f} per frame\n", name, f.shapes,
+             f.frame_ms, f.faults_per_frame);
+}
+
+void village_rows(GpuRenderer& r, WGPUTextureView view) {
+  GameState s = bench::busiest_village();
+  DrawList list;
+  bind_layer_cache(r, list.layer_cache);
+  // glibc's default sizes, set explicitly so that they stay put instead of adjusting themselves: the
+  // state a process may or may not fall into on its own.
+  mallopt(M_TRIM_THRESHOLD, glibc_default_bytes);
+  mallopt(M_MMAP_THRESHOLD, glibc_default_bytes);
+  print_village("busiest village, allocator at glibc's", measure_village(r, view, s, list));
+  mallopt(M_TRIM_THRESHOLD, static_cast<int>(driver_heap_trim_bytes));
+  mallopt(M_MMAP_THRESHOLD, static_cast<int>(driver_heap_mmap_bytes));
+  print_village("busiest village, allocator as set", measure_village(r, view, s, list));
+}
+
 }  // namespace
 }  // namespace wendle
 
@@ -159,6 +225,7 @@ int main(int argc, char** argv) {
           list.space = 1;
           push_rounded_rect(list, 0, 0, width, height, 40, {0.5f, 0.6f, 0.3f, 1});
         }));
+  village_rows(*r, view);
   wgpuTextureViewRelease(view);
   wgpuTextureRelease(target);
   return 0;

@@ -9,6 +9,7 @@
 
 #include "base/fatal.h"
 #include "base/log.h"
+#include "gfx/driver_heap.h"
 
 namespace wendle {
 namespace {
@@ -85,6 +86,9 @@ bool gpu_debug_enabled() {
 }
 
 WGPUInstance create_gpu_instance() {
+  // Every process that draws makes its instance here (the window, every mode, the tests and benchmarks),
+  // and the driver's threads start only after it: the one place to set the allocator for all of them.
+  keep_driver_heap();
   WGPUInstanceDescriptor desc{};
   desc.capabilities.timedWaitAnyEnable = WGPU_TRUE;
   desc.capabilities.timedWaitAnyMaxCount = 8;

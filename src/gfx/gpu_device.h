@@ -22,7 +22,8 @@ std::string wgpu_string(WGPUStringView s);
 [[noreturn]] void gpu_fatal(std::string_view message);
 
 // Instance with timed waits. WD_GPU_DEBUG (any text) turns on the implementation's debug aids for the
-// devices made from it: backend labels and a log of the implementation's own messages.
+// devices made from it: backend labels and a log of the implementation's own messages. The first call
+// also sets the allocator for the driver's per-frame memory (driver_heap.h).
 WGPUInstance create_gpu_instance();
 bool gpu_debug_enabled();
 

@@ -25,6 +25,7 @@ function(wd_subsystem name)
   add_library(${name} STATIC ${WD_SOURCES})
   target_include_directories(${name} PUBLIC "${CMAKE_SOURCE_DIR}/src")
   target_link_libraries(${name} PUBLIC ${WD_DEPS} ${WD_PUBLIC_LIBS} PRIVATE wd_warnings)
+  target_compile_options(${name} PRIVATE ${WD_FUZZ_COVERAGE})
   wd_precompiled_headers(${name})
   list(REMOVE_DUPLICATES allowed)
   # What the library links, it and its users may include: its own folder and those of its links.

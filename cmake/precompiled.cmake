@@ -27,7 +27,7 @@ function(wd_test_precompiled_headers target)
   endif()
   if(NOT TARGET wd_test_pch)
     # Compiled like a test (same libraries, definitions and warnings), so that every test can use it.
-    file(WRITE "${CMAKE_CURRENT_BINARY_DIR}/wd_test_pch.cpp" "")
+    file(CONFIGURE OUTPUT "${CMAKE_CURRENT_BINARY_DIR}/wd_test_pch.cpp" CONTENT "")
     add_library(wd_test_pch OBJECT "${CMAKE_CURRENT_BINARY_DIR}/wd_test_pch.cpp")
     target_link_libraries(wd_test_pch PRIVATE wendle_base GTest::gtest wd_warnings)
     target_compile_options(wd_test_pch PRIVATE ${WD_TEST_COMPILE_OPTIONS})

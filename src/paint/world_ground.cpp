@@ -301,8 +301,9 @@ struct StoneRange {
 // must not cost a stone per 55 units of its path.
 StoneRange stones_in_view(float bx, float by, const WorldRect& r, std::int64_t n) {
   double lo = 0.0, hi = 1.0;
-  clip_path_axis(bx, r.x, static_cast<double>(r.x) + static_cast<double>(r.w), lo, hi);
-  clip_path_axis(by, r.y, static_cast<double>(r.y) + static_cast<double>(r.h), lo, hi);
+  const double x0 = static_cast<double>(r.x), y0 = static_cast<double>(r.y);
+  clip_path_axis(static_cast<double>(bx), x0, x0 + static_cast<double>(r.w), lo, hi);
+  clip_path_axis(static_cast<double>(by), y0, y0 + static_cast<double>(r.h), lo, hi);
   if (!(lo <= hi)) return {1, 0};
   const auto dn = static_cast<double>(n);
   const std::int64_t first = std::max<std::int64_t>(2, saturate_cast<std::int64_t>(std::floor(lo * dn)) - 1);

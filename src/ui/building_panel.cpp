@@ -66,7 +66,7 @@ std::vector<BenefitLine> benefit_lines(const GameState& game, const Building& b)
     lines.push_back({"Storage (each good)", compact_number(s), compact_number(s + 0.5 * info.storage)});
   }
   if (b.kind == BuildingKind::Hearth && b.level < hearth_top_level) {
-    const double r = village_radius(game);
+    const double r = static_cast<double>(village_radius(game));
     lines.push_back({"Build area", fmt::format("{:.0f} wide", 2.0 * r),
                      fmt::format("{:.0f} wide", 2.0 * (r + static_cast<double>(game.tuning.radius_step)))});
     lines.push_back({"New land to explore", "", "yes!"});

@@ -393,7 +393,9 @@ TEST(SnapshotStates, NightTreatsStartAfterTheDefaultStepsOnEverySeed) {
       GameState s = build_scenario(seed, "new");
       for (int i = 0; i < 120; ++i) game_tick(s, 1.0f / 60.0f);
       apply_ui_state(s, name);
-      EXPECT_TRUE(std::any_of(s.treats.begin(), s.treats.end(), [&](const ActiveTreat& t) { return t.kind == kind; }));
+      const TreatKind wanted = kind;  // a structured binding can't be captured before clang 16
+      const auto started = [&](const ActiveTreat& t) { return t.kind == wanted; };
+      EXPECT_TRUE(std::any_of(s.treats.begin(), s.treats.end(), started));
     }
   }
 }

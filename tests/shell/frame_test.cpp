@@ -105,7 +105,7 @@ TEST(Autosave, TheFrameThatCompletesTwentySecondsOfPlaySaves) {
   const fs::path save = test::test_folder() / "save.txt";
   std::unique_ptr<App> app = saving_app(save);
   ASSERT_EQ(app->game.tuning.autosave_interval, 20.0f);
-  const double interval = app->game.tuning.autosave_interval;
+  const double interval = static_cast<double>(app->game.tuning.autosave_interval);
   const double start = app->game.played;
   double played_before = 0.0;  // before the last frame run
   while (!fs::exists(save) && app->game.played - start < 2.0 * interval) {

@@ -397,6 +397,7 @@ TEST(SaveMends, NonFiniteTimersAndGrowthReadAsTheirStartingValue) {
   const std::string monster = "durivov 5 Ann 100 100 -inf nan inf NaN 0 0 0 0 1 0" + genome;
   const std::string kept = "kept 0 6 Bo 0 0 nan -inf 0 0 0 1 0 inf" + genome;
   using Get = std::function<double(const GameState&)>;
+  const auto wide = [](float v) { return static_cast<double>(v); };  // the f32 fields' starting values
   struct Case {
     std::string body;
     Get get;
@@ -407,15 +408,15 @@ TEST(SaveMends, NonFiniteTimersAndGrowthReadAsTheirStartingValue) {
       {"time -inf\n", [](const GameState& s) { return s.clock; }, 0.0},
       {"played inf\n", [](const GameState& s) { return s.played; }, 0.0},
       {"played nan\n", [](const GameState& s) { return s.played; }, 0.0},
-      {"visitor_timer nan\n", [](const GameState& s) { return s.visitor_timer; }, fresh.visitor_timer},
+      {"visitor_timer nan\n", [](const GameState& s) { return s.visitor_timer; }, wide(fresh.visitor_timer)},
       {"stock nan inf -inf 5\n", [](const GameState& s) { return s.village.stock[0]; }, fresh.village.stock[0]},
       {"stock nan inf -inf 5\n", [](const GameState& s) { return s.village.stock[1]; }, fresh.village.stock[1]},
       {"stock nan inf -inf 5\n", [](const GameState& s) { return s.village.stock[3]; }, 5.0},
       {"rates inf nan 1 -inf\n", [](const GameState& s) { return s.rates[0] + s.rates[1] + s.rates[3]; }, 0.0},
-      {"prey_due 3 nan -inf\n", [](const GameState& s) { return s.map.prey_due.at(1); }, fresh.tuning.prey_delay},
-      {"prey_due 3 nan -inf\n", [](const GameState& s) { return s.map.prey_due.at(2); }, fresh.tuning.prey_delay},
+      {"prey_due 3 nan -inf\n", [](const GameState& s) { return s.map.prey_due.at(1); }, wide(fresh.tuning.prey_delay)},
+      {"prey_due 3 nan -inf\n", [](const GameState& s) { return s.map.prey_due.at(2); }, wide(fresh.tuning.prey_delay)},
       {"treat 0 10 10 nan\n", [](const GameState& s) { return s.treats.at(0).time_left; },
-       treat_duration(fresh.tuning, TreatKind{0})},
+       wide(treat_duration(fresh.tuning, TreatKind{0}))},
       {"building 2 3 400 0 1 nan 0 1 0 0 0 0\n", [](const GameState& s) { return s.village.buildings.at(1).progress; },
        0.0},
       {"building 2 3 400 0 1 1 nan 1 0 0 0 0\n",
@@ -432,12 +433,12 @@ TEST(SaveMends, NonFiniteTimersAndGrowthReadAsTheirStartingValue) {
       {"planted 268435456 0 500 500 0 1 0 inf 0 Ann\n",
        [](const GameState& s) { return s.map.nodes.back().regrow_timer; }, 0.0},
       {monster, [](const GameState& s) { return s.village.monsters.at(0).age; }, 0.0},
-      {monster, [](const GameState& s) { return s.village.monsters.at(0).hunger; }, newborn.hunger},
-      {monster, [](const GameState& s) { return s.village.monsters.at(0).energy; }, newborn.energy},
-      {monster, [](const GameState& s) { return s.village.monsters.at(0).mood; }, newborn.mood},
+      {monster, [](const GameState& s) { return s.village.monsters.at(0).hunger; }, wide(newborn.hunger)},
+      {monster, [](const GameState& s) { return s.village.monsters.at(0).energy; }, wide(newborn.energy)},
+      {monster, [](const GameState& s) { return s.village.monsters.at(0).mood; }, wide(newborn.mood)},
       {kept, [](const GameState& s) { return s.meadow_residents.at(0).durivov.age; }, 0.0},
-      {kept, [](const GameState& s) { return s.meadow_residents.at(0).durivov.mood; }, newborn.mood},
-      {kept, [](const GameState& s) { return s.meadow_residents.at(0).durivov.hunger; }, newborn.hunger},
+      {kept, [](const GameState& s) { return s.meadow_residents.at(0).durivov.mood; }, wide(newborn.mood)},
+      {kept, [](const GameState& s) { return s.meadow_residents.at(0).durivov.hunger; }, wide(newborn.hunger)},
       // Positions that are not numbers: nothing could reach or tap them, and a sort by y breaks.
       {"durivov 5 Ann nan inf 0 0.5 1 0.7 0 0 0 0 0 0" + genome,
        [](const GameState& s) { return s.village.monsters.at(0).x + s.village.monsters.at(0).y; }, 0.0},
@@ -453,12 +454,12 @@ TEST(SaveMends, NonFiniteTimersAndGrowthReadAsTheirStartingValue) {
       {"pumpkins 3 -inf 0 0.5\n", [](const GameState& s) { return s.pumpkins.at(0).y; }, 0.0},
       {"planted 268435456 0 nan inf 0 1 0 0 0 Ann\n",
        [](const GameState& s) { return s.map.nodes.back().x + s.map.nodes.back().y; }, 0.0},
-      {"camera nan inf 1\n", [](const GameState& s) { return s.camera.x; }, fresh.camera.x},
-      {"camera nan inf 1\n", [](const GameState& s) { return s.camera.y; }, fresh.camera.y},
+      {"camera nan inf 1\n", [](const GameState& s) { return s.camera.x; }, wide(fresh.camera.x)},
+      {"camera nan inf 1\n", [](const GameState& s) { return s.camera.y; }, wide(fresh.camera.y)},
       {"camera -5 inf 1\n", [](const GameState& s) { return s.camera.x; }, -5.0},
       // A trip time that is not a number would never end; the trip's own length still does.
       {monsters(3) + "expedition 0 nan inf nan -inf 1 d0\n",
-       [](const GameState& s) { return s.expedition.value().time_left; }, Expedition{}.time_left},
+       [](const GameState& s) { return s.expedition.value().time_left; }, wide(Expedition{}.time_left)},
       {monsters(3) + "expedition 1 5 inf nan -inf 1 d0\n",
        [](const GameState& s) { return s.expedition.value().setting_off_time; }, 0.0},
       {monsters(3) + "expedition 1 5 1 nan -inf 1 d0\n",

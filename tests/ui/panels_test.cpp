@@ -21,7 +21,6 @@ namespace {
 using namespace test;
 
 constexpr std::uint8_t disabled = static_cast<std::uint8_t>(ButtonStyle::Disabled);
-constexpr std::uint8_t accent = static_cast<std::uint8_t>(ButtonStyle::Accent);
 
 GameState village() {
   GameState game = test::quiet_village(16);

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdint>
 
+#include "shell/step_update.h"
 #include "sim/monster/creature.h"
 #include "sim/monster/genome.h"
 #include "sim/rng.h"
@@ -38,7 +39,7 @@ inline GameState busiest_village() {
   for (int i = 0; i < 600; ++i) game_tick(s, 1.0f / 60.0f);
   s.camera.view_width = 1400.0f;
   s.camera.view_height = 630.0f;
-  s.camera.zoom = 0.35f;
+  s.camera.zoom = least_zoom;
   s.ui.open_tab = PanelTab::Durivovs;
   return s;
 }

@@ -14,6 +14,7 @@
 #include "bench_timing.h"
 #include "shell/app.h"
 #include "shell/event_loop.h"
+#include "shell/step_update.h"
 #include "sim/save/save_files.h"
 #include "sound/mixer.h"
 
@@ -22,7 +23,6 @@ namespace {
 using wendle::bench::median;
 
 constexpr double warm_secs = 2.0;
-constexpr float zoomed_out = 0.35f;
 
 struct Row {
   int frames = 0;
@@ -71,7 +71,7 @@ int main(int argc, char** argv) {
   wendle::run_event_loop_callback(*app, control, wendle::loop::Resumed{});
   run_loop(*app, control, warm_secs);
   print_row("default zoom", *app, run_loop(*app, control, secs));
-  app->game.camera.zoom = zoomed_out;
+  app->game.camera.zoom = wendle::least_zoom;
   run_loop(*app, control, warm_secs);
   print_row("zoomed out", *app, run_loop(*app, control, secs));
   return 0;

@@ -100,7 +100,7 @@ void zoom_camera(Camera& cam, const FrameInput& in, float s) {
     const WindowPoint c = *in.zoom_centre;
     anchor = WindowPoint{(c.x - half_w) / (s * cam.zoom) + cam.x, (c.y - half_h) / (s * cam.zoom) + cam.y};
   }
-  cam.zoom = std::clamp(cam.zoom * std::pow(1.12f, in.zoom_steps), 0.35f, 2.5f);
+  cam.zoom = std::clamp(cam.zoom * std::pow(1.12f, in.zoom_steps), least_zoom, most_zoom);
   if (anchor) {
     const WindowPoint c = *in.zoom_centre;
     cam.x = anchor->x - (c.x - half_w) / (s * cam.zoom);

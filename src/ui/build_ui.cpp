@@ -207,9 +207,9 @@ ScreenLayout screen_layout(const GameState& game, const UiRect& root) {
   const float top = root.y + 104.0f + l.perf;
   l.side = {root.x + root.w - 640.0f, top, 620.0f, root.y + root.h - 20.0f - top};
   // The bar ends a tab gap before the side panel even when that leaves the tabs narrower than their
-  // least width: a tab under the panel would be cut and a tap there would reach both. k tabs and the
-  // k - 1 gaps between them fit from the bar's start to that gap.
-  const float before_side = (l.side.x - 12.0f - (root.x + 20.0f) + 12.0f) / tabs - 12.0f;
+  // least width: a tab under the panel would be cut and a tap there would reach both. k tabs, each with
+  // the gap after it, fit from the bar's start to the side panel.
+  const float before_side = (l.side.x - (root.x + 20.0f)) / tabs - 12.0f;
   const float spread = std::clamp((root.w - 620.0f - 60.0f) / tabs - 12.0f, 130.0f, 190.0f);
   l.tab_width = nan_max(std::min(spread, before_side), 0.0f);
   return l;

@@ -28,6 +28,20 @@ void probe_callback(void* user, Uint8* stream, int len) {
   std::memset(stream, 0, static_cast<std::size_t>(len));
 }
 
+// Opens the default device paused for stereo at the rate and format asked, allowing any change; `got`
+// is what it grants.
+SDL_AudioDeviceID open_default_stereo(int freq, SDL_AudioFormat format, Uint16 samples, SDL_AudioCallback callback,
+                                      void* user, SDL_AudioSpec& got) {
+  SDL_AudioSpec want{};
+  want.freq = freq;
+  want.format = format;
+  want.channels = 2;
+  want.samples = samples;
+  want.callback = callback;
+  want.userdata = user;
+  return SDL_OpenAudioDevice(nullptr, 0, &want, &got, SDL_AUDIO_ALLOW_ANY_CHANGE);
+}
+
 bool wait_for_calls(const CallbackProbe& probe, int calls) {
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
   while (probe.calls.load() < calls && std::chrono::steady_clock::now() < deadline) {
@@ -44,15 +58,8 @@ class AudioDevice : public testing::TestWithParam<SDL_AudioFormat> {
 
 TEST_P(AudioDevice, OpensInFormatAndCallsBackOnItsOwnThread) {
   CallbackProbe probe;
-  SDL_AudioSpec want{};
-  want.freq = 44100;
-  want.format = GetParam();
-  want.channels = 2;
-  want.samples = 512;
-  want.callback = probe_callback;
-  want.userdata = &probe;
   SDL_AudioSpec got{};
-  const SDL_AudioDeviceID dev = SDL_OpenAudioDevice(nullptr, 0, &want, &got, SDL_AUDIO_ALLOW_ANY_CHANGE);
+  const SDL_AudioDeviceID dev = open_default_stereo(44100, GetParam(), 512, probe_callback, &probe, got);
   ASSERT_NE(dev, 0u) << SDL_GetError();
   EXPECT_EQ(got.format, GetParam());
   SDL_PauseAudioDevice(dev, 0);
@@ -101,15 +108,8 @@ TEST(DiskAudio, TheFileHoldsTheCallbacksSamplesRawInTheGrantedConfiguration) {
   SDL_AudioSpec told{};
   EXPECT_NE(SDL_GetDefaultAudioInfo(&name, &told, 0), 0);
   RampProbe ramp;
-  SDL_AudioSpec want{};
-  want.freq = 48000;
-  want.format = AUDIO_F32SYS;
-  want.channels = 2;
-  want.samples = 1024;
-  want.callback = ramp_callback;
-  want.userdata = &ramp;
   SDL_AudioSpec got{};
-  const SDL_AudioDeviceID dev = SDL_OpenAudioDevice(nullptr, 0, &want, &got, SDL_AUDIO_ALLOW_ANY_CHANGE);
+  const SDL_AudioDeviceID dev = open_default_stereo(48000, AUDIO_F32SYS, 1024, ramp_callback, &ramp, got);
   ASSERT_NE(dev, 0u) << SDL_GetError();
   SDL_PauseAudioDevice(dev, 0);
   wait_for_calls(ramp.probe, 3);

@@ -88,7 +88,7 @@ float expedition_under_way(const GameState& game, UiContext& ctx, const Expediti
   const UiRect bar{x, y + 68.0f, w, 30.0f};
   if (trip.setting_off) {
     progress_bar(ctx, bar, 0.0f, rgb8(143, 191, 90), "Setting off...");
-    return y + 68.0f + 16.0f;
+    return bar.y + bar.h + 16.0f;
   }
   progress_bar(ctx, bar, 1.0f - trip.time_left / expedition_trip_length, rgb8(143, 191, 90),
                fmt::format("Back in {}", format_mm_ss(trip.time_left)));

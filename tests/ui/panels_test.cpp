@@ -286,6 +286,44 @@ TEST(UiTrailPostSection, UnderWay) {
   EXPECT_EQ(without_scroll_max(tap(game, "Watch them explore")), (std::vector<Action>{byte_action(ActionTag::ShowExpedition, 1)}));
 }
 
+// The next level's heading keeps the same room below the section's last control in both branches,
+// the gathering party's bar included.
+TEST(UiTrailPostSection, TheLinesBelowTheProgressKeepClearOfIt) {
+  struct Case {
+    bool gathering;
+    const char* bar_label;
+    float pen;  // the section's end from a pen of 100
+  };
+  const Case cases[] = {{true, "Setting off...", 100.0f + 68.0f + 30.0f + 16.0f},
+                        {false, "Back in 1:35", 100.0f + 68.0f + 108.0f + 16.0f}};
+  std::vector<float> gaps;
+  for (const Case& c : cases) {
+    GameState game = village();
+    picked(game, BuildingKind::TrailPost);
+    Expedition trip;
+    trip.members = {game.village.monsters.at(0).id};
+    trip.setting_off = c.gathering;
+    trip.time_left = 95.0f;
+    game.expedition = trip;
+    UiContext ctx;
+    EXPECT_FLOAT_EQ(trail_post_section(game, ctx, 0.0f, 500.0f, 100.0f), c.pen) << c.bar_label;
+    const auto run = draw_pass(game);
+    const auto label = find_text(run.log, c.bar_label);
+    const auto next = find_text(run.log, "Level 2 brings:");
+    ASSERT_TRUE(label && next) << c.bar_label;
+    const float bar_bottom = label->y + 15.0f;  // the label sits in the middle of the 30-high bar
+    float above = bar_bottom;
+    if (const auto watch = find_button(run.log, "Watch them explore")) {
+      EXPECT_GE(watch->rect.y, bar_bottom);
+      above = watch->rect.y + watch->rect.h;
+    }
+    const float next_top = next->y - next->size / 2.0f;
+    EXPECT_GT(next_top, bar_bottom) << c.bar_label << ": the next line is drawn across the bar";
+    gaps.push_back(next_top - above);
+  }
+  EXPECT_FLOAT_EQ(gaps[0], gaps[1]);
+}
+
 TEST(UiNurserySection, ShelfRefusalAndPlanting) {
   GameState game = village();
   Building& nursery = picked(game, BuildingKind::TreeNursery);

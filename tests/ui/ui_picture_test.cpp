@@ -297,6 +297,9 @@ TEST(UiPictures, TabBarCardsBarsAndDialogs) {
       {"report", [](GameState& g) { g.ui.report = "You were away 2 hours.\nThe village gathered 120 Food.\nPip hatched!"; }, "Lovely!", true},
       {"fish_book", [](GameState& g) { g.ui.fish_book_open = 1; g.fish_book = {3, 0, 1, 0, 0, 7, 0, 0, 1, 0}; }, "Close", true},
       {"expedition_hud", [&](GameState& g) { expedition(g); g.ui.expedition_view = 1; }, "Back home", false},
+      {"trail_post_gathering", [&](GameState& g) { expedition(g); g.expedition->setting_off = true;
+                                                   g.village.buildings.push_back(test::building(BuildingKind::TrailPost, 92, 0, 420));
+                                                   g.ui.selected_building = 92; }, nullptr, false},
       {"expedition_settings", [&](GameState& g) { expedition(g); g.ui.expedition_view = 1; g.ui.settings_open = 1; }, "Done", true},
       {"settings", [](GameState& g) { g.ui.settings_open = 1; g.settings.interface_size = 1.1f; g.settings.sound_level = 7; }, "Done", true},
       {"settings_end", [](GameState& g) { g.ui.settings_open = 1; }, "Done", true, 1},

@@ -123,9 +123,10 @@ Rgba aptitude_colour(float aptitude) {
 
 void job_section(const GameState& game, UiContext& ctx, const Durivov& m, float x, float w, float y, bool grown) {
   ui_text(ctx, "Job", x, y + 6.0f, 24.0f, theme::cream);
-  if (m.help_job != Job::None) {
+  const std::optional<Job> helping = shown_help_job(m);
+  if (helping) {
     ui_text(ctx,
-            fmt::format("Helping with {} ({} {})", job_label(m.help_job), job_label(m.job), helping_reason(game, m.job)),
+            fmt::format("Helping with {} ({} {})", job_label(*helping), job_label(m.job), helping_reason(game, m.job)),
             x + 60.0f, y + 6.0f, 19.0f, theme::gold);
   }
   const float bw = (w - 30.0f) / 4.0f;
@@ -137,7 +138,7 @@ void job_section(const GameState& game, UiContext& ctx, const Durivov& m, float 
       ctx.actions.push_back(byte_id_action(ActionTag::SetJob, static_cast<std::uint8_t>(jb.job), m.id));
     }
     if (ctx.list == nullptr) continue;
-    if (jb.job == m.help_job) {
+    if (helping == jb.job) {
       ui_capsule(*ctx.list, r.x, r.y - 4.0f, r.x + r.w, r.y - 4.0f, 3.0f, 3.0f, theme::gold);
       ui_capsule(*ctx.list, r.x, r.y + r.h + 7.0f, r.x + r.w, r.y + r.h + 7.0f, 3.0f, 3.0f, theme::gold);
     }

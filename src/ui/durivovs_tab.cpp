@@ -19,7 +19,8 @@ void status_line(UiContext& ctx, const Durivov& m, float growth, float x, float 
     ui_text(ctx, fmt::format("Hatchling · {}", activity), x, y, 18.0f, theme::sage);
     return;
   }
-  if (m.help_job == Job::None) {
+  const std::optional<Job> helping = shown_help_job(m);
+  if (!helping) {
     ui_text(ctx, fmt::format("{} · {}", job_label(m.job), activity), x, y, 18.0f, theme::sage);
     return;
   }
@@ -30,7 +31,7 @@ void status_line(UiContext& ctx, const Durivov& m, float growth, float x, float 
     ui_capsule(*ctx.list, a, y, a + 12.0f, y, 1.8f, 1.8f, theme::gold);
     ui_shape(*ctx.list, triangle_desc(a + 10.0f, r + 53.0f, a + 10.0f, r + 63.0f, a + 17.0f, y, 0.5f), theme::gold);
   }
-  ui_text(ctx, fmt::format("{} · {}", job_label(m.help_job), activity), a + 25.0f, y, 18.0f, theme::gold);
+  ui_text(ctx, fmt::format("{} · {}", job_label(*helping), activity), a + 25.0f, y, 18.0f, theme::gold);
 }
 
 void monster_row(const GameState& game, UiContext& ctx, const Durivov& m, float x, float w, float r) {

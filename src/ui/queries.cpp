@@ -9,6 +9,11 @@ float durivov_growth(const Durivov& d, const Tuning& tuning) {
   return nan_clamp(d.age / tuning.grown_age, 0.0f, 1.0f);
 }
 
+std::optional<Job> shown_help_job(const Durivov& d) {
+  if (d.help_job == Job::None || d.help_job == d.job) return std::nullopt;
+  return d.help_job;
+}
+
 std::optional<std::string> durivov_name_by_id(const GameState& game, std::uint32_t id) {
   if (auto name = village_durivov_name(game, id)) return name;
   for (const FarMeadowResident& r : game.meadow_residents) {

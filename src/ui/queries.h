@@ -23,5 +23,9 @@ std::vector<std::string> durivov_names_for_ids(const GameState& game, const std:
 // Grown monsters at home and free: not heading to the Hatchery, not away. The breeding and explorer
 // candidates.
 std::vector<std::reference_wrapper<const Durivov>> grown_home_monsters(const GameState& game);
+// The job a monster is shown helping with. A new job of its own leaves the old helping job in place
+// until the monster next decides, which can be minutes away for a sleeper; helping with its own job
+// reads as not helping at all.
+std::optional<Job> shown_help_job(const Durivov& d);
 
 }  // namespace wendle

@@ -11,6 +11,7 @@
 #include "sim/village/upgrades.h"
 #include "sim/village_fixture.h"
 #include "ui/panels.h"
+#include "ui/queries.h"
 #include "ui/theme.h"
 #include "ui/ui_harness.h"
 #include "ui/ui_text.h"
@@ -204,6 +205,59 @@ TEST(UiDurivovsTab, ButtonsAndStatusLines) {
   const auto name = *find_text(run.log, ms[1].name);
   EXPECT_EQ(without_scroll_max(tap_at(game, {name.x, name.y}).actions),
             (std::vector<Action>{optional_id_action(ActionTag::SelectDurivov, ms[1].id)}));
+}
+
+// The job buttons (68 high) with the gold capsule drawn above them.
+std::vector<std::string> capped_job_buttons(const DrawList& list, const UiLog& log) {
+  std::vector<std::string> out;
+  for (const UiButtonRecord& b : log.buttons) {
+    if (b.rect.h != 68.0f) continue;
+    const Vec4 above{b.rect.x, b.rect.y - 4.0f, b.rect.x + b.rect.w, b.rect.y - 4.0f};
+    for (const ShapeInstance& s : list.instances) {
+      if (s.info[0] == 1.0f && s.p0 == above && s.c0 == pack_rgba8(theme::gold)) out.push_back(b.label);
+    }
+  }
+  return out;
+}
+
+// A monster whose new job is the one it was helping with reads as not helping, in the list's status
+// line, the card's line and the capsules over the card's job buttons alike.
+TEST(UiDurivovsTab, HelpingWithItsOwnJobReadsAsNoHelping) {
+  struct Case {
+    Job job, help;
+    std::optional<Job> shown;
+  };
+  const Case cases[] = {{Job::Mine, Job::Mine, std::nullopt},
+                        {Job::Forage, Job::Lumber, Job::Lumber},
+                        {Job::Mine, Job::None, std::nullopt}};
+  for (const Case& c : cases) {
+    GameState game = tab(PanelTab::Durivovs);
+    for (Durivov& d : game.village.monsters) d.help_job = Job::None;  // no other row shows a lone job name
+    Durivov& m = game.village.monsters.at(0);
+    m.age = game.tuning.grown_age;
+    m.job = c.job;
+    m.help_job = c.help;
+    const std::string where = fmt::format("{} helping {}", job_label(c.job), job_label(c.help));
+    EXPECT_EQ(shown_help_job(m), c.shown) << where;
+    const std::string_view activity = activity_label(m.activity);
+    const auto list = draw_pass(game);
+    const std::string status = fmt::format("{} · {}", job_label(c.shown.value_or(c.job)), activity);
+    const auto line = find_text(list.log, status);
+    ASSERT_TRUE(line) << where;
+    EXPECT_EQ(line->colour, c.shown ? theme::gold : theme::sage) << where;
+    EXPECT_EQ(has_text(list.log, job_label(c.job)), c.shown.has_value()) << where << ": the own job before the arrow";
+
+    game.ui.open_tab = PanelTab::None;
+    game.ui.selected_durivov = m.id;
+    DrawList drawn;
+    const auto card = draw_pass(game, drawn, {0, 0, 2000, 1400});
+    bool helping_line = false;
+    for (const UiTextRecord& t : card.log.texts) helping_line = helping_line || t.text.starts_with("Helping with");
+    EXPECT_EQ(helping_line, c.shown.has_value()) << where;
+    EXPECT_EQ(capped_job_buttons(drawn, card.log),
+              c.shown ? std::vector<std::string>{std::string(job_label(*c.shown))} : std::vector<std::string>{})
+        << where;
+  }
 }
 
 TEST(UiDurivovsTab, FiftyMonstersDrawOnlyTheRowsInView) {

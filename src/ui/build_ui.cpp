@@ -172,7 +172,7 @@ constexpr Dialog saves_entry{[](const UiState& ui) { return ui.saves_list.has_va
                              byte_action(ActionTag::ShowSaves, 0)};
 
 // Each view's dialogs in order of precedence: only the first open one is shown while the others wait
-// their turn. Any of the village's open takes the pointer from everything under it, in either view.
+// their turn. The expedition view leaves the village's own dialogs waiting until the player is back.
 constexpr std::array<Dialog, 11> village_dialogs{{report_entry, settings_entry, help_entry, fish_book_entry,
                                                   tree_book_entry, send_entry, meadow_entry, season_entry,
                                                   sell_entry, dig_up_entry, saves_entry}};
@@ -191,8 +191,9 @@ const Dialog* shown_dialog(const UiState& ui) {
 
 }  // namespace
 
-// The expedition view's dialogs are among the village's, so they count too.
-bool modal_open(const UiState& ui) { return first_open(village_dialogs, ui) != nullptr; }
+// A dialog that waits unseen takes no taps: a report that comes in while the player watches the
+// explorers must not leave the view dead with nothing on it.
+bool modal_open(const UiState& ui) { return shown_dialog(ui) != nullptr; }
 
 std::optional<Action> shown_dialog_close(const UiState& ui) {
   const Dialog* d = shown_dialog(ui);

@@ -29,7 +29,8 @@ struct ScreenLayout {
 };
 ScreenLayout screen_layout(const GameState& game, const UiRect& root);
 
-// Whether any dialog is open, which takes the pointer from everything under it.
+// Whether the view that is shown shows a dialog, which takes the pointer from everything under it; a
+// village dialog that waits behind the expedition view takes nothing.
 bool modal_open(const UiState& ui);
 // What closes the dialog that the interface shows on top (its own close button's action), in the
 // precedence of the view that is shown; none when it shows no dialog.

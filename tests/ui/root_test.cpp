@@ -6,6 +6,7 @@
 
 #include <algorithm>
 
+#include "sim/step/offline.h"
 #include "sim/village/calendar.h"
 #include "sim/village/lookup.h"
 #include "sim/village_fixture.h"
@@ -342,12 +343,6 @@ TEST(UiRoot, ExpeditionViewShowsOnlySavesSettingsAndHelpInThatOrder) {
   EXPECT_TRUE(has_text(draw_pass(game).log, "Back in 2:05"));
   EXPECT_EQ(tap(game, "Back home"), (std::vector<Action>{byte_action(ActionTag::ShowExpedition, 0)}));
   EXPECT_FALSE(find_button(draw_pass(game).log, "Build"));
-  game.ui.sell_target = 3;  // not shown here, yet it takes the pointer from the HUD
-  const auto hidden = draw_pass(game);
-  const auto home = find_button(hidden.log, "Back home");
-  ASSERT_TRUE(home);
-  const auto tapped = test::tap_at(game, test::centre(home->rect));
-  EXPECT_TRUE(tapped.actions.empty());
   game.ui.help_open = 1;
   EXPECT_TRUE(has_text(draw_pass(game).log, "How the wendle works"));
   game.ui.settings_open = 1;
@@ -356,6 +351,37 @@ TEST(UiRoot, ExpeditionViewShowsOnlySavesSettingsAndHelpInThatOrder) {
   game.ui.saves_list = std::vector<SlotSummary>{};
   EXPECT_TRUE(has_text(draw_pass(game).log, "Your wendles"));
   EXPECT_FALSE(has_text(draw_pass(game).log, "Settings"));
+}
+
+// A village dialog that opens while the player watches the explorers waits unseen, leaves the view's
+// controls working, and shows (taking the taps) once the player is back in the village.
+TEST(UiRoot, AVillageDialogWaitsBehindTheExpeditionViewWithoutTakingTaps) {
+  const DialogCase cases[] = {
+      {"report", [](GameState& g) { apply_offline_progress(g, 90.0); }, "Welcome back!", {}},
+      {"sell", [](GameState& g) { g.ui.sell_target = g.village.buildings.front().id; }, "Sell the Hearth?", {}},
+      {"fish", [](GameState& g) { g.ui.fish_book_open = 1; }, "Fish Book  0 / 10", {}},
+  };
+  for (const DialogCase& c : cases) {
+    GameState game = village();
+    start_expedition_view(game);
+    game.ui.expedition_view = 1;
+    c.open(game);
+    const auto watched = draw_pass(game);
+    EXPECT_FALSE(has_text(watched.log, c.title)) << c.name;
+    EXPECT_EQ(without_scroll_max(tap(game, "?")), (std::vector<Action>{byte_action(ActionTag::ShowHelp, 1)})) << c.name;
+    EXPECT_FALSE(test::tap_at(game, {700, 400}).over_interface) << c.name << ": a tap on the view reaches the explorers";
+    const auto home = tap(game, "Back home");
+    EXPECT_EQ(home, (std::vector<Action>{byte_action(ActionTag::ShowExpedition, 0)})) << c.name;
+    for (const Action& a : home) apply_action(game, a);
+    ASSERT_EQ(game.ui.expedition_view, 0) << c.name;
+    const auto back = draw_pass(game);
+    EXPECT_TRUE(has_text(back.log, c.title)) << c.name;
+    const auto tab = find_button(back.log, "Build");
+    ASSERT_TRUE(tab) << c.name;
+    const auto tapped = test::tap_at(game, test::centre(tab->rect));
+    EXPECT_TRUE(tapped.over_interface) << c.name;
+    EXPECT_TRUE(without_scroll_max(tapped.actions).empty()) << c.name;
+  }
 }
 
 TEST(UiRoot, WatchButtonOnceTheExplorersHaveSetOff) {

@@ -297,6 +297,9 @@ TEST(UiPictures, TabBarCardsBarsAndDialogs) {
       {"report", [](GameState& g) { g.ui.report = "You were away 2 hours.\nThe village gathered 120 Food.\nPip hatched!"; }, "Lovely!", true},
       {"fish_book", [](GameState& g) { g.ui.fish_book_open = 1; g.fish_book = {3, 0, 1, 0, 0, 7, 0, 0, 1, 0}; }, "Close", true},
       {"expedition_hud", [&](GameState& g) { expedition(g); g.ui.expedition_view = 1; }, "Back home", false},
+      // The report waits behind the view, which stays undimmed and keeps its own button.
+      {"expedition_report_waiting", [&](GameState& g) { expedition(g); g.ui.expedition_view = 1;
+                                                        g.ui.report = "You were away 2 hours."; }, "Back home", false},
       {"trail_post_gathering", [&](GameState& g) { expedition(g); g.expedition->setting_off = true;
                                                    g.village.buildings.push_back(test::building(BuildingKind::TrailPost, 92, 0, 420));
                                                    g.ui.selected_building = 92; }, nullptr, false},

@@ -60,27 +60,17 @@ bool audio_subsystem_ready() {
   return SDL_WasInit(SDL_INIT_AUDIO) != 0 || SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
 }
 
-// What an opening asks for: the device's default where SDL can tell it, else 48 kHz stereo in f32,
-// what the Mixer renders before any conversion. Either way the device may change any of it.
-DeviceConfig requested_config(const SoundOutput& output) {
-  const std::variant<DeviceConfig, std::string> asked = output.query_config();
-  const DeviceConfig* told = std::get_if<DeviceConfig>(&asked);
-  if (told != nullptr && told->channels > 0 && told->rate > 0) return *told;
-  return DeviceConfig{48000, 2, AUDIO_F32SYS};
-}
-
 // An open stream, or the warning that says why there is none.
 using Opening = std::variant<AudioStream, std::string>;
 
-// Opens the default device paused, allowing any change: what SDL grants is the device's own
-// configuration, and the callback writes exactly that.
+// Opens the default device paused; the callback writes the rate and channels SDL grants.
 Opening open_stream(SoundOutput& output) {
   if (!audio_subsystem_ready()) return std::string("audio: no default output device");
-  const DeviceConfig config = requested_config(output);
+  const StreamRequest request = stream_request(output.query_config());
   SDL_AudioSpec want{};
-  want.freq = config.rate;
-  want.channels = config.channels;
-  want.format = config.format;
+  want.freq = request.config.rate;
+  want.channels = request.config.channels;
+  want.format = request.config.format;
   AudioStream stream(new OpenStream{});
   stream->failed = output.stream_failed;
   stream->callback.mixer = output.mixer;
@@ -88,7 +78,7 @@ Opening open_stream(SoundOutput& output) {
   want.callback = sdl_audio_callback;
   want.userdata = &stream->callback;
   SDL_AudioSpec have{};
-  const SDL_AudioDeviceID device = SDL_OpenAudioDevice(nullptr, 0, &want, &have, SDL_AUDIO_ALLOW_ANY_CHANGE);
+  const SDL_AudioDeviceID device = SDL_OpenAudioDevice(nullptr, 0, &want, &have, request.allowed_changes);
   if (device == 0) return fmt::format("audio: no output config: {}", sdl_error_text());
   stream->device = device;
 
@@ -221,6 +211,20 @@ std::optional<SampleFormat> supported_sample_format(std::uint16_t sdl_format) {
     case AUDIO_F32SYS: return SampleFormat::F32;
     default: return std::nullopt;
   }
+}
+
+StreamRequest stream_request(const std::variant<DeviceConfig, std::string>& device_default) {
+  StreamRequest request{DeviceConfig{48000, 2, AUDIO_F32SYS},
+                        SDL_AUDIO_ALLOW_FREQUENCY_CHANGE | SDL_AUDIO_ALLOW_CHANNELS_CHANGE |
+                            SDL_AUDIO_ALLOW_SAMPLES_CHANGE};
+  const DeviceConfig* told = std::get_if<DeviceConfig>(&device_default);
+  if (told != nullptr && told->channels > 0 && told->rate > 0) {
+    request.config.rate = told->rate;
+    request.config.channels = told->channels;
+    // The device's own format spares SDL a conversion; f32 is what the Mixer renders.
+    if (supported_sample_format(told->format)) request.config.format = told->format;
+  }
+  return request;
 }
 
 }  // namespace wendle

@@ -110,4 +110,15 @@ std::string sample_format_name(std::uint16_t sdl_format);
 // The callback for an SDL sample format, or none for a format we do not write.
 std::optional<SampleFormat> supported_sample_format(std::uint16_t sdl_format);
 
+// What an opening asks SDL for, and the changes it lets SDL make (SDL_AUDIO_ALLOW_* flags).
+struct StreamRequest {
+  DeviceConfig config;
+  int allowed_changes = 0;
+};
+// The request for the default device's answer: its rate, channels and format where it tells them,
+// else 48 kHz stereo, and f32 for a format no callback writes. SDL may change the rate, the channels
+// and the buffer size but never the format (it converts to ours instead), so a granted stream is
+// always one a callback fills.
+StreamRequest stream_request(const std::variant<DeviceConfig, std::string>& device_default);
+
 }  // namespace wendle

@@ -73,6 +73,52 @@ TEST(SampleFormat, OurNamesAndTheFourWeWrite) {
 #endif
 }
 
+// Every format SDL can report as the default device's, and what an opening asks for in its place: the
+// device's own where a callback writes it, else f32, which SDL converts to the device's. The rows are
+// a little-endian machine's, the only kind the game is built for.
+struct DefaultFormat {
+  const char* name;
+  std::uint16_t reported;
+  std::uint16_t requested;
+};
+constexpr DefaultFormat default_formats[] = {
+    {"U8", AUDIO_U8, AUDIO_F32SYS},
+    {"S8", AUDIO_S8, AUDIO_F32SYS},
+    {"U16LSB", AUDIO_U16LSB, AUDIO_U16LSB},
+    {"U16MSB", AUDIO_U16MSB, AUDIO_F32SYS},
+    {"S16LSB", AUDIO_S16LSB, AUDIO_S16LSB},
+    {"S16MSB", AUDIO_S16MSB, AUDIO_F32SYS},
+    {"S32LSB", AUDIO_S32LSB, AUDIO_S32LSB},
+    {"S32MSB", AUDIO_S32MSB, AUDIO_F32SYS},
+    {"F32LSB", AUDIO_F32LSB, AUDIO_F32LSB},
+    {"F32MSB", AUDIO_F32MSB, AUDIO_F32SYS},
+};
+
+// SDL may change the rate, the channels and the buffer size, never the format: what it grants is
+// always what a callback writes.
+TEST(StreamRequest, EveryDefaultFormatIsAskedForAsOneACallbackWrites) {
+  constexpr int allowed = SDL_AUDIO_ALLOW_FREQUENCY_CHANGE | SDL_AUDIO_ALLOW_CHANNELS_CHANGE |
+                          SDL_AUDIO_ALLOW_SAMPLES_CHANGE;
+  for (const DefaultFormat& f : default_formats) {
+    SCOPED_TRACE(f.name);
+    const StreamRequest request = stream_request(DeviceConfig{44100, 6, f.reported});
+    EXPECT_EQ(request.config.format, f.requested);
+    EXPECT_TRUE(supported_sample_format(request.config.format));
+    EXPECT_EQ(request.allowed_changes, allowed);
+    EXPECT_EQ(request.config.rate, 44100);
+    EXPECT_EQ(request.config.channels, 6);
+  }
+  // A device that can't tell its default, or tells nothing usable, is asked for 48 kHz stereo in f32.
+  for (const StreamRequest& r : {stream_request(std::string("not supported")),
+                                 stream_request(DeviceConfig{0, 2, AUDIO_S16SYS}),
+                                 stream_request(DeviceConfig{44100, 0, AUDIO_S16SYS})}) {
+    EXPECT_EQ(r.config.rate, 48000);
+    EXPECT_EQ(r.config.channels, 2);
+    EXPECT_EQ(r.config.format, AUDIO_F32SYS);
+    EXPECT_EQ(r.allowed_changes, allowed);
+  }
+}
+
 // A Mixer that plays a steady 0.5 on every frame.
 MixerHandle steady_mixer() {
   MixerHandle h = new_mixer();
@@ -126,7 +172,9 @@ TEST(AudioCallback, BusyLockGivesSilenceWithoutWaiting) {
 // real device does; these stand for the device's answer.
 std::variant<DeviceConfig, std::string> stereo_48k_float() { return DeviceConfig{48000, 2, AUDIO_F32SYS}; }
 std::variant<DeviceConfig, std::string> mono_22k_i16() { return DeviceConfig{22050, 1, AUDIO_S16SYS}; }
-std::variant<DeviceConfig, std::string> mono_11k_u8() { return DeviceConfig{11025, 1, AUDIO_U8}; }
+// The default the next opening is told of, for a table of them.
+DeviceConfig reported_default;
+std::variant<DeviceConfig, std::string> the_reported_default() { return reported_default; }
 std::variant<DeviceConfig, std::string> no_answer() { return std::string("the device is busy"); }
 
 // Points SDL at another driver; the audio subsystem is started again by the next attempt.
@@ -191,8 +239,8 @@ TEST_F(OutputStream, TakesTheDevicesOwnDefault) {
 }
 
 // Most of SDL's back ends can't tell a default (SDL's own answer on dummy and disk is "That operation
-// is not supported"): the device is opened anyway, allowing any change, and plays what it grants, at
-// once and without a warning.
+// is not supported"): the device is opened anyway, letting SDL change the rate and channels, and plays
+// what it grants, at once and without a warning.
 TEST_F(OutputStream, ADeviceThatCantTellItsDefaultOpensWithWhatItGrants) {
   const std::filesystem::path disk_file = std::filesystem::path(::testing::TempDir()) / "wd_output_test.raw";
   struct Case {
@@ -219,14 +267,23 @@ TEST_F(OutputStream, ADeviceThatCantTellItsDefaultOpensWithWhatItGrants) {
   std::filesystem::remove(disk_file);
 }
 
-TEST_F(OutputStream, AGrantedFormatWeDoNotWriteIsAFailedAttempt) {
-  output.query_config = mono_11k_u8;
-  ::testing::internal::CaptureStderr();
-  ensure_audio_stream(output, 0.0);
-  const std::string log = ::testing::internal::GetCapturedStderr();
-  EXPECT_FALSE(output.stream);
-  EXPECT_EQ(count_of(log, "wendle::audio] audio: unsupported sample format u8\n"), 1) << log;
-  EXPECT_EQ(count_of(log, "wendle::audio] no audio output available; continuing silently"), 1) << log;
+// SDL's dummy driver grants any format it is asked for, as a device whose own format is 8-bit or of
+// the other byte order would: every default gives a stream that a callback fills, at the first attempt.
+TEST_F(OutputStream, EveryDefaultFormatOpensAStreamACallbackFills) {
+  for (const DefaultFormat& f : default_formats) {
+    SCOPED_TRACE(f.name);
+    reported_default = DeviceConfig{11025, 1, f.reported};
+    SoundOutput out{nullptr, std::nullopt, new_mixer()};
+    out.query_config = the_reported_default;
+    ::testing::internal::CaptureStderr();
+    ensure_audio_stream(out, 0.0);
+    const std::string log = ::testing::internal::GetCapturedStderr();
+    ASSERT_TRUE(out.stream) << log;
+    EXPECT_EQ(out.stream->callback.format, supported_sample_format(f.requested));
+    const std::string opened = "wendle::audio] audio: 1 ch, 11025 Hz, " + sample_format_name(f.requested) + "\n";
+    EXPECT_EQ(count_of(log, opened), 1) << log;
+    EXPECT_EQ(count_of(log, " warn "), 0) << log;
+  }
 }
 
 TEST_F(OutputStream, StopThenEnsureReopensAtOnce) {

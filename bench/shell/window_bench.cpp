@@ -62,6 +62,9 @@ void print_row(const char* name, const wendle::App& app, const Row& r) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // The system's device would add its own thread's work, and its errors, to what is measured; a
+  // driver the caller names is kept. SDL reads this when its audio starts, in the first frame.
+  setenv("SDL_AUDIODRIVER", "dummy", 0);
   const double secs = argc > 1 ? std::max(1.0, std::atof(argv[1])) : 8.0;
   wendle::log_init();
   wendle::GameState game;

@@ -27,6 +27,7 @@
 namespace wendle {
 
 void keep_driver_heap() {
+  if (!driver_heap_settable) return;  // the sanitizer's allocator is not ours to tune
   static std::once_flag once;
   std::call_once(once, [] {
     if (mallopt(M_TRIM_THRESHOLD, static_cast<int>(driver_heap_trim_bytes)) == 0 ||

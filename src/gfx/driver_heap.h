@@ -14,7 +14,22 @@ inline constexpr std::size_t driver_heap_trim_bytes = std::size_t{64} << 20;
 // driver's 4 MiB upload blocks, which are made and freed again every few frames.
 inline constexpr std::size_t driver_heap_mmap_bytes = std::size_t{16} << 20;
 
-// Sets both sizes for the whole process, once however often it is called and from whichever thread.
+// Whether the sizes can be set at all: the address sanitizer replaces the allocator with its own, whose
+// mallopt sets nothing. g++ names the sanitizer with a macro, clang only through its feature test.
+#if defined(__SANITIZE_ADDRESS__)
+inline constexpr bool driver_heap_settable = false;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+inline constexpr bool driver_heap_settable = false;
+#else
+inline constexpr bool driver_heap_settable = true;
+#endif
+#else
+inline constexpr bool driver_heap_settable = true;
+#endif
+
+// Sets both sizes for the whole process, once however often it is called and from whichever thread;
+// where they can't be set, it does nothing and says nothing.
 void keep_driver_heap();
 
 }  // namespace wendle

@@ -6,9 +6,11 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <string>
 #include <thread>
 #include <vector>
 
+#include "gfx/driver_heap.h"
 #include "gfx/gpu_device.h"
 
 namespace wendle {
@@ -64,12 +66,25 @@ long second_frame_faults(const FrameBlocks& kind) {
 }
 
 TEST(DriverHeap, FramesAfterAnInstanceReuseTheLastFramesBlocks) {
+  if (!driver_heap_settable) {
+    // The sanitizer's allocator holds freed blocks back from reuse on purpose; the ordinary build runs this.
+    GTEST_SKIP() << "the address sanitizer's allocator keeps its own sizes";
+  }
   WGPUInstance instance = create_gpu_instance();
   // Given back to the system, each block would fault in again page by page (4 KiB each).
   for (const FrameBlocks& kind : frame_kinds) {
     EXPECT_LT(second_frame_faults(kind), kind.count) << kind.what;
   }
   wgpuInstanceRelease(instance);
+}
+
+// Every process that draws sets the sizes; where the sanitizer's allocator stands in there is nothing to
+// set, and a warning from each of them would be noise.
+TEST(DriverHeap, SettingTheSizesSaysNothing) {
+  ::testing::internal::CaptureStderr();
+  keep_driver_heap();
+  keep_driver_heap();
+  EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
 }
 
 }  // namespace

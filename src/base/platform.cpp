@@ -28,7 +28,13 @@ std::optional<std::filesystem::path> non_empty(EnvLookup env, const char* name) 
   return std::filesystem::path(std::string(*v));
 }
 
+OpenCall g_open_call = nullptr;
+
 #if !defined(_WIN32)
+int open_file(const char* path, int flags, int mode) {
+  return g_open_call != nullptr ? g_open_call(path, flags, mode) : ::open(path, flags, mode);
+}
+
 std::string error_text(int err) { return std::error_code(err, std::generic_category()).message(); }
 
 std::optional<std::string> write_all(int fd, std::string_view bytes) {
@@ -65,6 +71,8 @@ std::optional<std::filesystem::path> downloads_folder(EnvLookup env) {
   return std::nullopt;
 }
 
+void set_open_call(OpenCall call) { g_open_call = call; }
+
 FileLock::FileLock(FileLock&& other) noexcept : fd(std::exchange(other.fd, -1)) {}
 
 FileLock& FileLock::operator=(FileLock&& other) noexcept {
@@ -93,7 +101,7 @@ LockAttempt lock_file(const std::filesystem::path&) {
 }
 #else
 std::optional<std::string> write_file_flushed(const std::filesystem::path& p, std::string_view bytes) {
-  const int fd = ::open(p.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+  const int fd = open_file(p.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
   if (fd < 0) return error_text(errno);
   std::optional<std::string> err = write_all(fd, bytes);
   if (!err && ::fsync(fd) != 0) err = error_text(errno);
@@ -103,7 +111,7 @@ std::optional<std::string> write_file_flushed(const std::filesystem::path& p, st
 }
 
 std::optional<std::string> flush_folder(const std::filesystem::path& folder) {
-  const int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  const int fd = open_file(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC, 0);
   if (fd < 0) return error_text(errno);
   const int rc = ::fsync(fd);
   const int err = errno;
@@ -117,9 +125,11 @@ FileLock::~FileLock() {
 }
 
 // flock rather than fcntl: its lock belongs to the open file, so a second open conflicts even in the
-// same process, where fcntl's per-process locks would quietly be granted twice.
+// same process, where fcntl's per-process locks would quietly be granted twice. flock needs no write
+// access either: an existing file is opened for reading only, and only a missing one is made.
 LockAttempt lock_file(const std::filesystem::path& p) {
-  const int fd = ::open(p.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+  int fd = open_file(p.c_str(), O_RDONLY | O_CLOEXEC, 0);
+  if (fd < 0 && errno == ENOENT) fd = open_file(p.c_str(), O_RDONLY | O_CREAT | O_CLOEXEC, 0666);
   if (fd < 0) return LockAttempt{LockOutcome::Failed, FileLock(), error_text(errno)};
   int rc = 0;
   do {

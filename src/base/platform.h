@@ -54,8 +54,15 @@ struct LockAttempt {
 };
 
 // Opens the file (making it when missing) and locks it without waiting. Every open of the file is
-// its own claim: a second lock fails even within one process.
+// its own claim: a second lock fails even within one process. The file is only ever read, so a lock
+// file that this user may not write (left by another user, or made immutable) still locks.
 LockAttempt lock_file(const std::filesystem::path& p);
+
+// The open(2) behind the flushed writes, the folder flush and the lock. A test puts its own in to be
+// refused as another user's file or folder would refuse it, which never happens to a process that
+// runs as root; null puts the system's own back. Set it while no other thread opens these files.
+using OpenCall = int (*)(const char* path, int flags, int mode);
+void set_open_call(OpenCall call);
 
 // Seconds since 1970-01-01 UTC with the fraction; 0 for a clock before 1970.
 double now_unix_secs();

@@ -2,15 +2,18 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <filesystem>
 #include <fstream>
 #include <map>
 #include <sstream>
 #include <string>
+#include <vector>
 
 namespace wendle {
 namespace {
@@ -106,6 +109,52 @@ TEST_F(PlatformFiles, OneLockAtATimeAndACrashLetsGo) {
   const LockAttempt nowhere = lock_file(dir / "missing" / "save.lock");
   EXPECT_EQ(nowhere.outcome, LockOutcome::Failed);
   EXPECT_EQ(nowhere.error, "No such file or directory");
+}
+
+// A lock file this process may only read, as one left by another user or made immutable: every open
+// of it that asks to write is refused (mode bits would not stop root), and the flags of each are kept.
+fs::path g_read_only;
+std::vector<int> g_open_flags;
+
+int refuse_writes(const char* path, int flags, int mode) {
+  if (fs::path(path) == g_read_only) {
+    g_open_flags.push_back(flags);
+    if ((flags & O_ACCMODE) != O_RDONLY) {
+      errno = EACCES;
+      return -1;
+    }
+  }
+  return ::open(path, flags, mode);
+}
+
+struct ReadOnlyFile {
+  explicit ReadOnlyFile(const fs::path& p) {
+    g_read_only = p;
+    g_open_flags.clear();
+    set_open_call(refuse_writes);
+  }
+  ~ReadOnlyFile() {
+    set_open_call(nullptr);
+    g_read_only.clear();
+  }
+};
+
+TEST_F(PlatformFiles, ALockFileThatCanOnlyBeReadStillLocks) {
+  const fs::path p = dir / "save.lock";
+  std::ofstream(p).put('\n');
+  const ReadOnlyFile read_only(p);
+  {
+    const LockAttempt first = lock_file(p);
+    ASSERT_EQ(first.outcome, LockOutcome::Held) << first.error;
+    EXPECT_EQ(child_lock(p, false), 1);
+  }
+  EXPECT_EQ(child_lock(p, false), 0);
+  // A missing lock file is made, and opened for reading all the same.
+  fs::remove(p);
+  EXPECT_EQ(lock_file(p).outcome, LockOutcome::Held);
+  EXPECT_TRUE(fs::exists(p));
+  ASSERT_FALSE(g_open_flags.empty());
+  for (const int flags : g_open_flags) EXPECT_EQ(flags & O_ACCMODE, O_RDONLY) << flags;
 }
 
 TEST_F(PlatformFiles, AFlushedWriteReplacesTheFileOrLeavesNothing) {

@@ -3,10 +3,20 @@
 // Without a display the program stops at the window, once the start has happened.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <string_view>
+#include <thread>
 
+#include "base/platform.h"
 #include "modes/run_program.h"
 #include "sim/save/save_files.h"
 
@@ -28,13 +38,31 @@ struct StartOnAFolder : ::testing::Test {
   }
 };
 
+// The list of saves is a pipe here, so the program waits on it right after it took the lock, for as
+// long as the test likes: the lock is looked at from this process while the program runs, and again
+// once it has ended.
 TEST_F(StartOnAFolder, TheFirstCopyHoldsTheFolderUntilItEnds) {
-  const testing::ProgramResult r = start();
+  ASSERT_EQ(::mkfifo((saves / "slots.txt").c_str(), 0600), 0) << std::strerror(errno);
+  testing::ProgramResult r;
+  std::thread program([&] { r = start(); });
+  // A writer may open the pipe without waiting only once a reader has it open: the program, reading.
+  int pipe = -1;
+  for (int tries = 0; pipe < 0 && tries < 12000; ++tries) {
+    pipe = ::open((saves / "slots.txt").c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+    if (pipe < 0) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  EXPECT_GE(pipe, 0) << "the program never read the list of saves";
+  EXPECT_EQ(lock_file(save_lock_path(saves / "save.txt")).outcome, LockOutcome::HeldElsewhere);
+  if (pipe >= 0) {
+    const std::string_view slots = "current 1\nslot 1 My Wendle\n";
+    EXPECT_EQ(::write(pipe, slots.data(), slots.size()), static_cast<ssize_t>(slots.size()));
+    ::close(pipe);
+  }
+  program.join();
   EXPECT_EQ(r.status, 1) << r.err;
   EXPECT_EQ(r.err.find("in use by another copy"), std::string::npos) << r.err;
   EXPECT_EQ(testing::file_bytes(saves / "save.bad"), "garbage");
-  EXPECT_TRUE(fs::exists(saves / "save.lock"));
-  EXPECT_EQ(lock_save_folder(saves / "save.txt").access, FolderAccess::Own);
+  EXPECT_EQ(lock_file(save_lock_path(saves / "save.txt")).outcome, LockOutcome::Held);
 }
 
 TEST_F(StartOnAFolder, ASecondCopyLeavesTheFolderAsItFoundIt) {

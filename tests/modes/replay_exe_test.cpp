@@ -2,6 +2,8 @@
 // the exact lines, the status, the encoder through the real ffmpeg and through stand-ins.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
@@ -194,8 +196,6 @@ TEST(ReplayExe, BadInputStops) {
       {{"--replay", "play.rec", "--video", "o.mp4"},
        "wd_rec 1\nbuild x\nstart new 3\n0 v 0 0\n",
        "fatal: bad size 0x0 from the recording's first viewport (give --size)"},
-      {{"--replay", "play.rec", "--video", "o.mp4", "--size", "64x32"}, ok,
-       "fatal: can't start /nowhere/ffmpeg: No such file or directory\n"},
       // Refused before ffmpeg starts: sides the encoder would refuse, and outputs it could not write.
       {{"--replay", "play.rec", "--video", "o.mp4", "--size", "65x32"}, ok,
        "fatal: bad size 65x32 from --size: the H.264 video needs even sides\n"},
@@ -340,7 +340,7 @@ TEST(ReplayVideoExe, StandInEncoders) {
   const std::string begin_output = "for out; do :; done\necho partial > \"$out\"\n";
   write_program(home.path / "fails", begin_output + "cat > /dev/null\nexit 1");
   write_program(home.path / "closes", begin_output + "exec 0<&-\nsleep 1");
-  write_program(home.path / "takes", "cat > /dev/null");
+  write_program(home.path / "takes", "for out; do :; done\nprintf %s \"$out\" > last-argument\ncat > /dev/null");
   const std::vector<std::string> args{"--replay", "play.rec", "--video", "out.mp4", "--size", "64x32"};
   const std::vector<std::string> no_video{"closes", "fails", "play.rec", "takes"};
 
@@ -364,6 +364,84 @@ TEST(ReplayVideoExe, StandInEncoders) {
   EXPECT_EQ(taken.out, video_lines("wrote", "out.mp4", 120));
   EXPECT_NE(taken.err.find("--fps"), std::string::npos) << taken.err;
   EXPECT_NE(taken.err.find("--zoom"), std::string::npos) << taken.err;
+  // It wrote a new file of the run's own beside the output, with its extension, which became the output.
+  const std::string written = testing::file_bytes(home.path / "last-argument");
+  EXPECT_TRUE(written.starts_with(".out.mp4.") && written.ends_with(".mp4") && written.size() == 19) << written;
+  EXPECT_EQ(own_files(home),
+            (std::vector<std::string>{"closes", "fails", "last-argument", "out.mp4", "play.rec", "takes"}));
+}
+
+// However the video fails, the file at the output is left as it was, byte for byte, and no file of the
+// run's own stays behind.
+TEST(ReplayVideoExe, AFailedVideoLeavesTheOutputAsItWas) {
+  enum class Standing : std::uint8_t { Recording, File, Fifo };
+  struct Case {
+    std::string out;
+    Standing standing;
+    std::string size;
+    std::vector<testing::EnvChange> env;
+    std::string out_lines;
+    std::string err_line;  // the last line of standard error, or its beginning
+  };
+  const std::string played = "play.rec: 4.0 s of play\n";
+  const std::vector<testing::EnvChange> fails{{"WD_FFMPEG", "false"}};
+  const std::vector<Case> cases{
+      // The two names swapped: the real ffmpeg would refuse the extension and the next write would fail.
+      {"play.rec", Standing::Recording, "64x32", {}, "",
+       "fatal: can't write play.rec: it is the recording being replayed\n"},
+      {"notes.txt", Standing::File, "64x32", fails, played, "fatal: write to ffmpeg: Broken pipe\n"},
+      {"notes.txt", Standing::File, "64x32", {{"WD_FFMPEG", "./fails"}},
+       video_lines("ffmpeg failed on", "notes.txt", 120), "fatal: ffmpeg ended with exit code 1\n"},
+      {"out.mp4", Standing::Fifo, "64x32", fails, "", "fatal: can't write out.mp4: not a regular file\n"},
+      {"out.mp4", Standing::File, "64x32", {{"VK_ICD_FILENAMES", "/nowhere/icd.json"}}, played,
+       "fatal: no GPU adapter for replay\n"},
+      {"out.mp4", Standing::File, "100000x32", {}, played,
+       "fatal: bad size 100000x32 from --size: the largest side this GPU can draw is "},
+      // The GPU is made first, so its driver may warn before this line.
+      {"out.mp4", Standing::File, "64x32", {{"WD_FFMPEG", "/nowhere/ffmpeg"}}, played,
+       "fatal: can't start /nowhere/ffmpeg: No such file or directory\n"},
+  };
+  for (const Case& c : cases) {
+    TempFolder home;
+    make_home(home);
+    write_file(home.path / "play.rec", recorded().text);
+    // It has begun its output file (its last argument), as a real encoder would, and fails at the end.
+    write_program(home.path / "fails", "for out; do :; done\necho partial > \"$out\"\ncat > /dev/null\nexit 1");
+    const fs::path out = home.path / c.out;
+    if (c.standing == Standing::File) write_file(out, "an old file\n");
+    if (c.standing == Standing::Fifo) {
+      ASSERT_EQ(::mkfifo(out.c_str(), 0600), 0);
+    }
+    // A fifo is never opened here: a read would wait for a writer.
+    const std::string before = c.standing == Standing::Fifo ? "" : testing::file_bytes(out);
+    const std::vector<std::string> files = own_files(home);
+    const ProgramResult r =
+        run_program({"--replay", "play.rec", "--video", c.out, "--size", c.size}, home.path, c.env);
+    expect_ended(r, 1);
+    EXPECT_EQ(r.out, c.out_lines) << c.err_line;
+    EXPECT_TRUE(last_err_line(r).starts_with(c.err_line)) << r.err;
+    EXPECT_EQ(own_files(home), files) << c.err_line;
+    expect_game_untouched(home);
+    if (c.standing == Standing::Fifo) {
+      EXPECT_TRUE(fs::is_fifo(out));
+    } else {
+      EXPECT_EQ(testing::file_bytes(out), before) << c.err_line;
+    }
+  }
+}
+
+// A finished video takes the place of the file that was there, and nothing else is left in the folder.
+TEST(ReplayVideoExe, AFinishedVideoReplacesAnOldFile) {
+  TempFolder home;
+  make_home(home);
+  write_file(home.path / "play.rec", recorded().text);
+  write_file(home.path / "out.mp4", "an old file\n");
+  const ProgramResult r =
+      run_program({"--replay", "play.rec", "--video", "out.mp4", "--size", "64x32", "--to", "1"}, home.path);
+  expect_ended(r, 0);
+  EXPECT_EQ(r.out, video_lines("wrote", "out.mp4", 29, 3));
+  EXPECT_EQ(probe(home.path / "out.mp4").frames, "29");
+  EXPECT_EQ(own_files(home), (std::vector<std::string>{"out.mp4", "play.rec"}));
 }
 
 }  // namespace

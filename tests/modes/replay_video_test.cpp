@@ -1,13 +1,20 @@
 // The video's derived values: frame rate, step and rate, seconds to ticks, the size and its default,
-// the zoom that keeps the recorded view, and the encoder's argument list.
+// the zoom that keeps the recorded view, and the encoder's argument list. Then its output: what is
+// refused before the encoder starts, and the encoder's own file beside the output.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <cmath>
+#include <filesystem>
+#include <fstream>
 #include <limits>
 #include <string>
 #include <vector>
 
+#include "run_program.h"
 #include "shell/modes/replay_video.h"
+#include "shell/modes/video_output.h"
 
 namespace wendle {
 namespace {
@@ -132,6 +139,92 @@ TEST(ReplayVideo, EncoderArgumentsInOrder) {
                                           "-",       "-c:v",      "libx264", "-pix_fmt", "yuv420p", "-crf",
                                           "18",      "a b'c;d.mp4"};
   EXPECT_EQ(ffmpeg_arguments({64, 32}, 30, "a b'c;d.mp4"), expected);
+}
+
+namespace fs = std::filesystem;
+using testing::file_bytes;
+using testing::files_under;
+using testing::TempFolder;
+
+void write_file(const fs::path& p, const std::string& text) { std::ofstream(p, std::ios::binary) << text; }
+
+TEST(VideoOutput, RefusedBeforeTheEncoderStarts) {
+  TempFolder dir;
+  const fs::path rec = dir.path / "play.rec";
+  write_file(rec, "wd_rec 1\n");
+  write_file(dir.path / "copy.rec", "wd_rec 1\n");
+  write_file(dir.path / "notes.txt", "notes\n");
+  fs::create_hard_link(rec, dir.path / "hard.rec");
+  fs::create_symlink(rec, dir.path / "soft.mp4");
+  fs::create_directory(dir.path / "clips");
+  ASSERT_EQ(::mkfifo((dir.path / "pipe.mp4").c_str(), 0600), 0);
+  struct Case {
+    std::string out;
+    std::optional<std::string> problem;
+  };
+  const std::string recording = "it is the recording being replayed";
+  const std::vector<Case> cases{
+      {"new.mp4", std::nullopt},
+      {"notes.txt", std::nullopt},
+      {"copy.rec", std::nullopt},  // the same bytes in another file
+      {"play.rec", recording},
+      {"hard.rec", recording},
+      {"soft.mp4", recording},
+      {"pipe.mp4", "not a regular file"},
+      {"/dev/null", "not a regular file"},
+      {"clips", "Is a directory"},
+      {"absent/o.mp4", "No such file or directory"},
+      {"play.rec/o.mp4", "Not a directory"},
+  };
+  for (const Case& c : cases) {
+    const fs::path out = c.out.starts_with('/') ? fs::path(c.out) : dir.path / c.out;
+    EXPECT_EQ(video_output_problem(out.string(), rec.string()), c.problem) << c.out;
+  }
+  // Without a recording to compare, the recording's name is an output like any other file.
+  EXPECT_EQ(video_output_problem(rec.string()), std::nullopt);
+  EXPECT_EQ(file_bytes(rec), "wd_rec 1\n");
+}
+
+TEST(VideoOutput, TheEncodersFileIsBesideTheOutputWithItsExtension) {
+  struct Case {
+    std::string out, temp;
+  };
+  const std::vector<Case> cases{
+      {"out.mp4", ".out.mp4.Ab12cd.mp4"},
+      {"clips/out.mp4", "clips/.out.mp4.Ab12cd.mp4"},
+      {"/tmp/a b.c.mkv", "/tmp/.a b.c.mkv.Ab12cd.mkv"},
+      {"video", ".video.Ab12cd"},
+      {".webm", "..webm.Ab12cd.webm"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(video_temp_path(c.out, "Ab12cd"), fs::path(c.temp)) << c.out;
+}
+
+// Each run makes a file of its own; a discarded one goes alone, a finished one takes the output's
+// place with the old file's mode and leaves nothing else.
+TEST(VideoOutput, OnlyTheRunsOwnFileIsRemovedOrRenamed) {
+  TempFolder dir;
+  const fs::path out = dir.path / "out.mp4";
+  write_file(out, "old video");
+  ASSERT_EQ(::chmod(out.c_str(), 0640), 0);
+  std::variant<VideoFile, std::string> first = video_file_new(out.string());
+  std::variant<VideoFile, std::string> second = video_file_new(out.string());
+  ASSERT_TRUE(std::holds_alternative<VideoFile>(first));
+  ASSERT_TRUE(std::holds_alternative<VideoFile>(second));
+  VideoFile& a = std::get<VideoFile>(first);
+  VideoFile& b = std::get<VideoFile>(second);
+  EXPECT_NE(a.temp, b.temp);
+  EXPECT_EQ(a.temp.parent_path(), dir.path);
+  EXPECT_EQ(files_under(dir.path).size(), 3u);
+
+  video_file_discard(a);
+  EXPECT_EQ(files_under(dir.path), (std::vector<std::string>{b.temp.filename().string(), "out.mp4"}));
+  EXPECT_EQ(file_bytes(out), "old video");
+
+  write_file(b.temp, "new video");
+  EXPECT_EQ(video_file_commit(b), std::nullopt);
+  EXPECT_EQ(files_under(dir.path), std::vector<std::string>{"out.mp4"});
+  EXPECT_EQ(file_bytes(out), "new video");
+  EXPECT_EQ(fs::status(out).permissions() & fs::perms::all, fs::perms(0640));
 }
 
 }  // namespace

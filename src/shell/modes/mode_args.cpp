@@ -57,6 +57,17 @@ T read_option(const CommandLine& line, std::string_view word, T fallback, const 
   return fallback;
 }
 
+std::optional<std::string> undrawable_size(PixelSize size, std::string_view source, std::uint32_t largest_side) {
+  if (size.width == 0 || size.height == 0) {
+    return fmt::format("bad size {}x{} from {}: a side of 0 pixels", size.width, size.height, source);
+  }
+  if (size.width > largest_side || size.height > largest_side) {
+    return fmt::format("bad size {}x{} from {}: the largest side this GPU can draw is {}", size.width, size.height,
+                       source, largest_side);
+  }
+  return std::nullopt;
+}
+
 }  // namespace
 
 std::optional<PixelSize> parse_size(std::string_view text) {
@@ -112,17 +123,6 @@ std::uint32_t u32_option(const CommandLine& line, std::string_view word, std::ui
 
 float f32_option(const CommandLine& line, std::string_view word, float fallback) {
   return read_option(line, word, fallback, fmt::format("{}", fallback), parse_f32);
-}
-
-std::optional<std::string> undrawable_size(PixelSize size, std::string_view source, std::uint32_t largest_side) {
-  if (size.width == 0 || size.height == 0) {
-    return fmt::format("bad size {}x{} from {}: a side of 0 pixels", size.width, size.height, source);
-  }
-  if (size.width > largest_side || size.height > largest_side) {
-    return fmt::format("bad size {}x{} from {}: the largest side this GPU can draw is {}", size.width, size.height,
-                       source, largest_side);
-  }
-  return std::nullopt;
 }
 
 void require_drawable_size(PixelSize size, std::string_view source, std::uint32_t largest_side) {

@@ -44,8 +44,6 @@ float f32_option(const CommandLine& line, std::string_view word, float fallback)
 // would reach the GPU and end the run with a validation abort. `source` says where the size came from.
 void require_drawable_size(PixelSize size, std::string_view source,
                            std::uint32_t largest_side = std::numeric_limits<std::uint32_t>::max());
-// The same rule's message without the stop, for a mode that has to clean up first; none when it can draw.
-std::optional<std::string> undrawable_size(PixelSize size, std::string_view source, std::uint32_t largest_side);
 
 // ASCII letters compared without regard to case; every other byte exactly.
 bool equal_ignoring_ascii_case(std::string_view a, std::string_view b);

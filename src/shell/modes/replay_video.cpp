@@ -1,12 +1,6 @@
 #include "shell/modes/replay_video.h"
 
-#include <unistd.h>
-
 #include <algorithm>
-#include <cerrno>
-#include <filesystem>
-#include <memory>
-#include <system_error>
 #include <utility>
 #include <variant>
 
@@ -16,11 +10,10 @@
 #include "base/numeric.h"
 #include "shell/modes/ffmpeg_pipe.h"
 #include "shell/modes/headless_frame.h"
+#include "shell/modes/video_output.h"
 
 namespace wendle {
 namespace {
-
-namespace fs = std::filesystem;
 
 constexpr PixelSize fallback_video_size{2000, 900};
 constexpr float video_tick_secs = 1.0f / 60.0f;
@@ -42,17 +35,37 @@ std::vector<std::uint8_t> take_frame(HeadlessFrame& frame, GameState& state, con
   return pixels;
 }
 
-// A video that failed leaves no empty or partial file behind.
-void remove_video(const VideoOptions& o) {
-  std::error_code ec;
-  fs::remove(path_from_text(o.out), ec);
+// Once ffmpeg runs, a stop first waits for it to end, so that nothing writes its file after the removal.
+[[noreturn]] void abandon_video(EncoderChild& child, VideoFile& file, const std::string& message) {
+  encoder_finish(child);
+  video_file_discard(file);
+  fatal_stop(message);
 }
 
-// Once ffmpeg runs, a stop first waits for it to end, so that nothing writes the file after its removal.
-[[noreturn]] void abandon_video(EncoderChild& child, const VideoOptions& o, const std::string& message) {
-  encoder_finish(child);
-  remove_video(o);
-  fatal_stop(message);
+// The renderer and the size it can draw, checked before anything else is made.
+HeadlessFrame video_frame(const VideoOptions& o) {
+  HeadlessFrame frame = headless_frame_new("no GPU adapter for replay");
+  require_drawable_size(o.size, o.size_source, largest_texture_side(*frame.renderer));
+  return frame;
+}
+
+VideoFile video_file_or_stop(const VideoOptions& o) {
+  std::variant<VideoFile, std::string> made = video_file_new(o.out);
+  if (const std::string* err = std::get_if<std::string>(&made)) {
+    fatal_stop(fmt::format("can't write {}: {}", o.out, *err));
+  }
+  return std::get<VideoFile>(made);
+}
+
+EncoderChild encoder_or_stop(const VideoOptions& o, VideoFile& file) {
+  const std::string program = env_text("WD_FFMPEG").value_or("ffmpeg");
+  std::variant<EncoderChild, std::string> started =
+      encoder_start(program, ffmpeg_arguments(o.size, o.timing.rate, file.temp.string()));
+  if (const std::string* err = std::get_if<std::string>(&started)) {
+    video_file_discard(file);
+    fatal_stop(fmt::format("can't start {}: {}", program, *err));
+  }
+  return std::get<EncoderChild>(started);
 }
 
 }  // namespace
@@ -96,7 +109,7 @@ VideoOptions read_video_options(const CommandLine& line, std::string out, std::s
     fatal_stop(fmt::format("bad size {}x{} from {}: the H.264 video needs even sides", o.size.width, o.size.height,
                            o.size_source));
   }
-  if (const std::optional<std::string> why = video_output_problem(o.out)) {
+  if (const std::optional<std::string> why = video_output_problem(o.out, option_value(line, "--replay"))) {
     fatal_stop(fmt::format("can't write {}: {}", o.out, *why));
   }
   o.timing = video_timing(saturate_cast<std::uint32_t>(f32_option(line, "--fps", 30.0f)));
@@ -107,31 +120,12 @@ VideoOptions read_video_options(const CommandLine& line, std::string out, std::s
   return o;
 }
 
-std::optional<std::string> video_output_problem(std::string_view out) {
-  const fs::path path = path_from_text(out);
-  const fs::path folder = path.has_parent_path() ? path.parent_path() : fs::path(".");
-  std::error_code ec;
-  std::errc problem{};
-  if (fs::is_directory(path, ec)) {
-    problem = std::errc::is_a_directory;
-  } else if (!fs::exists(folder, ec)) {
-    problem = std::errc::no_such_file_or_directory;
-  } else if (!fs::is_directory(folder, ec)) {
-    problem = std::errc::not_a_directory;
-  } else if (::access(folder.c_str(), W_OK | X_OK) != 0) {
-    problem = static_cast<std::errc>(errno);
-  } else {
-    return std::nullopt;
-  }
-  return std::make_error_code(problem).message();
-}
-
-std::vector<std::string> ffmpeg_arguments(PixelSize size, std::uint32_t rate, const std::string& out) {
+std::vector<std::string> ffmpeg_arguments(PixelSize size, std::uint32_t rate, const std::string& file) {
   return {"-y",     "-loglevel", "error",   "-f",   "rawvideo",
           "-pix_fmt", "rgba",    "-s",      fmt::format("{}x{}", size.width, size.height),
           "-r",     fmt::format("{}", rate), "-i", "-",    "-c:v",
           "libx264", "-pix_fmt", "yuv420p", "-crf", "18",
-          out};
+          file};
 }
 
 float video_zoom(const Camera& camera, PixelSize size, float zoom_factor) {
@@ -166,21 +160,9 @@ Camera video_camera(const GameState& state, const VideoOptions& o) {
 }
 
 void run_replay_video(ReplayPlayer& player, const VideoOptions& o) {
-  const std::string program = env_text("WD_FFMPEG").value_or("ffmpeg");
-  std::variant<EncoderChild, std::string> started =
-      encoder_start(program, ffmpeg_arguments(o.size, o.timing.rate, o.out));
-  if (const std::string* err = std::get_if<std::string>(&started)) {
-    fatal_stop(fmt::format("can't start {}: {}", program, *err));
-  }
-  EncoderChild child = std::get<EncoderChild>(started);
-  std::unique_ptr<GpuRenderer> renderer = headless_gpu();
-  if (!renderer) abandon_video(child, o, "no GPU adapter for replay");
-  HeadlessFrame frame = headless_frame_of(std::move(renderer));
-  const std::uint32_t largest = largest_texture_side(*frame.renderer);
-  if (const std::optional<std::string> why = undrawable_size(o.size, o.size_source, largest)) {
-    abandon_video(child, o, *why);
-  }
-
+  HeadlessFrame frame = video_frame(o);
+  VideoFile file = video_file_or_stop(o);
+  EncoderChild child = encoder_or_stop(o, file);
   std::uint64_t frames = 0;
   while (replay_step(player)) {
     const std::uint64_t t = player.tick;
@@ -188,12 +170,16 @@ void run_replay_video(ReplayPlayer& player, const VideoOptions& o) {
     if (t < o.from_tick || t % o.timing.step != 0) continue;
     const std::vector<std::uint8_t> pixels = take_frame(frame, player.state, o);
     if (const std::optional<std::string> err = encoder_write(child, pixels)) {
-      abandon_video(child, o, fmt::format("write to ffmpeg: {}", *err));
+      abandon_video(child, file, fmt::format("write to ffmpeg: {}", *err));
     }
     ++frames;
   }
   const std::optional<std::string> failure = encoder_finish(child);
-  if (failure) remove_video(o);
+  if (failure) {
+    video_file_discard(file);
+  } else if (const std::optional<std::string> err = video_file_commit(file)) {
+    fatal_stop(fmt::format("can't write {}: {}", o.out, *err));
+  }
   fmt::print("{} {}: {} frames, {}x{} at {} fps\n", failure ? "ffmpeg failed on" : "wrote", o.out, frames,
              o.size.width, o.size.height, o.timing.rate);
   fmt::print("{}\n", replay_result_line(player));

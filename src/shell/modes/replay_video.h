@@ -6,7 +6,6 @@
 #include <optional>
 #include <span>
 #include <string>
-#include <string_view>
 #include <vector>
 
 #include "shell/modes/mode_args.h"
@@ -44,15 +43,12 @@ struct VideoOptions {
 
 // The video options of the command line. A size with a side of 0 or an odd side stops the program,
 // naming where it came from (the recorded viewport of a minimised window asks for --size), and so does
-// an output the video could not be written to: all before ffmpeg starts.
+// an output the video could not be written to or that is the recording of --replay: all before ffmpeg
+// starts.
 VideoOptions read_video_options(const CommandLine& line, std::string out, std::span<const RecordedEvent> events);
 
-// Why no video can be written at `out`: a folder stands there, or its folder is missing, is not a folder
-// or cannot be written to. None when it can.
-std::optional<std::string> video_output_problem(std::string_view out);
-
-// "-y -loglevel error -f rawvideo ... OUT".
-std::vector<std::string> ffmpeg_arguments(PixelSize size, std::uint32_t rate, const std::string& out);
+// "-y -loglevel error -f rawvideo ... FILE", FILE being where ffmpeg writes.
+std::vector<std::string> ffmpeg_arguments(PixelSize size, std::uint32_t rate, const std::string& file);
 
 // The zoom at which a size x frame shows what the replayed window showed, times `zoom_factor`. A window
 // with a side of 0 (minimised) counts as the frame's own size.
@@ -63,8 +59,10 @@ float video_zoom(const Camera& camera, PixelSize size, float zoom_factor);
 Camera video_camera(const GameState& state, const VideoOptions& options);
 
 // Steps the player to the end (or to the "to" tick), writing frames; prints the video line and the
-// replay's result line. An encoder that failed stops the program after both lines. Whenever the video
-// fails after ffmpeg started, ffmpeg is waited for and its output file removed.
+// replay's result line. An encoder that failed stops the program after both lines. The GPU and the
+// size it can draw are checked before ffmpeg starts; ffmpeg writes a file of this run's own, which
+// replaces the output only when ffmpeg succeeded. Whenever the video fails after ffmpeg started,
+// ffmpeg is waited for and only that file removed.
 void run_replay_video(ReplayPlayer& player, const VideoOptions& options);
 
 }  // namespace wendle

@@ -153,7 +153,7 @@ void run_frame(App& app) {
   run_steps(app);
   game.perf.cpu_step_ms = perf_average(game.perf.cpu_step_ms, static_cast<float>(ms_since(step_start)));
 
-  if (game.since_save >= game.tuning.autosave_interval) save_game(game);
+  autosave(game);
   sound_step(app, std::exchange(game.sound_cues, {}));
 
   SDL_Window* window = app.window ? app.window->window : nullptr;

@@ -143,6 +143,20 @@ TEST_F(DroppedSave, AGoodSaveBecomesOneNewSlot) {
   EXPECT_EQ(app->game.sound_cues.back().kind, 7);
 }
 
+// A file that ends mid-line was cut short: it is imported as far as it reads, and the toast names it.
+// The dropped file is the player's own and stays as it is.
+TEST_F(DroppedSave, ACutFileIsImportedAsFarAsItReadsAndLeftAsItIs) {
+  const std::string whole = save_text(new_world(5)) + "wendle_name Friend\n";
+  const std::string cut = whole.substr(0, whole.size() - 1);
+  const fs::path file = write_drop("Friend.wdsave", cut);
+  drop(file);
+  EXPECT_EQ(last_toast(), "Friend.wdsave was cut short (it ends mid-line); imported Friend as far as it reads. "
+                          "Find it in Saves.");
+  EXPECT_EQ(file_bytes(file), cut);
+  EXPECT_EQ(file_bytes(saves / "save-2.txt"), whole);
+  EXPECT_EQ(read_slots(saves / "save.txt").slots.back().name, "Friend");
+}
+
 TEST_F(DroppedSave, FreshRunsRefuseImports) {
   app->game.save_path.reset();
   app->game.slot_folder.reset();

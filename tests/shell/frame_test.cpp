@@ -4,7 +4,9 @@
 
 #include <filesystem>
 #include <string>
+#include <string_view>
 #include <variant>
+#include <vector>
 
 #include "base/platform.h"
 #include "shell/app.h"
@@ -13,6 +15,7 @@
 #include "shell/shell_fixture.h"
 #include "shell/window_gpu.h"
 #include "sim/save/save.h"
+#include "sim/save/save_files.h"
 
 namespace wendle {
 namespace {
@@ -120,6 +123,63 @@ TEST(Autosave, TheFrameThatCompletesTwentySecondsOfPlaySaves) {
   EXPECT_GE(played, interval - 1e-3);
   EXPECT_LT(app->game.since_save, 0.25f);  // counted again from this save
   EXPECT_TRUE(std::holds_alternative<ParsedSave>(parse_save(file_bytes(save))));
+}
+
+// Frames of a fifth of a second each, as after short stalls, for `seconds` of play: the play times at
+// which a toast of `text` was raised (a toast is new while its age is 0).
+std::vector<double> told_while_playing(App& app, double seconds, std::string_view text) {
+  std::vector<double> at;
+  const double start = app.game.played;
+  while (app.game.played - start < seconds) {
+    app.timing.last_frame = monotonic_secs() - 0.2;
+    run_frame(app);
+    for (const Toast& t : app.game.ui.toasts) {
+      if (t.age == 0.0f && t.text == text) at.push_back(app.game.played - start);
+    }
+  }
+  return at;
+}
+
+// Told once for a few seconds is easily missed: while the village isn't being saved, the player hears
+// it again as each autosave falls due, every twenty seconds of play.
+TEST(Autosave, ASecondCopyIsToldAgainAsEachAutosaveFallsDue) {
+  const fs::path save = test::test_folder() / "save.txt";
+  fs::remove_all(save.parent_path());
+  GameState game;
+  install_world(game, load_or_fresh(save, 5, FolderAccess::HeldElsewhere));
+  std::unique_ptr<App> app = app_new(std::move(game), new_mixer(), monotonic_secs());
+  const std::string text = "This wendle is open in another window and won't be saved from this one.";
+  ASSERT_EQ(app->game.ui.toasts.back().text, text);
+  ::testing::internal::CaptureStderr();
+  const std::vector<double> told = told_while_playing(*app, 50.0, text);
+  ::testing::internal::GetCapturedStderr();
+  ASSERT_EQ(told.size(), 2u);
+  EXPECT_NEAR(told[0], 20.0, 0.25);
+  EXPECT_NEAR(told[1], 40.0, 0.25);
+  EXPECT_FALSE(fs::exists(save.parent_path()));
+}
+
+// A failing autosave is tried again every frame, told as each autosave falls due, and the first save
+// that works again says so.
+TEST(Autosave, AFailingSaveIsToldAtEachAutosaveAndItsEndToo) {
+  const fs::path save = test::test_folder() / "save.txt";
+  std::unique_ptr<App> app = saving_app(save);
+  const fs::path in_the_way = save.parent_path() / "save.tmp" / "x";
+  fs::create_directories(in_the_way);
+  ::testing::internal::CaptureStderr();
+  const std::vector<double> told = told_while_playing(*app, 45.0, "Couldn't save this wendle: Is a directory");
+  ::testing::internal::GetCapturedStderr();
+  ASSERT_EQ(told.size(), 2u);
+  EXPECT_NEAR(told[0], 20.0, 0.25);
+  EXPECT_NEAR(told[1], 40.0, 0.25);
+  EXPECT_FALSE(fs::exists(save));
+
+  fs::remove_all(in_the_way.parent_path());
+  app->timing.last_frame = monotonic_secs() - 0.2;
+  run_frame(*app);
+  EXPECT_TRUE(std::holds_alternative<ParsedSave>(parse_save(file_bytes(save))));
+  EXPECT_EQ(app->game.ui.toasts.back().text, "Saved again: your wendle is safe.");
+  EXPECT_LT(app->game.since_save, 0.25f);
 }
 
 TEST(Lifecycle, SuspendSavesAndResumeCreditsTheTimeAway) {

@@ -1,8 +1,11 @@
 // A save reaches the disk before it replaces the old one: the temporary file is flushed while it still
 // has its temporary name, the folder after the rename; a flush that fails leaves the old save and no
-// temporary file. The test stands in for the system's fsync to see each call and to make one fail.
+// temporary file, and a folder that can't be flushed after the rename leaves a save that counts as
+// made. The test stands in for the system's fsync to see each call and to make one fail, and for the
+// open of the folder to refuse it.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <sys/syscall.h>
 #include <unistd.h>
 
@@ -11,7 +14,9 @@
 #include <string>
 #include <vector>
 
+#include "base/platform.h"
 #include "sim/save/save_files.h"
+#include "sim/village/state.h"
 
 namespace {
 
@@ -45,6 +50,21 @@ extern "C" int fsync(int fd) {
 namespace wendle {
 namespace {
 
+// A folder that can be written and searched but not listed: opening it to flush it is refused.
+int refuse_folder_opens(const char* path, int flags, int mode) {
+  if ((flags & O_DIRECTORY) != 0 && fs::path(path) == g_watched) {
+    errno = EACCES;
+    return -1;
+  }
+  return ::open(path, flags, mode);
+}
+
+std::size_t count_of(std::string_view text, std::string_view part) {
+  std::size_t n = 0;
+  for (std::size_t at = text.find(part); at != std::string_view::npos; at = text.find(part, at + 1)) ++n;
+  return n;
+}
+
 std::string read_all(const fs::path& p) {
   auto r = read_text_file(p);
   return std::holds_alternative<std::string>(r) ? std::get<std::string>(r) : std::string("(unreadable)");
@@ -61,6 +81,7 @@ struct SaveFlush : ::testing::Test {
     g_fail_with = 0;
   }
   void TearDown() override {
+    set_open_call(nullptr);
     g_watched.clear();
     g_fail_with = 0;
     fs::remove_all(dir);
@@ -85,6 +106,36 @@ TEST_F(SaveFlush, AFailedFlushKeepsTheOldSaveAndNoTemporaryFile) {
   EXPECT_EQ(*err, "Input/output error");
   EXPECT_EQ(read_all(dir / "save.txt"), "old");
   EXPECT_FALSE(fs::exists(dir / "save.tmp"));
+}
+
+TEST_F(SaveFlush, AFolderThatCannotBeFlushedStillSavesAndIsLoggedOncePerRun) {
+  GameState s = new_world(3);
+  s.save_path = g_watched / "save.txt";
+  s.since_save = 25.0f;
+  const std::size_t toasts = s.ui.toasts.size();
+  const auto save_twice = [&] {
+    ::testing::internal::CaptureStderr();
+    EXPECT_TRUE(save_game(s));
+    EXPECT_TRUE(save_game(s));
+    return ::testing::internal::GetCapturedStderr();
+  };
+  set_open_call(refuse_folder_opens);
+  std::string log = save_twice();
+  EXPECT_EQ(count_of(log, "couldn't flush the folder"), 1u) << log;
+  EXPECT_EQ(count_of(log, "Permission denied"), 1u) << log;
+  EXPECT_EQ(s.ui.toasts.size(), toasts) << s.ui.toasts.back().text;
+  EXPECT_FALSE(s.save_failure);
+  EXPECT_EQ(s.since_save, 0.0f);  // no retry on the next frame
+  EXPECT_TRUE(read_all(dir / "save.txt").starts_with("durivov_wendle_save "));
+  EXPECT_FALSE(fs::exists(dir / "save.tmp"));
+
+  // Flushed again, then refused again: a new run of failures is logged again.
+  set_open_call(nullptr);
+  EXPECT_EQ(save_twice(), "");
+  set_open_call(refuse_folder_opens);
+  log = save_twice();
+  EXPECT_EQ(count_of(log, "couldn't flush the folder"), 1u) << log;
+  EXPECT_EQ(s.ui.toasts.size(), toasts);
 }
 
 }  // namespace

@@ -192,9 +192,13 @@ TEST_F(Slots, AFailedSaveIsToldOncePerRunOfFailures) {
   EXPECT_EQ(s.ui.toasts.back().text, "Couldn't save this wendle: Is a directory");
   EXPECT_EQ(s.ui.toasts.back().age, 0.0f);
 
+  // The first good save after failures says so; the next says nothing.
   s.ui.toasts.clear();
   EXPECT_TRUE(save_game(s));
-  EXPECT_TRUE(s.ui.toasts.empty());  // a good save says nothing
+  EXPECT_EQ(toast_texts(s), std::vector<std::string>{"Saved again: your wendle is safe."});
+  s.ui.toasts.clear();
+  EXPECT_TRUE(save_game(s));
+  EXPECT_TRUE(s.ui.toasts.empty());
   fail_twice();
   EXPECT_EQ(toast_texts(s), std::vector<std::string>{"Couldn't save this wendle: Is a directory"});
 }
@@ -213,6 +217,8 @@ TEST_F(Slots, AnUnreadableSaveIsNamedAboveTheWelcome) {
   const Case cases[] = {
       {"", "save.txt", "hello", {},
        "Couldn't read your saved wendle (not a Durivov Wendle save); it's kept as save.bad."},
+      // An empty file has no line to be cut in: it does not read at all.
+      {"", "save.txt", "", {}, "Couldn't read your saved wendle (empty save); it's kept as save.bad."},
       {"", "save.txt", "durivov_wendle_save 9\n", {"save.bad"},
        "Couldn't read your saved wendle (save version 9 is newer than this game); it's kept as save.bad.1."},
       {"", "save.txt", "durivov_wendle_save 6\nseed 1\n\xff\n", {},
@@ -346,7 +352,9 @@ TEST_F(Slots, AFileThatCannotBeMovedAsideIsNeverOverwrittenAndSavingFails) {
   EXPECT_EQ(g.state.seed, seed);  // still the same village
   EXPECT_EQ(read(base), "garbage");
   EXPECT_EQ(read(dir / "slots.txt"), "current 1\nslot 1 Home\nslot 2 Two\n");
-  EXPECT_EQ(g.state.ui.toasts.back().text, "Couldn't save this wendle; not switching.");
+  EXPECT_EQ(g.state.ui.toasts.back().text,
+            "Couldn't save this wendle (the unreadable save couldn't be moved aside (every name for it is taken)); "
+            "not switching.");
 }
 
 TEST_F(Slots, NewVillageTakesTheNextIdAndSwitchingSavesFirst) {
@@ -400,10 +408,10 @@ TEST_F(Slots, AFailedSaveStopsTheSwitch) {
   const std::uint64_t seed = s.seed;
   switch_slot(s, 2);
   EXPECT_EQ(s.seed, seed);
-  EXPECT_EQ(s.ui.toasts.back().text, "Couldn't save this wendle; not switching.");
+  EXPECT_EQ(s.ui.toasts.back().text, "Couldn't save this wendle (Is a directory); not switching.");
   new_village(s);
   EXPECT_EQ(s.seed, seed);
-  EXPECT_EQ(s.ui.toasts.back().text, "Couldn't save this wendle; not starting a new one.");
+  EXPECT_EQ(s.ui.toasts.back().text, "Couldn't save this wendle (Is a directory); not starting a new one.");
   EXPECT_EQ(read(dir / "slots.txt"), "current 1\nslot 1 Home\nslot 2 Two\n");
 }
 
@@ -458,7 +466,10 @@ TEST_F(Slots, ASecondCopyReadsTheFolderButNeverWritesIt) {
   ::testing::internal::CaptureStderr();
   EXPECT_FALSE(save_game(g.state));
   switch_slot(g.state, 2);
+  EXPECT_EQ(g.state.ui.toasts.back().text, "Couldn't save this wendle (it is open in another window); not switching.");
   new_village(g.state);
+  EXPECT_EQ(g.state.ui.toasts.back().text,
+            "Couldn't save this wendle (it is open in another window); not starting a new one.");
   import_save_text(g.state, save_text(new_world(17)));
   ::testing::internal::GetCapturedStderr();
   EXPECT_EQ(g.state.seed, 5u);
@@ -479,6 +490,103 @@ TEST_F(Slots, ASecondCopyReadsTheFolderButNeverWritesIt) {
   EXPECT_EQ(toasts[3], "This wendle is open in another window and won't be saved from this one.");
   EXPECT_FALSE(save_game(bad.state));
   EXPECT_EQ(read(base), "garbage");
+}
+
+// A save that ends mid-line lost its tail: what reads of it is played, the whole file is kept aside as
+// an unreadable one is, and the player is told under which name; at the start and on a switch alike.
+TEST_F(Slots, ASaveThatEndsMidLineIsPlayedAsFarAsItReadsAndKeptAside) {
+  const std::string whole = save_text_at(new_world(5), now_unix_secs());
+  const std::size_t first_monster_end = whole.find('\n', whole.find("\ndurivov ") + 1);
+  struct Case {
+    std::string slots;
+    std::string file;
+    std::string text;
+    std::string toast;
+  };
+  const Case cases[] = {
+      // The cut falls inside the first monster's genome, whose missing genes the reader makes up.
+      {"", "save.txt", whole.substr(0, first_monster_end - 200),
+       "Couldn't read all of your saved wendle (the file ends mid-line); it's kept as save.bad."},
+      {"current 3\nslot 3 Three\n", "save-3.txt", whole.substr(0, whole.size() - 1),
+       "Couldn't read all of your saved wendle (the file ends mid-line); it's kept as save-3.bad."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    if (!c.slots.empty()) write(dir / "slots.txt", c.slots);
+    write(dir / c.file, c.text);
+    ::testing::internal::CaptureStderr();
+    LoadedGame g = load_or_fresh(base, 7);
+    const std::string log = ::testing::internal::GetCapturedStderr();
+    EXPECT_NE(log.find("ends mid-line"), std::string::npos) << log;
+    EXPECT_EQ(g.state.seed, 5u);  // the saved village, not a fresh one
+    ASSERT_FALSE(g.state.ui.toasts.empty());
+    EXPECT_EQ(g.state.ui.toasts.back().text, c.toast);
+    EXPECT_EQ(read(with_extension(dir / c.file, "bad")), c.text);
+    EXPECT_FALSE(fs::exists(dir / c.file));
+    EXPECT_EQ(g.state.save_path, dir / c.file);
+    EXPECT_FALSE(g.state.unsaved_because);
+    ASSERT_TRUE(save_game(g.state));
+    EXPECT_TRUE(read(dir / c.file).ends_with("\n"));
+    EXPECT_EQ(read(with_extension(dir / c.file, "bad")), c.text);
+  }
+
+  // Switched to, the cut slot is told of above the welcome.
+  write(dir / "slots.txt", "current 1\nslot 1 Home\nslot 2 Two\n");
+  write(dir / "save-2.txt", whole.substr(0, whole.size() - 1));
+  GameState s = running(11);
+  ::testing::internal::CaptureStderr();
+  switch_slot(s, 2);
+  ::testing::internal::GetCapturedStderr();
+  EXPECT_EQ(s.seed, 5u);
+  const std::vector<std::string> toasts = toast_texts(s);
+  ASSERT_GE(toasts.size(), 2u);
+  EXPECT_EQ(toasts[toasts.size() - 2],
+            "Couldn't read all of your saved wendle (the file ends mid-line); it's kept as save-2.bad.");
+  EXPECT_EQ(toasts.back(), "Welcome back to Two!");
+  EXPECT_EQ(read(dir / "save-2.bad"), whole.substr(0, whole.size() - 1));
+
+  // No name is left to keep it under: it stays where it is, and the village is never saved over it.
+  fs::remove_all(dir);
+  fs::create_directories(dir);
+  write(base, whole.substr(0, whole.size() - 1));
+  for (int n = 0; n <= 9; ++n) write(n == 0 ? dir / "save.bad" : dir / fmt::format("save.bad.{}", n), "taken");
+  ::testing::internal::CaptureStderr();
+  LoadedGame stuck = load_or_fresh(base, 7);
+  ::testing::internal::GetCapturedStderr();
+  EXPECT_EQ(stuck.state.seed, 5u);
+  const std::vector<std::string> told = toast_texts(stuck.state);
+  ASSERT_GE(told.size(), 2u);
+  EXPECT_EQ(told[told.size() - 2],
+            "Couldn't read all of your saved wendle (the file ends mid-line); it stays as save.txt.");
+  EXPECT_EQ(told.back(),
+            "This wendle can't be saved: the cut save couldn't be moved aside (every name for it is taken).");
+  EXPECT_FALSE(save_game(stuck.state));
+  EXPECT_EQ(read(base), whole.substr(0, whole.size() - 1));
+}
+
+// A slot change whose list of saves can't be written does nothing else, and the player hears why; so
+// does an export with no folder to go to.
+TEST_F(Slots, ASlotChangeThatCantWriteTheListOfSavesSaysWhyAndChangesNothing) {
+  const std::string slots = "current 1\nslot 1 Home\nslot 2 Two\n";
+  write(dir / "slots.txt", slots);
+  GameState s = running(11);
+  fs::create_directories(dir / "slots.tmp" / "x");
+  ::testing::internal::CaptureStderr();
+  switch_slot(s, 2);
+  EXPECT_EQ(toast_texts(s).back(), "Couldn't switch wendles: the list of saves couldn't be written (Is a directory).");
+  EXPECT_FALSE(s.load_record);  // no village was installed
+  import_save_text(s, save_text(new_world(17)) + "wendle_name Friend\n");
+  ::testing::internal::GetCapturedStderr();
+  EXPECT_EQ(toast_texts(s).back(), "Couldn't import Friend: the list of saves couldn't be written (Is a directory).");
+  EXPECT_FALSE(fs::exists(dir / "save-3.txt"));
+  EXPECT_EQ(read(dir / "slots.txt"), slots);
+  EXPECT_EQ(s.save_path, base);
+
+  GameState unsaved = new_world(1);
+  export_save(unsaved, [](const char*) -> std::optional<std::string_view> { return std::nullopt; });
+  EXPECT_EQ(toast_texts(unsaved).back(), "Couldn't export: there is no folder to write it to.");
 }
 
 std::optional<std::string_view> home_in_test_dir(const char* name) {

@@ -85,6 +85,25 @@ fs::path with_extension(const fs::path& p, std::string_view extension) {
   return out;
 }
 
+namespace {
+
+// Once the rename is done the file is in place, and a folder that can't be flushed only makes its new
+// name less sure to outlive a power cut. That is no failed save: it is logged when it begins or reads
+// differently, not on every save (the autosave would repeat it every 20 seconds).
+void note_folder_flush(const fs::path& folder, std::optional<std::string> err) {
+  static std::optional<std::string> last;  // files are written on the main thread only
+  if (err) {
+    std::string message =
+        fmt::format("couldn't flush the folder {} ({}); the file is in place", path_text(folder), *err);
+    if (message != last) log_warn(save_target, "{}", message);
+    last = std::move(message);
+  } else {
+    last.reset();
+  }
+}
+
+}  // namespace
+
 // The temporary file is on the disk before it replaces the target, and the folder after, so that a
 // power cut at any moment leaves either the old file or the new one whole, never an empty one.
 std::optional<std::string> write_atomic(const fs::path& p, std::string_view bytes) {
@@ -98,7 +117,8 @@ std::optional<std::string> write_atomic(const fs::path& p, std::string_view byte
     fs::remove(tmp, ignored);
     return ec.message();
   }
-  return flush_folder(p.parent_path());
+  note_folder_flush(p.parent_path(), flush_folder(p.parent_path()));
+  return std::nullopt;
 }
 
 std::variant<std::string, FileError> read_text_file(const fs::path& p) {
@@ -119,13 +139,42 @@ std::variant<std::string, FileError> read_text_file(const fs::path& p) {
 
 namespace {
 
+constexpr std::string_view held_elsewhere_reason = "it is open in another window";
+
+// What the player hears while the village isn't being saved: at the start of it, and again as each
+// autosave falls due, so that nobody plays on for long believing it safe.
+std::string unsaved_text(const GameState& state) {
+  if (state.unsaved_because == held_elsewhere_reason) {
+    return "This wendle is open in another window and won't be saved from this one.";
+  }
+  if (state.unsaved_because) return fmt::format("This wendle can't be saved: {}.", *state.unsaved_because);
+  return fmt::format("Couldn't save this wendle: {}", state.save_failure.value_or("unknown error"));
+}
+
+void tell_unsaved(GameState& state) {
+  push_toast(state, unsaved_text(state));
+  state.unsaved_told_at = state.since_save;
+}
+
 // A failed autosave is tried again every frame until one works, so a failure is logged when it begins
-// or reads differently, and the player hears of it once per run of failures.
+// or reads differently, and the toast comes when it begins and then only as each autosave falls due.
 void note_save_failure(GameState& state, const std::string& error, bool tell_player) {
   if (state.save_failure == error) return;
   log_warn(save_target, "save failed: {}", error);
-  if (!state.save_failure && tell_player) push_toast(state, fmt::format("Couldn't save this wendle: {}", error));
+  const bool begins = !state.save_failure;
   state.save_failure = error;
+  if (begins && tell_player) tell_unsaved(state);
+}
+
+// How many autosaves have fallen due after this much play since the last good save.
+std::uint32_t autosaves_due(float since_save, float interval) {
+  return saturate_cast<std::uint32_t>(std::floor(since_save / interval));
+}
+
+// Why a slot change that needs the running village saved first does not go on.
+std::string refusal(const GameState& state, std::string_view not_doing) {
+  if (!state.save_failure) return fmt::format("Couldn't save this wendle; {}.", not_doing);
+  return fmt::format("Couldn't save this wendle ({}); {}.", *state.save_failure, not_doing);
 }
 
 }  // namespace
@@ -141,10 +190,19 @@ bool save_game(GameState& state) {
     note_save_failure(state, *err, true);
     return false;
   }
+  const bool recovered = state.save_failure.has_value();
   state.save_failure.reset();
   state.last_saved = now_unix_secs();
   state.since_save = 0.0f;
+  state.unsaved_told_at = 0.0f;
+  if (recovered) push_toast_str(state, "Saved again: your wendle is safe.");
   return true;
+}
+
+void autosave(GameState& state) {
+  const float interval = state.tuning.autosave_interval;
+  if (state.since_save < interval || save_game(state)) return;
+  if (autosaves_due(state.since_save, interval) > autosaves_due(state.unsaved_told_at, interval)) tell_unsaved(state);
 }
 
 SlotIndex read_slots(const fs::path& base) {
@@ -184,12 +242,11 @@ std::string slot_index_text(std::uint32_t current, const std::vector<SaveSlot>& 
   return text;
 }
 
-bool write_slots(const fs::path& base, std::uint32_t current, const std::vector<SaveSlot>& slots) {
-  if (std::optional<std::string> err = write_atomic(slot_index_path(base), slot_index_text(current, slots))) {
-    log_warn(slots_target, "couldn't write the saves list: {}", *err);
-    return false;
-  }
-  return true;
+std::optional<std::string> write_slots(const fs::path& base, std::uint32_t current,
+                                       const std::vector<SaveSlot>& slots) {
+  std::optional<std::string> err = write_atomic(slot_index_path(base), slot_index_text(current, slots));
+  if (err) log_warn(slots_target, "couldn't write the saves list: {}", *err);
+  return err;
 }
 
 std::string current_wendle_name(const GameState& state) {
@@ -268,43 +325,58 @@ std::string shown_reason(std::string_view reason) {
   return std::string(reason.substr(0, cut)) + "\u2026";
 }
 
-constexpr std::string_view held_elsewhere_reason = "it is open in another window";
-
 // The village is played but never saved from here; the slot folder stays, so its name still shows.
 void make_unsaved(GameState& state, std::string reason) {
   state.save_path.reset();
   state.unsaved_because = std::move(reason);
 }
 
-// A save that exists but will not load is moved aside, never overwritten, and the player is told under
-// which name it was kept, above the new village's welcome. When even the move fails, or the folder
-// belongs to another copy of the game, the village is played but never saved, so that nothing can
-// replace the player's file; every save then fails, and so nothing that needs one (a new village,
-// another slot) goes on.
-LoadedGame fresh_after_failure(const fs::path& base, const fs::path& file, std::uint64_t seed,
-                               std::string_view message, FolderAccess access) {
-  log_warn(save_target, "could not load save ({}); starting fresh", message);
-  LoadedGame fresh{new_game(seed), std::nullopt, 0.0};
-  GameState& state = fresh.state;
-  state.slot_folder = base;
-  const std::string reason = shown_reason(message);
+// The file is moved aside, never overwritten, and the player is told (`told` says what could not be
+// read) under which name it was kept. When even the move fails, or the folder belongs to another copy
+// of the game, the village is played but never saved, so that nothing can replace the player's file;
+// every save then fails, and so nothing that needs one (a new village, another slot) goes on.
+void keep_aside(GameState& state, const fs::path& file, std::string_view told, std::string_view what,
+                FolderAccess access) {
   if (access == FolderAccess::HeldElsewhere) {
-    push_toast(state, fmt::format("Couldn't read your saved wendle ({}).", reason));
-    return fresh;
+    push_toast(state, fmt::format("{}.", told));
+    return;
   }
   const std::variant<fs::path, std::string> moved = move_aside(file);
   if (const std::string* err = std::get_if<std::string>(&moved)) {
     log_warn(save_target, "couldn't move {} aside ({}); this village will not be saved", path_text(file), *err);
-    push_toast(state, fmt::format("Couldn't read your saved wendle ({}); it stays as {}.", reason,
-                                  path_text(file.filename())));
-    make_unsaved(state, fmt::format("the unreadable save couldn't be moved aside ({})", *err));
-    push_toast(state, fmt::format("This wendle can't be saved: {}.", *state.unsaved_because));
+    push_toast(state, fmt::format("{}; it stays as {}.", told, path_text(file.filename())));
+    make_unsaved(state, fmt::format("the {} couldn't be moved aside ({})", what, *err));
+    tell_unsaved(state);
   } else {
-    push_toast(state, fmt::format("Couldn't read your saved wendle ({}); it's kept as {}.", reason,
-                                  path_text(std::get<fs::path>(moved).filename())));
+    push_toast(state, fmt::format("{}; it's kept as {}.", told, path_text(std::get<fs::path>(moved).filename())));
     state.save_path = file;
   }
+}
+
+// A save that exists but will not load is kept aside, and the player hears of it above the new
+// village's welcome.
+LoadedGame fresh_after_failure(const fs::path& base, const fs::path& file, std::uint64_t seed,
+                               std::string_view message, FolderAccess access) {
+  log_warn(save_target, "could not load save ({}); starting fresh", message);
+  LoadedGame fresh{new_game(seed), std::nullopt, 0.0};
+  fresh.state.slot_folder = base;
+  const std::string told = fmt::format("Couldn't read your saved wendle ({})", shown_reason(message));
+  keep_aside(fresh.state, file, told, "unreadable save", access);
   return fresh;
+}
+
+// The writer ends every line, the last one too, so a text that stops mid-line lost its tail: a copy cut
+// short, a disk that lost the end of the file. The reader takes such a last line as it stands (a
+// hand-edited file may end so), and makes up whatever is missing from it.
+bool ends_mid_line(std::string_view text) { return !text.empty() && text.back() != '\n'; }
+
+constexpr std::string_view cut_reason = "the file ends mid-line";
+
+// What reads of a cut save is played; the whole file is kept aside as an unreadable one is, so that
+// the next save can't replace the only copy of what was lost.
+void keep_cut_save(GameState& state, const fs::path& file, FolderAccess access) {
+  log_warn(save_target, "{} ends mid-line; loading what reads of it", path_text(file));
+  keep_aside(state, file, fmt::format("Couldn't read all of your saved wendle ({})", cut_reason), "cut save", access);
 }
 
 LoadedGame load_current_slot(const fs::path& base, std::uint64_t seed, FolderAccess access) {
@@ -329,6 +401,7 @@ LoadedGame load_current_slot(const fs::path& base, std::uint64_t seed, FolderAcc
   apply_offline_progress(ok.state, away);
   ok.state.save_path = file;
   ok.state.slot_folder = base;
+  if (ends_mid_line(text)) keep_cut_save(ok.state, file, access);
   return LoadedGame{std::move(ok.state), std::move(text), away};
 }
 
@@ -358,7 +431,7 @@ LoadedGame load_or_fresh(const std::optional<fs::path>& base, std::uint64_t seed
   LoadedGame loaded = load_current_slot(*base, seed, access);
   if (access == FolderAccess::HeldElsewhere) {
     make_unsaved(loaded.state, std::string(held_elsewhere_reason));
-    push_toast_str(loaded.state, "This wendle is open in another window and won't be saved from this one.");
+    tell_unsaved(loaded.state);
   }
   return loaded;
 }
@@ -381,10 +454,14 @@ void switch_slot(GameState& state, std::uint32_t id) {
   if (id == index.current || find_slot(index.slots, id) == nullptr) return;
   // Replacing the village after a failed save would lose what was played since the last one.
   if (!save_game(state)) {
-    push_toast_str(state, "Couldn't save this wendle; not switching.");
+    push_toast(state, refusal(state, "not switching"));
     return;
   }
-  write_slots(base, id, index.slots);
+  // Without the index naming the other slot, the load below would bring back this same village.
+  if (std::optional<std::string> err = write_slots(base, id, index.slots)) {
+    push_toast(state, fmt::format("Couldn't switch wendles: the list of saves couldn't be written ({}).", *err));
+    return;
+  }
   const std::uint64_t seed = next_seed(state.live_rng);
   install_world(state, load_or_fresh(base, seed));
   push_toast(state, fmt::format("Welcome back to {}!", current_wendle_name(state)));
@@ -395,7 +472,7 @@ void new_village(GameState& state) {
   const fs::path base = *state.slot_folder;
   SlotIndex index = read_slots(base);
   if (!save_game(state)) {
-    push_toast_str(state, "Couldn't save this wendle; not starting a new one.");
+    push_toast(state, refusal(state, "not starting a new one"));
     return;
   }
   const std::uint32_t top = largest_id(index.slots);
@@ -408,7 +485,7 @@ void new_village(GameState& state) {
   const std::uint32_t id = index.slots.empty() ? 2u : top + 1u;
   index.slots.push_back(SaveSlot{fmt::format("Wendle {}", id), id});
   // Without the index naming the new slot, the load below would bring back this same village.
-  if (!write_slots(base, id, index.slots)) {
+  if (write_slots(base, id, index.slots).has_value()) {
     push_toast_str(state, "Couldn't start a new wendle.");
     return;
   }
@@ -629,6 +706,7 @@ void export_save(GameState& state, EnvLookup env) {
   } else if (state.slot_folder && state.slot_folder->has_parent_path()) {
     folder = state.slot_folder->parent_path();
   } else {
+    push_toast_str(state, "Couldn't export: there is no folder to write it to.");
     return;
   }
   const fs::path file = *folder / utf8_path(export_file_name(name));
@@ -640,7 +718,7 @@ void export_save(GameState& state, EnvLookup env) {
   }
 }
 
-void import_save_text(GameState& state, std::string_view text) {
+void import_save_text(GameState& state, std::string_view text, std::string_view file_name) {
   const std::string raw_name = import_name_line(text);
   if (!state.save_path) {
     push_toast_str(state, "Saves can't be imported here.");
@@ -662,13 +740,28 @@ void import_save_text(GameState& state, std::string_view text) {
   if (name.empty()) name = fmt::format("Wendle {}", id);
   const bool taken = std::any_of(index.slots.begin(), index.slots.end(), [&](const SaveSlot& s) { return s.name == name; });
   if (taken) name += fmt::format(" ({})", id);
-  if (std::optional<std::string> err = write_atomic(slot_file_path(base, id), text)) {
+  // The slot keeps what reads of a cut file with its last line ended, so that opening the slot later
+  // does not tell of the cut again: the player hears of it here, and the dropped file stays theirs.
+  const bool cut = ends_mid_line(text);
+  const fs::path slot_file = slot_file_path(base, id);
+  if (std::optional<std::string> err = write_atomic(slot_file, cut ? std::string(text) + "\n" : std::string(text))) {
     push_toast(state, *err);
     return;
   }
   index.slots.push_back(SaveSlot{name, id});
-  write_slots(base, index.current, index.slots);
-  push_toast(state, fmt::format("Imported {}. Find it in Saves.", name));
+  if (std::optional<std::string> err = write_slots(base, index.current, index.slots)) {
+    // The slot file was written by this import alone; unlisted, it would only lie about.
+    std::error_code ignored;
+    fs::remove(slot_file, ignored);
+    push_toast(state, fmt::format("Couldn't import {}: the list of saves couldn't be written ({}).", name, *err));
+    return;
+  }
+  if (cut) {
+    push_toast(state, fmt::format("{} was cut short (it ends mid-line); imported {} as far as it reads. "
+                                  "Find it in Saves.", file_name, name));
+  } else {
+    push_toast(state, fmt::format("Imported {}. Find it in Saves.", name));
+  }
   if (state.ui.saves_list) state.ui.saves_list = slot_summaries(state);
   state.sound_cues.push_back(SoundCue{0, 0.0f, 0.0f, install_cue});
 }
@@ -679,7 +772,7 @@ void import_save_file(GameState& state, const fs::path& file) {
     push_toast(state, fmt::format("Couldn't read that file: {}", err->message));
     return;
   }
-  import_save_text(state, std::get<std::string>(read));
+  import_save_text(state, std::get<std::string>(read), path_text(file.filename()));
 }
 
 }  // namespace wendle

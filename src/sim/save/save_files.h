@@ -36,8 +36,12 @@ struct FileError {
 std::variant<std::string, FileError> read_text_file(const std::filesystem::path& p);
 
 // Writes the village to its slot file; false when that failed, with a warning when the failure is new
-// and a toast at the first failure after a good save. No save path: true.
+// and a toast at the first failure after a good save; the first good save after failures says so. No
+// save path: true.
 bool save_game(GameState& state);
+// The save that falls due after every autosave interval of play. One that fails is tried again every
+// frame, and while the village isn't being saved the player is told so again as each one falls due.
+void autosave(GameState& state);
 
 struct SlotIndex {
   std::vector<SaveSlot> slots;
@@ -45,8 +49,9 @@ struct SlotIndex {
 };
 SlotIndex read_slots(const std::filesystem::path& base);
 std::string slot_index_text(std::uint32_t current, const std::vector<SaveSlot>& slots);
-// False (and a warning) when the index could not be written.
-bool write_slots(const std::filesystem::path& base, std::uint32_t current, const std::vector<SaveSlot>& slots);
+// The error (after a warning) when the index could not be written.
+std::optional<std::string> write_slots(const std::filesystem::path& base, std::uint32_t current,
+                                       const std::vector<SaveSlot>& slots);
 
 std::string current_wendle_name(const GameState& state);
 std::vector<SlotSummary> slot_summaries(const GameState& state);
@@ -71,8 +76,8 @@ struct SaveFolderLock {
 SaveFolderLock lock_save_folder(const std::optional<std::filesystem::path>& base);
 
 // The current slot's village, or a fresh one. A save that will not load is moved aside and the player is
-// told why and where it went. With the folder held elsewhere no file is moved or written, and the
-// village is never saved from here.
+// told why and where it went; so is one that ends mid-line, once what reads of it has been loaded. With
+// the folder held elsewhere no file is moved or written, and the village is never saved from here.
 LoadedGame load_or_fresh(const std::optional<std::filesystem::path>& base, std::uint64_t seed,
                          FolderAccess access = FolderAccess::Own);
 void install_world(GameState& state, LoadedGame loaded);
@@ -83,8 +88,9 @@ void export_save(GameState& state, EnvLookup env = process_env);
 // "Durivov Wendle - {name}.wdsave" with every character but letters and digits made "-".
 std::string export_file_name(std::string_view wendle_name);
 
-// A dropped .wdsave file becomes a new slot; the running village is neither switched nor saved.
+// A dropped .wdsave file becomes a new slot; the running village is neither switched nor saved. A file
+// that ends mid-line is imported as far as it reads, and the toast names it (`file_name`).
 void import_save_file(GameState& state, const std::filesystem::path& file);
-void import_save_text(GameState& state, std::string_view text);
+void import_save_text(GameState& state, std::string_view text, std::string_view file_name = "That file");
 
 }  // namespace wendle

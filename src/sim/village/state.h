@@ -101,6 +101,7 @@ struct GameState {
   std::uint32_t next_durivov_id = 1;
   float visitor_timer = 25.0f;
   float since_save = 0.0f;
+  float unsaved_told_at = 0.0f;  // since_save when the player was last told the village isn't saved
   float job_timer = 0.0f;  // until the next homes pass
   std::uint32_t layer_skip = 0;
   std::uint8_t exports_off = 0;  // a replayed village: Export writes no file

@@ -1,8 +1,9 @@
 // Median CPU time of one input pass and one draw pass of the interface on the busiest screens: a
 // fifty-monster village with a full monster card, four toasts and the performance line; the Fish Book
 // with every fish caught; the saves list with twelve villages; the Durivovs tab of fifty monsters, the
-// Tree Nursery with its six painted trees, the Breed tab with 49 candidates and the Essence tab with
-// every treat unlocked.
+// Tree Nursery with its six painted trees, the Breed tab with 49 candidates (with their generated names,
+// and with names of 40,000 characters, as a crafted save could bring before the reader kept 64) and the
+// Essence tab with every treat unlocked.
 #include <fmt/format.h>
 
 #include <functional>
@@ -42,12 +43,14 @@ struct Timing {
   std::size_t shapes;
 };
 
+// At most `rounds` rounds, fewer once ten seconds have gone by: a slow screen takes seconds a pass.
 Timing measure(const GameState& game, int rounds) {
   const UiRect root{0, 0, 2000, 900};
   std::vector<double> input, draw;
   DrawList list;
   std::size_t shapes = 0;
-  for (int i = 0; i < rounds; ++i) {
+  const double start = bench::now_us();
+  for (int i = 0; i < rounds && bench::now_us() - start < 10e6; ++i) {
     UiContext in;
     in.root = root;
     in.pointer = UiPoint{1500, 500};
@@ -94,6 +97,14 @@ GameState breed_screen() {
   return game;
 }
 
+// The names are set on the state, past what the save reader keeps, to measure the cut of a name that
+// does not fit its card.
+GameState long_names_breed_screen() {
+  GameState game = breed_screen();
+  for (Durivov& m : game.village.monsters) m.name = fmt::format("{:o<{}}", m.name, 40000);
+  return game;
+}
+
 GameState essence_screen() {
   GameState game = side_screen(PanelTab::Essence);
   game.played = 300.0 * 200.0;
@@ -120,11 +131,13 @@ int main() {
   const GameState durivovs = side_screen(PanelTab::Durivovs);
   const GameState nursery = nursery_screen();
   const GameState breed = breed_screen();
+  const GameState long_names = long_names_breed_screen();
   const GameState essence = essence_screen();
   const std::pair<const char*, const GameState*> screens[] = {
       {"monster card, 50 monsters", &village}, {"fish book, all caught", &fish}, {"saves list, 12 slots", &saves},
       {"durivovs tab, 50 monsters", &durivovs}, {"tree nursery, six trees", &nursery},
-      {"breed tab, 49 candidates", &breed}, {"essence tab, every treat", &essence}};
+      {"breed tab, 49 candidates", &breed}, {"breed tab, 40000-char names", &long_names},
+      {"essence tab, every treat", &essence}};
   for (auto [name, game] : screens) {
     const Timing t = measure(*game, 400);
     fmt::print("ui {:<28} input {:7.1f} us  draw {:7.1f} us  shapes {}\n", name, t.input_us, t.draw_us, t.shapes);

@@ -5,6 +5,7 @@
 #include <array>
 #include <cctype>
 #include <cmath>
+#include <optional>
 
 #include "base/numeric.h"
 #include "base/utf8.h"
@@ -35,19 +36,28 @@ float size_to_fill(std::string_view text, float wanted, float width) {
 }
 
 // The longest run of whole characters from the start that, without its trailing spaces and with the
-// ellipsis after it, fits the room at the size.
+// ellipsis after it, fits the room at the size. The run's width only grows as it takes characters, so
+// the walk stops at the first run that does not fit: a name of any length costs what its shown part
+// costs. The widths are added up glyph by glyph in the order `text_width` adds them, so each run
+// measures exactly as the drawn cut will.
 std::string cut_with_ellipsis(std::string_view text, float size, float width) {
-  std::vector<std::size_t> ends;
+  const float ellipsis_width = text_width(ellipsis);
+  float run = 0.0f;
+  float head = 0.0f;  // the run's width without its trailing spaces
+  std::size_t head_end = 0;
+  std::optional<std::size_t> cut_end;
   for (std::size_t pos = 0; pos < text.size();) {
-    pos += utf8_next(text, pos, U'?').length;
-    ends.push_back(pos);
+    const std::size_t length = utf8_next(text, pos, U'?').length;
+    run += text_width(text.substr(pos, length));
+    pos += length;
+    if (text[pos - 1] != ' ') {
+      head = run;
+      head_end = pos;
+    }
+    if (!((head + ellipsis_width) * size / 48.0f <= width)) break;
+    cut_end = head_end;
   }
-  for (auto it = ends.rbegin(); it != ends.rend(); ++it) {
-    std::string_view head = text.substr(0, *it);
-    while (!head.empty() && head.back() == ' ') head.remove_suffix(1);
-    std::string cut = fmt::format("{}{}", head, ellipsis);
-    if (text_width_at(cut, size) <= width) return cut;
-  }
+  if (cut_end) return fmt::format("{}{}", text.substr(0, *cut_end), ellipsis);
   return text_width_at(ellipsis, size) <= width ? std::string(ellipsis) : std::string();
 }
 

@@ -2,6 +2,7 @@
 // migrations, and the round trip that must give back the same text byte for byte.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <bit>
 #include <cmath>
 #include <functional>
@@ -688,6 +689,35 @@ TEST(SaveRoundTrip, AFullVillageAfterAQuarterHourOfPlay) {
     if (i % (60 * 300) == 0) expect_round_trip(s, fmt::format("step {}", i));
   }
   expect_round_trip(s, "after a quarter hour");
+}
+
+// A name is cut to its first 64 characters wherever the reader takes one: a village monster, a Far
+// Meadow resident and a tree's planter. The characters are of two, three and four bytes, with a space
+// among them, so a cut inside a character or one counted in bytes shows.
+TEST(SaveMends, NamesKeepTheirFirst64WholeCharacters) {
+  const auto name_of = [](std::size_t count) {
+    const std::string_view chars[] = {"\u00e9", "\u65e5", "\U0001F409", " "};
+    std::string name;
+    for (std::size_t i = 0; i < count; ++i) name += chars[i % 4];
+    return name;
+  };
+  const std::pair<std::size_t, std::size_t> lengths[] = {{63, 63}, {64, 64}, {65, 64}, {70, 64}};
+  for (auto [written, kept] : lengths) {
+    GameState s = new_world(31);
+    s.village.monsters.at(0).name = name_of(written);
+    s.meadow_residents.push_back(FarMeadowResident{new_durivov(90, name_of(written), spread_genome(0.5f), 5, 6, 400), 1.0});
+    push_sapling_node(s, planted_id_base, TreeSpecies::Hemlock, 100.0f, 200.0f);
+    s.map.nodes.back().planter = name_of(written);
+    const GameState back = parsed(save_text_at(s, 1.0));
+    const std::string want = name_of(kept);
+    EXPECT_EQ(back.village.monsters.at(0).name, want) << written;
+    ASSERT_EQ(back.meadow_residents.size(), 1u);
+    EXPECT_EQ(back.meadow_residents[0].durivov.name, want) << written;
+    const auto planted = std::find_if(back.map.nodes.begin(), back.map.nodes.end(),
+                                      [](const WorldNode& n) { return n.id == planted_id_base; });
+    ASSERT_NE(planted, back.map.nodes.end());
+    EXPECT_EQ(planted->planter, want) << written;
+  }
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 
 #include "gfx/font_atlas.h"
 #include "sim/save/save.h"
+#include "sim/save/save_fields.h"
 #include "ui/ui_harness.h"
 #include "ui/ui_text.h"
 
@@ -23,9 +24,10 @@ TEST(UiOutsideText, BothPassesSurviveOddNames) {
   for (const std::string& name : names) {
     GameState written = new_world(121);
     Durivov& first = written.village.monsters.at(0);
-    // An empty name does not come back from a save text, and the reader refuses invalid UTF-8; those
-    // names are given after the load, as if the state had been built in memory.
-    const bool through_save = !name.empty() && utf8_valid(name);
+    // An empty name does not come back from a save text, the reader refuses invalid UTF-8 and keeps
+    // only a name's first characters; those names are given after the load, as if the state had been
+    // built in memory.
+    const bool through_save = !name.empty() && utf8_valid(name) && name.size() <= saved_name_length;
     first.name = through_save ? name : "x";
     FarMeadowResident r;
     r.durivov = first;

@@ -233,6 +233,39 @@ TEST(UiFitText, ShrinksDownToTheFloorThenCutsWithAnEllipsis) {
   }
 }
 
+// The cut pinned text by text: the longest prefix of whole characters that fits with the ellipsis,
+// trailing spaces dropped before it; a long name is cut the same as a short one.
+TEST(UiFitText, TheCutKeepsTheLongestPrefixOfWholeCharacters) {
+  init_font_once();
+  struct Case {
+    std::string text;
+    float size, width;
+    std::string cut;
+  };
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  const std::string long_name(4000, 'w');
+  const Case cases[] = {
+      {"Low: flat shading; no grass, flowers or fireflies", 18, 200, "Low: flat shading; no grass, flo\u2026"},
+      {"Low: flat shading; no grass, flowers or fireflies", 18, 120, "Low: flat shading\u2026"},
+      {"ab   cd", 20, 40, "ab\u2026"},
+      {"   abc", 20, 12, "\u2026"},
+      {"Wibgle", 20, 16, "\u2026"},
+      {"Wibgle", 20, 8, ""},
+      {"Cr\u00e8me br\u00fbl\u00e9e f\u00fcr J\u00f6rg", 20, 110, "Cr\u00e8me br\u00fbl\u00e9e f\u2026"},
+      {"\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9", 20, 50, "\u00e9\u00e9\u00e9\u00e9\u00e9\u2026"},
+      {"\u65e5\u672c\u8a9e\u306e\u540d\u524d", 20, 30, "\u65e5\u672c\u2026"},
+      {"\U0001F409\U0001F409\U0001F409\U0001F409", 20, 20, "\U0001F409\u2026"},
+      {"07:20 \u00b7 Summer", 18, 40, "07:2\u2026"},
+      {"a\xff" "bcdef", 20, 40, "a\xff" "b\u2026"},
+      {long_name, 18, 300, std::string(26, 'w') + "\u2026"},
+      {long_name, nan, 300, ""},
+  };
+  for (const Case& c : cases) {
+    const FittedText f = fit_text(c.text, c.size, c.width);
+    EXPECT_EQ(f.text, c.cut) << c.text.substr(0, 40) << " in " << c.width;
+  }
+}
+
 TEST(UiFitText, AButtonLabelStaysInsideItsButton) {
   DrawList list;
   UiContext ctx;

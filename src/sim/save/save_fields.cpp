@@ -104,10 +104,21 @@ bool take(LineFields& f, Genome& out, std::string& err) {
   return true;
 }
 
+namespace {
+
+// The first `count` characters; the save text is valid UTF-8 by the time a field is read.
+std::string_view first_characters(std::string_view text, std::size_t count) {
+  std::size_t end = 0;
+  for (std::size_t n = 0; n < count && end < text.size(); ++n) end += utf8_next(text, end).length;
+  return text.substr(0, end);
+}
+
+}  // namespace
+
 bool take_name(LineFields& f, std::string& out, std::string& err) {
   std::string_view t;
   if (!take_text(f, t, err)) return false;
-  out = escape_text_field(t, '_', ' ');
+  out = escape_text_field(first_characters(t, saved_name_length), '_', ' ');
   return true;
 }
 

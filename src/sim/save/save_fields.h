@@ -44,7 +44,12 @@ bool take(LineFields& f, std::uint8_t& out, std::string& err);
 // A flag is a byte; any value but 0 is set.
 bool take(LineFields& f, bool& out, std::string& err);
 bool take(LineFields& f, Genome& out, std::string& err);
-// A name, with the "_" the writer put for each space turned back.
+// A name from a file has no length of its own, and every list that shows a monster or a planter lays
+// its name out in both passes of every frame: a name keeps at most this many characters. Every name
+// the game makes is far shorter.
+inline constexpr std::size_t saved_name_length = 64;
+// A name, cut to `saved_name_length` whole characters, with the "_" the writer put for each space
+// turned back.
 bool take_name(LineFields& f, std::string& out, std::string& err);
 
 // All of the fields, in order; the first failure wins.

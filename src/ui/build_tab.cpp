@@ -81,6 +81,10 @@ void highlight_unlocked_item(const GameState& game, UiContext& ctx, const UiRect
                     Rgba{1.0f, 0.7f, 0.12f, alpha});
 }
 
+void shop_card_description(UiContext& ctx, std::string_view text, float x, float y, float w) {
+  ui_text(ctx, one_line_with_ellipsis(text, 17.0f, w - 140.0f), x + 126.0f, y + 56.0f, 17.0f, theme::sage);
+}
+
 void build_card(const GameState& game, UiContext& ctx, float x, float w, float top, float& pen, bool& scrolled,
                 BuildingKind kind) {
   const UiRect card{x, pen, w, 120.0f};
@@ -106,8 +110,7 @@ void build_card(const GameState& game, UiContext& ctx, float x, float w, float t
   if (n > 0) {
     ui_text(ctx, fmt::format("×{}", n), x + 126.0f + text_width_at(name, 26.0f) + 12.0f, y + 26.0f, 20.0f, theme::sage);
   }
-  const auto lines = wrap_text(building_info(kind).description, 17.0f, w - 140.0f);
-  if (!lines.empty()) ui_text(ctx, lines.front(), x + 126.0f, y + 56.0f, 17.0f, theme::sage);
+  shop_card_description(ctx, building_info(kind).description, x, y, w);
   if (open) {
     cost_row(ctx, x + 126.0f, y + 94.0f, price, game.village.stock, 22.0f);
     if (clicked && affordable) ctx.actions.push_back(byte_action(ActionTag::StartPlacing, static_cast<std::uint8_t>(kind)));

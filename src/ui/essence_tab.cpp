@@ -18,19 +18,22 @@
 
 namespace wendle {
 
-namespace {
+std::string_view treat_description(TreatKind k) {
+  static constexpr std::array<std::string_view, treat_kind_count> descriptions{
+      "Two minutes of bubbles. Pop them! Some hold gifts.",
+      "At night, everyone lets glowing lanterns float up.",
+      "A few bright bursts over the wendle at night.",
+      "A huge night show with a grand finale!",
+      "Four songs, four dances. Everyone joins in!",
+      "A breezy summer day. Tap a kite to loop it!",
+      "Roll snowballs into a snow monster. It stays till spring.",
+      "Grow a pumpkin patch. The jack-o'-lanterns glow at night. Stays till winter.",
+      "Hot air balloons drift over the meadow. Tap one for a burst of flame!",
+  };
+  return descriptions[static_cast<std::size_t>(k)];
+}
 
-constexpr std::array<std::string_view, treat_kind_count> treat_descriptions{
-    "Two minutes of bubbles. Pop them! Some hold gifts.",
-    "At night, everyone lets glowing lanterns float up.",
-    "A few bright bursts over the wendle at night.",
-    "A huge night show with a grand finale!",
-    "Four songs, four dances. Everyone joins in!",
-    "A breezy summer day. Tap a kite to loop it!",
-    "Roll snowballs into a snow monster. It stays till spring.",
-    "Grow a pumpkin patch. The jack-o'-lanterns glow at night. Stays till winter.",
-    "Hot air balloons drift over the meadow. Tap one for a burst of flame!",
-};
+namespace {
 
 bool needs_night(TreatKind k) {
   return k == TreatKind::LanternFestival || k == TreatKind::Fireworks || k == TreatKind::FireworksBonanza;
@@ -64,11 +67,6 @@ void picture_card(UiContext& ctx, const UiRect& card, bool lit) {
   push_rounded_rect(*ctx.list, card.x + 10.0f, card.y + 10.0f, 100.0f, 100.0f, 12.0f, rgb8(127, 182, 217));
 }
 
-void first_line(UiContext& ctx, std::string_view text, float x, float y, float w) {
-  const auto lines = wrap_text(text, 17.0f, w - 140.0f);
-  if (!lines.empty()) ui_text(ctx, lines.front(), x + 126.0f, y + 56.0f, 17.0f, theme::sage);
-}
-
 void treat_card(const GameState& game, UiContext& ctx, float x, float w, float top, float& pen, bool& scrolled,
                 TreatKind k) {
   const UiRect card{x, pen, w, 120.0f};
@@ -82,7 +80,7 @@ void treat_card(const GameState& game, UiContext& ctx, float x, float w, float t
   picture_card(ctx, card, running == nullptr && !blocked && is_hovered(ctx, card));
   if (ctx.list != nullptr) draw_treat_icon(*ctx.list, k, x + 60.0f, card.y + 60.0f);
   ui_text(ctx, treat_name(k), x + 126.0f, card.y + 26.0f, 26.0f, theme::cream);
-  first_line(ctx, treat_descriptions[static_cast<std::size_t>(k)], x, card.y, w);
+  shop_card_description(ctx, treat_description(k), x, card.y, w);
   const float bottom = card.y + 94.0f;
   if (running != nullptr) {
     ui_text(ctx, fmt::format("Playing now: {} left", format_mm_ss(running->time_left)), x + 126.0f, bottom, 20.0f,

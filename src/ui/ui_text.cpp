@@ -116,6 +116,23 @@ std::vector<std::string> wrap_text(std::string_view text, float size, float widt
   return lines;
 }
 
+std::string one_line_with_ellipsis(std::string_view text, float size, float width) {
+  const std::vector<std::string> lines = wrap_text(text, size, width);
+  if (lines.empty()) return {};
+  const std::string_view first = lines.front();
+  if (lines.size() == 1 && text_width_at(first, size) <= width) return lines.front();
+  // The first line's words are joined by single spaces, and a word beyond them did not fit even
+  // without the ellipsis.
+  for (std::string_view words = first;;) {
+    std::string cut = fmt::format("{}{}", words, ellipsis);
+    if (text_width_at(cut, size) <= width) return cut;
+    const std::size_t space = words.rfind(' ');
+    if (space == std::string_view::npos) break;
+    words = words.substr(0, space);
+  }
+  return cut_with_ellipsis(first, size, width);
+}
+
 std::string format_mm_ss(float seconds) {
   const auto whole = saturate_cast<std::uint32_t>(std::trunc(nan_max(seconds, 0.0f)));
   return fmt::format("{}:{:02}", whole / 60, whole % 60);

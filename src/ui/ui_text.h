@@ -34,6 +34,11 @@ FittedText fit_text(std::string_view text, float size, float width);
 void ui_text_fit(UiContext& ctx, std::string_view text, float x, float y, float size, float width,
                  const Rgba& colour, std::uint8_t alignment = 0);
 
+// A text that may wrap, kept to one line: its one wrapped line when that is all of it and fits; else
+// the whole words from its start that fit the room with an ellipsis after them; else, when not even
+// one word does, fit_text's cut by characters. The size stays as it is.
+std::string one_line_with_ellipsis(std::string_view text, float size, float width);
+
 // Words split at any Unicode white space, decoded with bounds checks so that no split falls inside a
 // multi-byte sequence; a word wider than the width keeps a line of its own.
 std::vector<std::string> wrap_text(std::string_view text, float size, float width);

@@ -705,7 +705,8 @@ TEST(SaveMends, NamesKeepTheirFirst64WholeCharacters) {
   for (auto [written, kept] : lengths) {
     GameState s = new_world(31);
     s.village.monsters.at(0).name = name_of(written);
-    s.meadow_residents.push_back(FarMeadowResident{new_durivov(90, name_of(written), spread_genome(0.5f), 5, 6, 400), 1.0});
+    s.meadow_residents.push_back(
+        FarMeadowResident{new_durivov(90, name_of(written), spread_genome(0.5f), 5, 6, 400), 1.0});
     push_sapling_node(s, planted_id_base, TreeSpecies::Hemlock, 100.0f, 200.0f);
     s.map.nodes.back().planter = name_of(written);
     const GameState back = parsed(save_text_at(s, 1.0));

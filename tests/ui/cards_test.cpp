@@ -1,11 +1,18 @@
-// The monster and visitor cards, the placing bars, the report, the Fish Book and the expedition HUD:
-// their texts, colours, styles and the actions their controls emit.
+// The monster and visitor cards, the placing bars, the report, the Fish Book, the expedition HUD and
+// the lines of the Build and Essence tabs' cards: their texts, colours, styles and the actions their
+// controls emit.
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <optional>
+
+#include <fmt/format.h>
 
 #include "sim/village/buildings.h"
 #include "sim/village/economy.h"
 #include "sim/village_fixture.h"
 #include "ui/cards.h"
+#include "ui/shop_cards.h"
 #include "ui/theme.h"
 #include "ui/ui_harness.h"
 #include "ui/ui_text.h"
@@ -333,6 +340,98 @@ TEST(UiExpeditionHud, StatusLootAndBackHome) {
   EXPECT_TRUE(has_text(test::draw_pass(game).log, "Heading home..."));
   game.expedition_scene->scene_clock = 158.0f;
   EXPECT_TRUE(has_text(test::draw_pass(game).log, "Back in 1:01"));
+}
+
+// ---- The Build and Essence tabs' cards ---------------------------------------------------------
+
+// The room of a card's description line: the side panel's content (620 less its margins of 22 a
+// side) less the picture and the margins around the text.
+constexpr float description_room = 620.0f - 44.0f - 140.0f;
+
+// A village where every building kind and every treat is unlocked and nothing is built yet.
+GameState shop_village(PanelTab tab, float interface_size) {
+  GameState game = test::quiet_village(83);
+  game.played = 300.0 * 199.0;
+  game.settings.interface_size = interface_size;
+  game.ui.open_tab = tab;
+  return game;
+}
+
+// The root of a 1600 x 900 window at the interface size.
+UiRect shop_root(float interface_size) { return ui_canvas(1600.0f, 900.0f, interface_size).root; }
+
+// A card's description line is drawn 30 below its name, after it.
+std::optional<UiTextRecord> description_under(const UiLog& log, std::string_view name) {
+  const auto at = std::find_if(log.texts.begin(), log.texts.end(),
+                               [&](const UiTextRecord& t) { return t.text == name && t.size == 26.0f; });
+  if (at == log.texts.end()) return std::nullopt;
+  const auto line = std::find_if(at + 1, log.texts.end(), [&](const UiTextRecord& t) {
+    return t.size == 17.0f && t.x == at->x && t.y == at->y + 30.0f;
+  });
+  return line != log.texts.end() ? std::optional(*line) : std::nullopt;
+}
+
+// Every card keeps one line: the whole description when it fits there, else its first whole words
+// with an ellipsis, as many as fit the room.
+TEST(UiShopCards, ADescriptionKeepsOneLineAndEndsInAnEllipsisWhenMoreFollows) {
+  const std::string ellipsis = "\u2026";
+  struct Card {
+    PanelTab tab;
+    std::string name;
+    std::string description;
+  };
+  std::vector<Card> cards;
+  for (std::size_t k = 1; k < building_kind_count; ++k) {
+    const BuildingKind kind = static_cast<BuildingKind>(k);
+    const BuildingInfo& info = building_info(kind);
+    const bool decoration = kind == BuildingKind::LampPost || kind == BuildingKind::Campfire ||
+                            kind == BuildingKind::BirdFeeder;
+    cards.push_back({decoration ? PanelTab::Essence : PanelTab::Build, std::string(info.name),
+                     std::string(info.description)});
+  }
+  for (std::size_t k = 0; k < treat_kind_count; ++k) {
+    const TreatKind kind = static_cast<TreatKind>(k);
+    cards.push_back({PanelTab::Essence, std::string(treat_name(kind)), std::string(treat_description(kind))});
+  }
+  std::size_t cut = 0;
+  for (const float size : {1.0f, 1.5f}) {
+    for (const PanelTab tab : {PanelTab::Build, PanelTab::Essence}) {
+      const auto run = test::draw_pass(shop_village(tab, size), shop_root(size));
+      for (const Card& c : cards) {
+        if (c.tab != tab) continue;
+        const std::string what = fmt::format("{} at {}", c.name, size);
+        const auto line = description_under(run.log, c.name);
+        ASSERT_TRUE(line) << what;
+        EXPECT_LE(text_width_at(line->text, 17.0f), description_room) << what;
+        const bool one_line = wrap_text(c.description, 17.0f, description_room).size() == 1;
+        if (one_line) {
+          EXPECT_EQ(line->text, c.description) << what;
+          continue;
+        }
+        ++cut;
+        ASSERT_TRUE(line->text.ends_with(ellipsis)) << what << ": " << line->text;
+        const std::string head = line->text.substr(0, line->text.size() - ellipsis.size());
+        ASSERT_FALSE(head.empty()) << what;
+        ASSERT_TRUE(c.description.starts_with(head + " ")) << what << ": " << line->text;
+        // The word after it would not have fitted with the ellipsis.
+        const std::size_t next_end = c.description.find(' ', head.size() + 1);
+        const std::string longer = c.description.substr(0, next_end) + ellipsis;
+        EXPECT_GT(text_width_at(longer, 17.0f), description_room) << what;
+      }
+    }
+  }
+  EXPECT_GT(cut, 0u) << "some description runs past its line";
+}
+
+TEST(UiShopCards, TheDenAndThePondEndTheirLineWithAnEllipsis) {
+  for (const float size : {1.0f, 1.5f}) {
+    const auto run = test::draw_pass(shop_village(PanelTab::Build, size), shop_root(size));
+    const auto den = description_under(run.log, "Den");
+    const auto pond = description_under(run.log, "Pond");
+    ASSERT_TRUE(den && pond) << size;
+    EXPECT_EQ(den->text, "Burrow for 3 ground monsters. Walkers rest best\u2026") << size;
+    EXPECT_EQ(pond->text, "Home for 3 swimmers. Big ponds can get a fishing\u2026") << size;
+  }
 }
 
 }  // namespace

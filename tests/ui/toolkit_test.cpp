@@ -179,6 +179,29 @@ TEST(UiWrap, SplitsAtWhiteSpaceAndKeepsLongWordsWhole) {
   EXPECT_EQ(wrap_text("\xc3\xa9t\xc3\xa9 \xe2\x80\x83x", 24, 1000), (std::vector<std::string>{"\xc3\xa9t\xc3\xa9 x"}));
 }
 
+TEST(UiWrap, OneLineEndsInWholeWordsAndAnEllipsisWhenMoreFollows) {
+  init_font_once();
+  struct Case {
+    const char* text;
+    float width;
+    const char* line;
+  };
+  const float first_two = text_width_at("abc def", 20);
+  const float first_two_cut = text_width_at("abc def\u2026", 20);
+  const Case cases[] = {
+      {"Two swings. Higher, higher!", 500, "Two swings. Higher, higher!"},
+      {"  Two \u3000 swings.  ", 500, "Two swings."},
+      {"", 500, ""},
+      {"abc def ghi", first_two_cut, "abc def\u2026"},
+      {"abc def ghi", first_two, "abc\u2026"},  // the whole first line fits, but not with the ellipsis
+      {"Wibblewobble more", 60, "Wib\u2026"},  // not one word fits with it: cut by characters
+      {"Wibblewobble", 60, "Wib\u2026"},       // one word wider than its line
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(one_line_with_ellipsis(c.text, 20, c.width), c.line) << c.text << " in " << c.width;
+  }
+}
+
 TEST(UiFitText, ShrinksDownToTheFloorThenCutsWithAnEllipsis) {
   enum class Fit { Whole, Smaller, Cut, Nothing };
   struct Case {

@@ -53,7 +53,7 @@ void parent_slot(const GameState& game, UiContext& ctx, std::size_t i, const UiR
   }
   const bool clicked = is_clicked(ctx, slot);
   durivov_portrait(ctx, *m, slot, 1.0f, rgb8(143, 191, 112));
-  ui_text(ctx, m->name, slot.x + slot.w / 2.0f, slot.y + 174.0f, 20.0f, theme::cream, 1);
+  ui_text_fit(ctx, m->name, slot.x + slot.w / 2.0f, slot.y + 174.0f, 20.0f, slot.w - 16.0f, theme::cream, 1);
   if (clicked) ctx.actions.push_back(id_action(ActionTag::TogglePairPick, m->id));
 }
 

@@ -349,6 +349,24 @@ TEST(UiBreedTab, CandidatesTogglePicks) {
             (std::vector<Action>{id_action(ActionTag::TogglePairPick, m.id)}));
 }
 
+// A saved name may be 64 characters long; under a parent's portrait it keeps to its own slot.
+TEST(UiBreedTab, AParentsLongNameKeepsToItsSlot) {
+  GameState game = breeding();
+  auto& ms = game.village.monsters;
+  ASSERT_GE(ms.size(), 2u);
+  ms[0].name = std::string(64, 'W');
+  ms[1].name = std::string(64, 'M');
+  game.ui.breeding_pair = {ms[0].id, ms[1].id};
+  const auto run = draw_pass(game);
+  std::vector<TextSpan> names;
+  for (const UiTextRecord& t : run.log.texts) {
+    if (t.text.starts_with("WWW") || t.text.starts_with("MMM")) names.push_back(text_span(t));
+  }
+  ASSERT_GE(names.size(), 2u);
+  // The parents are drawn first, left then right, with 60 between their slots.
+  EXPECT_GE(names[1].left - names[0].right, 60.0f);
+}
+
 TEST(UiUpgradesTab, RowsReadByDisplayOrderButBuyByKind) {
   GameState game = tab(PanelTab::Upgrades);
   game.village.stock = {1e9, 1e9, 1e9, 1e9};

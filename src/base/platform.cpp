@@ -35,15 +35,13 @@ int open_file(const char* path, int flags, int mode) {
   return g_open_call != nullptr ? g_open_call(path, flags, mode) : ::open(path, flags, mode);
 }
 
-std::string error_text(int err) { return std::error_code(err, std::generic_category()).message(); }
-
 std::optional<std::string> write_all(int fd, std::string_view bytes) {
   std::size_t done = 0;
   while (done < bytes.size()) {
     const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
     if (n < 0 && errno == EINTR) continue;
-    if (n < 0) return error_text(errno);
-    if (n == 0) return error_text(ENOSPC);
+    if (n < 0) return os_error_text(errno);
+    if (n == 0) return os_error_text(ENOSPC);
     done += static_cast<std::size_t>(n);
   }
   return std::nullopt;
@@ -51,6 +49,8 @@ std::optional<std::string> write_all(int fd, std::string_view bytes) {
 #endif
 
 }  // namespace
+
+std::string os_error_text(int err) { return std::error_code(err, std::generic_category()).message(); }
 
 std::optional<std::string_view> process_env(const char* name) {
   const char* v = std::getenv(name);
@@ -102,22 +102,22 @@ LockAttempt lock_file(const std::filesystem::path&) {
 #else
 std::optional<std::string> write_file_flushed(const std::filesystem::path& p, std::string_view bytes) {
   const int fd = open_file(p.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-  if (fd < 0) return error_text(errno);
+  if (fd < 0) return os_error_text(errno);
   std::optional<std::string> err = write_all(fd, bytes);
-  if (!err && ::fsync(fd) != 0) err = error_text(errno);
-  if (::close(fd) != 0 && !err) err = error_text(errno);
+  if (!err && ::fsync(fd) != 0) err = os_error_text(errno);
+  if (::close(fd) != 0 && !err) err = os_error_text(errno);
   if (err) ::unlink(p.c_str());
   return err;
 }
 
 std::optional<std::string> flush_folder(const std::filesystem::path& folder) {
   const int fd = open_file(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC, 0);
-  if (fd < 0) return error_text(errno);
+  if (fd < 0) return os_error_text(errno);
   const int rc = ::fsync(fd);
   const int err = errno;
   ::close(fd);
   if (rc == 0 || err == EINVAL || err == EOPNOTSUPP) return std::nullopt;
-  return error_text(err);
+  return os_error_text(err);
 }
 
 FileLock::~FileLock() {
@@ -130,7 +130,7 @@ FileLock::~FileLock() {
 LockAttempt lock_file(const std::filesystem::path& p) {
   int fd = open_file(p.c_str(), O_RDONLY | O_CLOEXEC, 0);
   if (fd < 0 && errno == ENOENT) fd = open_file(p.c_str(), O_RDONLY | O_CREAT | O_CLOEXEC, 0666);
-  if (fd < 0) return LockAttempt{LockOutcome::Failed, FileLock(), error_text(errno)};
+  if (fd < 0) return LockAttempt{LockOutcome::Failed, FileLock(), os_error_text(errno)};
   int rc = 0;
   do {
     rc = ::flock(fd, LOCK_EX | LOCK_NB);
@@ -139,7 +139,7 @@ LockAttempt lock_file(const std::filesystem::path& p) {
   const int err = errno;
   ::close(fd);
   if (err == EWOULDBLOCK) return LockAttempt{LockOutcome::HeldElsewhere, FileLock(), {}};
-  return LockAttempt{LockOutcome::Failed, FileLock(), error_text(err)};
+  return LockAttempt{LockOutcome::Failed, FileLock(), os_error_text(err)};
 }
 #endif
 

@@ -23,6 +23,9 @@ std::optional<std::filesystem::path> save_folder(EnvLookup env = process_env);
 // The Downloads folder: USERPROFILE, else HOME, then "Downloads". Whether it exists is for the caller.
 std::optional<std::filesystem::path> downloads_folder(EnvLookup env = process_env);
 
+// The operating system's text for an errno value, such as "Permission denied".
+std::string os_error_text(int err);
+
 // Writes the file whole (replacing it) and flushes it to the disk before it is closed. On failure the
 // operating system's error text, and no part of the file is left behind.
 std::optional<std::string> write_file_flushed(const std::filesystem::path& p, std::string_view bytes);

@@ -3,6 +3,8 @@
 
 #include <cstddef>
 
+#include "base/sanitizer.h"
+
 namespace wendle {
 
 // Free memory at the top of a malloc arena is handed back to the system only past this size: above the
@@ -15,18 +17,8 @@ inline constexpr std::size_t driver_heap_trim_bytes = std::size_t{64} << 20;
 inline constexpr std::size_t driver_heap_mmap_bytes = std::size_t{16} << 20;
 
 // Whether the sizes can be set at all: the address sanitizer replaces the allocator with its own, whose
-// mallopt sets nothing. g++ names the sanitizer with a macro, clang only through its feature test.
-#if defined(__SANITIZE_ADDRESS__)
-inline constexpr bool driver_heap_settable = false;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-inline constexpr bool driver_heap_settable = false;
-#else
-inline constexpr bool driver_heap_settable = true;
-#endif
-#else
-inline constexpr bool driver_heap_settable = true;
-#endif
+// mallopt sets nothing.
+inline constexpr bool driver_heap_settable = !address_sanitizer_build;
 
 // Sets both sizes for the whole process, once however often it is called and from whichever thread;
 // where they can't be set, it does nothing and says nothing.

@@ -10,6 +10,7 @@
 #include <initializer_list>
 #include <limits>
 
+#include "base/sanitizer.h"
 #include "shell/modes/dispatch.h"
 #include "shell/modes/scenario.h"
 #include "shell/options.h"
@@ -166,22 +167,13 @@ void limit_memory_to_a_little_more() {
   setrlimit(RLIMIT_AS, &limit);
 }
 
-// g++ names the address sanitizer with a macro, clang 14 only through __has_feature.
-#if defined(__SANITIZE_ADDRESS__)
-#define WD_UNDER_ADDRESS_SANITIZER 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define WD_UNDER_ADDRESS_SANITIZER 1
-#endif
-#endif
-
 // A mode that runs out of memory ends like every failed mode: its option and the reason, status 1.
 TEST(DevModeFailure, AnExceptionEscapingAModeStopsWithItsOption) {
-#if defined(WD_UNDER_ADDRESS_SANITIZER)
-  // The address sanitizer's allocator ends the process itself on an allocation failure, before any
-  // exception exists; the ordinary build runs this case.
-  GTEST_SKIP() << "allocation failures end the process under the address sanitizer";
-#endif
+  if (address_sanitizer_build) {
+    // The address sanitizer's allocator ends the process itself on an allocation failure, before any
+    // exception exists; the ordinary build runs this case.
+    GTEST_SKIP() << "allocation failures end the process under the address sanitizer";
+  }
   GTEST_FLAG_SET(death_test_style, "threadsafe");
   const CommandLine absurd = line({"--write-save", "never.txt", "--scenario", "stress=1,999999999999"});
   EXPECT_EXIT(

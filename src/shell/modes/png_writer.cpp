@@ -11,6 +11,7 @@
 #include <fmt/format.h>
 
 #include "base/fatal.h"
+#include "base/platform.h"
 
 namespace wendle {
 namespace {
@@ -62,8 +63,6 @@ bool encode_png(std::FILE* file, std::uint32_t width, std::uint32_t height, cons
   return true;
 }
 
-std::string errno_message(int err) { return std::error_code(err, std::generic_category()).message(); }
-
 [[noreturn]] void fail_and_remove(std::FILE* file, const fs::path& tmp, const std::string& message) {
   if (file != nullptr) std::fclose(file);
   std::error_code ec;
@@ -82,12 +81,12 @@ void write_png(const fs::path& path, std::uint32_t width, std::uint32_t height,
   // A folder at the path would only show when the finished picture is renamed onto it, as if writing
   // had failed; it is a file that cannot be made.
   std::error_code folder_ec;
-  if (fs::is_directory(path, folder_ec)) fatal_stop(fmt::format("create snapshot file: {}", errno_message(EISDIR)));
+  if (fs::is_directory(path, folder_ec)) fatal_stop(fmt::format("create snapshot file: {}", os_error_text(EISDIR)));
   fs::path tmp = path;
   tmp += ".tmp";
   errno = 0;
   std::FILE* file = std::fopen(tmp.string().c_str(), "wb");
-  if (file == nullptr) fatal_stop(fmt::format("create snapshot file: {}", errno_message(errno)));
+  if (file == nullptr) fatal_stop(fmt::format("create snapshot file: {}", os_error_text(errno)));
   std::setvbuf(file, nullptr, _IOFBF, write_buffer_bytes);
   PngFailure failure{};
   errno = 0;
@@ -95,13 +94,13 @@ void write_png(const fs::path& path, std::uint32_t width, std::uint32_t height,
     // A failed write says more through errno ("File too large") than libpng's "Write Error".
     const int err = errno;
     const bool io = std::ferror(file) != 0 && err != 0;
-    fail_and_remove(file, tmp, fmt::format("write png: {}", io ? errno_message(err) : std::string(failure.message)));
+    fail_and_remove(file, tmp, fmt::format("write png: {}", io ? os_error_text(err) : std::string(failure.message)));
   }
   errno = 0;
   const bool flushed = std::fflush(file) == 0 && std::ferror(file) == 0;
   const int flush_errno = errno;
-  if (!flushed) fail_and_remove(file, tmp, fmt::format("write png: {}", errno_message(flush_errno)));
-  if (std::fclose(file) != 0) fail_and_remove(nullptr, tmp, fmt::format("write png: {}", errno_message(errno)));
+  if (!flushed) fail_and_remove(file, tmp, fmt::format("write png: {}", os_error_text(flush_errno)));
+  if (std::fclose(file) != 0) fail_and_remove(nullptr, tmp, fmt::format("write png: {}", os_error_text(errno)));
   std::error_code ec;
   fs::rename(tmp, path, ec);
   if (ec) fail_and_remove(nullptr, tmp, fmt::format("write png: {}", ec.message()));

@@ -20,15 +20,13 @@ namespace fs = std::filesystem;
 
 constexpr std::string_view modes_target = "wendle::modes";
 
-std::string errno_text(int err) { return std::make_error_code(static_cast<std::errc>(err)).message(); }
-
 fs::path folder_of(const fs::path& path) { return path.has_parent_path() ? path.parent_path() : fs::path("."); }
 
 std::optional<std::string> folder_problem(const fs::path& folder) {
   std::error_code ec;
-  if (!fs::exists(folder, ec)) return errno_text(ENOENT);
-  if (!fs::is_directory(folder, ec)) return errno_text(ENOTDIR);
-  if (::access(folder.c_str(), W_OK | X_OK) != 0) return errno_text(errno);
+  if (!fs::exists(folder, ec)) return os_error_text(ENOENT);
+  if (!fs::is_directory(folder, ec)) return os_error_text(ENOTDIR);
+  if (::access(folder.c_str(), W_OK | X_OK) != 0) return os_error_text(errno);
   return std::nullopt;
 }
 
@@ -55,14 +53,14 @@ std::optional<std::string> video_output_problem(std::string_view out, std::optio
   if (::stat(path.c_str(), &at) != 0) {
     // Nothing there yet (or a link to nothing): the video will be a new file.
     if (errno == ENOENT) return std::nullopt;
-    return errno_text(errno);
+    return os_error_text(errno);
   }
-  if (S_ISDIR(at.st_mode)) return errno_text(EISDIR);
+  if (S_ISDIR(at.st_mode)) return os_error_text(EISDIR);
   // A device or a fifo would be replaced by the finished file, and is never what a video is meant for.
   if (!S_ISREG(at.st_mode)) return std::string("not a regular file");
   if (recording && is_same_file(at, *recording)) return std::string("it is the recording being replayed");
   // A file its owner keeps from being written stays so, though the folder would let it be replaced.
-  if (::access(path.c_str(), W_OK) != 0) return errno_text(errno);
+  if (::access(path.c_str(), W_OK) != 0) return os_error_text(errno);
   return std::nullopt;
 }
 
@@ -83,7 +81,7 @@ std::variant<VideoFile, std::string> video_file_new(std::string_view out) {
     file.fd = ::open(file.temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
     err = file.fd < 0 ? errno : 0;
   }
-  if (err != 0) return errno_text(err);
+  if (err != 0) return os_error_text(err);
   // What replaces a file keeps who may read it.
   struct stat old {};
   if (::stat(file.out.c_str(), &old) == 0) ::fchmod(file.fd, old.st_mode & 07777);
@@ -93,8 +91,8 @@ std::variant<VideoFile, std::string> video_file_new(std::string_view out) {
 std::optional<std::string> video_file_commit(VideoFile& file) {
   // Flushed before the rename, so that a power cut leaves the old file or the whole video, never an empty one.
   std::optional<std::string> err;
-  if (::fsync(file.fd) != 0) err = errno_text(errno);
-  if (::close(file.fd) != 0 && !err) err = errno_text(errno);
+  if (::fsync(file.fd) != 0) err = os_error_text(errno);
+  if (::close(file.fd) != 0 && !err) err = os_error_text(errno);
   file.fd = -1;
   std::error_code ec;
   if (!err) fs::rename(file.temp, file.out, ec);

@@ -31,7 +31,7 @@ constexpr std::string_view slots_target = "wendle::game::slots";
 constexpr std::uint8_t install_cue = 7;
 
 std::string errno_text(int err, std::string_view fallback) {
-  return err != 0 ? std::error_code(err, std::generic_category()).message() : std::string(fallback);
+  return err != 0 ? os_error_text(err) : std::string(fallback);
 }
 
 // Paths hold UTF-8 names on every platform (a plain std::string would take the Windows code page).

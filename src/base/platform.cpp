@@ -178,4 +178,35 @@ void minimise_own_console() {
 #endif
 }
 
+#if defined(_WIN32)
+NewFileResult write_new_file_flushed(const std::filesystem::path& p, std::string_view bytes) {
+  const HANDLE file = CreateFileW(p.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (file == INVALID_HANDLE_VALUE) {
+    const DWORD err = GetLastError();
+    if (err == ERROR_FILE_EXISTS || err == ERROR_ALREADY_EXISTS) return NewFileResult{NewFileOutcome::Exists, {}};
+    return NewFileResult{NewFileOutcome::Failed, "could not make the file"};
+  }
+  DWORD written = 0;
+  bool ok = WriteFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr) != 0 &&
+            written == bytes.size() && FlushFileBuffers(file) != 0;
+  ok = CloseHandle(file) != 0 && ok;
+  if (ok) return NewFileResult{NewFileOutcome::Written, {}};
+  DeleteFileW(p.c_str());
+  return NewFileResult{NewFileOutcome::Failed, "could not write the file"};
+}
+#else
+NewFileResult write_new_file_flushed(const std::filesystem::path& p, std::string_view bytes) {
+  const int fd = open_file(p.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+  if (fd < 0 && errno == EEXIST) return NewFileResult{NewFileOutcome::Exists, {}};
+  if (fd < 0) return NewFileResult{NewFileOutcome::Failed, os_error_text(errno)};
+  std::optional<std::string> err = write_all(fd, bytes);
+  if (!err && ::fsync(fd) != 0) err = os_error_text(errno);
+  if (::close(fd) != 0 && !err) err = os_error_text(errno);
+  if (!err) return NewFileResult{NewFileOutcome::Written, {}};
+  // The name was free before this call, so the file under it is this call's own.
+  ::unlink(p.c_str());
+  return NewFileResult{NewFileOutcome::Failed, *std::move(err)};
+}
+#endif
+
 }  // namespace wendle

@@ -83,4 +83,16 @@ void name_current_thread(std::string_view name);
 // Only Windows has such a console; elsewhere this does nothing.
 void minimise_own_console();
 
+enum class NewFileOutcome : std::uint8_t { Written, Exists, Failed };
+
+struct NewFileResult {
+  NewFileOutcome outcome = NewFileOutcome::Failed;
+  std::string error;  // Failed only: the operating system's error text
+};
+
+// Makes the file, which must not exist yet, with the bytes, flushed to the disk before it is closed. A
+// file (or link) already under that name is left as it is: Exists. On failure no part of the new file
+// is left behind.
+NewFileResult write_new_file_flushed(const std::filesystem::path& p, std::string_view bytes);
+
 }  // namespace wendle

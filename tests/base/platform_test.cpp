@@ -170,5 +170,37 @@ TEST_F(PlatformFiles, AFlushedWriteReplacesTheFileOrLeavesNothing) {
   EXPECT_EQ(flush_folder(dir / "missing"), std::optional<std::string>("No such file or directory"));
 }
 
+// The new file is made where the test asked, but its bytes go to a disk that is full.
+int make_then_fill(const char* path, int flags, int mode) {
+  const int made = ::open(path, flags, mode);
+  if (made < 0) return made;
+  ::close(made);
+  return ::open("/dev/full", O_WRONLY | O_CLOEXEC);
+}
+
+TEST_F(PlatformFiles, ANewFileIsWrittenOnlyWhereThereWasNone) {
+  const fs::path p = dir / "save-2.txt";
+  const NewFileResult made = write_new_file_flushed(p, "new");
+  EXPECT_EQ(made.outcome, NewFileOutcome::Written) << made.error;
+  EXPECT_EQ(write_new_file_flushed(p, "other").outcome, NewFileOutcome::Exists);
+  std::ifstream in(p, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  EXPECT_EQ(text.str(), "new");
+  fs::create_symlink(dir / "nowhere", dir / "link");
+  EXPECT_EQ(write_new_file_flushed(dir / "link", "x").outcome, NewFileOutcome::Exists);
+  EXPECT_FALSE(fs::exists(dir / "nowhere"));
+  const NewFileResult missing = write_new_file_flushed(dir / "missing" / "x", "x");
+  EXPECT_EQ(missing.outcome, NewFileOutcome::Failed);
+  EXPECT_EQ(missing.error, "No such file or directory");
+
+  set_open_call(make_then_fill);
+  const NewFileResult full = write_new_file_flushed(dir / "full.txt", "x");
+  set_open_call(nullptr);
+  EXPECT_EQ(full.outcome, NewFileOutcome::Failed);
+  EXPECT_EQ(full.error, "No space left on device");
+  EXPECT_FALSE(fs::exists(dir / "full.txt"));
+}
+
 }  // namespace
 }  // namespace wendle

@@ -8,6 +8,8 @@
 #include <map>
 #include <string>
 
+#include <fmt/format.h>
+
 #include "shell/app.h"
 #include "shell/sdl_events.h"
 #include "shell/shell_fixture.h"
@@ -144,17 +146,39 @@ TEST_F(DroppedSave, AGoodSaveBecomesOneNewSlot) {
 }
 
 // A file that ends mid-line was cut short: it is imported as far as it reads, and the toast names it.
-// The dropped file is the player's own and stays as it is.
+// The dropped file is the player's own and stays as it is; the slot's file holds what was read, so
+// that it loads the same later.
 TEST_F(DroppedSave, ACutFileIsImportedAsFarAsItReadsAndLeftAsItIs) {
   const std::string whole = save_text(new_world(5)) + "wendle_name Friend\n";
-  const std::string cut = whole.substr(0, whole.size() - 1);
-  const fs::path file = write_drop("Friend.wdsave", cut);
-  drop(file);
-  EXPECT_EQ(last_toast(), "Friend.wdsave was cut short (it ends mid-line); imported Friend as far as it reads. "
-                          "Find it in Saves.");
-  EXPECT_EQ(file_bytes(file), cut);
-  EXPECT_EQ(file_bytes(saves / "save-2.txt"), whole);
-  EXPECT_EQ(read_slots(saves / "save.txt").slots.back().name, "Friend");
+  const std::size_t last_monster = whole.rfind("\ndurivov ") + 1;
+  const std::size_t genome = whole.rfind(' ', whole.find('\n', last_monster)) + 1;
+  const std::string accented = save_text(new_world(5)) + "wendle_name Caf\u00e9\n";
+  struct Row {
+    std::string cut;
+    std::string slot_file;
+    std::string name;
+    std::string slot_text;
+  };
+  const Row rows[] = {
+      {whole.substr(0, whole.size() - 1), "save-2.txt", "Friend", whole},
+      // Inside a gene of the last monster: its line does not read, and the lines before it are imported.
+      {whole.substr(0, genome + 13), "save-3.txt", "Imported wendle", whole.substr(0, last_monster)},
+      // Inside the last character of the name: the name line is left out (and the name above is taken).
+      {accented.substr(0, accented.size() - 2), "save-4.txt", "Imported wendle (4)",
+       accented.substr(0, accented.rfind("wendle_name "))},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.slot_file);
+    const std::string& cut = r.cut;
+    const fs::path file = write_drop("Friend.wdsave", cut);
+    drop(file);
+    EXPECT_EQ(last_toast(), fmt::format("Friend.wdsave was cut short (it ends mid-line); imported {} as far as it "
+                                        "reads. Find it in Saves.", r.name));
+    EXPECT_EQ(file_bytes(file), cut);
+    EXPECT_EQ(file_bytes(saves / r.slot_file), r.slot_text);
+    EXPECT_TRUE(std::holds_alternative<ParsedSave>(parse_save(r.slot_text)));
+    EXPECT_EQ(read_slots(saves / "save.txt").slots.back().name, r.name);
+  }
 }
 
 TEST_F(DroppedSave, FreshRunsRefuseImports) {

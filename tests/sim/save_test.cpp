@@ -1,5 +1,6 @@
 // The save text: its number encodings, every error the reader reports, its defaults, clamps and
-// migrations, and the round trip that must give back the same text byte for byte.
+// migrations, the round trip that must give back the same text byte for byte, and what of a text cut
+// short still loads.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -8,6 +9,8 @@
 #include <functional>
 #include <limits>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include <fmt/format.h>
 
@@ -719,6 +722,99 @@ TEST(SaveMends, NamesKeepTheirFirst64WholeCharacters) {
     ASSERT_NE(planted, back.map.nodes.end());
     EXPECT_EQ(planted->planter, want) << written;
   }
+}
+
+// ---- Cut saves ----------------------------------------------------------------------------------
+
+// A small village in the writer's own lines, with its header, seed and Hearth first (the reader takes
+// lines in any order), so that a cut anywhere after them still leaves a village to load. It holds a
+// monster with a name of two- and three-byte characters, an egg, their genomes, a friendship, a
+// touched bush and goods with fractions.
+std::string cut_fixture() {
+  GameState s = new_world(5);
+  s.village.monsters.resize(1);
+  s.village.monsters[0].name = "Zo\u00eb \u65e5";
+  s.village.stock = {12.5, 3.25, 7, 0.125};
+  s.friendships[{1, 2}] = 0.75f;
+  s.map.nodes[0].amount = 0.5f;
+  Building hatchery;
+  hatchery.kind = BuildingKind::Hatchery;
+  hatchery.id = s.village.next_building_id++;
+  hatchery.x = 400.0f;
+  hatchery.progress = 1.0f;
+  hatchery.eggs.push_back(Egg{spread_genome(0.3f), 1, 2, 1, 12.5f});
+  s.village.buildings.push_back(hatchery);
+  std::string front;
+  std::string rest;
+  bool hearth = false;
+  const std::string written = save_text_at(s, 1781234567.25);
+  for (std::string_view line : split_lines(written)) {
+    const bool first = line.starts_with(save_magic) || line.starts_with("seed ") ||
+                       (!hearth && line.starts_with("building "));
+    hearth = hearth || line.starts_with("building ");
+    (first ? front : rest) += fmt::format("{}\n", line);
+  }
+  EXPECT_NE(front.find("\nbuilding 1 0 "), std::string::npos) << front;
+  return front + rest;
+}
+
+// A save cut at any byte inside a line after its Hearth loads, with every whole line before the cut
+// as it was written: a last line that does not read (a number or a genome cut short) is left out, and
+// one that reads is taken as it stands. The text it gives back as read reads as the same village.
+TEST(SaveCut, EveryCutLoadsEveryWholeLineBeforeIt) {
+  const std::string text = cut_fixture();
+  std::size_t first_cut = 0;
+  for (int i = 0; i < 3; ++i) first_cut = text.find('\n', first_cut) + 1;
+  std::size_t dropped = 0;
+  for (std::size_t cut = first_cut + 1; cut < text.size(); ++cut) {
+    if (text[cut - 1] == '\n') continue;
+    const std::string_view cut_text = std::string_view(text).substr(0, cut);
+    const auto r = parse_save_as_far_as_it_reads(cut_text);
+    const ReadableSave* read = std::get_if<ReadableSave>(&r);
+    ASSERT_NE(read, nullptr) << "cut at " << cut << ": " << std::get<std::string>(r);
+    ASSERT_TRUE(read->cut) << cut;
+    const std::string_view whole_lines = cut_text.substr(0, cut_text.rfind('\n') + 1);
+    const bool kept_partial = read->text == std::string(cut_text) + "\n";
+    ASSERT_TRUE(kept_partial || read->text == whole_lines) << cut;
+    dropped += kept_partial ? 0 : 1;
+    const std::string again = save_text_at(read->parsed.state, read->parsed.saved_at);
+    const std::vector<std::string_view> written = split_lines(again);
+    for (std::string_view line : split_lines(whole_lines)) {
+      ASSERT_NE(std::find(written.begin(), written.end(), line), written.end()) << "cut at " << cut << ": " << line;
+    }
+    const auto back = parse_save(read->text);
+    ASSERT_TRUE(std::holds_alternative<ParsedSave>(back)) << cut << ": " << std::get<std::string>(back);
+    ASSERT_EQ(save_text_at(std::get<ParsedSave>(back).state, read->parsed.saved_at), again) << cut;
+  }
+  // Most cuts fall inside a number or a genome: the case this is about.
+  EXPECT_GT(dropped, (text.size() - first_cut) / 2);
+}
+
+// Only the partial last line is ever left out: a text that fails on a whole line, or that ends with its
+// line and fails, is no save, with the message of the whole text.
+TEST(SaveCut, ATextThatFailsOnAWholeLineIsRefused) {
+  struct Case {
+    std::string text;
+    std::string error;
+  };
+  const Case cases[] = {
+      {minimal("stock 1 2 x 4\nstock 1 2"), "line 4: bad value x"},
+      {minimal("stock 1 2\n"), "line 4: missing field"},
+      {"durivov_wendle_save 6\nseed 77\nstock 1", "line 3: missing field"},
+      {"durivov_wendle_sa", "not a Durivov Wendle save"},
+      {"durivov_wendle_save 6\nse", "missing seed"},
+  };
+  for (const Case& c : cases) {
+    const auto r = parse_save_as_far_as_it_reads(c.text);
+    ASSERT_TRUE(std::holds_alternative<std::string>(r)) << c.text;
+    EXPECT_EQ(std::get<std::string>(r), c.error) << c.text;
+  }
+  // A whole text is given back as it is, and told as no cut.
+  const std::string whole = minimal("stock 1 2 3 4\n");
+  const auto r = parse_save_as_far_as_it_reads(whole);
+  ASSERT_TRUE(std::holds_alternative<ReadableSave>(r));
+  EXPECT_FALSE(std::get<ReadableSave>(r).cut);
+  EXPECT_EQ(std::get<ReadableSave>(r).text, whole);
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <csignal>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -37,9 +38,12 @@ class Slots : public ::testing::Test {
     std::ofstream out(p, std::ios::binary);
     out.write(text.data(), static_cast<std::streamsize>(text.size()));
   }
+  // The bytes, as a file kept aside holds them (a cut one may end inside a character).
   std::string read(const fs::path& p) const {
-    auto r = read_text_file(p);
-    return std::holds_alternative<std::string>(r) ? std::get<std::string>(r) : std::string("(unreadable)");
+    std::error_code ec;
+    if (!fs::is_regular_file(p, ec)) return "(unreadable)";
+    std::ifstream in(p, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
   }
   // A running village in slot `current` of the index.
   GameState running(std::uint64_t seed) const {
@@ -492,23 +496,42 @@ TEST_F(Slots, ASecondCopyReadsTheFolderButNeverWritesIt) {
   EXPECT_EQ(read(base), "garbage");
 }
 
-// A save that ends mid-line lost its tail: what reads of it is played, the whole file is kept aside as
-// an unreadable one is, and the player is told under which name; at the start and on a switch alike.
+// A save that ends mid-line lost its tail: what reads of it is played, a copy of the whole file is kept
+// aside, and the player is told under which name; at the start and on a switch alike. The slot's file
+// becomes what was read, every line ended.
 TEST_F(Slots, ASaveThatEndsMidLineIsPlayedAsFarAsItReadsAndKeptAside) {
   const std::string whole = save_text_at(new_world(5), now_unix_secs());
-  const std::size_t first_monster_end = whole.find('\n', whole.find("\ndurivov ") + 1);
+  const std::size_t first_monster = whole.find("\ndurivov ") + 1;
+  const std::size_t first_monster_end = whole.find('\n', first_monster);
+  GameState renee = new_world(5);
+  renee.village.monsters[0].name = "Ren\u00e9e";
+  const std::string accented = save_text_at(renee, now_unix_secs());
+  const std::size_t accent = accented.find("Ren\u00e9e");
   struct Case {
     std::string slots;
     std::string file;
     std::string text;
     std::string toast;
+    std::string file_after;
+    std::size_t monsters;
   };
   const Case cases[] = {
-      // The cut falls inside the first monster's genome, whose missing genes the reader makes up.
+      // The cut falls inside the first monster's genome after a whole gene: the reader makes up the
+      // missing genes.
       {"", "save.txt", whole.substr(0, first_monster_end - 200),
-       "Couldn't read all of your saved wendle (the file ends mid-line); it's kept as save.bad."},
+       "Couldn't read all of your saved wendle (the file ends mid-line); it's kept as save.bad.",
+       whole.substr(0, first_monster_end - 200) + "\n", 1},
+      // Inside a gene, the monster's line does not read and is left out; the lines before it load.
+      {"", "save.txt", whole.substr(0, first_monster_end - 203),
+       "Couldn't read all of your saved wendle (the file ends mid-line); it's kept as save.bad.",
+       whole.substr(0, first_monster), 0},
+      // Inside a character of the first monster's name: the rest of the file is no text, and the line
+      // is left out.
+      {"", "save.txt", accented.substr(0, accent + 4),
+       "Couldn't read all of your saved wendle (the file ends mid-line); it's kept as save.bad.",
+       accented.substr(0, accented.rfind('\n', accent) + 1), 0},
       {"current 3\nslot 3 Three\n", "save-3.txt", whole.substr(0, whole.size() - 1),
-       "Couldn't read all of your saved wendle (the file ends mid-line); it's kept as save-3.bad."},
+       "Couldn't read all of your saved wendle (the file ends mid-line); it's kept as save-3.bad.", whole, 3},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.file);
@@ -521,10 +544,11 @@ TEST_F(Slots, ASaveThatEndsMidLineIsPlayedAsFarAsItReadsAndKeptAside) {
     const std::string log = ::testing::internal::GetCapturedStderr();
     EXPECT_NE(log.find("ends mid-line"), std::string::npos) << log;
     EXPECT_EQ(g.state.seed, 5u);  // the saved village, not a fresh one
+    EXPECT_EQ(g.state.village.monsters.size(), c.monsters);
     ASSERT_FALSE(g.state.ui.toasts.empty());
     EXPECT_EQ(g.state.ui.toasts.back().text, c.toast);
     EXPECT_EQ(read(with_extension(dir / c.file, "bad")), c.text);
-    EXPECT_FALSE(fs::exists(dir / c.file));
+    EXPECT_EQ(read(dir / c.file), c.file_after);
     EXPECT_EQ(g.state.save_path, dir / c.file);
     EXPECT_FALSE(g.state.unsaved_because);
     ASSERT_TRUE(save_game(g.state));
@@ -532,20 +556,25 @@ TEST_F(Slots, ASaveThatEndsMidLineIsPlayedAsFarAsItReadsAndKeptAside) {
     EXPECT_EQ(read(with_extension(dir / c.file, "bad")), c.text);
   }
 
-  // Switched to, the cut slot is told of above the welcome.
-  write(dir / "slots.txt", "current 1\nslot 1 Home\nslot 2 Two\n");
-  write(dir / "save-2.txt", whole.substr(0, whole.size() - 1));
-  GameState s = running(11);
-  ::testing::internal::CaptureStderr();
-  switch_slot(s, 2);
-  ::testing::internal::GetCapturedStderr();
-  EXPECT_EQ(s.seed, 5u);
-  const std::vector<std::string> toasts = toast_texts(s);
-  ASSERT_GE(toasts.size(), 2u);
-  EXPECT_EQ(toasts[toasts.size() - 2],
-            "Couldn't read all of your saved wendle (the file ends mid-line); it's kept as save-2.bad.");
-  EXPECT_EQ(toasts.back(), "Welcome back to Two!");
-  EXPECT_EQ(read(dir / "save-2.bad"), whole.substr(0, whole.size() - 1));
+  // Switched to, the cut slot is told of above the welcome, whether its last line reads or not.
+  for (const std::size_t cut : {whole.size() - 1, first_monster_end - 203}) {
+    SCOPED_TRACE(cut);
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    write(dir / "slots.txt", "current 1\nslot 1 Home\nslot 2 Two\n");
+    write(dir / "save-2.txt", whole.substr(0, cut));
+    GameState s = running(11);
+    ::testing::internal::CaptureStderr();
+    switch_slot(s, 2);
+    ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(s.seed, 5u);
+    const std::vector<std::string> toasts = toast_texts(s);
+    ASSERT_GE(toasts.size(), 2u);
+    EXPECT_EQ(toasts[toasts.size() - 2],
+              "Couldn't read all of your saved wendle (the file ends mid-line); it's kept as save-2.bad.");
+    EXPECT_EQ(toasts.back(), "Welcome back to Two!");
+    EXPECT_EQ(read(dir / "save-2.bad"), whole.substr(0, cut));
+  }
 
   // No name is left to keep it under: it stays where it is, and the village is never saved over it.
   fs::remove_all(dir);
@@ -564,6 +593,74 @@ TEST_F(Slots, ASaveThatEndsMidLineIsPlayedAsFarAsItReadsAndKeptAside) {
             "This wendle can't be saved: the cut save couldn't be moved aside (every name for it is taken).");
   EXPECT_FALSE(save_game(stuck.state));
   EXPECT_EQ(read(base), whole.substr(0, whole.size() - 1));
+}
+
+// A start on a cut save that ends before anything saved it (a crash, a kill, a power cut) leaves the
+// slot's file to load as the village that start loaded, and the copy kept aside as the cut file was;
+// the next start is not told of the cut again. A second copy of the game changes nothing of it.
+TEST_F(Slots, AStartOnACutSaveThatEndsUnsavedLeavesTheSameVillageToLoad) {
+  const std::string whole = save_text_at(new_world(5), now_unix_secs());
+  const std::size_t first_monster_end = whole.find('\n', whole.find("\ndurivov ") + 1);
+  for (const std::size_t cut : {whole.size() - 1, first_monster_end - 203}) {
+    SCOPED_TRACE(cut);
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    const std::string cut_text = whole.substr(0, cut);
+    write(base, cut_text);
+    ::testing::internal::CaptureStderr();
+    const std::string first = save_text_at(load_or_fresh(base, 7).state, 0.0);
+    const LoadedGame again = load_or_fresh(base, 8);
+    ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(save_text_at(again.state, 0.0), first);
+    EXPECT_EQ(read(dir / "save.bad"), cut_text);
+    EXPECT_FALSE(fs::exists(dir / "save.bad.1"));
+    for (const std::string& t : toast_texts(again.state)) EXPECT_FALSE(t.starts_with("Couldn't read")) << t;
+
+    write(base, cut_text);
+    fs::remove(dir / "save.bad");
+    const SaveFolderLock held = lock_save_folder(base);
+    const SaveFolderLock second = lock_save_folder(base);
+    ::testing::internal::CaptureStderr();
+    const LoadedGame elsewhere = load_or_fresh(base, 9, second.access);
+    ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(elsewhere.state.seed, 5u);
+    EXPECT_EQ(read(base), cut_text);
+    EXPECT_FALSE(fs::exists(dir / "save.bad"));
+  }
+}
+
+// An import never replaces a file it did not make. A slot file nobody lists (left by an import whose
+// list of saves couldn't be written, or named by a list that no longer reads) keeps its bytes, and the
+// import takes the next id whose file is free; when the list can't be written, the import takes away
+// its own file and only that.
+TEST_F(Slots, AnImportWritesOnlyAFileOfItsOwn) {
+  const std::string theirs = save_text_at(new_world(23), 0.0);
+  const std::string text = save_text(new_world(17)) + "wendle_name Friend\n";
+  write(dir / "slots.txt", "current 1\nslot 1 Home\n");
+  write(dir / "save-2.txt", theirs);
+  fs::create_symlink(dir / "nowhere.txt", dir / "save-3.txt");
+  GameState s = running(11);
+  import_save_text(s, text);
+  EXPECT_EQ(toast_texts(s).back(), "Imported Friend. Find it in Saves.");
+  EXPECT_EQ(read(dir / "slots.txt"), "current 1\nslot 1 Home\nslot 4 Friend\n");
+  EXPECT_EQ(read(dir / "save-4.txt"), text);
+  EXPECT_EQ(read(dir / "save-2.txt"), theirs);
+  EXPECT_TRUE(fs::is_symlink(dir / "save-3.txt"));
+  EXPECT_FALSE(fs::exists(dir / "nowhere.txt"));
+  EXPECT_FALSE(fs::exists(dir / "save-4.tmp"));
+
+  fs::remove(dir / "save-3.txt");
+  fs::remove(dir / "save-4.txt");
+  write(dir / "slots.txt", "current 1\nslot 1 Home\n");
+  fs::create_directories(dir / "slots.tmp" / "x");
+  ::testing::internal::CaptureStderr();
+  import_save_text(s, text);
+  ::testing::internal::GetCapturedStderr();
+  EXPECT_EQ(toast_texts(s).back(), "Couldn't import Friend: the list of saves couldn't be written (Is a directory).");
+  EXPECT_EQ(read(dir / "save-2.txt"), theirs);
+  EXPECT_FALSE(fs::exists(dir / "save-3.txt"));
+  EXPECT_FALSE(fs::exists(dir / "save-3.tmp"));
+  EXPECT_EQ(read(dir / "slots.txt"), "current 1\nslot 1 Home\n");
 }
 
 // A slot change whose list of saves can't be written does nothing else, and the player hears why; so

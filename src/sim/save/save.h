@@ -27,4 +27,15 @@ struct ParsedSave {
 // The rebuilt state, or the one message that says why the text is no save.
 std::variant<ParsedSave, std::string> parse_save(std::string_view text);
 
+// A save text as far as it reads. The writer ends every line, so a text that stops mid-line lost its
+// tail (a copy cut short, a disk that lost the end of the file); its partial last line is read as it
+// stands when it reads, and left out when it is what stops the rest from loading.
+struct ReadableSave {
+  ParsedSave parsed;
+  std::string text;  // what was read, every line ended: it reads back as `parsed`, cut or not
+  bool cut = false;  // the text ended mid-line
+};
+// The message is the whole text's, when no part of it loads.
+std::variant<ReadableSave, std::string> parse_save_as_far_as_it_reads(std::string_view text);
+
 }  // namespace wendle

@@ -121,7 +121,36 @@ std::optional<std::string> write_atomic(const fs::path& p, std::string_view byte
   return std::nullopt;
 }
 
-std::variant<std::string, FileError> read_text_file(const fs::path& p) {
+namespace {
+
+// Links `source`, which holds `bytes`, under `target`, a name that must be free; where the file system
+// has no links, the bytes are written there instead. Whatever is under that name already stays.
+NewFileResult place_new(const fs::path& source, const fs::path& target, std::string_view bytes) {
+  std::error_code ec;
+  fs::create_hard_link(source, target, ec);
+  if (!ec) return NewFileResult{NewFileOutcome::Written, {}};
+  if (ec == std::errc::file_exists) return NewFileResult{NewFileOutcome::Exists, {}};
+  return write_new_file_flushed(target, bytes);
+}
+
+}  // namespace
+
+// The flushed temporary file is linked under the name, so the file appears whole or not at all, and
+// only where nothing was.
+NewFileResult write_new_atomic(const fs::path& p, std::string_view bytes) {
+  std::error_code ec;
+  if (p.has_parent_path()) fs::create_directories(p.parent_path(), ec);
+  const fs::path tmp = with_extension(p, "tmp");
+  if (std::optional<std::string> err = write_file_flushed(tmp, bytes)) return NewFileResult{NewFileOutcome::Failed, *err};
+  NewFileResult placed = place_new(tmp, p, bytes);
+  fs::remove(tmp, ec);
+  if (placed.outcome == NewFileOutcome::Written) note_folder_flush(p.parent_path(), flush_folder(p.parent_path()));
+  return placed;
+}
+
+namespace {
+
+std::variant<std::string, FileError> read_file_bytes(const fs::path& p) {
   std::error_code ec;
   const fs::file_status st = fs::status(p, ec);
   if (st.type() == fs::file_type::not_found) return FileError{"no such file", true};
@@ -133,8 +162,37 @@ std::variant<std::string, FileError> read_text_file(const fs::path& p) {
   char chunk[16384];
   while (in.read(chunk, sizeof chunk) || in.gcount() > 0) text.append(chunk, static_cast<std::size_t>(in.gcount()));
   if (in.bad()) return FileError{errno_text(errno, "could not read the file"), false};
-  if (!utf8_valid(text)) return FileError{"the file is not valid UTF-8 text", false};
   return text;
+}
+
+constexpr std::string_view not_utf8 = "the file is not valid UTF-8 text";
+
+// The text without a character cut short at its very end, if it ends so.
+std::string_view without_cut_character(std::string_view text) {
+  std::size_t lead = text.size();
+  while (lead > 0 && text.size() - lead < 3 && (static_cast<unsigned char>(text[lead - 1]) & 0xC0u) == 0x80u) --lead;
+  if (lead == 0) return text;
+  const auto b = static_cast<unsigned char>(text[--lead]);
+  const std::size_t length = b >= 0xF0u && b <= 0xF4u ? 4 : b >= 0xE0u && b <= 0xEFu ? 3 : b >= 0xC2u && b <= 0xDFu ? 2 : 1;
+  return length > text.size() - lead ? text.substr(0, lead) : text;
+}
+
+// A save file as text. A file cut mid-line may be cut inside a character too; the save reader checks
+// that partial last line again, and leaves it out.
+std::variant<std::string, FileError> read_save_file(const fs::path& p) {
+  auto read = read_file_bytes(p);
+  const std::string* text = std::get_if<std::string>(&read);
+  if (text != nullptr && !utf8_valid(without_cut_character(*text))) return FileError{std::string(not_utf8), false};
+  return read;
+}
+
+}  // namespace
+
+std::variant<std::string, FileError> read_text_file(const fs::path& p) {
+  auto read = read_file_bytes(p);
+  const std::string* text = std::get_if<std::string>(&read);
+  if (text != nullptr && !utf8_valid(*text)) return FileError{std::string(not_utf8), false};
+  return read;
 }
 
 namespace {
@@ -298,18 +356,40 @@ fs::path aside_name(const fs::path& file, int n) {
   return with_extension(file, n == 0 ? std::string("bad") : fmt::format("bad.{}", n));
 }
 
-// Moves the file to the first free aside name: that name, or the error of the last try when none worked.
-std::variant<fs::path, std::string> move_aside(const fs::path& file) {
+// Puts the file under the first free aside name by `put` (which gives the error text of a try that
+// failed): that name, or the error of the last try when none worked.
+template <class Put>
+std::variant<fs::path, std::string> put_aside(const fs::path& file, Put put) {
   std::string last = "every name for it is taken";
   for (int n = 0; n < aside_names; ++n) {
     const fs::path target = aside_name(file, n);
     std::error_code ec;
     if (fs::exists(fs::symlink_status(target, ec))) continue;
-    fs::rename(file, target, ec);
-    if (!ec) return target;
-    last = ec.message();
+    std::optional<std::string> err = put(target);
+    if (!err) return target;
+    last = *std::move(err);
   }
   return last;
+}
+
+std::optional<std::string> move_to(const fs::path& file, const fs::path& target) {
+  std::error_code ec;
+  fs::rename(file, target, ec);
+  if (ec) return ec.message();
+  return std::nullopt;
+}
+
+// A copy under the new name, while the file stays loadable where it is: the aside name is on the disk
+// before anything replaces the file.
+std::optional<std::string> copy_to(const fs::path& file, std::string_view bytes, const fs::path& target) {
+  NewFileResult placed = place_new(file, target, bytes);
+  switch (placed.outcome) {
+    case NewFileOutcome::Written: break;
+    case NewFileOutcome::Exists: return os_error_text(EEXIST);
+    case NewFileOutcome::Failed: return std::move(placed.error);
+  }
+  note_folder_flush(target.parent_path(), flush_folder(target.parent_path()));
+  return std::nullopt;
 }
 
 // A toast holds one line: a reason longer than this (a bad value can be a whole genome) is cut.
@@ -331,26 +411,29 @@ void make_unsaved(GameState& state, std::string reason) {
   state.unsaved_because = std::move(reason);
 }
 
-// The file is moved aside, never overwritten, and the player is told (`told` says what could not be
-// read) under which name it was kept. When even the move fails, or the folder belongs to another copy
-// of the game, the village is played but never saved, so that nothing can replace the player's file;
-// every save then fails, and so nothing that needs one (a new village, another slot) goes on.
-void keep_aside(GameState& state, const fs::path& file, std::string_view told, std::string_view what,
-                FolderAccess access) {
+// The file is kept aside by `put` (moved, or copied), never overwritten, and the player is told (`told`
+// says what could not be read) under which name it was kept. When even that fails, or the folder
+// belongs to another copy of the game, the village is played but never saved, so that nothing can
+// replace the player's file; every save then fails, and so nothing that needs one (a new village,
+// another slot) goes on. True when it was kept and the village is saved.
+template <class Put>
+bool keep_aside(GameState& state, const fs::path& file, std::string_view told, std::string_view what,
+                FolderAccess access, Put put) {
   if (access == FolderAccess::HeldElsewhere) {
     push_toast(state, fmt::format("{}.", told));
-    return;
+    return false;
   }
-  const std::variant<fs::path, std::string> moved = move_aside(file);
-  if (const std::string* err = std::get_if<std::string>(&moved)) {
+  const std::variant<fs::path, std::string> kept = put_aside(file, put);
+  if (const std::string* err = std::get_if<std::string>(&kept)) {
     log_warn(save_target, "couldn't move {} aside ({}); this village will not be saved", path_text(file), *err);
     push_toast(state, fmt::format("{}; it stays as {}.", told, path_text(file.filename())));
     make_unsaved(state, fmt::format("the {} couldn't be moved aside ({})", what, *err));
     tell_unsaved(state);
-  } else {
-    push_toast(state, fmt::format("{}; it's kept as {}.", told, path_text(std::get<fs::path>(moved).filename())));
-    state.save_path = file;
+    return false;
   }
+  push_toast(state, fmt::format("{}; it's kept as {}.", told, path_text(std::get<fs::path>(kept).filename())));
+  state.save_path = file;
+  return true;
 }
 
 // A save that exists but will not load is kept aside, and the player hears of it above the new
@@ -361,28 +444,34 @@ LoadedGame fresh_after_failure(const fs::path& base, const fs::path& file, std::
   LoadedGame fresh{new_game(seed), std::nullopt, 0.0};
   fresh.state.slot_folder = base;
   const std::string told = fmt::format("Couldn't read your saved wendle ({})", shown_reason(message));
-  keep_aside(fresh.state, file, told, "unreadable save", access);
+  keep_aside(fresh.state, file, told, "unreadable save", access,
+             [&](const fs::path& target) { return move_to(file, target); });
   return fresh;
 }
 
-// The writer ends every line, the last one too, so a text that stops mid-line lost its tail: a copy cut
-// short, a disk that lost the end of the file. The reader takes such a last line as it stands (a
-// hand-edited file may end so), and makes up whatever is missing from it.
-bool ends_mid_line(std::string_view text) { return !text.empty() && text.back() != '\n'; }
-
 constexpr std::string_view cut_reason = "the file ends mid-line";
 
-// What reads of a cut save is played; the whole file is kept aside as an unreadable one is, so that
-// the next save can't replace the only copy of what was lost.
-void keep_cut_save(GameState& state, const fs::path& file, FolderAccess access) {
+// What reads of a cut save is played, and a copy of the whole file is kept aside, so that the next save
+// can't replace the only copy of what was lost. The file itself is then made what was read, every line
+// ended: until the first save it is what the next start loads (after a crash, a kill, a power cut), and
+// that start finds this same village without being told of the cut again.
+void keep_cut_save(GameState& state, const fs::path& file, std::string_view original, std::string_view readable,
+                   FolderAccess access) {
   log_warn(save_target, "{} ends mid-line; loading what reads of it", path_text(file));
-  keep_aside(state, file, fmt::format("Couldn't read all of your saved wendle ({})", cut_reason), "cut save", access);
+  const bool kept = keep_aside(state, file, fmt::format("Couldn't read all of your saved wendle ({})", cut_reason),
+                               "cut save", access,
+                               [&](const fs::path& target) { return copy_to(file, original, target); });
+  if (!kept) return;
+  // The cut file loads as this same village too, so a failure here loses nothing.
+  if (std::optional<std::string> err = write_atomic(file, readable)) {
+    log_warn(save_target, "couldn't write {} as it reads ({}); it stays cut until the next save", path_text(file), *err);
+  }
 }
 
 LoadedGame load_current_slot(const fs::path& base, std::uint64_t seed, FolderAccess access) {
   const SlotIndex index = read_slots(base);
   const fs::path file = slot_file_path(base, index.current);
-  auto read = read_text_file(file);
+  auto read = read_save_file(file);
   if (const FileError* err = std::get_if<FileError>(&read)) {
     if (!err->missing) return fresh_after_failure(base, file, seed, err->message, access);
     LoadedGame fresh{new_game(seed), std::nullopt, 0.0};
@@ -390,19 +479,20 @@ LoadedGame load_current_slot(const fs::path& base, std::uint64_t seed, FolderAcc
     fresh.state.slot_folder = base;
     return fresh;
   }
-  std::string& text = std::get<std::string>(read);
-  auto parsed = parse_save(text);
+  const std::string& text = std::get<std::string>(read);
+  auto parsed = parse_save_as_far_as_it_reads(text);
   if (const std::string* msg = std::get_if<std::string>(&parsed)) {
     return fresh_after_failure(base, file, seed, *msg, access);
   }
-  ParsedSave& ok = std::get<ParsedSave>(parsed);
+  ReadableSave& ok = std::get<ReadableSave>(parsed);
+  GameState& state = ok.parsed.state;
   // A clock read as "nan" or "inf" means no time away, not a NaN village.
-  const double away = finite_or(now_unix_secs() - ok.saved_at, 0.0);
-  apply_offline_progress(ok.state, away);
-  ok.state.save_path = file;
-  ok.state.slot_folder = base;
-  if (ends_mid_line(text)) keep_cut_save(ok.state, file, access);
-  return LoadedGame{std::move(ok.state), std::move(text), away};
+  const double away = finite_or(now_unix_secs() - ok.parsed.saved_at, 0.0);
+  apply_offline_progress(state, away);
+  state.save_path = file;
+  state.slot_folder = base;
+  if (ok.cut) keep_cut_save(state, file, text, ok.text, access);
+  return LoadedGame{std::move(state), std::move(ok.text), away};
 }
 
 }  // namespace
@@ -671,6 +761,24 @@ std::string cleaned_import_name(std::string_view raw) {
   return out;
 }
 
+// The first id past the listed ones whose file does not exist, made there from the text; or the toast
+// that says why not. A file under an unlisted id (left by an import whose list of saves couldn't be
+// written, or listed by an index that no longer reads) is someone's village, so it is passed over and
+// never replaced, and whatever removes the new slot's file later removes only what this made.
+std::variant<std::uint32_t, std::string> write_new_slot(const fs::path& base, const std::vector<SaveSlot>& slots,
+                                                        std::string_view text) {
+  // Past the last id the count would wrap to 0, which is slot 1's file.
+  for (std::uint32_t id = std::max(largest_id(slots), 1u); id != std::numeric_limits<std::uint32_t>::max();) {
+    const fs::path file = slot_file_path(base, ++id);
+    std::error_code ec;
+    if (fs::exists(fs::symlink_status(file, ec))) continue;
+    NewFileResult made = write_new_atomic(file, text);
+    if (made.outcome == NewFileOutcome::Written) return id;
+    if (made.outcome == NewFileOutcome::Failed) return std::move(made.error);
+  }
+  return std::string("Couldn't import: no slot id is left.");
+}
+
 std::string import_name_line(std::string_view text) {
   for (std::string_view line : split_lines(text)) {
     if (line.starts_with("wendle_name ")) return std::string(trim_white_space(line.substr(12)));
@@ -719,35 +827,34 @@ void export_save(GameState& state, EnvLookup env) {
 }
 
 void import_save_text(GameState& state, std::string_view text, std::string_view file_name) {
-  const std::string raw_name = import_name_line(text);
   if (!state.save_path) {
     push_toast_str(state, "Saves can't be imported here.");
     return;
   }
-  if (std::holds_alternative<std::string>(parse_save(text))) {
+  const std::variant<ReadableSave, std::string> parsed = parse_save_as_far_as_it_reads(text);
+  const ReadableSave* save = std::get_if<ReadableSave>(&parsed);
+  if (save == nullptr) {
     push_toast_str(state, "That isn't a Durivov Wendle save.");
     return;
   }
+  // From what was read: a name line cut inside a character was left out with the rest of it.
+  const std::string raw_name = import_name_line(save->text);
   const fs::path base = state.slot_folder.value_or(*state.save_path);
   SlotIndex index = read_slots(base);
-  const std::uint32_t top = largest_id(index.slots);
-  if (top == std::numeric_limits<std::uint32_t>::max()) {
-    push_toast_str(state, "Couldn't import: no slot id is left.");
+  // The slot keeps what was read of a cut file, so that opening the slot later reads the same and does
+  // not tell of the cut again: the player hears of it here, and the dropped file stays theirs.
+  const std::variant<std::uint32_t, std::string> made = write_new_slot(base, index.slots, save->text);
+  if (const std::string* refused = std::get_if<std::string>(&made)) {
+    push_toast(state, *refused);
     return;
   }
-  const std::uint32_t id = index.slots.empty() ? 2u : top + 1u;
+  const std::uint32_t id = std::get<std::uint32_t>(made);
   std::string name = cleaned_import_name(raw_name);
   if (name.empty()) name = fmt::format("Wendle {}", id);
   const bool taken = std::any_of(index.slots.begin(), index.slots.end(), [&](const SaveSlot& s) { return s.name == name; });
   if (taken) name += fmt::format(" ({})", id);
-  // The slot keeps what reads of a cut file with its last line ended, so that opening the slot later
-  // does not tell of the cut again: the player hears of it here, and the dropped file stays theirs.
-  const bool cut = ends_mid_line(text);
+  const bool cut = save->cut;
   const fs::path slot_file = slot_file_path(base, id);
-  if (std::optional<std::string> err = write_atomic(slot_file, cut ? std::string(text) + "\n" : std::string(text))) {
-    push_toast(state, *err);
-    return;
-  }
   index.slots.push_back(SaveSlot{name, id});
   if (std::optional<std::string> err = write_slots(base, index.current, index.slots)) {
     // The slot file was written by this import alone; unlisted, it would only lie about.
@@ -767,7 +874,7 @@ void import_save_text(GameState& state, std::string_view text, std::string_view 
 }
 
 void import_save_file(GameState& state, const fs::path& file) {
-  auto read = read_text_file(file);
+  auto read = read_save_file(file);
   if (const FileError* err = std::get_if<FileError>(&read)) {
     push_toast(state, fmt::format("Couldn't read that file: {}", err->message));
     return;

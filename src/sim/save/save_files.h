@@ -27,6 +27,9 @@ std::filesystem::path with_extension(const std::filesystem::path& p, std::string
 // Creates the folders, writes "{name}.tmp" and flushes it, renames it over the target and flushes the
 // folder. The error text on failure, and no temporary file is left then.
 std::optional<std::string> write_atomic(const std::filesystem::path& p, std::string_view bytes);
+// The same for a file that must be new: it appears whole, flushed, and only where no file (or link) was;
+// Exists when the name is taken, and that file is left as it is.
+NewFileResult write_new_atomic(const std::filesystem::path& p, std::string_view bytes);
 
 struct FileError {
   std::string message;
@@ -76,8 +79,9 @@ struct SaveFolderLock {
 SaveFolderLock lock_save_folder(const std::optional<std::filesystem::path>& base);
 
 // The current slot's village, or a fresh one. A save that will not load is moved aside and the player is
-// told why and where it went; so is one that ends mid-line, once what reads of it has been loaded. With
-// the folder held elsewhere no file is moved or written, and the village is never saved from here.
+// told why and where it went. One that ends mid-line is loaded as far as it reads, a copy of it is kept
+// aside (the player is told where), and the slot's file becomes what was read. With the folder held
+// elsewhere no file is moved or written, and the village is never saved from here.
 LoadedGame load_or_fresh(const std::optional<std::filesystem::path>& base, std::uint64_t seed,
                          FolderAccess access = FolderAccess::Own);
 void install_world(GameState& state, LoadedGame loaded);
@@ -88,8 +92,9 @@ void export_save(GameState& state, EnvLookup env = process_env);
 // "Durivov Wendle - {name}.wdsave" with every character but letters and digits made "-".
 std::string export_file_name(std::string_view wendle_name);
 
-// A dropped .wdsave file becomes a new slot; the running village is neither switched nor saved. A file
-// that ends mid-line is imported as far as it reads, and the toast names it (`file_name`).
+// A dropped .wdsave file becomes a new slot, under an id whose file does not exist yet; the running
+// village is neither switched nor saved. A file that ends mid-line is imported as far as it reads, and
+// the toast names it (`file_name`).
 void import_save_file(GameState& state, const std::filesystem::path& file);
 void import_save_text(GameState& state, std::string_view text, std::string_view file_name = "That file");
 

@@ -479,4 +479,18 @@ std::variant<ParsedSave, std::string> parse_save(std::string_view text) {
   return ParsedSave{std::move(r.state), r.saved_at};
 }
 
+std::variant<ReadableSave, std::string> parse_save_as_far_as_it_reads(std::string_view text) {
+  const bool cut = !text.empty() && text.back() != '\n';
+  std::variant<ParsedSave, std::string> whole = parse_save(text);
+  if (ParsedSave* ok = std::get_if<ParsedSave>(&whole)) {
+    return ReadableSave{std::move(*ok), cut ? std::string(text) + "\n" : std::string(text), cut};
+  }
+  if (!cut) return std::get<std::string>(std::move(whole));
+  // A number, a genome or a character cut short does not read, and would cost every line before it.
+  const std::string_view ended = text.substr(0, text.rfind('\n') + 1);
+  std::variant<ParsedSave, std::string> rest = parse_save(ended);
+  if (ParsedSave* ok = std::get_if<ParsedSave>(&rest)) return ReadableSave{std::move(*ok), std::string(ended), true};
+  return std::get<std::string>(std::move(whole));
+}
+
 }  // namespace wendle

@@ -29,6 +29,9 @@ void rename_all(GameState& game, const std::string& name) {
   for (Durivov& m : game.village.monsters) m.name = name;
   for (FarMeadowResident& r : game.meadow_residents) r.durivov.name = name;
   if (game.visitor) game.visitor->durivov.name = name;
+  if (game.ui.saves_list) {
+    for (SlotSummary& slot : *game.ui.saves_list) slot.name = name;
+  }
 }
 
 GameState named_village(const std::string& name) {
@@ -132,6 +135,32 @@ const Place places[] = {
        const float cx = send ? send->rect.x + 295.0f : 0.0f;
        return Room{cx - 430.0f + 20.0f, cx + 430.0f - 20.0f};
      }},
+    {"saves row",
+     [](GameState& g) {
+       g.ui.saves_list = std::vector<SlotSummary>{{g.village.monsters.at(0).name, 2, 3, 4, false}};
+     },
+     [](const std::string& n) { return n; }, 28.0f,
+     [](const GameState&, const UiRun& run) {
+       // The row starts 30 into the 1000-wide box, whose Play button stands 230 before its right edge.
+       const auto play = find_button(run.log, "Play");
+       EXPECT_TRUE(play);
+       return Room{play ? play->rect.x - 770.0f + 30.0f : 0.0f, play ? play->rect.x - 2.0f : 0.0f};
+     }},
+    {"far meadow row",
+     [](GameState& g) {
+       FarMeadowResident r;
+       r.durivov = g.village.monsters.at(0);
+       r.durivov.id = 9000;
+       g.meadow_residents.push_back(r);
+       g.ui.meadow_list_open = 1;
+     },
+     [](const std::string& n) { return n; }, 26.0f,
+     [](const GameState&, const UiRun& run) {
+       const auto call = find_button(run.log, "Call home");
+       EXPECT_TRUE(call);
+       // The row starts 30 into the 1100-wide box, whose button stands 260 before its right edge.
+       return Room{call ? call->rect.x - 840.0f + 30.0f : 0.0f, call ? call->rect.x - 2.0f : 0.0f};
+     }},
 };
 
 // The logged text of the place: the one that says what its sentence says around the name.
@@ -172,6 +201,63 @@ TEST(UiLongNames, EachTextKeepsToItsRoomAndTheUsualNameStaysAsItWas) {
     EXPECT_EQ(whole->size, place.size);
     EXPECT_EQ(whole->x, cut->x);
     EXPECT_EQ(whole->y, cut->y);
+  }
+}
+
+// A planter's name in a text that wraps: every line keeps to the room, the name cut to a line of its own.
+TEST(UiLongNames, APlantersNameWrapsInsideItsRoom) {
+  struct Case {
+    const char* name;
+    std::function<void(GameState&)> open;
+    const char* sentence;  // with Pip for the planter
+    float size;
+    std::function<Room(const GameState&, const UiRun&)> room;
+  };
+  const Case cases[] = {
+      {"tree panel", [](GameState& g) { g.ui.selected_tree = 0x10000001; }, "Planted by Pip on day 3", 22.0f,
+       [](const GameState& g, const UiRun&) { return Room{side_content(g).left + 190.0f, side_content(g).right}; }},
+      {"tree book", [](GameState& g) { g.ui.tree_book_open = 1; }, "First planted by Pip on day 3", 17.0f,
+       [](const GameState&, const UiRun& run) {
+         // The species' name starts where the planter's lines do, 146 into a card a third of the book wide.
+         const auto species = find_text(run.log, "White Oak");
+         EXPECT_TRUE(species);
+         const float left = species ? species->x : 0.0f;
+         return Room{left, left + (1150.0f - 88.0f) / 3.0f - 156.0f};
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    for (const std::string& planter : {std::string(saved_name_length, 'W'), std::string("Pip")}) {
+      GameState game = named_village("Pip");
+      WorldNode n;
+      n.kind = WorldNodeKind::Tree;
+      n.id = 0x10000001;
+      n.species = 1;
+      n.planter = planter;
+      n.planted = 1;
+      n.planted_day = 3;
+      n.growth = 0.42f;
+      n.amount = 6.0f;
+      game.map.nodes.push_back(n);
+      c.open(game);
+      const UiRun run = draw_pass(game, window_root);
+      const Room room = c.room(game, run);
+      std::vector<std::string> lines;
+      for (const UiTextRecord& t : run.log.texts) {
+        if (t.size != c.size || t.x != room.left) continue;
+        lines.push_back(t.text);
+        const TextSpan span = text_span(t);
+        EXPECT_LE(span.right, room.right) << t.text;
+      }
+      ASSERT_FALSE(lines.empty());
+      if (planter == "Pip") {
+        EXPECT_EQ(fmt::format("{}", fmt::join(lines, " ")), c.sentence);
+      } else {
+        EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [](const std::string& l) {
+          return l.starts_with("WWW") && l.ends_with(ellipsis);
+        })) << fmt::format("{}", fmt::join(lines, " | "));
+      }
+    }
   }
 }
 

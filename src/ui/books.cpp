@@ -42,8 +42,12 @@ void tree_book_card(UiContext& ctx, const TreeSpeciesSummary& s, std::uint8_t sp
   ui_text(ctx, tree_species_text(species), card.x + 146.0f, card.y + 30.0f, 24.0f, grown ? theme::cream : theme::sage);
   ui_text(ctx, planted_line(s), card.x + 146.0f, card.y + 62.0f, 18.0f, theme::sage);
   if (s.first_planter) {
-    capped_lines(ctx, fmt::format("First planted by {} on day {}", *s.first_planter, s.first_day), card.x + 146.0f,
-                 card.y + 92.0f, card.w - 156.0f, 17.0f, 24.0f, 2, theme::sage);
+    // A planter's name wider than a line is cut to one, so that it wraps inside the card.
+    const float width = card.w - 156.0f;
+    capped_lines(ctx,
+                 fmt::format("First planted by {} on day {}", one_line_with_ellipsis(*s.first_planter, 17.0f, width),
+                             s.first_day),
+                 card.x + 146.0f, card.y + 92.0f, width, 17.0f, 24.0f, 2, theme::sage);
   }
   capped_lines(ctx, tree_species_note(species), card.x + 14.0f, card.y + 190.0f, card.w - 24.0f, 18.0f, 26.0f, 3,
                theme::cream);
@@ -61,7 +65,8 @@ void meadow_row(const GameState& game, UiContext& ctx, const FarMeadowResident& 
   if (ctx.list != nullptr) push_rounded_rect(*ctx.list, box.x + 30.0f, y, box.w - 60.0f, 120.0f, 14.0f, theme::card);
   const float growth = durivov_growth(m, game.tuning);
   durivov_portrait(ctx, m, {box.x + 36.0f, y + 6.0f, 140.0f, 108.0f}, growth, rgb8(140, 192, 106));
-  ui_text(ctx, m.name, box.x + 194.0f, y + 34.0f, 26.0f, theme::cream);
+  // The name ends before the Call home button.
+  ui_text_fit(ctx, m.name, box.x + 194.0f, y + 34.0f, 26.0f, box.w - 260.0f - 194.0f - 16.0f, theme::cream);
   const std::string about =
       growth >= 1.0f ? fmt::format("Generation {} · {}", m.generation, job_label(m.job)) : std::string("Hatchling");
   ui_text(ctx, about, box.x + 194.0f, y + 66.0f, 19.0f, theme::sage);

@@ -84,7 +84,9 @@ float expedition_setup(const GameState& game, UiContext& ctx, float x, float w, 
 float expedition_under_way(const GameState& game, UiContext& ctx, const Expedition& trip, float x, float w, float y) {
   const std::vector<std::string> names = durivov_names_for_ids(game, trip.members);
   const std::size_t site = std::min<std::size_t>(static_cast<std::size_t>(trip.destination), sites.size() - 1);
-  ui_text(ctx, fmt::format("{} in the {}", fmt::join(names, ", "), sites[site].name), x, y + 40.0f, 20.0f, theme::sage);
+  const FittedText party = fit_names(
+      [&](auto shown) { return fmt::format("{} in the {}", fmt::join(shown, ", "), sites[site].name); }, names, 20.0f, w);
+  ui_text(ctx, party.text, x, y + 40.0f, party.size, theme::sage);
   const UiRect bar{x, y + 68.0f, w, 30.0f};
   if (trip.setting_off) {
     progress_bar(ctx, bar, 0.0f, rgb8(143, 191, 90), "Setting off...");

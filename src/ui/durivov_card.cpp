@@ -34,8 +34,8 @@ std::string home_text(const GameState& game, const Durivov& m) {
   return fmt::format("Home: {}", home != nullptr ? building_info(home->kind).name : "No home!");
 }
 
-// The lines beside the portrait; returns nothing.
-void about_lines(const GameState& game, UiContext& ctx, const Durivov& m, float x2, float t, float growth) {
+// The lines beside the portrait, up to the content's right edge at right; returns nothing.
+void about_lines(const GameState& game, UiContext& ctx, const Durivov& m, float x2, float right, float t, float growth) {
   const std::string first = growth < 1.0f ? fmt::format("Hatchling ({:.0f}% grown)", 100.0f * growth)
                                           : fmt::format("Generation {}", m.generation);
   ui_text(ctx, first, x2, t + 14.0f, 22.0f, theme::gold);
@@ -45,16 +45,21 @@ void about_lines(const GameState& game, UiContext& ctx, const Durivov& m, float 
   ui_text(ctx, home_text(game, m), x2, t + 132.0f, 19.0f, m.home ? theme::sage : theme::warning);
   float line = t + 158.0f;
   if (m.parents) {
-    const std::string a = durivov_name_by_id(game, m.parents->first).value_or("?");
-    const std::string b = durivov_name_by_id(game, m.parents->second).value_or("?");
-    ui_text(ctx, fmt::format("Parents: {} & {}", a, b), x2, line, 18.0f, theme::sage);
+    const std::string names[] = {durivov_name_by_id(game, m.parents->first).value_or("?"),
+                                 durivov_name_by_id(game, m.parents->second).value_or("?")};
+    const FittedText parents = fit_names(
+        [](auto shown) { return fmt::format("Parents: {} & {}", shown[0], shown[1]); }, names, 18.0f, right - x2);
+    ui_text(ctx, parents.text, x2, line, parents.size, theme::sage);
     line += 26.0f;
   }
   const auto friend_it = game.best_friend_of.find(m.id);
   if (friend_it == game.best_friend_of.end()) return;
   if (auto name = village_durivov_name(game, friend_it->second)) {
     if (ctx.list != nullptr) draw_icon(*ctx.list, 2, x2 + 9.0f, line, 9.0f);
-    ui_text(ctx, fmt::format("Best friend: {}", *name), x2 + 26.0f, line, 18.0f, theme::cream);
+    const std::string names[] = {std::move(*name)};
+    const FittedText best = fit_names([](auto shown) { return fmt::format("Best friend: {}", shown[0]); }, names,
+                                      18.0f, right - x2 - 26.0f);
+    ui_text(ctx, best.text, x2 + 26.0f, line, best.size, theme::cream);
   }
 }
 
@@ -174,7 +179,7 @@ void durivov_card(const GameState& game, UiContext& ctx, const UiRect& side, con
   const float w = content.w;
   const float growth = durivov_growth(m, game.tuning);
   durivov_portrait(ctx, m, {x, t, 250.0f, 210.0f}, growth, rgb8(127, 191, 102));
-  about_lines(game, ctx, m, x + 270.0f, t, growth);
+  about_lines(game, ctx, m, x + 270.0f, x + w, t, growth);
   need_bars(ctx, m, x, w, t);
   stat_stars(ctx, m, x, t + 356.0f, w);
   const float y = wish_box(game, ctx, m, x, w, t + 474.0f);

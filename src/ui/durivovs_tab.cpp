@@ -40,7 +40,7 @@ void monster_row(const GameState& game, UiContext& ctx, const Durivov& m, float 
   if (ctx.list != nullptr) push_rounded_rect(*ctx.list, x, r, w, 110.0f, 14.0f, theme::card);
   const float growth = durivov_growth(m, game.tuning);
   durivov_portrait(ctx, m, {x + 6.0f, r + 6.0f, 120.0f, 98.0f}, growth, rgb8(106, 168, 88));
-  ui_text(ctx, m.name, x + 140.0f, r + 28.0f, 24.0f, theme::cream);
+  ui_text_fit(ctx, m.name, x + 140.0f, r + 28.0f, 24.0f, w - 140.0f - 14.0f, theme::cream);
   status_line(ctx, m, growth, x + 140.0f, r);
   const float u = (w - 170.0f) / 2.0f;
   progress_bar(ctx, {x + 140.0f, r + 78.0f, u, 16.0f}, 1.0f - m.hunger, rgb8(232, 121, 74), "");

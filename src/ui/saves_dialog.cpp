@@ -14,7 +14,8 @@ void slot_row(UiContext& ctx, const UiRect& box, const SlotSummary& slot, float 
     push_rounded_rect(*ctx.list, box.x + 30.0f, r, box.w - 60.0f, 96.0f, 14.0f,
                       slot.current ? theme::current_card : theme::card);
   }
-  ui_text(ctx, slot.name, box.x + 54.0f, r + 32.0f, 28.0f, theme::cream);
+  // The name ends before the Play button.
+  ui_text_fit(ctx, slot.name, box.x + 54.0f, r + 32.0f, 28.0f, box.w - 230.0f - 54.0f - 16.0f, theme::cream);
   ui_text(ctx, fmt::format("Day {}  ·  {} monsters", slot.day, slot.population), box.x + 54.0f, r + 68.0f, 20.0f,
           theme::sage);
   if (slot.current) {

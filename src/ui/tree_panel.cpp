@@ -58,8 +58,11 @@ void tree_panel(const GameState&, UiContext& ctx, const UiRect& side, const Worl
     draw_tree_icon(*ctx.list, tree.species, r.x + 85.0f, r.y + 190.0f, 0.78f, false);
   }
   const bool planted = tree.planted != 0;
-  const std::string who = planted ? fmt::format("Planted by {} on day {}", *tree.planter, tree.planted_day)
-                                  : std::string("Waiting for a farmer to plant it");
+  // A planter's name wider than a line is cut to one, so that it wraps inside the panel.
+  const std::string who =
+      planted ? fmt::format("Planted by {} on day {}", one_line_with_ellipsis(*tree.planter, 22.0f, r.w - 190.0f),
+                            tree.planted_day)
+              : std::string("Waiting for a farmer to plant it");
   float line = r.y + 30.0f;
   for (const std::string& text : wrap_text(who, 22.0f, r.w - 190.0f)) {
     ui_text(ctx, text, r.x + 190.0f, line, 22.0f, theme::cream);

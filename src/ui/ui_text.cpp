@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <array>
 #include <cctype>
 #include <cmath>
@@ -76,6 +77,42 @@ void ui_text_fit(UiContext& ctx, std::string_view text, float x, float y, float 
                  const Rgba& colour, std::uint8_t alignment) {
   const FittedText fitted = fit_text(text, size, width);
   ui_text(ctx, fitted.text, x, y, fitted.size, colour, alignment);
+}
+
+FittedText fit_names(const NameSentence& sentence, std::span<const std::string> names, float size, float width) {
+  const std::string whole = sentence(names);
+  FittedText fitted = fit_text(whole, size, width);
+  if (fitted.text == whole || names.empty()) return fitted;
+  const float floor_size = fitted.size;
+  const float room = nan_max(width, 0.0f);
+  const std::vector<std::string> blanks(names.size());
+  // Half a unit of slack against the rounding of the widths added up piece by piece.
+  float left = room - text_width_at(sentence(blanks), floor_size) - 0.5f;
+  // Names narrower than an equal share of what is left keep whole and hand the rest of their share on.
+  std::vector<std::size_t> order(names.size());
+  std::vector<float> widths(names.size());
+  for (std::size_t i = 0; i < names.size(); ++i) {
+    order[i] = i;
+    widths[i] = text_width_at(names[i], floor_size);
+  }
+  std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) { return widths[a] < widths[b]; });
+  std::vector<std::string> shown(names.begin(), names.end());
+  for (std::size_t k = 0; k < order.size(); ++k) {
+    const float share = left / static_cast<float>(order.size() - k);
+    if (widths[order[k]] <= share) {
+      left -= widths[order[k]];
+      continue;
+    }
+    // This name and the wider ones after it are each cut to the same share.
+    for (std::size_t j = k; j < order.size(); ++j) {
+      shown[order[j]] = cut_with_ellipsis(names[order[j]], floor_size, share);
+      if (shown[order[j]].empty()) return fitted;
+    }
+    break;
+  }
+  std::string text = sentence(shown);
+  if (!(text_width_at(text, floor_size) <= room)) return fitted;
+  return {std::move(text), floor_size};
 }
 
 namespace {

@@ -3,6 +3,8 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -33,6 +35,14 @@ FittedText fit_text(std::string_view text, float size, float width);
 // ui_text of fit_text: the alignment places the fitted text as it would the whole one.
 void ui_text_fit(UiContext& ctx, std::string_view text, float x, float y, float size, float width,
                  const Rgba& colour, std::uint8_t alignment = 0);
+
+// A sentence around names, such as "Send {name} to the Far Meadow?", fitted by the same rule: drawn
+// smaller down to the floor, and below that only its names are cut, each with an ellipsis and the long
+// ones to an equal share of what the sentence's own words leave, so that those words still show.
+// `sentence` puts the names, whole or cut, into their places. When the words alone leave no room for
+// an ellipsis a name, the sentence is cut at its end like any text.
+using NameSentence = std::function<std::string(std::span<const std::string> names)>;
+FittedText fit_names(const NameSentence& sentence, std::span<const std::string> names, float size, float width);
 
 // A text that may wrap, kept to one line: its one wrapped line when that is all of it and fits; else
 // the whole words from its start that fit the room with an ellipsis after them; else, when not even

@@ -99,10 +99,23 @@ void panel_frame(UiContext& ctx, const UiRect& r) {
   push_rounded_rect_gradient(*ctx.list, r.x, r.y, r.w, r.h, 20.0f, theme::panel_top, theme::panel_bottom);
 }
 
+namespace {
+
+UiRect close_button_rect(const UiRect& panel) { return {panel.x + panel.w - 84.0f, panel.y + 12.0f, 68.0f, 64.0f}; }
+
+}  // namespace
+
+// The close button's outline reaches 2 units left of it; the gap keeps a cut title from touching it.
+float title_room(const UiRect& rect) { return close_button_rect(rect).x - 2.0f - 12.0f - (rect.x + 28.0f); }
+
 UiRect titled_panel(UiContext& ctx, const UiRect& r, std::string_view title) {
+  return titled_panel(ctx, r, fit_text(title, title_size, title_room(r)));
+}
+
+UiRect titled_panel(UiContext& ctx, const UiRect& r, const FittedText& title) {
   panel_frame(ctx, r);
-  ui_text(ctx, title, r.x + 28.0f, r.y + 42.0f, 36.0f, theme::cream);
-  if (button(ctx, {r.x + r.w - 84.0f, r.y + 12.0f, 68.0f, 64.0f}, 8, "", ButtonStyle::Normal)) {
+  ui_text(ctx, title.text, r.x + 28.0f, r.y + 42.0f, title.size, theme::cream);
+  if (button(ctx, close_button_rect(r), 8, "", ButtonStyle::Normal)) {
     ctx.actions.push_back(byte_action(ActionTag::ToggleTab, static_cast<std::uint8_t>(PanelTab::None)));
     ctx.actions.push_back(optional_id_action(ActionTag::SelectDurivov, std::nullopt));
     ctx.actions.push_back(optional_id_action(ActionTag::SelectBuilding, std::nullopt));

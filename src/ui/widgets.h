@@ -9,6 +9,7 @@
 #include "sim/village/resource.h"
 #include "ui/theme.h"
 #include "ui/ui_context.h"
+#include "ui/ui_text.h"
 
 namespace wendle {
 
@@ -26,8 +27,13 @@ bool is_clicked(UiContext& ctx, const UiRect& rect);
 // True when clicked; a Disabled button never is, though it still keeps the tap from the world.
 bool button(UiContext& ctx, const UiRect& rect, std::uint8_t icon, std::string_view label, ButtonStyle style);
 void panel_frame(UiContext& ctx, const UiRect& rect);
-// The close button empties the side panel; returns the content rectangle.
+// The close button empties the side panel; returns the content rectangle. The title keeps clear of the
+// close button: fit_text fits it to title_room, or the caller fits it there itself (fit_names for a title
+// around a name) at title_size.
+inline constexpr float title_size = 36.0f;
+float title_room(const UiRect& rect);
 UiRect titled_panel(UiContext& ctx, const UiRect& rect, std::string_view title);
+UiRect titled_panel(UiContext& ctx, const UiRect& rect, const FittedText& title);
 
 // which 0 is the side panel, 1 the dialogs. scroll_begin returns the content top.
 float scroll_begin(UiContext& ctx, std::uint8_t which, const UiRect& view, float offset);

@@ -3,13 +3,17 @@
 // written as test-output/ui/fit_<name>.png, each with pixel checks that fail when something spills.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "paint/draw_world.h"
 #include "paint/paint_picture.h"
 #include "paint/paint_scratch.h"
+#include "sim/save/save_fields.h"
 #include "sim/village_fixture.h"
+#include "ui/build_ui.h"
 #include "ui/ui_frame.h"
 #include "ui/ui_harness.h"
 #include "ui/widgets.h"
@@ -133,6 +137,52 @@ TEST(FitPictures, PortraitCardsOfTheTrailPostTheBreedTabAndTheSendDialog) {
     const Frame f = compose(game, name, 1400, 630);
     EXPECT_FALSE(f.run.log.texts.empty()) << name;
   }
+}
+
+// Cream letters in a canvas rectangle of the frame.
+std::size_t letter_pixels(const Frame& f, const UiRect& r) {
+  std::size_t n = 0;
+  for (float y = r.y; y < r.y + r.h; y += 0.5f / f.canvas.scale) {
+    for (float x = r.x; x < r.x + r.w; x += 0.5f / f.canvas.scale) {
+      const std::uint8_t* p = f.at({x, y});
+      if (p[0] > 170 && p[1] > 160 && p[2] > 130) ++n;
+    }
+  }
+  return n;
+}
+
+std::optional<UiTextRecord> first_text_from(const UiLog& log, std::string_view start) {
+  for (const UiTextRecord& t : log.texts) {
+    if (t.text.starts_with(start)) return t;
+  }
+  return std::nullopt;
+}
+
+// The longest names a save keeps, on a monster's card and in the Durivovs list: the title ends before the
+// close button and each row's name before its row's edge, where the panel shows through.
+TEST(FitPictures, TheLongestNamesEndInsideTheCardAndTheirRows) {
+  GameState game = real_village();
+  for (Durivov& m : game.village.monsters) m.name = std::string(saved_name_length, 'W');
+  game.ui.selected_durivov = game.village.monsters.front().id;
+  const Frame card = compose(game, "long_name_card", 1400, 630);
+  const UiRect side = screen_layout(game, card.canvas.root).side;
+  const auto close = std::find_if(card.run.log.buttons.begin(), card.run.log.buttons.end(),
+                                  [](const UiButtonRecord& b) { return b.icon == 8 && b.label.empty(); });
+  ASSERT_NE(close, card.run.log.buttons.end());
+  const float title_y = side.y + 42.0f;
+  EXPECT_GT(letter_pixels(card, {side.x + 28.0f, title_y - 12.0f, 200.0f, 24.0f}), 20u) << "no title";
+  EXPECT_EQ(letter_pixels(card, {close->rect.x - 12.0f, title_y - 12.0f, 8.0f, 24.0f}), 0u)
+      << "the title runs under the close button";
+
+  game.ui.selected_durivov.reset();
+  game.ui.open_tab = PanelTab::Durivovs;
+  const Frame list = compose(game, "long_name_list", 1400, 630);
+  const auto name = first_text_from(list.run.log, "WWW");
+  ASSERT_TRUE(name);
+  const float row_right = side.x + side.w - 22.0f;
+  EXPECT_GT(letter_pixels(list, {name->x, name->y - 8.0f, 200.0f, 16.0f}), 20u) << "no name";
+  EXPECT_EQ(letter_pixels(list, {row_right - 10.0f, name->y - 8.0f, 7.0f, 16.0f}), 0u)
+      << "the name runs to the row's edge";
 }
 
 TEST(FitPictures, AToastShowsOverTheSavesDialog) {

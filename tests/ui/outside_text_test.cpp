@@ -2,6 +2,9 @@
 // one endless word must lay out and draw without a fault.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string_view>
+
 #include "base/utf8.h"
 
 #include "gfx/font_atlas.h"
@@ -57,7 +60,21 @@ TEST(UiOutsideText, BothPassesSurviveOddNames) {
     test::input_pass(game, {UiPoint{1000, 400}, true, false, {}, 0});
     game.ui.saves_list.reset();
     game.ui.selected_durivov = game.village.monsters.at(1).id;
-    EXPECT_TRUE(test::has_text(test::draw_pass(game).log, "Parents: " + name + " & " + name));
+    // Both parents are named, the one in the Far Meadow too; the endless word is cut to the card.
+    const UiLog log = test::draw_pass(game).log;
+    const auto parents = std::find_if(log.texts.begin(), log.texts.end(),
+                                      [](const UiTextRecord& t) { return t.text.starts_with("Parents: "); });
+    ASSERT_NE(parents, log.texts.end());
+    if (name.size() < 100) {
+      EXPECT_EQ(parents->text, "Parents: " + name + " & " + name);
+      continue;
+    }
+    const std::string_view both = std::string_view(parents->text).substr(9);
+    const std::size_t amp = both.find(" & ");
+    ASSERT_NE(amp, std::string_view::npos) << parents->text;
+    for (std::string_view shown : {both.substr(0, amp), both.substr(amp + 3)}) {
+      EXPECT_TRUE(shown.ends_with("\u2026") && name.starts_with(shown.substr(0, shown.size() - 3))) << parents->text;
+    }
   }
 }
 

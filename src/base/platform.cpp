@@ -134,10 +134,11 @@ FileLock::~FileLock() {
 // open. Neither open waits, and only a regular file is locked: a FIFO at the path would otherwise hold
 // the start until something wrote to it.
 LockAttempt lock_file(const std::filesystem::path& p) {
-  constexpr int never_waits = O_CREAT | O_CLOEXEC | O_NONBLOCK | O_NOCTTY;
-  int fd = open_file(p.c_str(), O_RDWR | never_waits, 0666);
+  // Both opens make a missing file, stay out of child processes and never wait.
+  constexpr int every_open = O_CREAT | O_CLOEXEC | O_NONBLOCK | O_NOCTTY;
+  int fd = open_file(p.c_str(), O_RDWR | every_open, 0666);
   if (fd < 0 && (errno == EACCES || errno == EPERM || errno == EROFS)) {
-    fd = open_file(p.c_str(), O_RDONLY | never_waits, 0666);
+    fd = open_file(p.c_str(), O_RDONLY | every_open, 0666);
   }
   if (fd < 0) return LockAttempt{LockOutcome::Failed, FileLock(), os_error_text(errno)};
   FileLock opened(fd);

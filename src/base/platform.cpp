@@ -7,6 +7,8 @@
 #include <system_error>
 #include <utility>
 
+#include <fmt/format.h>
+
 #if defined(_WIN32)
 #define WIN32_LEAN_AND_MEAN
 #include <windows.h>
@@ -16,6 +18,7 @@
 #include <fcntl.h>
 #include <pthread.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #endif
 
@@ -125,19 +128,31 @@ FileLock::~FileLock() {
 }
 
 // flock rather than fcntl: its lock belongs to the open file, so a second open conflicts even in the
-// same process, where fcntl's per-process locks would quietly be granted twice. flock needs no write
-// access either: an existing file is opened for reading only, and only a missing one is made.
+// same process, where fcntl's per-process locks would quietly be granted twice. The file is opened for
+// writing because on NFS Linux makes flock a byte-range lock, and an exclusive one of those is refused
+// on a file open only for reading; a file this user may not write is still locked through a read-only
+// open. Neither open waits, and only a regular file is locked: a FIFO at the path would otherwise hold
+// the start until something wrote to it.
 LockAttempt lock_file(const std::filesystem::path& p) {
-  int fd = open_file(p.c_str(), O_RDONLY | O_CLOEXEC, 0);
-  if (fd < 0 && errno == ENOENT) fd = open_file(p.c_str(), O_RDONLY | O_CREAT | O_CLOEXEC, 0666);
+  // Both opens make a missing file, stay out of child processes and never wait.
+  constexpr int every_open = O_CREAT | O_CLOEXEC | O_NONBLOCK | O_NOCTTY;
+  int fd = open_file(p.c_str(), O_RDWR | every_open, 0666);
+  if (fd < 0 && (errno == EACCES || errno == EPERM || errno == EROFS)) {
+    fd = open_file(p.c_str(), O_RDONLY | every_open, 0666);
+  }
   if (fd < 0) return LockAttempt{LockOutcome::Failed, FileLock(), os_error_text(errno)};
+  FileLock opened(fd);
+  struct stat st {};
+  if (::fstat(fd, &st) != 0) return LockAttempt{LockOutcome::Failed, FileLock(), os_error_text(errno)};
+  if (!S_ISREG(st.st_mode)) {
+    return LockAttempt{LockOutcome::Failed, FileLock(), fmt::format("{} is not a regular file", p.filename().string())};
+  }
   int rc = 0;
   do {
     rc = ::flock(fd, LOCK_EX | LOCK_NB);
   } while (rc != 0 && errno == EINTR);
-  if (rc == 0) return LockAttempt{LockOutcome::Held, FileLock(fd), {}};
+  if (rc == 0) return LockAttempt{LockOutcome::Held, std::move(opened), {}};
   const int err = errno;
-  ::close(fd);
   if (err == EWOULDBLOCK) return LockAttempt{LockOutcome::HeldElsewhere, FileLock(), {}};
   return LockAttempt{LockOutcome::Failed, FileLock(), os_error_text(err)};
 }

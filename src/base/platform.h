@@ -53,12 +53,15 @@ enum class LockOutcome : std::uint8_t { Held, HeldElsewhere, Failed };
 struct LockAttempt {
   LockOutcome outcome = LockOutcome::Failed;
   FileLock lock;      // Held only
-  std::string error;  // Failed only: the operating system's error text
+  std::string error;  // Failed only: why, mostly the operating system's error text
 };
 
-// Opens the file (making it when missing) and locks it without waiting. Every open of the file is
-// its own claim: a second lock fails even within one process. The file is only ever read, so a lock
-// file that this user may not write (left by another user, or made immutable) still locks.
+// Opens the file for reading and writing (making it when missing) and locks it without waiting. Every
+// open of the file is its own claim: a second lock fails even within one process. The write access is
+// what an exclusive lock on NFS needs; a lock file that this user may not write (left by another user,
+// made immutable, or on a read-only mount) is opened for reading only and still locks where the file
+// system allows it. The open never waits, and anything at the path but a regular file (a FIFO, a
+// folder, a device) fails with the reason.
 LockAttempt lock_file(const std::filesystem::path& p);
 
 // The open(2) behind the flushed writes, the folder flush and the lock. A test puts its own in to be

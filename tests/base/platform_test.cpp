@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -11,9 +13,13 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <optional>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
+
+#include <fmt/format.h>
 
 namespace wendle {
 namespace {
@@ -111,16 +117,18 @@ TEST_F(PlatformFiles, OneLockAtATimeAndACrashLetsGo) {
   EXPECT_EQ(nowhere.error, "No such file or directory");
 }
 
-// A lock file this process may only read, as one left by another user or made immutable: every open
-// of it that asks to write is refused (mode bits would not stop root), and the flags of each are kept.
+// A lock file this process may only read, as one left by another user, made immutable or on a
+// read-only mount: every open of it that asks to write is refused with `g_refusal` (mode bits would not
+// stop root), and the flags of each open are kept.
 fs::path g_read_only;
+int g_refusal = EACCES;
 std::vector<int> g_open_flags;
 
 int refuse_writes(const char* path, int flags, int mode) {
   if (fs::path(path) == g_read_only) {
     g_open_flags.push_back(flags);
     if ((flags & O_ACCMODE) != O_RDONLY) {
-      errno = EACCES;
+      errno = g_refusal;
       return -1;
     }
   }
@@ -128,8 +136,9 @@ int refuse_writes(const char* path, int flags, int mode) {
 }
 
 struct ReadOnlyFile {
-  explicit ReadOnlyFile(const fs::path& p) {
+  explicit ReadOnlyFile(const fs::path& p, int refusal = EACCES) {
     g_read_only = p;
+    g_refusal = refusal;
     g_open_flags.clear();
     set_open_call(refuse_writes);
   }
@@ -139,22 +148,123 @@ struct ReadOnlyFile {
   }
 };
 
-TEST_F(PlatformFiles, ALockFileThatCanOnlyBeReadStillLocks) {
+// Every open of the lock file keeps out of child processes and can never wait.
+void expect_opens_never_wait() {
+  for (const int flags : g_open_flags) {
+    EXPECT_NE(flags & O_CLOEXEC, 0) << flags;
+    EXPECT_NE(flags & O_NONBLOCK, 0) << flags;
+  }
+}
+
+// An exclusive flock on NFS is a byte-range lock, which a descriptor open only for reading can't take.
+TEST_F(PlatformFiles, ALockFileThatCanBeWrittenIsOpenedForWriting) {
   const fs::path p = dir / "save.lock";
-  std::ofstream(p).put('\n');
-  const ReadOnlyFile read_only(p);
-  {
-    const LockAttempt first = lock_file(p);
-    ASSERT_EQ(first.outcome, LockOutcome::Held) << first.error;
+  for (const bool existing : {true, false}) {
+    SCOPED_TRACE(existing ? "existing" : "missing");
+    fs::remove(p);
+    if (existing) std::ofstream(p).put('\n');
+    const LockAttempt a = lock_file(p);
+    ASSERT_EQ(a.outcome, LockOutcome::Held) << a.error;
+    EXPECT_EQ(::fcntl(a.lock.fd, F_GETFL) & O_ACCMODE, O_RDWR);
+    EXPECT_NE(::fcntl(a.lock.fd, F_GETFD) & FD_CLOEXEC, 0);
     EXPECT_EQ(child_lock(p, false), 1);
   }
-  EXPECT_EQ(child_lock(p, false), 0);
-  // A missing lock file is made, and opened for reading all the same.
-  fs::remove(p);
-  EXPECT_EQ(lock_file(p).outcome, LockOutcome::Held);
-  EXPECT_TRUE(fs::exists(p));
-  ASSERT_FALSE(g_open_flags.empty());
-  for (const int flags : g_open_flags) EXPECT_EQ(flags & O_ACCMODE, O_RDONLY) << flags;
+}
+
+TEST_F(PlatformFiles, ALockFileThatCanOnlyBeReadStillLocks) {
+  const fs::path p = dir / "save.lock";
+  for (const int refusal : {EACCES, EPERM, EROFS}) {
+    SCOPED_TRACE(os_error_text(refusal));
+    std::ofstream(p).put('\n');
+    const ReadOnlyFile read_only(p, refusal);
+    {
+      const LockAttempt first = lock_file(p);
+      ASSERT_EQ(first.outcome, LockOutcome::Held) << first.error;
+      EXPECT_EQ(::fcntl(first.lock.fd, F_GETFL) & O_ACCMODE, O_RDONLY);
+      EXPECT_EQ(child_lock(p, false), 1);
+    }
+    EXPECT_EQ(child_lock(p, false), 0);
+    // The refused open asked to read and write; only then was the file opened for reading.
+    ASSERT_EQ(g_open_flags.size(), 2u);
+    EXPECT_EQ(g_open_flags[0] & O_ACCMODE, O_RDWR);
+    EXPECT_EQ(g_open_flags[1] & O_ACCMODE, O_RDONLY);
+    expect_opens_never_wait();
+    // A missing lock file is made, and opened for reading all the same.
+    fs::remove(p);
+    EXPECT_EQ(lock_file(p).outcome, LockOutcome::Held);
+    EXPECT_TRUE(fs::exists(p));
+  }
+}
+
+// A refusal that says nothing of permission is the answer: no read-only open is tried after it.
+TEST_F(PlatformFiles, ALockFileRefusedForAnotherReasonFails) {
+  const fs::path p = dir / "save.lock";
+  std::ofstream(p).put('\n');
+  const ReadOnlyFile refused(p, EIO);
+  const LockAttempt a = lock_file(p);
+  EXPECT_EQ(a.outcome, LockOutcome::Failed);
+  EXPECT_EQ(a.error, os_error_text(EIO));
+  EXPECT_EQ(g_open_flags.size(), 1u);
+}
+
+// lock_file in a child process that is given `limit_secs` to answer, so a lock that waits fails the test
+// instead of hanging it: the outcome and the error, or none when the child had to be killed.
+std::optional<std::pair<LockOutcome, std::string>> lock_in_time(const fs::path& p, int limit_secs) {
+  int ends[2];
+  if (::pipe(ends) != 0) return std::nullopt;
+  const pid_t pid = fork();
+  if (pid == 0) {
+    ::close(ends[0]);
+    const LockAttempt a = lock_file(p);
+    const std::string answer = static_cast<char>('0' + static_cast<int>(a.outcome)) + a.error;
+    const ssize_t n = ::write(ends[1], answer.data(), answer.size());
+    _exit(n == static_cast<ssize_t>(answer.size()) ? 0 : 1);
+  }
+  ::close(ends[1]);
+  pollfd wait_for{ends[0], POLLIN, 0};
+  const bool answered = ::poll(&wait_for, 1, limit_secs * 1000) == 1;
+  std::string answer;
+  char buf[256];
+  for (ssize_t n = 0; answered && (n = ::read(ends[0], buf, sizeof buf)) > 0;) {
+    answer.append(buf, static_cast<std::size_t>(n));
+  }
+  ::close(ends[0]);
+  if (!answered) ::kill(pid, SIGKILL);
+  ::waitpid(pid, nullptr, 0);
+  if (answer.empty()) return std::nullopt;
+  return std::pair{static_cast<LockOutcome>(answer[0] - '0'), answer.substr(1)};
+}
+
+// A FIFO at the path would hold a read-only open until something wrote to it, and a FIFO or a folder
+// can be flocked although it keeps nothing: neither is taken for a lock file.
+TEST_F(PlatformFiles, ALockPathThatIsNoRegularFileFailsWithoutWaiting) {
+  struct Case {
+    bool fifo;  // else a folder
+    bool writable;
+    std::string error;
+  };
+  const Case cases[] = {
+      {true, true, "save.lock is not a regular file"},
+      {true, false, "save.lock is not a regular file"},
+      {false, true, "Is a directory"},
+      {false, false, "Is a directory"},
+  };
+  const fs::path p = dir / "save.lock";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(fmt::format("{} {}", c.fifo ? "fifo" : "folder", c.writable ? "writable" : "read-only"));
+    fs::remove(p);
+    if (c.fifo) {
+      ASSERT_EQ(::mkfifo(p.c_str(), 0600), 0);
+    } else {
+      fs::create_directory(p);
+    }
+    std::optional<ReadOnlyFile> read_only;
+    if (!c.writable) read_only.emplace(p);
+    const auto got = lock_in_time(p, 30);
+    ASSERT_TRUE(got.has_value()) << "lock_file did not return";
+    EXPECT_EQ(got->first, LockOutcome::Failed);
+    EXPECT_EQ(got->second, c.error);
+  }
 }
 
 TEST_F(PlatformFiles, AFlushedWriteReplacesTheFileOrLeavesNothing) {

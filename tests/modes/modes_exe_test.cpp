@@ -4,9 +4,11 @@
 
 #include <fstream>
 #include <string>
+#include <variant>
 #include <vector>
 
 #include "run_program.h"
+#include "sim/save/save.h"
 
 namespace wendle {
 namespace {
@@ -80,6 +82,43 @@ TEST(ModesExe, BadInputStopsWithAMessage) {
     EXPECT_EQ(r.err.substr(0, c.err_start.size()), c.err_start) << c.args.back();
     EXPECT_EQ(r.err.find('\n'), r.err.size() - 1) << r.err;
     EXPECT_EQ(files_under(home.path), std::vector<std::string>{"plain"});
+  }
+}
+
+// A scenario world the save reader would refuse is never written: the file already there stays as it
+// was. The village beside them replaces it with a save that reads.
+TEST(ModesExe, WriteSaveWritesOnlyASaveThatLoads) {
+  struct Case {
+    std::string scenario;
+    std::string err;  // empty: written
+  };
+  const std::vector<Case> cases{
+      {"gallery", "fatal: scenario gallery makes a save that can't be loaded: save has no hearth\n"},
+      {"goo", "fatal: scenario goo makes a save that can't be loaded: save has no hearth\n"},
+      {"trees", "fatal: scenario trees makes a save that can't be loaded: save has no hearth\n"},
+      {"critters", "fatal: scenario critters makes a save that can't be loaded: save has no hearth\n"},
+      {"village", ""},
+  };
+  const std::string before = "an earlier file\n";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.scenario);
+    TempFolder home;
+    make_home(home);
+    std::ofstream(home.path / "a.wdsave", std::ios::binary) << before;
+    const auto r = run_program({"--write-save", "a.wdsave", "--scenario", c.scenario, "--seed", "5"}, home.path);
+    const std::string file = testing::file_bytes(home.path / "a.wdsave");
+    EXPECT_EQ(files_under(home.path), std::vector<std::string>{"a.wdsave"});
+    if (c.err.empty()) {
+      expect_ended_cleanly(r, 0);
+      EXPECT_EQ(r.out, "wrote a.wdsave\n");
+      const auto parsed = parse_save(file);
+      EXPECT_TRUE(std::holds_alternative<ParsedSave>(parsed)) << std::get<std::string>(parsed);
+    } else {
+      expect_ended_cleanly(r, 1);
+      EXPECT_EQ(r.err, c.err);
+      EXPECT_EQ(r.out, "");
+      EXPECT_EQ(file, before);
+    }
   }
 }
 

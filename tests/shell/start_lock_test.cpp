@@ -65,6 +65,18 @@ TEST_F(StartOnAFolder, TheFirstCopyHoldsTheFolderUntilItEnds) {
   EXPECT_EQ(lock_file(save_lock_path(saves / "save.txt")).outcome, LockOutcome::Held);
 }
 
+// Nothing ever writes to a FIFO at the lock's path: the start goes on without the lock and says why.
+TEST_F(StartOnAFolder, AFifoAtTheLockDoesNotHoldTheStart) {
+  ASSERT_EQ(::mkfifo((saves / "save.lock").c_str(), 0600), 0) << std::strerror(errno);
+  const testing::ProgramResult r = start();
+  EXPECT_FALSE(r.timed_out) << "the start waited on the lock";
+  EXPECT_EQ(r.status, 1) << r.err;
+  EXPECT_NE(r.err.find("couldn't lock the save folder (save.lock is not a regular file); saving without the lock"),
+            std::string::npos)
+      << r.err;
+  EXPECT_EQ(testing::file_bytes(saves / "save.bad"), "garbage");
+}
+
 TEST_F(StartOnAFolder, ASecondCopyLeavesTheFolderAsItFoundIt) {
   const SaveFolderLock first = lock_save_folder(saves / "save.txt");
   ASSERT_EQ(first.access, FolderAccess::Own);

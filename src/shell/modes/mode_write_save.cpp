@@ -1,3 +1,6 @@
+#include <string>
+#include <variant>
+
 #include <fmt/format.h>
 
 #include "base/fatal.h"
@@ -21,6 +24,12 @@ void run_write_save_mode(const CommandLine& line, std::uint64_t seed) {
   {
     const GameState state = build_scenario(seed, scenario);
     text = scenario_export_text(save_text(state), scenario);
+  }
+  // Read back as an import reads a dropped file, so a world the reader refuses (one without a Hearth)
+  // stops here instead of leaving a file that no copy of the game can open.
+  const std::variant<ParsedSave, std::string> read_back = parse_save(text);
+  if (const std::string* why = std::get_if<std::string>(&read_back)) {
+    fatal_stop(fmt::format("scenario {} makes a save that can't be loaded: {}", scenario, *why));
   }
   // Atomic, so a failed write never leaves half a save that would import as a broken village.
   if (const std::optional<std::string> err = write_atomic(path_from_text(*file), text)) {

@@ -95,8 +95,54 @@ fn bounds(kind: i32, p0: vec4f, p1: vec4f, rotation: f32) -> vec4f {
   } else if (kind == 7 || kind == 8 || kind == 9) {
     return p0;
   }
-  let r = p0.z + p0.w;
-  return vec4f(p0.xy - r, p0.xy + r);
+  return arc_bounds(p0, p1);
+}
+
+// The angle wrapped into [-pi, pi), as sd_arc measures a pixel against the middle of its span.
+fn wrap_angle(a: f32) -> f32 {
+  return a - 6.2831853 * floor((a + 3.14159265) / 6.2831853);
+}
+
+fn arc_point(c: vec2f, r: f32, angle: f32) -> vec2f {
+  return c + r * vec2f(cos(angle), sin(angle));
+}
+
+// The box of what sd_arc covers, so that a short dash of a large circle does not fill the whole
+// circle's box: both caps where sd_arc puts them, the ends of the ring, and each axis extreme that the
+// ring passes. The ring is measured from the middle of the span, wrapped first so that the angles of
+// turning dashes, far past 2 pi, keep their precision; the span is widened by two f32 steps of that
+// middle, the rounding with which sd_arc places each pixel, worth a unit at a large radius and a late
+// clock. A span of 2 pi or more, or a negative radius, keeps the whole circle's box.
+fn arc_bounds(p0: vec4f, p1: vec4f) -> vec4f {
+  let c = p0.xy;
+  let r = p0.z;
+  let w = p0.w;
+  let mid = (p1.x + p1.y) * 0.5;
+  let half = (p1.y - p1.x) * 0.5;
+  if (r < 0.0 || !(half < 3.14159265)) {
+    return vec4f(c - (r + w), c + (r + w));
+  }
+  let m = wrap_angle(mid);
+  let span = half + 2.4e-7 * abs(mid);
+  let caps_lo = min(arc_point(c, r, p1.x), arc_point(c, r, p1.y));
+  let caps_hi = max(arc_point(c, r, p1.x), arc_point(c, r, p1.y));
+  let ends_lo = min(arc_point(c, r, m - span), arc_point(c, r, m + span));
+  let ends_hi = max(arc_point(c, r, m - span), arc_point(c, r, m + span));
+  var lo = min(caps_lo, ends_lo);
+  var hi = max(caps_hi, ends_hi);
+  if (abs(wrap_angle(0.0 - m)) <= span) {
+    hi.x = c.x + r;
+  }
+  if (abs(wrap_angle(1.57079633 - m)) <= span) {
+    hi.y = c.y + r;
+  }
+  if (abs(wrap_angle(3.14159265 - m)) <= span) {
+    lo.x = c.x - r;
+  }
+  if (abs(wrap_angle(-1.57079633 - m)) <= span) {
+    lo.y = c.y - r;
+  }
+  return vec4f(lo - w, hi + w);
 }
 
 // A quad turned along the shape, so that a diagonal limb does not fill a mostly empty box.
@@ -297,8 +343,7 @@ fn sd_arc(p: vec2f, centre: vec2f, radius: f32, half_w: f32, a0: f32, a1: f32) -
   let ang = atan2(q.y, q.x);
   let mid = (a0 + a1) * 0.5;
   let half = (a1 - a0) * 0.5;
-  var rel = ang - mid;
-  rel = rel - 6.2831853 * floor((rel + 3.14159265) / 6.2831853);
+  let rel = wrap_angle(ang - mid);
   if (abs(rel) <= half) {
     return abs(length(q) - radius) - half_w;
   }

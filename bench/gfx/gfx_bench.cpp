@@ -3,14 +3,18 @@
 // own timer; then the same for one full-screen shape, so that the cost per shape shows. Last, the busiest
 // village composed and drawn frame after frame: the page faults each frame costs and the frame time, first
 // with the allocator at glibc's default trim and mapping sizes, then as every drawing process sets it.
+// Then the demo village with the Build tab open beside the same village while a building is placed, its
+// frames taken in turn so that both see the same machine, and the ratio of the two.
 //
-//   gfx_bench [frames]    (default 20; the village rows always take 300)
+//   gfx_bench [frames]    (default 20; the busiest village rows always take 300, the placing rows 40)
 #include <malloc.h>
 #include <sys/resource.h>
 
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <cstdlib>
+#include <string_view>
 #include <vector>
 
 #include <fmt/format.h>
@@ -22,6 +26,9 @@
 #include "gfx/font_atlas.h"
 #include "gfx/renderer.h"
 #include "shell/compose.h"
+#include "shell/modes/scenario.h"
+#include "shell/modes/snapshot_states.h"
+#include "sim/step/tick.h"
 
 namespace wendle {
 namespace {
@@ -194,6 +201,68 @@ void village_rows(GpuRenderer& r, WGPUTextureView view) {
   print_village("busiest village, allocator as set", measure_village(r, view, s, list));
 }
 
+struct StateFigures {
+  double frame_ms = 0;
+  double gpu_ms = 0;
+  std::size_t shapes = 0;
+};
+
+// The demo village as the snapshot mode's interface states show it at the window's size.
+GameState village_in_state(std::string_view ui) {
+  GameState s = build_scenario(20261216, "village");
+  s.camera.view_width = static_cast<float>(width);
+  s.camera.view_height = static_cast<float>(height);
+  for (int i = 0; i < 120; ++i) game_tick(s, 1.0f / 60.0f);
+  apply_ui_state(s, ui);
+  return s;
+}
+
+// Fewer than the busiest village's: before the boundary dashes got quads of their own, a frame while
+// placing took over half a second on a software adapter.
+constexpr int placing_frames = 40;
+// The timer's reading belongs to an earlier frame, so the states take turns in runs and the first two
+// readings of a run, which may be the other state's, are left out.
+constexpr int run_length = 4;
+
+// Frames of the two states in turns of a few, so that a busy machine weighs on both alike.
+std::array<StateFigures, 2> measure_in_turn(GpuRenderer& r, WGPUTextureView view, std::array<GameState*, 2> states) {
+  std::array<DrawList, 2> lists;
+  for (DrawList& list : lists) bind_layer_cache(r, list.layer_cache);
+  std::array<std::vector<double>, 2> frame_ms, gpu_ms;
+  for (int run = 0; run < (village_warm_frames + placing_frames) / run_length; ++run) {
+    for (std::size_t k = 0; k < 2; ++k) {
+      for (int i = 0; i < run_length; ++i) {
+        // With the average at 0 the timer's next reading is one raw sample.
+        r.gpu_ms = 0;
+        const auto start = std::chrono::steady_clock::now();
+        village_frame(r, view, *states[k], lists[k]);
+        const double took = ms_since(start);
+        if (run * run_length < village_warm_frames) continue;
+        frame_ms[k].push_back(took);
+        if (i >= 2 && r.gpu_ms > 0) gpu_ms[k].push_back(r.gpu_ms);
+      }
+    }
+  }
+  std::array<StateFigures, 2> out;
+  for (std::size_t k = 0; k < 2; ++k) {
+    out[k] = {median(frame_ms[k]), gpu_ms[k].empty() ? 0.0 : median(gpu_ms[k]), lists[k].instances.size()};
+  }
+  return out;
+}
+
+void placing_rows(GpuRenderer& r, WGPUTextureView view) {
+  GameState build = village_in_state("build");
+  GameState placing = village_in_state("placing");
+  const std::array<StateFigures, 2> f = measure_in_turn(r, view, {&build, &placing});
+  const char* names[2] = {"village, Build tab open", "village, placing a building"};
+  for (std::size_t k = 0; k < 2; ++k) {
+    fmt::print("{:<40} {:>6} shapes  frame (to idle) {:>8.2f} ms  gpu {:>8.2f} ms\n", names[k], f[k].shapes,
+               f[k].frame_ms, f[k].gpu_ms);
+  }
+  fmt::print("{:<40} frame {:.2f}x, gpu {:.2f}x\n", "placing against the frame behind it", f[1].frame_ms / f[0].frame_ms,
+             f[0].gpu_ms > 0 ? f[1].gpu_ms / f[0].gpu_ms : 0.0);
+}
+
 }  // namespace
 }  // namespace wendle
 
@@ -226,6 +295,7 @@ int main(int argc, char** argv) {
           push_rounded_rect(list, 0, 0, width, height, 40, {0.5f, 0.6f, 0.3f, 1});
         }));
   village_rows(*r, view);
+  placing_rows(*r, view);
   wgpuTextureViewRelease(view);
   wgpuTextureRelease(target);
   return 0;

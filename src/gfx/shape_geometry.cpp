@@ -3,6 +3,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
+
+#include "base/numeric.h"
 
 namespace wendle {
 namespace {
@@ -10,6 +13,37 @@ namespace {
 struct Bounds {
   float lo_x, lo_y, hi_x, hi_y;
 };
+
+// The angle wrapped into [-pi, pi), as the shader's sd_arc measures a pixel against the middle of its span.
+float wrap_angle(float a) { return a - two_pi * std::floor((a + pi) / two_pi); }
+
+// The shader's arc_bounds: both caps, the ends of the ring measured from its wrapped middle with the
+// span widened by two f32 steps of that middle, and each axis extreme the ring passes. A span of 2 pi or
+// more (or angles that are not numbers) and a negative radius keep the whole circle's box.
+Bounds arc_bounds(const Vec4& a, const Vec4& b) {
+  const float cx = a[0];
+  const float cy = a[1];
+  const float r = a[2];
+  const float w = a[3];
+  const float mid = (b[0] + b[1]) * 0.5f;
+  const float half = (b[1] - b[0]) * 0.5f;
+  if (r < 0.0f || !(half < pi)) return {cx - (r + w), cy - (r + w), cx + (r + w), cy + (r + w)};
+  const float m = wrap_angle(mid);
+  const float span = half + 2.4e-7f * std::fabs(mid);
+  constexpr float inf = std::numeric_limits<float>::infinity();
+  Bounds out{inf, inf, -inf, -inf};
+  for (const float angle : {b[0], b[1], m - span, m + span}) {
+    const float x = cx + r * std::cos(angle);
+    const float y = cy + r * std::sin(angle);
+    out = {std::min(out.lo_x, x), std::min(out.lo_y, y), std::max(out.hi_x, x), std::max(out.hi_y, y)};
+  }
+  const auto passes = [&](float axis) { return std::fabs(wrap_angle(axis - m)) <= span; };
+  if (passes(0.0f)) out.hi_x = cx + r;
+  if (passes(pi / 2)) out.hi_y = cy + r;
+  if (passes(pi)) out.lo_x = cx - r;
+  if (passes(-pi / 2)) out.lo_y = cy - r;
+  return {out.lo_x - w, out.lo_y - w, out.hi_x + w, out.hi_y + w};
+}
 
 Bounds raw_bounds(const ShapeInstance& s) {
   const uint32_t kind = shape_kind_of(s);
@@ -38,8 +72,7 @@ Bounds raw_bounds(const ShapeInstance& s) {
   }
   if (kind == 5) return {a[0], a[1], a[0] + a[2], a[1] + a[3]};
   if (kind == 7 || kind == 8 || kind == 9) return {a[0], a[1], a[2], a[3]};
-  const float r = a[2] + a[3];  // arc
-  return {a[0] - r, a[1] - r, a[0] + r, a[1] + r};
+  return arc_bounds(a, b);
 }
 
 }  // namespace

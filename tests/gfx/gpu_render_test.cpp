@@ -2,13 +2,18 @@
 // every picture written as a PNG under the test output folder for a reviewer to look at.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <string>
 
+#include "arc_cases.h"
 #include "base/numeric.h"
 #include "embed/shapes_wgsl.h"
 #include "gfx/font_atlas.h"
 #include "gfx/renderer.h"
+#include "gfx/shape_geometry.h"
+#include "gfx/shape_words.h"
 #include "shell/png_image.h"
 
 namespace wendle {
@@ -122,6 +127,66 @@ TEST(GpuRenderer, EveryShapeKindDraws) {
     const Image img = render(*r, list, 64, 64, c.name);
     for (const auto& p : c.inside) expect_rgb(img, p[0], p[1], {255, 0, 0}, 10);
     for (const auto& p : c.outside) expect_rgb(img, p[0], p[1], {0, 0, 0}, 10);
+  }
+}
+
+// The first and last lit column and row of a picture (red above `floor`).
+std::array<int, 4> lit_box(const Image& img, int floor) {
+  std::array<int, 4> box{static_cast<int>(img.w), static_cast<int>(img.h), -1, -1};
+  for (uint32_t y = 0; y < img.h; ++y) {
+    for (uint32_t x = 0; x < img.w; ++x) {
+      if (img.at(x, y)[0] <= floor) continue;
+      box = {std::min(box[0], static_cast<int>(x)), std::min(box[1], static_cast<int>(y)),
+             std::max(box[2], static_cast<int>(x)), std::max(box[3], static_cast<int>(y))};
+    }
+  }
+  return box;
+}
+
+// Through the flat pipeline every pixel of a quad shows, so an arc's quad on the adapter can be held
+// against the box the CPU gives it (the layer cache and culling read that one); through fs_main the arc
+// still covers every pixel its distance reaches, so the smaller quad cuts nothing off.
+TEST(GpuRenderer, AnArcsQuadIsTheCpuBoxAndHoldsTheWholeArc) {
+  setenv("WD_FLAT", "quads", 1);
+  std::unique_ptr<GpuRenderer> flat = make_renderer();
+  unsetenv("WD_FLAT");
+  std::unique_ptr<GpuRenderer> plain = make_renderer();
+  ASSERT_NE(flat, nullptr);
+  ASSERT_NE(plain, nullptr);
+  constexpr uint32_t side = 128;
+  for (const test::ArcCase& c : test::arc_cases()) {
+    SCOPED_TRACE(c.name);
+    std::string file = c.name;
+    std::replace(file.begin(), file.end(), ' ', '_');
+    // The arc moved so that its box sits in the middle of the picture, the centre on whole pixels.
+    const WorldRect at_origin =
+        shape_bounds(make_shape_instance(arc_desc(0, 0, c.radius, c.half_width, c.a0, c.a1), red, red, 0, 0), 0);
+    const float cx = std::round(side / 2.0f - at_origin.x - at_origin.w / 2);
+    const float cy = std::round(side / 2.0f - at_origin.y - at_origin.h / 2);
+    DrawList list;
+    list.space = 0;
+    push_plain(list, arc_desc(cx, cy, c.radius, c.half_width, c.a0, c.a1), red);
+    const WorldRect q = shape_bounds(list.instances[0], 1.5f);  // a pixel is a unit here
+    // A pixel is drawn when its centre lies in the quad.
+    const std::array<int, 4> want{static_cast<int>(std::ceil(q.x - 0.5f)), static_cast<int>(std::ceil(q.y - 0.5f)),
+                                  static_cast<int>(std::ceil(q.x + q.w - 0.5f)) - 1,
+                                  static_cast<int>(std::ceil(q.y + q.h - 0.5f)) - 1};
+    const std::array<int, 4> quad = lit_box(render(*flat, list, side, side, "arc_quad_" + file), 60);
+    for (int k = 0; k < 4; ++k) EXPECT_NEAR(quad[k], want[k], 1) << "side " << k;
+    const Image arc = render(*plain, list, side, side, "arc_" + file);
+    int missing = 0;
+    int stray = 0;
+    for (uint32_t y = 0; y < side; ++y) {
+      for (uint32_t x = 0; x < side; ++x) {
+        const float d = test::sd_arc(static_cast<float>(x) + 0.5f - cx, static_cast<float>(y) + 0.5f - cy, c.radius,
+                                     c.half_width, c.a0, c.a1);
+        const int r = arc.at(x, y)[0];
+        missing += d < -0.5f && r < 180;  // at least three quarters covered
+        stray += d > 1.5f && r > 2;
+      }
+    }
+    EXPECT_EQ(missing, 0) << "pixels inside the arc left out";
+    EXPECT_EQ(stray, 0) << "pixels drawn away from the arc";
   }
 }
 

@@ -6,8 +6,13 @@
 
 namespace wendle {
 
-// Flushes standard output, writes "fatal: {message}" to standard error and ends the process with
-// status 1 at once (no unwinding, no handlers, no signal).
+// Flushes standard output, runs the cleanup set below, writes "fatal: {message}" to standard error and
+// ends the process with status 1 at once (no unwinding, no handlers, no signal).
 [[noreturn]] void fatal_stop(std::string_view message);
+
+// What a fatal stop undoes first, for a mode that has begun a file it must not leave behind (the stop
+// may come from a lower library, which knows nothing of the file). One at a time; null takes it away.
+using FatalCleanup = void (*)();
+void set_fatal_cleanup(FatalCleanup cleanup);
 
 }  // namespace wendle

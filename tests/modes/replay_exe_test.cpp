@@ -2,13 +2,17 @@
 // the exact lines, the status, the encoder through the real ffmpeg and through stand-ins.
 #include <gtest/gtest.h>
 
+#include <signal.h>
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <fmt/format.h>
@@ -442,6 +446,157 @@ TEST(ReplayVideoExe, AFinishedVideoReplacesAnOldFile) {
   EXPECT_EQ(r.out, video_lines("wrote", "out.mp4", 29, 3));
   EXPECT_EQ(probe(home.path / "out.mp4").frames, "29");
   EXPECT_EQ(own_files(home), (std::vector<std::string>{"out.mp4", "play.rec"}));
+}
+
+bool process_gone(int pid) { return ::kill(pid, 0) != 0 && errno == ESRCH; }
+
+// Waits for `done`; a deadline only against a hang.
+template <typename Done>
+bool wait_until(Done done) {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+  while (!done()) {
+    if (std::chrono::steady_clock::now() > deadline) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  return true;
+}
+
+bool has_hidden_file(const fs::path& folder) {
+  for (const std::string& f : files_under(folder)) {
+    if (f.starts_with(".out.mp4.")) return true;
+  }
+  return false;
+}
+
+// A stop while the encoder writes its file: the encoder is ended, its file removed, the output kept, and
+// the program ends by the signal with one line saying so.
+TEST(ReplayVideoExe, AStoppedVideoLeavesNothingBehind) {
+  struct Case {
+    int signal;
+    std::string name;
+    std::string encoder;
+  };
+  const std::string slow = "while :; do head -c 4096 > /dev/null; sleep 0.05; done";
+  // It never reads: the replay waits in a write to a full pipe when the stop comes.
+  const std::string stuck = "exec sleep 600";
+  const std::vector<Case> cases{
+      {SIGTERM, "SIGTERM", slow}, {SIGINT, "SIGINT", slow}, {SIGHUP, "SIGHUP", slow}, {SIGTERM, "SIGTERM", stuck}};
+  for (const Case& c : cases) {
+    const std::string& name = c.name;
+    TempFolder home;
+    make_home(home);
+    write_file(home.path / "play.rec", recorded().text);
+    write_file(home.path / "out.mp4", "an old file\n");
+    write_program(home.path / "encoder", "echo $$ > encoder.pid\n" + c.encoder);
+    const testing::StartedProgram program =
+        testing::start_program({"--replay", "play.rec", "--video", "out.mp4", "--size", "64x32"}, home.path,
+                               {{"WD_FFMPEG", (home.path / "encoder").string()}});
+    ASSERT_TRUE(wait_until([&] {
+      return has_hidden_file(home.path) && testing::file_bytes(home.path / "encoder.pid").ends_with('\n');
+    })) << name;
+    const int encoder = std::stoi(testing::file_bytes(home.path / "encoder.pid"));
+    ::kill(program.pid, c.signal);
+    const ProgramResult r = testing::wait_program(program, 60.0);
+    EXPECT_FALSE(r.timed_out);
+    EXPECT_EQ(r.signal, c.signal) << name << ": status " << r.status;
+    EXPECT_EQ(r.out, "play.rec: 4.0 s of play\n") << name;
+    EXPECT_EQ(last_err_line(r), fmt::format("fatal: stopped by {}; out.mp4 was left as it was\n", name));
+    EXPECT_EQ(own_files(home), (std::vector<std::string>{"encoder", "encoder.pid", "out.mp4", "play.rec"})) << name;
+    EXPECT_EQ(testing::file_bytes(home.path / "out.mp4"), "an old file\n") << name;
+    EXPECT_TRUE(process_gone(encoder)) << name;
+    if (!process_gone(encoder)) ::kill(encoder, SIGKILL);
+  }
+}
+
+// The names in one folder, links as they are, without the GPU driver's cache.
+std::vector<std::string> names_in(const fs::path& folder) {
+  std::vector<std::string> names;
+  for (const fs::directory_entry& e : fs::directory_iterator(folder)) names.push_back(e.path().filename().string());
+  std::erase(names, ".cache");
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+// The video goes where a link at the output points, through a chain of links, and the links stay.
+TEST(ReplayVideoExe, ALinkedOutputGetsTheVideoWhereItPoints) {
+  struct Case {
+    std::string made;  // the file the chain ends at
+    bool standing;     // a file is there already
+  };
+  const std::vector<Case> cases{{"clips/real.mp4", true}, {"clips/made.mp4", false}};
+  for (const Case& c : cases) {
+    TempFolder home;
+    make_home(home);
+    write_file(home.path / "play.rec", recorded().text);
+    fs::create_directories(home.path / "clips");
+    fs::create_directories(home.path / "hops");
+    if (c.standing) write_file(home.path / c.made, "an old file\n");
+    // An absolute link to a relative one, which counts from its own folder.
+    fs::create_symlink(home.path / "hops" / "hop.mp4", home.path / "out.mp4");
+    fs::create_symlink(fs::path("..") / c.made, home.path / "hops" / "hop.mp4");
+    const ProgramResult r =
+        run_program({"--replay", "play.rec", "--video", "out.mp4", "--size", "64x32", "--to", "1"}, home.path);
+    expect_ended(r, 0);
+    EXPECT_EQ(r.out, video_lines("wrote", "out.mp4", 29, 3));
+    ASSERT_TRUE(fs::is_symlink(home.path / "out.mp4")) << c.made;
+    EXPECT_EQ(fs::read_symlink(home.path / "out.mp4"), home.path / "hops" / "hop.mp4");
+    EXPECT_EQ(fs::read_symlink(home.path / "hops" / "hop.mp4"), fs::path("..") / c.made);
+    EXPECT_EQ(probe(home.path / c.made).frames, "29") << c.made;
+    // Nothing else is in any of the folders.
+    EXPECT_EQ(names_in(home.path), (std::vector<std::string>{"Downloads", "clips", "hops", "out.mp4", "play.rec"}));
+    EXPECT_EQ(names_in(home.path / "clips"), std::vector<std::string>{fs::path(c.made).filename().string()});
+    EXPECT_EQ(names_in(home.path / "hops"), std::vector<std::string>{"hop.mp4"});
+  }
+}
+
+// A finished video whose rename fails is kept under a visible name that replaces nothing.
+TEST(ReplayVideoExe, AFinishedVideoThatCantTakeItsPlaceIsKept) {
+  struct Case {
+    std::vector<std::string> standing;  // files beside the output before the run
+    std::string kept;
+  };
+  const std::vector<Case> cases{{{}, "out.new.mp4"}, {{"out.new.mp4"}, "out.new-2.mp4"}};
+  for (const Case& c : cases) {
+    TempFolder home;
+    make_home(home);
+    write_file(home.path / "play.rec", recorded().text);
+    write_file(home.path / "out.mp4", "an old file\n");
+    for (const std::string& f : c.standing) write_file(home.path / f, "kept before\n");
+    // It writes all it read, then puts a folder with a file in it where the output was, as another
+    // program could while the video was made: no rename can replace that.
+    write_program(home.path / "encoder",
+                  "for out; do :; done\ncat > \"$out\"\nrm out.mp4\nmkdir out.mp4\necho x > out.mp4/x");
+    const ProgramResult r =
+        run_program({"--replay", "play.rec", "--video", "out.mp4", "--size", "64x32", "--to", "1"}, home.path,
+                    {{"WD_FFMPEG", (home.path / "encoder").string()}});
+    expect_ended(r, 1);
+    EXPECT_EQ(r.out, "play.rec: 4.0 s of play\n");
+    EXPECT_EQ(last_err_line(r),
+              fmt::format("fatal: can't write out.mp4: Is a directory; the finished video is kept as {}\n", c.kept));
+    EXPECT_EQ(testing::file_bytes(home.path / c.kept).size(), std::size_t{29} * 64 * 32 * 4) << c.kept;
+    for (const std::string& f : c.standing) EXPECT_EQ(testing::file_bytes(home.path / f), "kept before\n");
+    std::vector<std::string> files{"encoder", "out.mp4/x", "play.rec", c.kept};
+    files.insert(files.end(), c.standing.begin(), c.standing.end());
+    std::sort(files.begin(), files.end());
+    EXPECT_EQ(own_files(home), files);
+  }
+}
+
+// An output name near the longest a folder takes still makes its video: the encoder's own file beside
+// it keeps to the limit.
+TEST(ReplayVideoExe, ALongOutputNameMakesItsVideo) {
+  const std::vector<std::string> names{std::string(240, 'v') + ".mp4", std::string(251, 'w') + ".mp4"};
+  for (const std::string& name : names) {
+    TempFolder home;
+    make_home(home);
+    write_file(home.path / "play.rec", recorded().text);
+    const ProgramResult r =
+        run_program({"--replay", "play.rec", "--video", name, "--size", "64x32", "--to", "1"}, home.path);
+    expect_ended(r, 0);
+    EXPECT_EQ(r.out, video_lines("wrote", name, 29, 3));
+    EXPECT_EQ(probe(home.path / name).frames, "29") << name.size();
+    EXPECT_EQ(own_files(home), (std::vector<std::string>{"play.rec", name})) << name.size();
+  }
 }
 
 }  // namespace

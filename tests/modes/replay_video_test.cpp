@@ -3,8 +3,11 @@
 // refused before the encoder starts, and the encoder's own file beside the output.
 #include <gtest/gtest.h>
 
+#include <signal.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include <cerrno>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -12,9 +15,12 @@
 #include <string>
 #include <vector>
 
+#include "base/fatal.h"
 #include "run_program.h"
+#include "shell/modes/ffmpeg_pipe.h"
 #include "shell/modes/replay_video.h"
 #include "shell/modes/video_output.h"
+#include "shell/modes/video_stop.h"
 
 namespace wendle {
 namespace {
@@ -225,6 +231,94 @@ TEST(VideoOutput, OnlyTheRunsOwnFileIsRemovedOrRenamed) {
   EXPECT_EQ(files_under(dir.path), std::vector<std::string>{"out.mp4"});
   EXPECT_EQ(file_bytes(out), "new video");
   EXPECT_EQ(fs::status(out).permissions() & fs::perms::all, fs::perms(0640));
+}
+
+TEST(VideoOutput, LinksAreFollowedToWhereTheyPoint) {
+  TempFolder dir;
+  const fs::path d = dir.path;
+  fs::create_directory(d / "clips");
+  write_file(d / "plain.mp4", "a video");
+  write_file(d / "clips/real.mp4", "a video");
+  fs::create_symlink("clips/real.mp4", d / "rel.mp4");
+  fs::create_symlink("../plain.mp4", d / "clips/up.mp4");
+  fs::create_symlink(d / "rel.mp4", d / "abs.mp4");
+  fs::create_symlink("clips/none.mp4", d / "dangling.mp4");
+  fs::create_symlink("clips", d / "folder");
+  fs::create_symlink("loop.mp4", d / "loop.mp4");
+  struct Case {
+    fs::path out, target;
+  };
+  const std::vector<Case> cases{
+      {d / "plain.mp4", d / "plain.mp4"},
+      {d / "new.mp4", d / "new.mp4"},
+      {d / "rel.mp4", d / "clips/real.mp4"},         // relative to the link's folder
+      {d / "clips/up.mp4", d / "clips/../plain.mp4"},
+      {d / "abs.mp4", d / "clips/real.mp4"},         // a chain
+      {d / "dangling.mp4", d / "clips/none.mp4"},    // the file to make
+      {d / "folder/real.mp4", d / "folder/real.mp4"},  // a linked folder is the system's to follow
+      {d / "absent/new.mp4", d / "absent/new.mp4"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(video_output_target(c.out.string()), c.target) << c.out;
+  // What the checks then see is the file itself.
+  EXPECT_EQ(video_output_problem(video_output_target((d / "loop.mp4").string()).string()),
+            "Too many levels of symbolic links");
+  EXPECT_EQ(video_output_problem(video_output_target((d / "dangling.mp4").string()).string()), std::nullopt);
+}
+
+// Within a folder's name limit the encoder's file and the kept video keep what they need of the output's
+// name: the extension that chooses the container, the unique part, the ".new" mark.
+TEST(VideoOutput, NamesKeepWithinTheFoldersLimit) {
+  struct Case {
+    std::string out;
+    std::size_t limit;
+    std::string temp, kept, second_kept;
+  };
+  const std::string e = "\xc3\xa9";  // é, two bytes
+  const std::vector<Case> cases{
+      {"abcdefghij.mp4", 255, ".abcdefghij.mp4.Ab12cd.mp4", "abcdefghij.new.mp4", "abcdefghij.new-2.mp4"},
+      {"abcdefghij.mp4", 19, ".abcdefg.Ab12cd.mp4", "abcdefghij.new.mp4", "abcdefghi.new-2.mp4"},
+      {"clips/abcdefghij.mp4", 16, "clips/.abcd.Ab12cd.mp4", "clips/abcdefgh.new.mp4", "clips/abcdef.new-2.mp4"},
+      // Never half a character.
+      {e + e + e + e + e + ".mp4", 19, "." + e + e + e + ".Ab12cd.mp4", e + e + e + e + e + ".new.mp4",
+       e + e + e + e + ".new-2.mp4"},
+      {"video", 12, ".vide.Ab12cd", "video.new", "video.new-2"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(video_temp_path(c.out, "Ab12cd", c.limit), fs::path(c.temp)) << c.out << " " << c.limit;
+    EXPECT_EQ(video_kept_path(c.out, 1, c.limit), fs::path(c.kept)) << c.out << " " << c.limit;
+    EXPECT_EQ(video_kept_path(c.out, 2, c.limit), fs::path(c.second_kept)) << c.out << " " << c.limit;
+  }
+  TempFolder dir;
+  EXPECT_EQ(name_limit(dir.path), 255u);
+}
+
+// Any fatal stop once the encoder's file exists (a failed read-back from the GPU, say, which knows
+// nothing of the video) ends the encoder and removes its file before the process ends.
+TEST(VideoStop, AFatalStopEndsTheEncoderAndRemovesItsFile) {
+  TempFolder dir;
+  const fs::path out = dir.path / "out.mp4";
+  write_file(out, "old video");
+  const fs::path pid_file = dir.path / "encoder.pid";
+  EXPECT_EXIT(
+      {
+        // The death test's own pipe is not the encoder's to hold: the test would wait for it to close.
+        ::close_range(3, ~0U, 0);
+        video_stop_begin("out.mp4");
+        const VideoFile file = std::get<VideoFile>(video_file_new(out.string()));
+        video_stop_watch_file(file.temp);
+        const EncoderChild child = std::get<EncoderChild>(encoder_start("sleep", {"600"}));
+        video_stop_watch_encoder(child.pid);
+        write_file(pid_file, std::to_string(child.pid));
+        video_stop_arm();
+        fatal_stop("map readback");
+      },
+      ::testing::ExitedWithCode(1), "^fatal: map readback\n$");
+  const int encoder = std::stoi(file_bytes(pid_file));
+  const bool gone = ::kill(encoder, 0) != 0 && errno == ESRCH;
+  EXPECT_TRUE(gone);
+  if (!gone) ::kill(encoder, SIGKILL);
+  EXPECT_EQ(files_under(dir.path), (std::vector<std::string>{"encoder.pid", "out.mp4"}));
+  EXPECT_EQ(file_bytes(out), "old video");
 }
 
 }  // namespace

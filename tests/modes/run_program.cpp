@@ -68,11 +68,10 @@ TempFolder::~TempFolder() {
   fs::remove_all(path, ec);
 }
 
-ProgramResult run_program(const std::vector<std::string>& args, const fs::path& folder,
-                          const std::vector<EnvChange>& env, double limit_secs) {
+StartedProgram start_program(const std::vector<std::string>& args, const fs::path& folder,
+                             const std::vector<EnvChange>& env) {
   // The captured streams live beside the folder so that they never show up among its files.
-  const fs::path out_file = fs::path(folder.string() + ".stdout");
-  const fs::path err_file = fs::path(folder.string() + ".stderr");
+  StartedProgram program{-1, fs::path(folder.string() + ".stdout"), fs::path(folder.string() + ".stderr")};
   std::vector<std::string> arg_texts{WD_PROGRAM_PATH};
   arg_texts.insert(arg_texts.end(), args.begin(), args.end());
   std::vector<char*> argv;
@@ -84,18 +83,23 @@ ProgramResult run_program(const std::vector<std::string>& args, const fs::path& 
   for (std::string& e : env_texts) envp.push_back(e.data());
   envp.push_back(nullptr);
 
-  ProgramResult result;
   const pid_t pid = ::fork();
-  if (pid == 0) exec_child(folder, out_file, err_file, argv, envp);
-  if (pid < 0) return result;
+  if (pid == 0) exec_child(folder, program.out_file, program.err_file, argv, envp);
+  program.pid = pid;
+  return program;
+}
+
+ProgramResult wait_program(const StartedProgram& program, double limit_secs) {
+  ProgramResult result;
+  if (program.pid < 0) return result;
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(limit_secs);
   int wstatus = 0;
   for (;;) {
-    const pid_t done = ::waitpid(pid, &wstatus, WNOHANG);
-    if (done == pid) break;
+    const pid_t done = ::waitpid(program.pid, &wstatus, WNOHANG);
+    if (done == program.pid) break;
     if (std::chrono::steady_clock::now() > deadline) {
-      ::kill(pid, SIGKILL);
-      ::waitpid(pid, &wstatus, 0);
+      ::kill(program.pid, SIGKILL);
+      ::waitpid(program.pid, &wstatus, 0);
       result.timed_out = true;
       break;
     }
@@ -103,12 +107,17 @@ ProgramResult run_program(const std::vector<std::string>& args, const fs::path& 
   }
   if (WIFEXITED(wstatus)) result.status = WEXITSTATUS(wstatus);
   if (WIFSIGNALED(wstatus)) result.signal = WTERMSIG(wstatus);
-  result.out = file_bytes(out_file);
-  result.err = file_bytes(err_file);
+  result.out = file_bytes(program.out_file);
+  result.err = file_bytes(program.err_file);
   std::error_code ec;
-  fs::remove(out_file, ec);
-  fs::remove(err_file, ec);
+  fs::remove(program.out_file, ec);
+  fs::remove(program.err_file, ec);
   return result;
+}
+
+ProgramResult run_program(const std::vector<std::string>& args, const fs::path& folder,
+                          const std::vector<EnvChange>& env, double limit_secs) {
+  return wait_program(start_program(args, folder, env), limit_secs);
 }
 
 std::string file_bytes(const fs::path& p) {

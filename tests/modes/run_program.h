@@ -30,9 +30,23 @@ struct ProgramResult {
 // name = value to set, or name = none to remove from the environment the test itself runs in.
 using EnvChange = std::pair<std::string, std::optional<std::string>>;
 
-// Runs the program with `args` (without the program name) in `folder`, which also becomes APPDATA,
+// A program started and not yet waited for, for a test that acts on it while it runs.
+struct StartedProgram {
+  int pid = -1;
+  std::filesystem::path out_file;
+  std::filesystem::path err_file;
+};
+
+// Starts the program with `args` (without the program name) in `folder`, which also becomes APPDATA,
 // XDG_DATA_HOME, USERPROFILE and HOME (so nothing of a real player's game is touched) before `env`
-// applies. Killed after `limit_secs`.
+// applies.
+StartedProgram start_program(const std::vector<std::string>& args, const std::filesystem::path& folder,
+                             const std::vector<EnvChange>& env = {});
+
+// Waits for it to end, killing it after `limit_secs`.
+ProgramResult wait_program(const StartedProgram& program, double limit_secs = 120.0);
+
+// start_program, then wait_program.
 ProgramResult run_program(const std::vector<std::string>& args, const std::filesystem::path& folder,
                           const std::vector<EnvChange>& env = {}, double limit_secs = 120.0);
 

@@ -82,9 +82,24 @@ std::optional<std::string> encoder_write(EncoderChild& child, std::span<const st
   return std::nullopt;
 }
 
-std::optional<std::string> encoder_finish(EncoderChild& child) {
+namespace {
+
+void close_input(EncoderChild& child) {
   if (child.input >= 0) ::close(child.input);
   child.input = -1;
+}
+
+}  // namespace
+
+void encoder_await_end(EncoderChild& child) {
+  close_input(child);
+  siginfo_t info{};
+  while (::waitid(P_PID, static_cast<id_t>(child.pid), &info, WEXITED | WNOWAIT) != 0 && errno == EINTR) {
+  }
+}
+
+std::optional<std::string> encoder_finish(EncoderChild& child) {
+  close_input(child);
   int status = 0;
   pid_t done = -1;
   do {

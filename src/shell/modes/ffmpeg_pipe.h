@@ -24,6 +24,10 @@ std::variant<EncoderChild, std::string> encoder_start(const std::string& program
 // Writes every byte, going on after short and interrupted writes; the error text when the pipe fails.
 std::optional<std::string> encoder_write(EncoderChild& child, std::span<const std::uint8_t> bytes);
 
+// Closes the input and waits until the child has ended, without collecting it: until encoder_finish
+// does, its process id can't be given to another process, so a stop may still kill it by that id.
+void encoder_await_end(EncoderChild& child);
+
 // Closes the input and waits for the child. None when it ended with exit code 0, else how it ended.
 std::optional<std::string> encoder_finish(EncoderChild& child);
 

@@ -11,6 +11,7 @@
 #include "shell/modes/ffmpeg_pipe.h"
 #include "shell/modes/headless_frame.h"
 #include "shell/modes/video_output.h"
+#include "shell/modes/video_stop.h"
 
 namespace wendle {
 namespace {
@@ -35,13 +36,6 @@ std::vector<std::uint8_t> take_frame(HeadlessFrame& frame, GameState& state, con
   return pixels;
 }
 
-// Once ffmpeg runs, a stop first waits for it to end, so that nothing writes its file after the removal.
-[[noreturn]] void abandon_video(EncoderChild& child, VideoFile& file, const std::string& message) {
-  encoder_finish(child);
-  video_file_discard(file);
-  fatal_stop(message);
-}
-
 // The renderer and the size it can draw, checked before anything else is made.
 HeadlessFrame video_frame(const VideoOptions& o) {
   HeadlessFrame frame = headless_frame_new("no GPU adapter for replay");
@@ -50,22 +44,38 @@ HeadlessFrame video_frame(const VideoOptions& o) {
 }
 
 VideoFile video_file_or_stop(const VideoOptions& o) {
-  std::variant<VideoFile, std::string> made = video_file_new(o.out);
+  std::variant<VideoFile, std::string> made = video_file_new(o.target.string());
   if (const std::string* err = std::get_if<std::string>(&made)) {
     fatal_stop(fmt::format("can't write {}: {}", o.out, *err));
   }
+  video_stop_watch_file(std::get<VideoFile>(made).temp);
   return std::get<VideoFile>(made);
 }
 
-EncoderChild encoder_or_stop(const VideoOptions& o, VideoFile& file) {
+EncoderChild encoder_or_stop(const VideoOptions& o, const VideoFile& file) {
   const std::string program = env_text("WD_FFMPEG").value_or("ffmpeg");
   std::variant<EncoderChild, std::string> started =
       encoder_start(program, ffmpeg_arguments(o.size, o.timing.rate, file.temp.string()));
   if (const std::string* err = std::get_if<std::string>(&started)) {
-    video_file_discard(file);
     fatal_stop(fmt::format("can't start {}: {}", program, *err));
   }
+  video_stop_watch_encoder(std::get<EncoderChild>(started).pid);
   return std::get<EncoderChild>(started);
+}
+
+// Once ffmpeg has ended by itself the run decides what becomes of its file.
+void finish_video_file(VideoFile& file, const VideoOptions& o, bool encoded) {
+  if (!encoded) {
+    video_file_discard(file);
+    return;
+  }
+  const std::optional<CommitFailure> failure = video_file_commit(file);
+  if (!failure) return;
+  if (failure->kept) {
+    fatal_stop(fmt::format("can't write {}: {}; the finished video is kept as {}", o.out, failure->error,
+                           failure->kept->string()));
+  }
+  fatal_stop(fmt::format("can't write {}: {}", o.out, failure->error));
 }
 
 }  // namespace
@@ -109,7 +119,9 @@ VideoOptions read_video_options(const CommandLine& line, std::string out, std::s
     fatal_stop(fmt::format("bad size {}x{} from {}: the H.264 video needs even sides", o.size.width, o.size.height,
                            o.size_source));
   }
-  if (const std::optional<std::string> why = video_output_problem(o.out, option_value(line, "--replay"))) {
+  // Resolved once, so that the checks, the encoder's file and the rename all see the same file.
+  o.target = video_output_target(o.out);
+  if (const std::optional<std::string> why = video_output_problem(o.target.string(), option_value(line, "--replay"))) {
     fatal_stop(fmt::format("can't write {}: {}", o.out, *why));
   }
   o.timing = video_timing(saturate_cast<std::uint32_t>(f32_option(line, "--fps", 30.0f)));
@@ -161,8 +173,10 @@ Camera video_camera(const GameState& state, const VideoOptions& o) {
 
 void run_replay_video(ReplayPlayer& player, const VideoOptions& o) {
   HeadlessFrame frame = video_frame(o);
+  video_stop_begin(o.out);
   VideoFile file = video_file_or_stop(o);
   EncoderChild child = encoder_or_stop(o, file);
+  video_stop_arm();
   std::uint64_t frames = 0;
   while (replay_step(player)) {
     const std::uint64_t t = player.tick;
@@ -170,16 +184,15 @@ void run_replay_video(ReplayPlayer& player, const VideoOptions& o) {
     if (t < o.from_tick || t % o.timing.step != 0) continue;
     const std::vector<std::uint8_t> pixels = take_frame(frame, player.state, o);
     if (const std::optional<std::string> err = encoder_write(child, pixels)) {
-      abandon_video(child, file, fmt::format("write to ffmpeg: {}", *err));
+      fatal_stop(fmt::format("write to ffmpeg: {}", *err));
     }
     ++frames;
   }
+  encoder_await_end(child);
+  video_stop_finish();
   const std::optional<std::string> failure = encoder_finish(child);
-  if (failure) {
-    video_file_discard(file);
-  } else if (const std::optional<std::string> err = video_file_commit(file)) {
-    fatal_stop(fmt::format("can't write {}: {}", o.out, *err));
-  }
+  finish_video_file(file, o, !failure);
+  video_stop_end();
   fmt::print("{} {}: {} frames, {}x{} at {} fps\n", failure ? "ffmpeg failed on" : "wrote", o.out, frames,
              o.size.width, o.size.height, o.timing.rate);
   fmt::print("{}\n", replay_result_line(player));

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <filesystem>
 #include <optional>
 #include <span>
 #include <string>
@@ -31,7 +32,8 @@ std::uint64_t seconds_to_tick(float seconds);
 std::optional<PixelSize> recorded_video_size(std::span<const RecordedEvent> events);
 
 struct VideoOptions {
-  std::string out;  // as written; ffmpeg's last argument
+  std::string out;  // as written, for the lines that name it
+  std::filesystem::path target;  // where the video goes: `out`, or the end of the link it is
   PixelSize size;
   std::string size_source;  // where the size came from, for a size the GPU can't draw
   VideoTiming timing;
@@ -61,8 +63,9 @@ Camera video_camera(const GameState& state, const VideoOptions& options);
 // Steps the player to the end (or to the "to" tick), writing frames; prints the video line and the
 // replay's result line. An encoder that failed stops the program after both lines. The GPU and the
 // size it can draw are checked before ffmpeg starts; ffmpeg writes a file of this run's own, which
-// replaces the output only when ffmpeg succeeded. Whenever the video fails after ffmpeg started,
-// ffmpeg is waited for and only that file removed.
+// replaces the output only when ffmpeg succeeded. Whenever the video fails or is stopped after that
+// file exists, ffmpeg is ended and waited for and only that file removed; a finished video whose rename
+// fails is kept beside the output under a visible name.
 void run_replay_video(ReplayPlayer& player, const VideoOptions& options);
 
 }  // namespace wendle

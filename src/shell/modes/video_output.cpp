@@ -6,8 +6,11 @@
 
 #include <array>
 #include <cerrno>
+#include <cstdio>
 #include <random>
 #include <system_error>
+
+#include <fmt/format.h>
 
 #include "base/log.h"
 #include "base/platform.h"
@@ -44,7 +47,62 @@ std::string unique_part() {
   return part;
 }
 
+std::string extension_of(const std::string& name) {
+  const std::size_t dot = name.rfind('.');
+  return dot == std::string::npos ? std::string() : name.substr(dot);
+}
+
+// `name` shortened so that `room` more bytes still fit within `limit`, cut before a whole character.
+std::string cut_to_fit(const std::string& name, std::size_t room, std::size_t limit) {
+  if (name.size() + room <= limit) return name;
+  std::size_t keep = room < limit ? limit - room : 0;
+  while (keep > 0 && (static_cast<unsigned char>(name[keep]) & 0xC0) == 0x80) --keep;
+  return name.substr(0, keep);
+}
+
+// A rename that never replaces a file; where the file system can't promise that, a hard link does.
+int move_to_a_new_name(const fs::path& from, const fs::path& to) {
+  if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return 0;
+  if (errno != EINVAL && errno != ENOSYS && errno != EOPNOTSUPP) return errno;
+  if (::link(from.c_str(), to.c_str()) != 0) return errno;
+  ::unlink(from.c_str());
+  return 0;
+}
+
+std::optional<fs::path> keep_finished(const VideoFile& file) {
+  const std::size_t limit = name_limit(folder_of(file.out));
+  constexpr int attempts = 100;
+  for (int n = 1; n <= attempts; ++n) {
+    const fs::path kept = video_kept_path(file.out, n, limit);
+    const int err = move_to_a_new_name(file.temp, kept);
+    if (err == 0) return kept;
+    if (err != EEXIST) return std::nullopt;
+  }
+  return std::nullopt;
+}
+
 }  // namespace
+
+fs::path video_output_target(std::string_view out) {
+  // As many links as the system itself follows; a longer chain is left for the checks to refuse.
+  constexpr int most_links = 40;
+  fs::path path = path_from_text(out);
+  for (int hops = 0; hops < most_links; ++hops) {
+    struct stat at {};
+    if (::lstat(path.c_str(), &at) != 0 || !S_ISLNK(at.st_mode)) return path;
+    std::error_code ec;
+    const fs::path target = fs::read_symlink(path, ec);
+    if (ec) return path;
+    path = target.is_absolute() ? target : path.parent_path() / target;
+  }
+  return path;
+}
+
+std::size_t name_limit(const fs::path& folder) {
+  constexpr std::size_t usual = 255;
+  const long limit = ::pathconf(folder.c_str(), _PC_NAME_MAX);
+  return limit > 0 ? static_cast<std::size_t>(limit) : usual;
+}
 
 std::optional<std::string> video_output_problem(std::string_view out, std::optional<std::string_view> recording) {
   const fs::path path = path_from_text(out);
@@ -64,11 +122,18 @@ std::optional<std::string> video_output_problem(std::string_view out, std::optio
   return std::nullopt;
 }
 
-fs::path video_temp_path(const fs::path& out, std::string_view unique) {
+fs::path video_temp_path(const fs::path& out, std::string_view unique, std::size_t limit) {
   const std::string name = out.filename().string();
-  const std::size_t dot = name.rfind('.');
-  const std::string ext = dot == std::string::npos ? std::string() : name.substr(dot);
-  return out.parent_path() / ("." + name + "." + std::string(unique) + ext);
+  const std::string tail = fmt::format(".{}{}", unique, extension_of(name));
+  return out.parent_path() / ("." + cut_to_fit(name, 1 + tail.size(), limit) + tail);
+}
+
+fs::path video_kept_path(const fs::path& out, int n, std::size_t limit) {
+  const std::string name = out.filename().string();
+  const std::string ext = extension_of(name);
+  const std::string stem = name.substr(0, name.size() - ext.size());
+  const std::string tail = (n == 1 ? std::string(".new") : fmt::format(".new-{}", n)) + ext;
+  return out.parent_path() / (cut_to_fit(stem, tail.size(), limit) + tail);
 }
 
 std::variant<VideoFile, std::string> video_file_new(std::string_view out) {
@@ -76,8 +141,9 @@ std::variant<VideoFile, std::string> video_file_new(std::string_view out) {
   file.out = path_from_text(out);
   constexpr int attempts = 100;
   int err = EEXIST;
+  const std::size_t limit = name_limit(folder_of(file.out));
   for (int i = 0; i < attempts && err == EEXIST; ++i) {
-    file.temp = video_temp_path(file.out, unique_part());
+    file.temp = video_temp_path(file.out, unique_part(), limit);
     file.fd = ::open(file.temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
     err = file.fd < 0 ? errno : 0;
   }
@@ -88,23 +154,31 @@ std::variant<VideoFile, std::string> video_file_new(std::string_view out) {
   return file;
 }
 
-std::optional<std::string> video_file_commit(VideoFile& file) {
+std::optional<CommitFailure> video_file_commit(VideoFile& file) {
   // Flushed before the rename, so that a power cut leaves the old file or the whole video, never an empty one.
   std::optional<std::string> err;
   if (::fsync(file.fd) != 0) err = os_error_text(errno);
   if (::close(file.fd) != 0 && !err) err = os_error_text(errno);
   file.fd = -1;
-  std::error_code ec;
-  if (!err) fs::rename(file.temp, file.out, ec);
-  if (ec) err = ec.message();
   if (err) {
     video_file_discard(file);
-    return err;
+    return CommitFailure{*err, std::nullopt};
   }
-  if (const std::optional<std::string> flush = flush_folder(folder_of(file.out))) {
-    log_warn(modes_target, "{} is written but its folder was not flushed: {}", file.out.string(), *flush);
+  std::optional<fs::path> written = file.out;
+  std::optional<CommitFailure> failure;
+  std::error_code ec;
+  fs::rename(file.temp, file.out, ec);
+  if (ec) {
+    // A whole render is not thrown away for a name that can't be replaced.
+    written = keep_finished(file);
+    failure = CommitFailure{ec.message(), written};
+    if (!written) video_file_discard(file);
   }
-  return std::nullopt;
+  if (!written) return failure;
+  if (const std::optional<std::string> flush = flush_folder(folder_of(*written))) {
+    log_warn(modes_target, "{} is written but its folder was not flushed: {}", written->string(), *flush);
+  }
+  return failure;
 }
 
 void video_file_discard(VideoFile& file) {

@@ -3,6 +3,7 @@
 // once the video is finished. A failed run so leaves every file it did not make as it was.
 #pragma once
 
+#include <cstddef>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -11,15 +12,29 @@
 
 namespace wendle {
 
+// Where the video for `out` goes: a symbolic link is followed to its end (a relative target from the
+// link's own folder), so that the link stays and what it points to gets the video; a link to nothing
+// names the file to make. Anything else is `out` itself, for the checks below to judge.
+std::filesystem::path video_output_target(std::string_view out);
+
 // Why no video can be written at `out`: its folder is missing, is not a folder or cannot be written to;
 // a folder or anything else but a regular file stands there; it is the `recording` being replayed (the
 // same file, whatever the names); or the file there may not be written. None when it can.
 std::optional<std::string> video_output_problem(std::string_view out,
                                                 std::optional<std::string_view> recording = std::nullopt);
 
+// The longest file name a folder takes, in bytes.
+std::size_t name_limit(const std::filesystem::path& folder);
+
 // The encoder's file for `out`, made unique by `unique`: ".{name}.{unique}{ext}" in the same folder, ext
-// being the name from its last '.' on, which is how the encoder chooses its container.
-std::filesystem::path video_temp_path(const std::filesystem::path& out, std::string_view unique);
+// being the name from its last '.' on, which is how the encoder chooses its container. A name that would
+// pass `limit` bytes keeps less of `name` (never half a character), and all of the rest.
+std::filesystem::path video_temp_path(const std::filesystem::path& out, std::string_view unique,
+                                      std::size_t limit = 255);
+
+// The visible name a finished video is kept under when it can't take the output's place: "{stem}.new{ext}",
+// then "{stem}.new-{n}{ext}" for n = 2, 3, ..., shortened as above.
+std::filesystem::path video_kept_path(const std::filesystem::path& out, int n, std::size_t limit = 255);
 
 struct VideoFile {
   std::filesystem::path out;   // the output as written
@@ -31,9 +46,16 @@ struct VideoFile {
 // of a file already at `out`. The operating system's message when it can't.
 std::variant<VideoFile, std::string> video_file_new(std::string_view out);
 
-// The finished video takes the output's place: flushed, renamed over it, its folder flushed. On failure
-// the temporary file is removed and the error text returned.
-std::optional<std::string> video_file_commit(VideoFile& file);
+struct CommitFailure {
+  std::string error;
+  std::optional<std::filesystem::path> kept;  // where the finished video is, when it could be kept
+  bool operator==(const CommitFailure&) const = default;
+};
+
+// The finished video takes the output's place: flushed, renamed over it, its folder flushed. When the
+// rename fails, the video is moved to the first free kept name beside the output, never over another
+// file; a video that can't be flushed, or kept, is removed.
+std::optional<CommitFailure> video_file_commit(VideoFile& file);
 
 // Removes the temporary file and nothing else.
 void video_file_discard(VideoFile& file);

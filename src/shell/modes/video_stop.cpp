@@ -1,0 +1,152 @@
+#include "shell/modes/video_stop.h"
+
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <array>
+#include <atomic>
+#include <cerrno>
+#include <cstdio>
+#include <string>
+
+#include <fmt/format.h>
+
+#include "base/fatal.h"
+
+namespace wendle {
+namespace {
+
+enum class StopState : int { Idle, Held, Armed, Taken };
+
+// Everything a signal handler reads is made beforehand: it may only call what is safe in a handler.
+// The records are written only while the state is not Armed, and read on a stop only by whoever moved
+// it from Armed (or Held) to Taken, so the one atomic orders them.
+std::atomic<StopState> g_state{StopState::Idle};
+std::atomic<int> g_noted_signal{0};
+pid_t g_encoder = -1;
+std::string g_temp;
+std::string g_line_end;
+
+constexpr std::array<int, 3> stop_signals{SIGINT, SIGTERM, SIGHUP};
+
+void write_text(std::string_view text) {
+  while (!text.empty()) {
+    const ssize_t n = ::write(STDERR_FILENO, text.data(), text.size());
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return;
+    text.remove_prefix(static_cast<std::size_t>(n));
+  }
+}
+
+std::string_view signal_name(int sig) {
+  switch (sig) {
+    case SIGINT: return "SIGINT";
+    case SIGTERM: return "SIGTERM";
+    case SIGHUP: return "SIGHUP";
+    default: return "a signal";
+  }
+}
+
+// Killed rather than asked: its file is removed anyway, and an encoder that no longer reads would never
+// get to the end of its input.
+void undo_video() {
+  if (g_encoder > 0) {
+    ::kill(g_encoder, SIGKILL);
+    while (::waitpid(g_encoder, nullptr, 0) < 0 && errno == EINTR) {
+    }
+  }
+  if (!g_temp.empty()) ::unlink(g_temp.c_str());
+}
+
+void wait_for_the_end() {
+  for (;;) ::pause();
+}
+
+// The process ends by the signal itself, so that a shell or a make that ran it knows it was stopped.
+[[noreturn]] void end_by(int sig) {
+  ::signal(sig, SIG_DFL);
+  sigset_t set;
+  sigemptyset(&set);
+  sigaddset(&set, sig);
+  ::sigprocmask(SIG_UNBLOCK, &set, nullptr);
+  ::raise(sig);
+  ::_exit(128 + sig);
+}
+
+void stop_if_armed(int sig) {
+  StopState armed = StopState::Armed;
+  if (!g_state.compare_exchange_strong(armed, StopState::Taken)) return;
+  undo_video();
+  write_text("fatal: stopped by ");
+  write_text(signal_name(sig));
+  write_text(g_line_end);
+  end_by(sig);
+}
+
+void on_stop_signal(int sig) {
+  const int saved_errno = errno;
+  // Noted first: a run that arms right after this still finds it.
+  int none = 0;
+  g_noted_signal.compare_exchange_strong(none, sig);
+  stop_if_armed(sig);
+  errno = saved_errno;
+}
+
+void on_fatal_stop() {
+  StopState s = g_state.load();
+  while (s == StopState::Held || s == StopState::Armed) {
+    if (g_state.compare_exchange_weak(s, StopState::Taken)) {
+      undo_video();
+      return;
+    }
+  }
+  if (s == StopState::Taken) wait_for_the_end();
+}
+
+void handle_stop_signals(void (*handler)(int)) {
+  struct sigaction action {};
+  action.sa_handler = handler;
+  sigemptyset(&action.sa_mask);
+  for (const int sig : stop_signals) sigaddset(&action.sa_mask, sig);
+  // The render and the driver's waits go on where a held stop interrupted them.
+  action.sa_flags = SA_RESTART;
+  for (const int sig : stop_signals) ::sigaction(sig, &action, nullptr);
+}
+
+}  // namespace
+
+void video_stop_begin(std::string_view out) {
+  g_line_end = fmt::format("; {} was left as it was\n", out);
+  g_encoder = -1;
+  g_temp.clear();
+  g_noted_signal.store(0);
+  g_state.store(StopState::Held);
+  set_fatal_cleanup(on_fatal_stop);
+  handle_stop_signals(on_stop_signal);
+}
+
+void video_stop_watch_file(const std::filesystem::path& temp) { g_temp = temp.string(); }
+
+void video_stop_watch_encoder(int pid) { g_encoder = pid; }
+
+void video_stop_arm() {
+  std::fflush(stdout);
+  g_state.store(StopState::Armed);
+  if (const int sig = g_noted_signal.load(); sig != 0) stop_if_armed(sig);
+}
+
+void video_stop_finish() {
+  StopState armed = StopState::Armed;
+  if (!g_state.compare_exchange_strong(armed, StopState::Held)) wait_for_the_end();
+  g_encoder = -1;
+  g_temp.clear();
+}
+
+void video_stop_end() {
+  handle_stop_signals(SIG_DFL);
+  set_fatal_cleanup(nullptr);
+  g_state.store(StopState::Idle);
+}
+
+}  // namespace wendle

@@ -1,0 +1,29 @@
+// A video run stopped before its end, by SIGINT, SIGTERM or SIGHUP or by any fatal stop, takes its
+// unfinished file with it: the encoder is killed and waited for, the encoder's file beside the output
+// is removed, and only then does the process end. The output itself is never touched on that road.
+//
+// The run goes through these in order:
+//   video_stop_begin    before the encoder's file is made: stops are held (noted, acted on later);
+//   video_stop_watch_*  what a stop undoes, as soon as it exists;
+//   video_stop_arm      a stop now ends the run at once (one noted while held is acted on here);
+//   video_stop_finish   the encoder has ended by itself: the run finishes or discards the file on its
+//                       own, and a stop from here on is dropped, as nothing is left to undo;
+//   video_stop_end      signals take their default action again.
+#pragma once
+
+#include <filesystem>
+#include <string_view>
+
+namespace wendle {
+
+// `out` as written, for the line a signal stop writes: "fatal: stopped by SIGINT; {out} was left as it
+// was". Standard output is flushed whenever a stop is armed, as a signal's road can't flush it.
+void video_stop_begin(std::string_view out);
+void video_stop_watch_file(const std::filesystem::path& temp);
+void video_stop_watch_encoder(int pid);
+void video_stop_arm();
+// When a stop has already taken the run (on another thread), this waits for the process to end.
+void video_stop_finish();
+void video_stop_end();
+
+}  // namespace wendle

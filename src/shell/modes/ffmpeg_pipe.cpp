@@ -7,17 +7,16 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstring>
 #include <optional>
 
 #include <fmt/format.h>
+
+#include "base/platform.h"
 
 extern char** environ;
 
 namespace wendle {
 namespace {
-
-std::string errno_message(int err) { return std::strerror(err); }
 
 // Everything a posix_spawn needs released whatever happens.
 struct SpawnSetup {
@@ -43,7 +42,7 @@ std::variant<EncoderChild, std::string> encoder_start(const std::string& program
   int fds[2] = {-1, -1};
   // Close-on-exec on both ends: the child gets the read end only as its standard input, and holding the
   // write end itself would keep it from ever seeing the end of its input.
-  if (::pipe2(fds, O_CLOEXEC) != 0) return errno_message(errno);
+  if (::pipe2(fds, O_CLOEXEC) != 0) return os_error_text(errno);
   SpawnSetup setup;
   posix_spawn_file_actions_adddup2(&setup.actions, fds[0], STDIN_FILENO);
   // Ignored signals stay ignored across exec; the encoder gets the default back.
@@ -65,7 +64,7 @@ std::variant<EncoderChild, std::string> encoder_start(const std::string& program
   ::close(fds[0]);
   if (err != 0) {
     ::close(fds[1]);
-    return errno_message(err);
+    return os_error_text(err);
   }
   return EncoderChild{pid, fds[1]};
 }
@@ -75,7 +74,7 @@ std::optional<std::string> encoder_write(EncoderChild& child, std::span<const st
     const ssize_t n = ::write(child.input, bytes.data(), bytes.size());
     if (n < 0) {
       if (errno == EINTR) continue;
-      return errno_message(errno);
+      return os_error_text(errno);
     }
     bytes = bytes.subspan(static_cast<std::size_t>(n));
   }
@@ -105,7 +104,7 @@ std::optional<std::string> encoder_finish(EncoderChild& child) {
   do {
     done = ::waitpid(child.pid, &status, 0);
   } while (done < 0 && errno == EINTR);
-  if (done < 0) return fmt::format("waiting for it failed: {}", errno_message(errno));
+  if (done < 0) return fmt::format("waiting for it failed: {}", os_error_text(errno));
   if (WIFEXITED(status)) {
     if (WEXITSTATUS(status) == 0) return std::nullopt;
     return fmt::format("exit code {}", WEXITSTATUS(status));

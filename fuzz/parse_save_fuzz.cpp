@@ -1,5 +1,6 @@
-// Any bytes at all go to the save reader: a dropped .wdsave file is anyone's file. Whatever it accepts,
-// the writer must write again, and that text must read back to the same text.
+// Any bytes at all go to the save reader as a file is read: a dropped .wdsave file is anyone's file, and
+// may be cut anywhere. Whatever it accepts, the text it keeps for it must read back to the same village,
+// the writer must write that village again, and that text must read back to the same text.
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -20,10 +21,14 @@ namespace {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string_view input(reinterpret_cast<const char*>(data), size);
-  auto first = wendle::parse_save(input);
-  auto* parsed = std::get_if<wendle::ParsedSave>(&first);
-  if (parsed == nullptr) return 0;
-  const std::string text = wendle::save_text_at(parsed->state, 1.0);
+  auto first = wendle::parse_save_as_far_as_it_reads(input);
+  auto* readable = std::get_if<wendle::ReadableSave>(&first);
+  if (readable == nullptr) return 0;
+  const std::string text = wendle::save_text_at(readable->parsed.state, 1.0);
+  auto kept = wendle::parse_save(readable->text);
+  auto* kept_parsed = std::get_if<wendle::ParsedSave>(&kept);
+  if (kept_parsed == nullptr) fail("the kept text does not read back", std::get<std::string>(kept));
+  if (wendle::save_text_at(kept_parsed->state, 1.0) != text) fail("the kept text reads as another village", text);
   auto second = wendle::parse_save(text);
   auto* again = std::get_if<wendle::ParsedSave>(&second);
   if (again == nullptr) fail("the writer's text does not read back", std::get<std::string>(second));

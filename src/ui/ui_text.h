@@ -40,7 +40,7 @@ void ui_text_fit(UiContext& ctx, std::string_view text, float x, float y, float 
 // smaller down to the floor, and below that only its names are cut, each with an ellipsis and the long
 // ones to an equal share of what the sentence's own words leave, so that those words still show.
 // `sentence` puts the names, whole or cut, into their places. When the words alone leave no room for
-// an ellipsis a name, the sentence is cut at its end like any text.
+// an ellipsis for each name, the sentence is cut at its end like any text.
 using NameSentence = std::function<std::string(std::span<const std::string> names)>;
 FittedText fit_names(const NameSentence& sentence, std::span<const std::string> names, float size, float width);
 

@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <system_error>
@@ -95,6 +96,19 @@ std::optional<std::string> write_file_flushed(const std::filesystem::path& p, st
   return "could not write the file";
 }
 
+NewFileResult write_new_file_flushed(const std::filesystem::path& p, std::string_view bytes) {
+  std::error_code ec;
+  if (std::filesystem::exists(std::filesystem::symlink_status(p, ec))) return NewFileResult{NewFileOutcome::Exists, {}};
+  if (std::optional<std::string> err = write_file_flushed(p, bytes)) return NewFileResult{NewFileOutcome::Failed, *err};
+  return NewFileResult{NewFileOutcome::Written, {}};
+}
+
+int rename_without_replacing(const std::filesystem::path& from, const std::filesystem::path& to) {
+  if (MoveFileW(from.c_str(), to.c_str()) != 0) return 0;
+  const DWORD err = GetLastError();
+  return err == ERROR_FILE_EXISTS || err == ERROR_ALREADY_EXISTS ? EEXIST : EIO;
+}
+
 std::optional<std::string> flush_folder(const std::filesystem::path&) { return std::nullopt; }
 
 FileLock::~FileLock() = default;
@@ -103,14 +117,45 @@ LockAttempt lock_file(const std::filesystem::path&) {
   return LockAttempt{LockOutcome::Failed, FileLock(), "file locks are not made on this system"};
 }
 #else
-std::optional<std::string> write_file_flushed(const std::filesystem::path& p, std::string_view bytes) {
-  const int fd = open_file(p.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-  if (fd < 0) return os_error_text(errno);
+namespace {
+
+// The bytes written to the open file at `p` and flushed before it is closed; on failure the file is
+// removed, as the caller made it.
+std::optional<std::string> write_flushed_and_close(int fd, const std::filesystem::path& p, std::string_view bytes) {
   std::optional<std::string> err = write_all(fd, bytes);
   if (!err && ::fsync(fd) != 0) err = os_error_text(errno);
   if (::close(fd) != 0 && !err) err = os_error_text(errno);
   if (err) ::unlink(p.c_str());
   return err;
+}
+
+}  // namespace
+
+std::optional<std::string> write_file_flushed(const std::filesystem::path& p, std::string_view bytes) {
+  const int fd = open_file(p.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+  if (fd < 0) return os_error_text(errno);
+  return write_flushed_and_close(fd, p, bytes);
+}
+
+// O_EXCL: the name was free before this call, so whatever a failure removes is this call's own.
+NewFileResult write_new_file_flushed(const std::filesystem::path& p, std::string_view bytes) {
+  const int fd = open_file(p.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+  if (fd < 0 && errno == EEXIST) return NewFileResult{NewFileOutcome::Exists, {}};
+  if (fd < 0) return NewFileResult{NewFileOutcome::Failed, os_error_text(errno)};
+  if (std::optional<std::string> err = write_flushed_and_close(fd, p, bytes)) {
+    return NewFileResult{NewFileOutcome::Failed, *std::move(err)};
+  }
+  return NewFileResult{NewFileOutcome::Written, {}};
+}
+
+// Where the file system can't rename without replacing, a hard link, which never replaces either, and
+// the unlink of the old name do it.
+int rename_without_replacing(const std::filesystem::path& from, const std::filesystem::path& to) {
+  if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return 0;
+  if (errno != EINVAL && errno != ENOSYS && errno != EOPNOTSUPP) return errno;
+  if (::link(from.c_str(), to.c_str()) != 0) return errno;
+  ::unlink(from.c_str());
+  return 0;
 }
 
 std::optional<std::string> flush_folder(const std::filesystem::path& folder) {
@@ -193,35 +238,5 @@ void minimise_own_console() {
 #endif
 }
 
-#if defined(_WIN32)
-NewFileResult write_new_file_flushed(const std::filesystem::path& p, std::string_view bytes) {
-  const HANDLE file = CreateFileW(p.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
-  if (file == INVALID_HANDLE_VALUE) {
-    const DWORD err = GetLastError();
-    if (err == ERROR_FILE_EXISTS || err == ERROR_ALREADY_EXISTS) return NewFileResult{NewFileOutcome::Exists, {}};
-    return NewFileResult{NewFileOutcome::Failed, "could not make the file"};
-  }
-  DWORD written = 0;
-  bool ok = WriteFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr) != 0 &&
-            written == bytes.size() && FlushFileBuffers(file) != 0;
-  ok = CloseHandle(file) != 0 && ok;
-  if (ok) return NewFileResult{NewFileOutcome::Written, {}};
-  DeleteFileW(p.c_str());
-  return NewFileResult{NewFileOutcome::Failed, "could not write the file"};
-}
-#else
-NewFileResult write_new_file_flushed(const std::filesystem::path& p, std::string_view bytes) {
-  const int fd = open_file(p.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-  if (fd < 0 && errno == EEXIST) return NewFileResult{NewFileOutcome::Exists, {}};
-  if (fd < 0) return NewFileResult{NewFileOutcome::Failed, os_error_text(errno)};
-  std::optional<std::string> err = write_all(fd, bytes);
-  if (!err && ::fsync(fd) != 0) err = os_error_text(errno);
-  if (::close(fd) != 0 && !err) err = os_error_text(errno);
-  if (!err) return NewFileResult{NewFileOutcome::Written, {}};
-  // The name was free before this call, so the file under it is this call's own.
-  ::unlink(p.c_str());
-  return NewFileResult{NewFileOutcome::Failed, *std::move(err)};
-}
-#endif
 
 }  // namespace wendle

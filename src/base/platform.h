@@ -98,4 +98,8 @@ struct NewFileResult {
 // is left behind.
 NewFileResult write_new_file_flushed(const std::filesystem::path& p, std::string_view bytes);
 
+// Renames `from` to `to` only where no file or link is under `to` yet: 0, or the errno value (EEXIST
+// when the name is taken).
+int rename_without_replacing(const std::filesystem::path& from, const std::filesystem::path& to);
+
 }  // namespace wendle

@@ -65,14 +65,15 @@ void meadow_row(const GameState& game, UiContext& ctx, const FarMeadowResident& 
   if (ctx.list != nullptr) push_rounded_rect(*ctx.list, box.x + 30.0f, y, box.w - 60.0f, 120.0f, 14.0f, theme::card);
   const float growth = durivov_growth(m, game.tuning);
   durivov_portrait(ctx, m, {box.x + 36.0f, y + 6.0f, 140.0f, 108.0f}, growth, rgb8(140, 192, 106));
+  const UiRect call_home{box.x + box.w - 260.0f, y + 28.0f, 210.0f, 64.0f};
   // The name ends before the Call home button.
-  ui_text_fit(ctx, m.name, box.x + 194.0f, y + 34.0f, 26.0f, box.w - 260.0f - 194.0f - 16.0f, theme::cream);
+  ui_text_fit(ctx, m.name, box.x + 194.0f, y + 34.0f, 26.0f, call_home.x - 16.0f - (box.x + 194.0f), theme::cream);
   const std::string about =
       growth >= 1.0f ? fmt::format("Generation {} · {}", m.generation, job_label(m.job)) : std::string("Hatchling");
   ui_text(ctx, about, box.x + 194.0f, y + 66.0f, 19.0f, theme::sage);
   ui_text(ctx, fmt::format("Moved here on day {}", moved_in_day(r.settled_at, game.tuning.day_length)), box.x + 194.0f,
           y + 94.0f, 18.0f, theme::sage);
-  if (button(ctx, {box.x + box.w - 260.0f, y + 28.0f, 210.0f, 64.0f}, 6, "Call home",
+  if (button(ctx, call_home, 6, "Call home",
              fits ? ButtonStyle::Accent : ButtonStyle::Disabled)) {
     ctx.actions.push_back(id_action(ActionTag::CallHome, m.id));
   }

@@ -51,9 +51,7 @@ void send_confirmation_dialog(const GameState& game, UiContext& ctx, const UiRec
   }
   const UiRect box = dialog_frame(ctx, screen, 860.0f, 520.0f);
   const float cx = box.x + box.w / 2.0f;
-  const std::string name[] = {m->name};
-  const FittedText title = fit_names([](auto names) { return fmt::format("Send {} to the Far Meadow?", names[0]); },
-                                     name, 38.0f, box.w - 60.0f);
+  const FittedText title = fit_name("Send ", m->name, " to the Far Meadow?", 38.0f, box.w - 60.0f);
   ui_text(ctx, title.text, cx, box.y + 56.0f, title.size, theme::gold, 1);
   durivov_portrait(ctx, *m, {cx - 120.0f, box.y + 90.0f, 240.0f, 180.0f}, durivov_growth(*m, game.tuning),
                    rgb8(140, 192, 106));

@@ -56,9 +56,7 @@ void about_lines(const GameState& game, UiContext& ctx, const Durivov& m, float 
   if (friend_it == game.best_friend_of.end()) return;
   if (auto name = village_durivov_name(game, friend_it->second)) {
     if (ctx.list != nullptr) draw_icon(*ctx.list, 2, x2 + 9.0f, line, 9.0f);
-    const std::string names[] = {std::move(*name)};
-    const FittedText best = fit_names([](auto shown) { return fmt::format("Best friend: {}", shown[0]); }, names,
-                                      18.0f, right - x2 - 26.0f);
+    const FittedText best = fit_name("Best friend: ", *name, "", 18.0f, right - x2 - 26.0f);
     ui_text(ctx, best.text, x2 + 26.0f, line, best.size, theme::cream);
   }
 }

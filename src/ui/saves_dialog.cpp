@@ -14,13 +14,14 @@ void slot_row(UiContext& ctx, const UiRect& box, const SlotSummary& slot, float 
     push_rounded_rect(*ctx.list, box.x + 30.0f, r, box.w - 60.0f, 96.0f, 14.0f,
                       slot.current ? theme::current_card : theme::card);
   }
+  const UiRect play{box.x + box.w - 230.0f, r + 16.0f, 180.0f, 64.0f};
   // The name ends before the Play button.
-  ui_text_fit(ctx, slot.name, box.x + 54.0f, r + 32.0f, 28.0f, box.w - 230.0f - 54.0f - 16.0f, theme::cream);
+  ui_text_fit(ctx, slot.name, box.x + 54.0f, r + 32.0f, 28.0f, play.x - 16.0f - (box.x + 54.0f), theme::cream);
   ui_text(ctx, fmt::format("Day {}  ·  {} monsters", slot.day, slot.population), box.x + 54.0f, r + 68.0f, 20.0f,
           theme::sage);
   if (slot.current) {
     ui_text(ctx, "Playing", box.x + box.w - 140.0f, r + 48.0f, 24.0f, theme::gold, 1);
-  } else if (button(ctx, {box.x + box.w - 230.0f, r + 16.0f, 180.0f, 64.0f}, 7, "Play", ButtonStyle::Accent)) {
+  } else if (button(ctx, play, 7, "Play", ButtonStyle::Accent)) {
     ctx.actions.push_back(id_action(ActionTag::SwitchSlot, slot.id));
     ctx.actions.push_back(byte_action(ActionTag::ShowSaves, 0));
   }

@@ -115,6 +115,12 @@ FittedText fit_names(const NameSentence& sentence, std::span<const std::string> 
   return {std::move(text), floor_size};
 }
 
+FittedText fit_name(std::string_view before, std::string_view name, std::string_view after, float size, float width) {
+  const std::string names[] = {std::string(name)};
+  return fit_names([&](std::span<const std::string> shown) { return fmt::format("{}{}{}", before, shown[0], after); },
+                   names, size, width);
+}
+
 namespace {
 
 bool is_white_space(char32_t c) {

@@ -43,6 +43,8 @@ void ui_text_fit(UiContext& ctx, std::string_view text, float x, float y, float 
 // an ellipsis for each name, the sentence is cut at its end like any text.
 using NameSentence = std::function<std::string(std::span<const std::string> names)>;
 FittedText fit_names(const NameSentence& sentence, std::span<const std::string> names, float size, float width);
+// The same for a sentence of one name: `before`, the name, `after`.
+FittedText fit_name(std::string_view before, std::string_view name, std::string_view after, float size, float width);
 
 // A text that may wrap, kept to one line: its one wrapped line when that is all of it and fits; else
 // the whole words from its start that fit the room with an ellipsis after them; else, when not even

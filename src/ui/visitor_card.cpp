@@ -18,10 +18,7 @@ double seconds_left(const GameState& game, const Visitor& v) { return std::max(v
 
 void meadow_visitor(const GameState& game, UiContext& ctx, const UiRect& side, const Visitor& v) {
   const Durivov& d = v.durivov;
-  const std::string name[] = {d.name};
-  const UiRect c = titled_panel(
-      ctx, side,
-      fit_names([](auto names) { return fmt::format("{} is visiting", names[0]); }, name, title_size, title_room(side)));
+  const UiRect c = titled_panel(ctx, side, fit_name("", d.name, " is visiting", title_size, title_room(side)));
   const float offset = game.ui.side_scroll;
   const float t = scroll_begin(ctx, 0, c, offset);
   durivov_portrait(ctx, d, {c.x, t, c.w, 240.0f}, durivov_growth(d, game.tuning), rgb8(140, 192, 106));
@@ -48,9 +45,7 @@ void invite_for(const GameState& game, UiContext& ctx, float x, float y) {
 
 void wild_visitor(const GameState& game, UiContext& ctx, const UiRect& side, const Visitor& v) {
   const Durivov& d = v.durivov;
-  const std::string name[] = {d.name};
-  const UiRect c = titled_panel(
-      ctx, side, fit_names([](auto names) { return fmt::format("Wild {}", names[0]); }, name, title_size, title_room(side)));
+  const UiRect c = titled_panel(ctx, side, fit_name("Wild ", d.name, "", title_size, title_room(side)));
   const float offset = game.ui.side_scroll;
   const float t = scroll_begin(ctx, 0, c, offset);
   durivov_portrait(ctx, d, {c.x, t, c.w, 240.0f}, 1.0f, rgb8(123, 176, 160));

@@ -28,7 +28,7 @@ bool is_clicked(UiContext& ctx, const UiRect& rect);
 bool button(UiContext& ctx, const UiRect& rect, std::uint8_t icon, std::string_view label, ButtonStyle style);
 void panel_frame(UiContext& ctx, const UiRect& rect);
 // The close button empties the side panel; returns the content rectangle. The title keeps clear of the
-// close button: fit_text fits it to title_room, or the caller fits it there itself (fit_names for a title
+// close button: fit_text fits it to title_room, or the caller fits it there itself (fit_name for a title
 // around a name) at title_size.
 inline constexpr float title_size = 36.0f;
 float title_room(const UiRect& rect);

@@ -6,7 +6,6 @@
 
 #include <array>
 #include <cerrno>
-#include <cstdio>
 #include <random>
 #include <system_error>
 
@@ -60,21 +59,12 @@ std::string cut_to_fit(const std::string& name, std::size_t room, std::size_t li
   return name.substr(0, keep);
 }
 
-// A rename that never replaces a file; where the file system can't promise that, a hard link does.
-int move_to_a_new_name(const fs::path& from, const fs::path& to) {
-  if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return 0;
-  if (errno != EINVAL && errno != ENOSYS && errno != EOPNOTSUPP) return errno;
-  if (::link(from.c_str(), to.c_str()) != 0) return errno;
-  ::unlink(from.c_str());
-  return 0;
-}
-
 std::optional<fs::path> keep_finished(const VideoFile& file) {
   const std::size_t limit = name_limit(folder_of(file.out));
   constexpr int attempts = 100;
   for (int n = 1; n <= attempts; ++n) {
     const fs::path kept = video_kept_path(file.out, n, limit);
-    const int err = move_to_a_new_name(file.temp, kept);
+    const int err = rename_without_replacing(file.temp, kept);
     if (err == 0) return kept;
     if (err != EEXIST) return std::nullopt;
   }

@@ -121,29 +121,17 @@ std::optional<std::string> write_atomic(const fs::path& p, std::string_view byte
   return std::nullopt;
 }
 
-namespace {
-
-// Links `source`, which holds `bytes`, under `target`, a name that must be free; where the file system
-// has no links, the bytes are written there instead. Whatever is under that name already stays.
-NewFileResult place_new(const fs::path& source, const fs::path& target, std::string_view bytes) {
-  std::error_code ec;
-  fs::create_hard_link(source, target, ec);
-  if (!ec) return NewFileResult{NewFileOutcome::Written, {}};
-  if (ec == std::errc::file_exists) return NewFileResult{NewFileOutcome::Exists, {}};
-  return write_new_file_flushed(target, bytes);
-}
-
-}  // namespace
-
-// The flushed temporary file is linked under the name, so the file appears whole or not at all, and
-// only where nothing was.
+// The flushed temporary file is renamed to the name only where nothing was, so the file appears whole or
+// not at all; where the file system can't promise that, it is written there exclusively instead.
 NewFileResult write_new_atomic(const fs::path& p, std::string_view bytes) {
   std::error_code ec;
   if (p.has_parent_path()) fs::create_directories(p.parent_path(), ec);
   const fs::path tmp = with_extension(p, "tmp");
   if (std::optional<std::string> err = write_file_flushed(tmp, bytes)) return NewFileResult{NewFileOutcome::Failed, *err};
-  NewFileResult placed = place_new(tmp, p, bytes);
-  fs::remove(tmp, ec);
+  const int err = rename_without_replacing(tmp, p);
+  if (err != 0) fs::remove(tmp, ec);
+  if (err == EEXIST) return NewFileResult{NewFileOutcome::Exists, {}};
+  NewFileResult placed = err == 0 ? NewFileResult{NewFileOutcome::Written, {}} : write_new_file_flushed(p, bytes);
   if (placed.outcome == NewFileOutcome::Written) note_folder_flush(p.parent_path(), flush_folder(p.parent_path()));
   return placed;
 }
@@ -382,11 +370,14 @@ std::optional<std::string> move_to(const fs::path& file, const fs::path& target)
 // A copy under the new name, while the file stays loadable where it is: the aside name is on the disk
 // before anything replaces the file.
 std::optional<std::string> copy_to(const fs::path& file, std::string_view bytes, const fs::path& target) {
-  NewFileResult placed = place_new(file, target, bytes);
-  switch (placed.outcome) {
-    case NewFileOutcome::Written: break;
-    case NewFileOutcome::Exists: return os_error_text(EEXIST);
-    case NewFileOutcome::Failed: return std::move(placed.error);
+  // A hard link costs no copy; where the file system has none, the bytes are written there instead.
+  std::error_code ec;
+  fs::create_hard_link(file, target, ec);
+  if (ec == std::errc::file_exists) return os_error_text(EEXIST);
+  if (ec) {
+    NewFileResult written = write_new_file_flushed(target, bytes);
+    if (written.outcome == NewFileOutcome::Exists) return os_error_text(EEXIST);
+    if (written.outcome == NewFileOutcome::Failed) return std::move(written.error);
   }
   note_folder_flush(target.parent_path(), flush_folder(target.parent_path()));
   return std::nullopt;

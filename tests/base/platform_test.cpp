@@ -312,5 +312,20 @@ TEST_F(PlatformFiles, ANewFileIsWrittenOnlyWhereThereWasNone) {
   EXPECT_FALSE(fs::exists(dir / "full.txt"));
 }
 
+// A file or a link that points nowhere under the new name stays as it was, and so does the file to move.
+TEST_F(PlatformFiles, ARenameWithoutReplacingTakesOnlyAFreeName) {
+  std::ofstream(dir / "from").put('a');
+  std::ofstream(dir / "taken").put('b');
+  fs::create_symlink(dir / "nowhere", dir / "link");
+  EXPECT_EQ(rename_without_replacing(dir / "from", dir / "taken"), EEXIST);
+  EXPECT_EQ(rename_without_replacing(dir / "from", dir / "link"), EEXIST);
+  EXPECT_FALSE(fs::exists(dir / "nowhere"));
+  EXPECT_EQ(std::ifstream(dir / "taken").get(), 'b');
+  EXPECT_EQ(rename_without_replacing(dir / "from", dir / "free"), 0);
+  EXPECT_FALSE(fs::exists(dir / "from"));
+  EXPECT_EQ(std::ifstream(dir / "free").get(), 'a');
+  EXPECT_EQ(rename_without_replacing(dir / "from", dir / "again"), ENOENT);
+}
+
 }  // namespace
 }  // namespace wendle

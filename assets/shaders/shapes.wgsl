@@ -112,20 +112,27 @@ fn arc_point(c: vec2f, r: f32, angle: f32) -> vec2f {
 // ring passes. The ring is measured from the middle of the span, wrapped first so that the angles of
 // turning dashes, far past 2 pi, keep their precision; the span is widened by two f32 steps of that
 // middle, the rounding with which sd_arc places each pixel, worth a unit at a large radius and a late
-// clock. A span of 2 pi or more, or a negative radius, keeps the whole circle's box.
+// clock. A negative radius (a bubble's sheen while the bubble swells from nothing) draws no ring at |r|:
+// within the span only the disc of radius r + w at the centre, and the caps at |r| opposite the span's
+// ends, whose discs hold that central disc. A span of 2 pi or more keeps the whole circle's box, for a
+// negative radius that central disc's, never turned inside out.
 fn arc_bounds(p0: vec4f, p1: vec4f) -> vec4f {
   let c = p0.xy;
   let r = p0.z;
   let w = p0.w;
   let mid = (p1.x + p1.y) * 0.5;
   let half = (p1.y - p1.x) * 0.5;
-  if (r < 0.0 || !(half < 3.14159265)) {
-    return vec4f(c - (r + w), c + (r + w));
+  if (!(half < 3.14159265)) {
+    let e = max(r + w, 0.0);
+    return vec4f(c - e, c + e);
+  }
+  let caps_lo = min(arc_point(c, r, p1.x), arc_point(c, r, p1.y));
+  let caps_hi = max(arc_point(c, r, p1.x), arc_point(c, r, p1.y));
+  if (r < 0.0) {
+    return vec4f(caps_lo - w, caps_hi + w);
   }
   let m = wrap_angle(mid);
   let span = half + 2.4e-7 * abs(mid);
-  let caps_lo = min(arc_point(c, r, p1.x), arc_point(c, r, p1.y));
-  let caps_hi = max(arc_point(c, r, p1.x), arc_point(c, r, p1.y));
   let ends_lo = min(arc_point(c, r, m - span), arc_point(c, r, m + span));
   let ends_hi = max(arc_point(c, r, m - span), arc_point(c, r, m + span));
   var lo = min(caps_lo, ends_lo);
@@ -154,8 +161,10 @@ fn fitted_corner(kind: i32, p0: vec4f, p1: vec4f, rotation: f32, m: f32, c: vec2
   if (kind == 0 || kind == 2) {
     o = p0.xy;
     u = vec2f(cos(rotation), sin(rotation));
-    lo = -p0.zw;
-    hi = p0.zw;
+    // sd_ellipse draws a negative radius as its size, as bounds measures it.
+    let e = select(p0.zw, abs(p0.zw), kind == 0);
+    lo = -e;
+    hi = e;
   } else {
     o = p0.xy;
     var e = p0.zw - o;

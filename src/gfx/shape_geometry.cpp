@@ -18,8 +18,11 @@ struct Bounds {
 float wrap_angle(float a) { return a - two_pi * std::floor((a + pi) / two_pi); }
 
 // The shader's arc_bounds: both caps, the ends of the ring measured from its wrapped middle with the
-// span widened by two f32 steps of that middle, and each axis extreme the ring passes. A span of 2 pi or
-// more (or angles that are not numbers) and a negative radius keep the whole circle's box.
+// span widened by two f32 steps of that middle, and each axis extreme the ring passes. A negative radius
+// draws no ring at |r|, only the disc of radius r + w at the centre and the caps at |r| opposite the
+// span's ends, whose discs hold that central disc: its box is the caps'. A span of 2 pi or more (or
+// angles that are not numbers) keeps the whole circle's box, for a negative radius that central disc's,
+// never turned inside out.
 Bounds arc_bounds(const Vec4& a, const Vec4& b) {
   const float cx = a[0];
   const float cy = a[1];
@@ -27,16 +30,24 @@ Bounds arc_bounds(const Vec4& a, const Vec4& b) {
   const float w = a[3];
   const float mid = (b[0] + b[1]) * 0.5f;
   const float half = (b[1] - b[0]) * 0.5f;
-  if (r < 0.0f || !(half < pi)) return {cx - (r + w), cy - (r + w), cx + (r + w), cy + (r + w)};
-  const float m = wrap_angle(mid);
-  const float span = half + 2.4e-7f * std::fabs(mid);
+  if (!(half < pi)) {
+    const float e = std::max(r + w, 0.0f);
+    return {cx - e, cy - e, cx + e, cy + e};
+  }
   constexpr float inf = std::numeric_limits<float>::infinity();
   Bounds out{inf, inf, -inf, -inf};
-  for (const float angle : {b[0], b[1], m - span, m + span}) {
+  const auto add = [&](float angle) {
     const float x = cx + r * std::cos(angle);
     const float y = cy + r * std::sin(angle);
     out = {std::min(out.lo_x, x), std::min(out.lo_y, y), std::max(out.hi_x, x), std::max(out.hi_y, y)};
-  }
+  };
+  add(b[0]);
+  add(b[1]);
+  if (r < 0.0f) return {out.lo_x - w, out.lo_y - w, out.hi_x + w, out.hi_y + w};
+  const float m = wrap_angle(mid);
+  const float span = half + 2.4e-7f * std::fabs(mid);
+  add(m - span);
+  add(m + span);
   const auto passes = [&](float axis) { return std::fabs(wrap_angle(axis - m)) <= span; };
   if (passes(0.0f)) out.hi_x = cx + r;
   if (passes(pi / 2)) out.hi_y = cy + r;
@@ -92,10 +103,13 @@ FittedQuad shape_fitted_quad(const ShapeInstance& s, float aa) {
     q.origin_y = s.p0[1];
     q.axis_x = std::cos(s.info[2]);
     q.axis_y = std::sin(s.info[2]);
-    q.lo_x = -(s.p0[2] + m);
-    q.lo_y = -(s.p0[3] + m);
-    q.hi_x = s.p0[2] + m;
-    q.hi_y = s.p0[3] + m;
+    // The shader's ellipse draws a negative radius as its size.
+    const float ex = kind == 0 ? std::fabs(s.p0[2]) : s.p0[2];
+    const float ey = kind == 0 ? std::fabs(s.p0[3]) : s.p0[3];
+    q.lo_x = -(ex + m);
+    q.lo_y = -(ey + m);
+    q.hi_x = ex + m;
+    q.hi_y = ey + m;
     return q;
   }
   if (kind > 4) {

@@ -1,12 +1,16 @@
 // Arcs as the painters pass them, for the tests of an arc's box on the CPU and on the adapter: quarter
 // spans on each side of every axis, spans across 0 and past 2 pi, negative angles, whole and nearly whole
 // circles, an arc whose end comes before its start (only its caps are drawn), and the placement
-// overlay's boundary dash on a large circle, turned by a clock of a few hours.
+// overlay's boundary dash on a large circle, turned by a clock of a few hours, and negative radii, which
+// put the caps opposite the span's ends: the bubble's sheen arcs while the bubble swells from nothing,
+// and a negative whole circle, a disc at the centre.
 #pragma once
 
 #include <cmath>
 #include <string>
 #include <vector>
+
+#include <fmt/format.h>
 
 #include "base/numeric.h"
 
@@ -39,6 +43,14 @@ inline std::vector<ArcCase> arc_cases() {
     cases.push_back({"short of axis " + n, 30, 3, axis - 1.2f, axis - 0.1f});
     cases.push_back({"across axis " + n, 30, 3, axis - 0.3f, axis + 0.2f});
   }
+  for (const float r : {0.0f, 0.5f, 1.0f, 1.1f, 1.5f, 2.0f, 2.5f}) {  // the bubble's radius as it swells
+    const std::string n = fmt::format("{}", r - 2.5f);
+    cases.push_back({"sheen " + n + " low", r - 2.5f, 1.4f, 0.4f, 2.2f});
+    cases.push_back({"sheen " + n + " high", r - 2.5f, 1.4f, 3.6f, 5.0f});
+  }
+  cases.push_back({"negative across axis", -20, 3, -0.3f, 0.2f});
+  cases.push_back({"negative end before start", -20, 3, 2.0f, 0.5f});
+  cases.push_back({"negative whole circle", -1, 3, 0, two_pi});
   return cases;
 }
 

@@ -111,6 +111,9 @@ TEST(GpuRenderer, EveryShapeKindDraws) {
   const ShapeCase cases[] = {
       {"ellipse", {ShapeTag::ellipse, {0.0f, 32, 32, 24, 12}}, {{32, 32}, {10, 32}}, {{32, 12}, {4, 4}}},
       {"ellipse_turned", {ShapeTag::ellipse, {pi / 2, 32, 32, 24, 12}}, {{32, 10}}, {{10, 32}}},
+      // Drawn as its sizes, its whole edge inside the quad.
+      {"ellipse_negative_radii", {ShapeTag::ellipse, {0.0f, 32.5f, 32.5f, -24, -12}}, {{9, 32}, {32, 21}, {32, 43}},
+       {{32, 19}, {7, 32}}},
       {"capsule", {ShapeTag::capsule, {4, 10, 10, 32, 54, 32}}, {{8, 32}, {54, 40}}, {{8, 40}, {32, 50}}},
       {"capsule_swallowed", {ShapeTag::capsule, {20, 2, 32, 32, 36, 32}}, {{32, 50}, {14, 32}}, {{32, 56}}},
       {"box_round", {ShapeTag::box, {100, 0, 32, 32, 20, 10}}, {{32, 32}, {20, 32}}, {{32, 45}}},
@@ -171,11 +174,13 @@ TEST(GpuRenderer, AnArcsQuadIsTheCpuBoxAndHoldsTheWholeArc) {
     const std::array<int, 4> want{static_cast<int>(std::ceil(q.x - 0.5f)), static_cast<int>(std::ceil(q.y - 0.5f)),
                                   static_cast<int>(std::ceil(q.x + q.w - 0.5f)) - 1,
                                   static_cast<int>(std::ceil(q.y + q.h - 0.5f)) - 1};
-    const std::array<int, 4> quad = lit_box(render(*flat, list, side, side, "arc_quad_" + file), 60);
+    const Image flat_quad = render(*flat, list, side, side, "arc_quad_" + file);
+    const std::array<int, 4> quad = lit_box(flat_quad, 60);
     for (int k = 0; k < 4; ++k) EXPECT_NEAR(quad[k], want[k], 1) << "side " << k;
     const Image arc = render(*plain, list, side, side, "arc_" + file);
     int missing = 0;
     int stray = 0;
+    int cut = 0;
     for (uint32_t y = 0; y < side; ++y) {
       for (uint32_t x = 0; x < side; ++x) {
         const float d = test::sd_arc(static_cast<float>(x) + 0.5f - cx, static_cast<float>(y) + 0.5f - cy, c.radius,
@@ -183,8 +188,10 @@ TEST(GpuRenderer, AnArcsQuadIsTheCpuBoxAndHoldsTheWholeArc) {
         const int r = arc.at(x, y)[0];
         missing += d < -0.5f && r < 180;  // at least three quarters covered
         stray += d > 1.5f && r > 2;
+        cut += d < 0.25f && flat_quad.at(x, y)[0] <= 60;  // a quarter covered, at a distance's slope of 1
       }
     }
+    EXPECT_EQ(cut, 0) << "pixels the arc draws outside its quad";
     EXPECT_EQ(missing, 0) << "pixels inside the arc left out";
     EXPECT_EQ(stray, 0) << "pixels drawn away from the arc";
   }

@@ -67,12 +67,13 @@ struct Extent {
   }
 };
 
-// A fine raster of the arc's distance around its circle: no point farther from the circle than the half
-// width is ever covered, by the ring or by a cap, so the rows are sampled only across that band.
+// A fine raster of the arc's distance around its circle (of radius |radius|): no point farther from that
+// circle than the half width is ever covered, by the ring or by a cap, so the rows are sampled only across
+// that band.
 template <typename Visit>
 void raster_arc_band(const test::ArcCase& c, float reach, float step, Visit visit) {
-  const float outer = c.radius + c.half_width + reach;
-  const float inner = std::max(c.radius - c.half_width - reach, 0.0f);
+  const float outer = std::fabs(c.radius) + c.half_width + reach;
+  const float inner = std::max(std::fabs(c.radius) - c.half_width - reach, 0.0f);
   const int rows = static_cast<int>(std::ceil(outer / step));
   for (int j = -rows; j <= rows; ++j) {
     const float y = static_cast<float>(j) * step;
@@ -162,6 +163,10 @@ TEST(ShapeFittedQuad, TurnedEllipseKeepsItsRadiiPlusMargin) {
   EXPECT_FLOAT_EQ(q.lo_x, -13.0f);
   EXPECT_FLOAT_EQ(q.hi_y, 7.0f);
   EXPECT_EQ(q.origin_x, 5.0f);
+  // Negative radii draw as their sizes.
+  const FittedQuad n = shape_fitted_quad(raw(0, {5, 6, -10, -4}, {}, 0.5f), 2);
+  EXPECT_FLOAT_EQ(n.lo_x, -13.0f);
+  EXPECT_FLOAT_EQ(n.hi_y, 7.0f);
 }
 
 }  // namespace

@@ -33,6 +33,8 @@ std::optional<std::filesystem::path> non_empty(EnvLookup env, const char* name) 
 }
 
 OpenCall g_open_call = nullptr;
+RenameCall g_no_replace_call = nullptr;
+RenameCall g_link_call = nullptr;
 
 #if !defined(_WIN32)
 int open_file(const char* path, int flags, int mode) {
@@ -76,6 +78,11 @@ std::optional<std::filesystem::path> downloads_folder(EnvLookup env) {
 }
 
 void set_open_call(OpenCall call) { g_open_call = call; }
+
+void set_rename_calls(RenameCall no_replace, RenameCall link) {
+  g_no_replace_call = no_replace;
+  g_link_call = link;
+}
 
 FileLock::FileLock(FileLock&& other) noexcept : fd(std::exchange(other.fd, -1)) {}
 
@@ -151,9 +158,13 @@ NewFileResult write_new_file_flushed(const std::filesystem::path& p, std::string
 // Where the file system can't rename without replacing, a hard link, which never replaces either, and
 // the unlink of the old name do it.
 int rename_without_replacing(const std::filesystem::path& from, const std::filesystem::path& to) {
-  if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return 0;
+  const int renamed = g_no_replace_call != nullptr
+                          ? g_no_replace_call(from.c_str(), to.c_str())
+                          : ::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE);
+  if (renamed == 0) return 0;
   if (errno != EINVAL && errno != ENOSYS && errno != EOPNOTSUPP) return errno;
-  if (::link(from.c_str(), to.c_str()) != 0) return errno;
+  const int linked = g_link_call != nullptr ? g_link_call(from.c_str(), to.c_str()) : ::link(from.c_str(), to.c_str());
+  if (linked != 0) return errno;
   ::unlink(from.c_str());
   return 0;
 }

@@ -102,4 +102,11 @@ NewFileResult write_new_file_flushed(const std::filesystem::path& p, std::string
 // when the name is taken).
 int rename_without_replacing(const std::filesystem::path& from, const std::filesystem::path& to);
 
+// The two calls behind rename_without_replacing: the rename that never replaces (renameat2 with
+// RENAME_NOREPLACE) and link(2), taken where the file system has no such rename. Each gives 0, or -1
+// with errno set. A test puts its own in to be refused as a file system without them refuses them (vfat
+// has neither); null puts the system's own back. Set them while no other thread renames.
+using RenameCall = int (*)(const char* from, const char* to);
+void set_rename_calls(RenameCall no_replace, RenameCall link);
+
 }  // namespace wendle

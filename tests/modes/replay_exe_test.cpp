@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -226,7 +227,7 @@ TEST(ReplayExe, BadInputStops) {
 
 // The video tests render on the GPU (the software adapter in CI).
 struct Probe {
-  std::string width, height, rate, frames;
+  std::string width, height, rate, frames, format;
 };
 
 Probe probe(const fs::path& video) {
@@ -234,7 +235,7 @@ Probe probe(const fs::path& video) {
   const fs::path out = scratch.path / "probe.txt";
   const std::string command = fmt::format(
       "ffprobe -v error -count_frames -select_streams v:0 -show_entries stream=width,height,r_frame_rate,"
-      "nb_read_frames -of default=noprint_wrappers=1 '{}' > '{}'",
+      "nb_read_frames:format=format_name -of default=noprint_wrappers=1 '{}' > '{}'",
       video.string(), out.string());
   EXPECT_EQ(std::system(command.c_str()), 0);
   Probe p;
@@ -248,6 +249,7 @@ Probe probe(const fs::path& video) {
     if (key == "height") p.height = value;
     if (key == "r_frame_rate") p.rate = value;
     if (key == "nb_read_frames") p.frames = value;
+    if (key == "format_name") p.format = value;
   }
   return p;
 }
@@ -320,15 +322,39 @@ TEST(ReplayVideoExe, AnOddSideStopsBeforeFfmpegMakesAFile) {
   EXPECT_EQ(own_files(home), std::vector<std::string>{"play.rec"});
 }
 
+// Any name the folder takes reaches the real ffmpeg as the file to write, whose extension still chooses
+// the container: a name ffmpeg could read as a protocol's (before a ':') or as an option (a '-' first).
 TEST(ReplayVideoExe, AnOutputNameReachesFfmpegAsOneArgument) {
-  TempFolder home;
-  make_home(home);
-  write_file(home.path / "play.rec", recorded().text);
-  const std::string name = "my video's; touch hacked.mp4";
-  const ProgramResult r =
-      run_program({"--replay", "play.rec", "--video", name, "--size", "64x32", "--to", "1"}, home.path);
-  expect_ended(r, 0);
-  EXPECT_EQ(own_files(home), (std::vector<std::string>{name, "play.rec"}));
+  struct Case {
+    std::string out;
+    std::string format;
+  };
+  const std::string mp4 = "mov,mp4,m4a,3gp,3g2,mj2";
+  const std::vector<Case> cases{
+      {"my video's; touch hacked.mp4", mp4},
+      {"clip:1.mp4", mp4},
+      {"clips:a/out.mp4", mp4},
+      {"-clips/out b.mkv", "matroska,webm"},
+  };
+  for (const Case& c : cases) {
+    TempFolder home;
+    make_home(home);
+    write_file(home.path / "play.rec", recorded().text);
+    const fs::path folder = fs::path(c.out).parent_path();
+    if (!folder.empty()) fs::create_directory(home.path / folder);
+    const ProgramResult r =
+        run_program({"--replay", "play.rec", "--video", c.out, "--size", "64x32", "--to", "1"}, home.path);
+    expect_ended(r, 0);
+    EXPECT_EQ(r.out, video_lines("wrote", c.out, 29, 3));
+    EXPECT_EQ(own_files(home), (std::vector<std::string>{c.out, "play.rec"}));
+    // The probe's shell line gets a plain name.
+    const TempFolder scratch;
+    std::error_code ec;
+    if (!fs::copy_file(home.path / c.out, scratch.path / "probed", ec)) continue;
+    const Probe p = probe(scratch.path / "probed");
+    EXPECT_EQ(p.frames, "29") << c.out;
+    EXPECT_EQ(p.format, c.format) << c.out;
+  }
 }
 
 void write_program(const fs::path& p, const std::string& body) {
@@ -370,7 +396,7 @@ TEST(ReplayVideoExe, StandInEncoders) {
   EXPECT_NE(taken.err.find("--zoom"), std::string::npos) << taken.err;
   // It wrote a new file of the run's own beside the output, with its extension, which became the output.
   const std::string written = testing::file_bytes(home.path / "last-argument");
-  EXPECT_TRUE(written.starts_with(".out.mp4.") && written.ends_with(".mp4") && written.size() == 19) << written;
+  EXPECT_TRUE(written.starts_with("./.out.mp4.") && written.ends_with(".mp4") && written.size() == 21) << written;
   EXPECT_EQ(own_files(home),
             (std::vector<std::string>{"closes", "fails", "last-argument", "out.mp4", "play.rec", "takes"}));
 }
@@ -505,6 +531,73 @@ TEST(ReplayVideoExe, AStoppedVideoLeavesNothingBehind) {
     EXPECT_EQ(testing::file_bytes(home.path / "out.mp4"), "an old file\n") << name;
     EXPECT_TRUE(process_gone(encoder)) << name;
     if (!process_gone(encoder)) ::kill(encoder, SIGKILL);
+  }
+}
+
+// The standard signals of a line of /proc/PID/status ("SigIgn:\t0000000000000001"), as a mask. The C
+// library's own signals above them are its business: it ignores them in a child it starts.
+std::uint64_t status_mask(const std::string& status, const std::string& key) {
+  const std::size_t at = status.find(key + ":\t");
+  if (at == std::string::npos) return ~std::uint64_t{0};
+  constexpr std::uint64_t standard = (std::uint64_t{1} << 31) - 1;
+  return std::stoull(status.substr(at + key.size() + 2, 16), nullptr, 16) & standard;
+}
+
+std::uint64_t signal_bit(int sig) { return std::uint64_t{1} << (sig - 1); }
+
+// A run started with a stop signal ignored, as nohup or a script's background job starts it, makes its
+// whole video through that signal, and its encoder ignores what the run was given ignored (and blocks
+// what it was given blocked); the stop signals that were not ignored still stop it.
+TEST(ReplayVideoExe, ASignalIgnoredAtTheStartStaysIgnored) {
+  struct Case {
+    int ignored;
+    int sent;
+    std::string sent_name;
+  };
+  const std::vector<Case> cases{{SIGHUP, SIGHUP, "SIGHUP"},
+                                {SIGINT, SIGINT, "SIGINT"},
+                                {SIGHUP, SIGTERM, "SIGTERM"},
+                                // Ignored by the run for its pipe as well, and given on as it came.
+                                {SIGPIPE, SIGTERM, "SIGTERM"}};
+  // What the run is given besides, which its encoder gets too.
+  const std::string own = testing::file_bytes("/proc/self/status");
+  for (const Case& c : cases) {
+    const std::string& name = c.sent_name;
+    TempFolder home;
+    make_home(home);
+    write_file(home.path / "play.rec", recorded().text);
+    write_file(home.path / "out.mp4", "an old file\n");
+    // The real ffmpeg, once the signal has been sent. The shell reads its own status with its builtins:
+    // while it waits for a child it blocks every signal.
+    write_program(home.path / "encoder",
+                  "while read -r line; do case $line in Sig*) echo \"$line\";; esac; done < /proc/$$/status"
+                  " > encoder.sig\necho $$ > encoder.pid\n"
+                  "while [ ! -e sent ]; do sleep 0.01; done\nexec ffmpeg \"$@\"");
+    const testing::StartedProgram program = testing::start_program(
+        {"--replay", "play.rec", "--video", "out.mp4", "--size", "64x32", "--to", "1"}, home.path,
+        {{"WD_FFMPEG", (home.path / "encoder").string()}}, {c.ignored});
+    ASSERT_TRUE(wait_until([&] { return testing::file_bytes(home.path / "encoder.pid").ends_with('\n'); })) << name;
+    const int encoder = std::stoi(testing::file_bytes(home.path / "encoder.pid"));
+    ::kill(program.pid, c.sent);
+    write_file(home.path / "sent", "");
+    const ProgramResult r = testing::wait_program(program, 60.0);
+    const std::vector<std::string> files{"encoder", "encoder.pid", "encoder.sig", "out.mp4", "play.rec", "sent"};
+    if (c.sent == c.ignored) {
+      expect_ended(r, 0);
+      EXPECT_EQ(r.out, video_lines("wrote", "out.mp4", 29, 3)) << name;
+      EXPECT_EQ(probe(home.path / "out.mp4").frames, "29") << name;
+    } else {
+      EXPECT_FALSE(r.timed_out);
+      EXPECT_EQ(r.signal, c.sent) << name << ": status " << r.status;
+      EXPECT_EQ(last_err_line(r), fmt::format("fatal: stopped by {}; out.mp4 was left as it was\n", name));
+      EXPECT_EQ(testing::file_bytes(home.path / "out.mp4"), "an old file\n") << name;
+      EXPECT_TRUE(process_gone(encoder)) << name;
+      if (!process_gone(encoder)) ::kill(encoder, SIGKILL);
+    }
+    EXPECT_EQ(own_files(home), files) << name;
+    const std::string encoder_status = testing::file_bytes(home.path / "encoder.sig");
+    EXPECT_EQ(status_mask(encoder_status, "SigIgn"), status_mask(own, "SigIgn") | signal_bit(c.ignored)) << name;
+    EXPECT_EQ(status_mask(encoder_status, "SigBlk"), status_mask(own, "SigBlk")) << name;
   }
 }
 

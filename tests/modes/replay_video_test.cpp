@@ -9,6 +9,7 @@
 
 #include <cerrno>
 #include <cmath>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <limits>
@@ -143,8 +144,9 @@ TEST(ReplayVideo, EncoderArgumentsInOrder) {
   const std::vector<std::string> expected{"-y",      "-loglevel", "error",   "-f",   "rawvideo", "-pix_fmt",
                                           "rgba",    "-s",        "64x32",   "-r",   "30",       "-i",
                                           "-",       "-c:v",      "libx264", "-pix_fmt", "yuv420p", "-crf",
-                                          "18",      "a b'c;d.mp4"};
+                                          "18",      "./a b'c;d.mp4"};
   EXPECT_EQ(ffmpeg_arguments({64, 32}, 30, "a b'c;d.mp4"), expected);
+  EXPECT_EQ(ffmpeg_arguments({64, 32}, 30, "/tmp/clips/.out.mp4.Ab12cd.mp4").back(), "/tmp/clips/.out.mp4.Ab12cd.mp4");
 }
 
 namespace fs = std::filesystem;
@@ -233,6 +235,58 @@ TEST(VideoOutput, OnlyTheRunsOwnFileIsRemovedOrRenamed) {
   EXPECT_EQ(fs::status(out).permissions() & fs::perms::all, fs::perms(0640));
 }
 
+int refuse_rename(const char*, const char*) {
+  errno = EINVAL;
+  return -1;
+}
+
+int refuse_link(const char*, const char*) {
+  errno = EPERM;
+  return -1;
+}
+
+// A file system that can neither rename without replacing nor make a hard link (vfat) lets no visible
+// name take a finished video: it stays whole under the encoder's own name.
+struct VideoOutputWithoutLinks : ::testing::Test {
+  TempFolder dir;
+  fs::path out = dir.path / "out.mp4";
+  VideoFile file;
+  void SetUp() override {
+    file = std::get<VideoFile>(video_file_new(out.string()));
+    write_file(file.temp, "new video");
+    // Where the output was, a folder that no rename can replace.
+    fs::create_directory(out);
+    write_file(out / "x", "x");
+    set_rename_calls(refuse_rename, refuse_link);
+  }
+  void TearDown() override {
+    set_rename_calls(nullptr, nullptr);
+    if (file.fd >= 0) ::close(file.fd);
+  }
+};
+
+TEST_F(VideoOutputWithoutLinks, TheFinishedVideoStaysWhereItIs) {
+  EXPECT_EQ(video_file_commit(file), (CommitFailure{"Is a directory", file.temp}));
+  EXPECT_EQ(files_under(dir.path), (std::vector<std::string>{file.temp.filename().string(), "out.mp4/x"}));
+  EXPECT_EQ(file_bytes(file.temp), "new video");
+}
+
+// Once it is the run's result, no fatal stop that follows takes it away.
+TEST_F(VideoOutputWithoutLinks, AFatalStopAfterwardsLeavesIt) {
+  EXPECT_EXIT(
+      {
+        video_stop_begin("out.mp4");
+        video_stop_watch_file(file.temp);
+        video_stop_arm();
+        video_stop_finish();
+        const std::optional<CommitFailure> failure = video_file_commit(file);
+        fatal_stop(failure && failure->kept ? failure->kept->filename().string() : "nothing kept");
+      },
+      ::testing::ExitedWithCode(1), "^fatal: \\.out\\.mp4\\.[A-Za-z0-9]{6}\\.mp4\n$");
+  EXPECT_EQ(files_under(dir.path), (std::vector<std::string>{file.temp.filename().string(), "out.mp4/x"}));
+  EXPECT_EQ(file_bytes(file.temp), "new video");
+}
+
 TEST(VideoOutput, LinksAreFollowedToWhereTheyPoint) {
   TempFolder dir;
   const fs::path d = dir.path;
@@ -319,6 +373,62 @@ TEST(VideoStop, AFatalStopEndsTheEncoderAndRemovesItsFile) {
   if (!gone) ::kill(encoder, SIGKILL);
   EXPECT_EQ(files_under(dir.path), (std::vector<std::string>{"encoder.pid", "out.mp4"}));
   EXPECT_EQ(file_bytes(out), "old video");
+}
+
+void on_test_signal(int, siginfo_t*, void*) {}
+
+bool same_action(const struct sigaction& a, const struct sigaction& b) {
+  if (a.sa_handler != b.sa_handler || a.sa_flags != b.sa_flags) return false;
+  for (int sig = 1; sig < 32; ++sig) {
+    if (sigismember(&a.sa_mask, sig) != sigismember(&b.sa_mask, sig)) return false;
+  }
+  return true;
+}
+
+// What the caller set up for the stop signals and SIGPIPE is theirs again once the video has ended, to
+// the flags and mask; a signal ignored at the start stays ignored throughout.
+TEST(VideoStop, EachSignalGetsBackTheActionItHad) {
+  struct sigaction handled {};
+  handled.sa_sigaction = on_test_signal;
+  handled.sa_flags = SA_SIGINFO | SA_NODEFER;
+  sigemptyset(&handled.sa_mask);
+  sigaddset(&handled.sa_mask, SIGUSR1);
+  struct sigaction ignored {};
+  ignored.sa_handler = SIG_IGN;
+  sigemptyset(&ignored.sa_mask);
+  struct sigaction plain {};
+  plain.sa_handler = SIG_DFL;
+  sigemptyset(&plain.sa_mask);
+  struct Case {
+    int sig;
+    struct sigaction set_up, test_own, before;
+  };
+  std::vector<Case> cases{{SIGINT, handled, {}, {}}, {SIGHUP, ignored, {}, {}}, {SIGTERM, plain, {}, {}},
+                          {SIGPIPE, handled, {}, {}}};
+  for (Case& c : cases) {
+    ::sigaction(c.sig, &c.set_up, &c.test_own);
+    ::sigaction(c.sig, nullptr, &c.before);
+  }
+  const auto now = [](int sig) {
+    struct sigaction a {};
+    ::sigaction(sig, nullptr, &a);
+    return a;
+  };
+  video_stop_begin("out.mp4");
+  EncoderChild child = std::get<EncoderChild>(encoder_start("true", {}));
+  EXPECT_EQ(now(SIGHUP).sa_handler, SIG_IGN);
+  EXPECT_EQ(now(SIGPIPE).sa_handler, SIG_IGN);
+  EXPECT_NE(now(SIGINT).sa_handler, handled.sa_handler);
+  video_stop_watch_encoder(child.pid);
+  video_stop_arm();
+  encoder_await_end(child);
+  video_stop_finish();
+  EXPECT_EQ(encoder_finish(child), std::nullopt);
+  video_stop_end();
+  for (const Case& c : cases) {
+    EXPECT_TRUE(same_action(now(c.sig), c.before)) << strsignal(c.sig);
+    ::sigaction(c.sig, &c.test_own, nullptr);
+  }
 }
 
 }  // namespace

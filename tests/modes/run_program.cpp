@@ -40,7 +40,11 @@ std::map<std::string, std::string> child_environment(const fs::path& folder, con
 
 // Everything the child needs is made before fork, so the child only redirects and execs.
 [[noreturn]] void exec_child(const fs::path& folder, const fs::path& out, const fs::path& err,
-                             std::vector<char*>& argv, std::vector<char*>& envp) {
+                             std::vector<char*>& argv, std::vector<char*>& envp, const std::vector<int>& ignored) {
+  struct sigaction ignore {};
+  ignore.sa_handler = SIG_IGN;
+  sigemptyset(&ignore.sa_mask);
+  for (const int sig : ignored) ::sigaction(sig, &ignore, nullptr);
   const int out_fd = ::open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
   const int err_fd = ::open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
   const int null_fd = ::open("/dev/null", O_RDONLY);
@@ -69,7 +73,7 @@ TempFolder::~TempFolder() {
 }
 
 StartedProgram start_program(const std::vector<std::string>& args, const fs::path& folder,
-                             const std::vector<EnvChange>& env) {
+                             const std::vector<EnvChange>& env, const std::vector<int>& ignored) {
   // The captured streams live beside the folder so that they never show up among its files.
   StartedProgram program{-1, fs::path(folder.string() + ".stdout"), fs::path(folder.string() + ".stderr")};
   std::vector<std::string> arg_texts{WD_PROGRAM_PATH};
@@ -84,7 +88,7 @@ StartedProgram start_program(const std::vector<std::string>& args, const fs::pat
   envp.push_back(nullptr);
 
   const pid_t pid = ::fork();
-  if (pid == 0) exec_child(folder, program.out_file, program.err_file, argv, envp);
+  if (pid == 0) exec_child(folder, program.out_file, program.err_file, argv, envp, ignored);
   program.pid = pid;
   return program;
 }

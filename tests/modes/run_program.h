@@ -39,9 +39,10 @@ struct StartedProgram {
 
 // Starts the program with `args` (without the program name) in `folder`, which also becomes APPDATA,
 // XDG_DATA_HOME, USERPROFILE and HOME (so nothing of a real player's game is touched) before `env`
-// applies.
+// applies. The `ignored` signals are ignored when it starts, as nohup or a script's background job
+// starts a program.
 StartedProgram start_program(const std::vector<std::string>& args, const std::filesystem::path& folder,
-                             const std::vector<EnvChange>& env = {});
+                             const std::vector<EnvChange>& env = {}, const std::vector<int>& ignored = {});
 
 // Waits for it to end, killing it after `limit_secs`.
 ProgramResult wait_program(const StartedProgram& program, double limit_secs = 120.0);

@@ -37,20 +37,27 @@ struct SpawnSetup {
 }  // namespace
 
 std::variant<EncoderChild, std::string> encoder_start(const std::string& program, const std::vector<std::string>& args) {
-  // A dead reader must give EPIPE on the write, not a silent death by SIGPIPE.
-  ::signal(SIGPIPE, SIG_IGN);
   int fds[2] = {-1, -1};
   // Close-on-exec on both ends: the child gets the read end only as its standard input, and holding the
   // write end itself would keep it from ever seeing the end of its input.
   if (::pipe2(fds, O_CLOEXEC) != 0) return os_error_text(errno);
+  // A dead reader must give EPIPE on the write, not a silent death by SIGPIPE.
+  const KeptSignal pipe_signal = keep_signal(SIGPIPE);
+  struct sigaction ignore {};
+  ignore.sa_handler = SIG_IGN;
+  sigemptyset(&ignore.sa_mask);
+  ::sigaction(SIGPIPE, &ignore, nullptr);
   SpawnSetup setup;
   posix_spawn_file_actions_adddup2(&setup.actions, fds[0], STDIN_FILENO);
-  // Ignored signals stay ignored across exec; the encoder gets the default back.
-  sigset_t defaults;
-  sigemptyset(&defaults);
-  sigaddset(&defaults, SIGPIPE);
-  posix_spawnattr_setsigdefault(&setup.attr, &defaults);
-  posix_spawnattr_setflags(&setup.attr, POSIX_SPAWN_SETSIGDEF);
+  // Ignored signals stay ignored across exec: the one ignored here for the pipe gets back the default
+  // unless this program was given it ignored.
+  if (!kept_ignored(pipe_signal)) {
+    sigset_t defaults;
+    sigemptyset(&defaults);
+    sigaddset(&defaults, SIGPIPE);
+    posix_spawnattr_setsigdefault(&setup.attr, &defaults);
+    posix_spawnattr_setflags(&setup.attr, POSIX_SPAWN_SETSIGDEF);
+  }
 
   std::vector<char*> argv;
   std::string name = program;
@@ -64,9 +71,10 @@ std::variant<EncoderChild, std::string> encoder_start(const std::string& program
   ::close(fds[0]);
   if (err != 0) {
     ::close(fds[1]);
+    restore_signal(pipe_signal);
     return os_error_text(err);
   }
-  return EncoderChild{pid, fds[1]};
+  return EncoderChild{pid, fds[1], pipe_signal};
 }
 
 std::optional<std::string> encoder_write(EncoderChild& child, std::span<const std::uint8_t> bytes) {
@@ -83,9 +91,12 @@ std::optional<std::string> encoder_write(EncoderChild& child, std::span<const st
 
 namespace {
 
+// With no pipe left to write to, SIGPIPE is the caller's again.
 void close_input(EncoderChild& child) {
-  if (child.input >= 0) ::close(child.input);
+  if (child.input < 0) return;
+  ::close(child.input);
   child.input = -1;
+  restore_signal(child.pipe_signal);
 }
 
 }  // namespace

@@ -9,16 +9,21 @@
 #include <variant>
 #include <vector>
 
+#include "shell/modes/signal_keep.h"
+
 namespace wendle {
 
 struct EncoderChild {
   int pid = -1;
   int input = -1;  // our end of the pipe; the child never holds it
+  KeptSignal pipe_signal;  // SIGPIPE as it was before the start, given back once the input is closed
 };
 
 // Starts `program` (looked up on PATH) with `args`; its standard input is the pipe, its output and
-// errors are ours. The operating system's message when it cannot start. From here on a reader that has
-// gone away makes writes fail instead of ending this program.
+// errors are ours. The operating system's message when it cannot start. From here on until its input is
+// closed a reader that has gone away makes writes fail instead of ending this program. The child gets
+// the signal mask and the ignored signals this program was given (a run under nohup has an encoder that
+// ignores SIGHUP too); handled ones take their default action in it. One encoder at a time.
 std::variant<EncoderChild, std::string> encoder_start(const std::string& program, const std::vector<std::string>& args);
 
 // Writes every byte, going on after short and interrupted writes; the error text when the pipe fails.

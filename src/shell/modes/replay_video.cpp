@@ -78,6 +78,14 @@ void finish_video_file(VideoFile& file, const VideoOptions& o, bool encoded) {
   fatal_stop(fmt::format("can't write {}: {}", o.out, failure->error));
 }
 
+// ffmpeg reads a name whose text before a ':' could be a protocol's ("clip:1.mp4", "http:x/...") as a
+// URL, and one that begins with '-' as an option. A path that begins with '/' or "./" is neither, and
+// still ends in the extension that chooses the container; any program named in its place opens it as it is.
+std::string encoder_file_argument(const std::string& file) {
+  if (file.starts_with('/')) return file;
+  return "./" + file;
+}
+
 }  // namespace
 
 VideoTiming video_timing(std::uint32_t fps_option) {
@@ -137,7 +145,7 @@ std::vector<std::string> ffmpeg_arguments(PixelSize size, std::uint32_t rate, co
           "-pix_fmt", "rgba",    "-s",      fmt::format("{}x{}", size.width, size.height),
           "-r",     fmt::format("{}", rate), "-i", "-",    "-c:v",
           "libx264", "-pix_fmt", "yuv420p", "-crf", "18",
-          file};
+          encoder_file_argument(file)};
 }
 
 float video_zoom(const Camera& camera, PixelSize size, float zoom_factor) {

@@ -159,10 +159,12 @@ std::optional<CommitFailure> video_file_commit(VideoFile& file) {
   std::error_code ec;
   fs::rename(file.temp, file.out, ec);
   if (ec) {
-    // A whole render is not thrown away for a name that can't be replaced.
+    // A whole render is not thrown away for a name that can't be replaced: where no visible name can
+    // take it either (a file system without renames that never replace and without hard links), it
+    // stays where the encoder wrote it, unless someone else has taken it away.
     written = keep_finished(file);
+    if (!written && ::access(file.temp.c_str(), F_OK) == 0) written = file.temp;
     failure = CommitFailure{ec.message(), written};
-    if (!written) video_file_discard(file);
   }
   if (!written) return failure;
   if (const std::optional<std::string> flush = flush_folder(folder_of(*written))) {

@@ -48,13 +48,14 @@ std::variant<VideoFile, std::string> video_file_new(std::string_view out);
 
 struct CommitFailure {
   std::string error;
-  std::optional<std::filesystem::path> kept;  // where the finished video is, when it could be kept
+  std::optional<std::filesystem::path> kept;  // where the finished video is, when it is whole
   bool operator==(const CommitFailure&) const = default;
 };
 
 // The finished video takes the output's place: flushed, renamed over it, its folder flushed. When the
 // rename fails, the video is moved to the first free kept name beside the output, never over another
-// file; a video that can't be flushed, or kept, is removed.
+// file, and where none takes it, it stays as the temporary file, which from then on is the run's result
+// and no longer for a stop to remove. A video that can't be flushed is removed.
 std::optional<CommitFailure> video_file_commit(VideoFile& file);
 
 // Removes the temporary file and nothing else.

@@ -13,6 +13,7 @@
 #include <fmt/format.h>
 
 #include "base/fatal.h"
+#include "shell/modes/signal_keep.h"
 
 namespace wendle {
 namespace {
@@ -29,6 +30,8 @@ std::string g_temp;
 std::string g_line_end;
 
 constexpr std::array<int, 3> stop_signals{SIGINT, SIGTERM, SIGHUP};
+// Each stop signal's action as the run found it, given back at the end.
+std::array<KeptSignal, stop_signals.size()> g_kept{};
 
 void write_text(std::string_view text) {
   while (!text.empty()) {
@@ -104,14 +107,18 @@ void on_fatal_stop() {
   if (s == StopState::Taken) wait_for_the_end();
 }
 
-void handle_stop_signals(void (*handler)(int)) {
+// A signal the run was started ignoring (nohup, a script's background job) is left ignored: whoever
+// started it asked for the video to outlive that signal.
+void handle_stop_signals() {
   struct sigaction action {};
-  action.sa_handler = handler;
+  action.sa_handler = on_stop_signal;
   sigemptyset(&action.sa_mask);
   for (const int sig : stop_signals) sigaddset(&action.sa_mask, sig);
   // The render and the driver's waits go on where a held stop interrupted them.
   action.sa_flags = SA_RESTART;
-  for (const int sig : stop_signals) ::sigaction(sig, &action, nullptr);
+  for (const KeptSignal& kept : g_kept) {
+    if (!kept_ignored(kept)) ::sigaction(kept.sig, &action, nullptr);
+  }
 }
 
 }  // namespace
@@ -123,7 +130,8 @@ void video_stop_begin(std::string_view out) {
   g_noted_signal.store(0);
   g_state.store(StopState::Held);
   set_fatal_cleanup(on_fatal_stop);
-  handle_stop_signals(on_stop_signal);
+  for (std::size_t i = 0; i < stop_signals.size(); ++i) g_kept[i] = keep_signal(stop_signals[i]);
+  handle_stop_signals();
 }
 
 void video_stop_watch_file(const std::filesystem::path& temp) { g_temp = temp.string(); }
@@ -144,7 +152,7 @@ void video_stop_finish() {
 }
 
 void video_stop_end() {
-  handle_stop_signals(SIG_DFL);
+  for (const KeptSignal& kept : g_kept) restore_signal(kept);
   set_fatal_cleanup(nullptr);
   g_state.store(StopState::Idle);
 }

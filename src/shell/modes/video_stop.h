@@ -1,6 +1,7 @@
 // A video run stopped before its end, by SIGINT, SIGTERM or SIGHUP or by any fatal stop, takes its
 // unfinished file with it: the encoder is killed and waited for, the encoder's file beside the output
-// is removed, and only then does the process end. The output itself is never touched on that road.
+// is removed, and only then does the process end. The output itself is never touched on that road. A
+// stop signal the run was started ignoring (nohup, a script's background job) stays ignored throughout.
 //
 // The run goes through these in order:
 //   video_stop_begin    before the encoder's file is made: stops are held (noted, acted on later);
@@ -8,7 +9,7 @@
 //   video_stop_arm      a stop now ends the run at once (one noted while held is acted on here);
 //   video_stop_finish   the encoder has ended by itself: the run finishes or discards the file on its
 //                       own, and a stop from here on is dropped, as nothing is left to undo;
-//   video_stop_end      signals take their default action again.
+//   video_stop_end      each stop signal gets back the action it had at video_stop_begin.
 #pragma once
 
 #include <filesystem>

@@ -329,7 +329,8 @@ TEST(UiLongNames, EachTextKeepsToItsRoomAndTheUsualNameStaysAsItWas) {
       place.open(game);
       const UiRun run = draw_pass(game, window_root);
       const auto cut = text_of(run.log, place, longest);
-      ASSERT_TRUE(cut) << fmt::format("{}", fmt::join(kept_of(place, longest), " | "));
+      EXPECT_TRUE(cut) << fmt::format("{}", fmt::join(kept_of(place, longest), " | "));
+      if (!cut) continue;
       const TextSpan span = text_span(*cut);
       const Room room = place.room(game, run);
       EXPECT_GE(span.left, room.left);
@@ -344,7 +345,8 @@ TEST(UiLongNames, EachTextKeepsToItsRoomAndTheUsualNameStaysAsItWas) {
       GameState usual_game = named_village(usual);
       place.open(usual_game);
       const auto whole = text_of(draw_pass(usual_game, window_root).log, place, usual);
-      ASSERT_TRUE(whole);
+      EXPECT_TRUE(whole);
+      if (!whole) continue;
       EXPECT_EQ(whole->text, place.sentence(usual));
       EXPECT_EQ(whole->size, place.size);
       EXPECT_EQ(whole->x, cut->x);
@@ -433,6 +435,28 @@ TEST(UiLongNames, TheTrailPostNamesEveryExplorer) {
   EXPECT_TRUE(cut_name.starts_with("WWW") && cut_name.ends_with(ellipsis)) << line->text;
   EXPECT_EQ(line->text, fmt::format("{0}, Bo, {0} in the Cliffs", cut_name));
   EXPECT_LE(text_span(*line).right, side_content(game).right);
+}
+
+}  // namespace
+}  // namespace wendle
+
+namespace wendle {
+namespace {
+
+// A path of three-byte letters loses its middle between whole characters at any room, and keeps its
+// start and its end.
+TEST(UiLongNames, APathLosesItsMiddleBetweenWholeCharacters) {
+  const std::string& dashes = long_names[1];
+  const std::string path = fmt::format("/{}/{}.wdsave", dashes, dashes);
+  for (float width = 300.0f; width < 700.0f; width += 37.0f) {
+    SCOPED_TRACE(width);
+    const FittedText fitted = fit_middle("Saved to ", path, "", 24.0f, width);
+    EXPECT_TRUE(utf8_valid(fitted.text));
+    EXPECT_LE(text_width_at(fitted.text, fitted.size), width);
+    EXPECT_TRUE(fitted.text.starts_with("Saved to /\u2014")) << fitted.text;
+    EXPECT_TRUE(fitted.text.ends_with("\u2014.wdsave")) << fitted.text;
+    EXPECT_NE(fitted.text.find(ellipsis), std::string::npos);
+  }
 }
 
 }  // namespace

@@ -2,7 +2,9 @@
 #include <fmt/format.h>
 
 #include <cmath>
+#include <span>
 #include <string>
+#include <vector>
 
 #include "base/numeric.h"
 #include "paint/trees.h"
@@ -23,13 +25,27 @@ std::string planted_line(const TreeSpeciesSummary& s) {
   return fmt::format("{} planted, {} grown", s.planted, s.grown);
 }
 
-// At most `most` wrapped lines, `step` apart from y.
-void capped_lines(UiContext& ctx, std::string_view text, float x, float y, float width, float size, float step,
-                  std::size_t most, const Rgba& colour) {
-  const std::vector<std::string> lines = wrap_text(text, size, width);
+void draw_lines(UiContext& ctx, std::span<const std::string> lines, float x, float y, float size, float step,
+                std::size_t most, const Rgba& colour) {
   for (std::size_t k = 0; k < lines.size() && k < most; ++k) {
     ui_text(ctx, lines[k], x, y + step * static_cast<float>(k), size, colour);
   }
+}
+
+// At most `most` wrapped lines, `step` apart from y.
+void capped_lines(UiContext& ctx, std::string_view text, float x, float y, float width, float size, float step,
+                  std::size_t most, const Rgba& colour) {
+  draw_lines(ctx, wrap_text(text, size, width), x, y, size, step, most, colour);
+}
+
+// The card has two lines for its first planter: a name that would push "on day {d}" past them is cut
+// to what the second line leaves beside those words.
+std::vector<std::string> first_planter_lines(std::string_view planter, std::uint32_t day, float size, float width) {
+  std::vector<std::string> lines = wrap_text(fmt::format("First planted by {} on day {}", planter, day), size, width);
+  if (lines.size() <= 2) return lines;
+  const std::string after = fmt::format(" on day {}", day);
+  const std::string name = one_line_with_ellipsis(planter, size, width - text_width_at(after, size));
+  return {"First planted by", fmt::format("{}{}", name, after)};
 }
 
 void tree_book_card(UiContext& ctx, const TreeSpeciesSummary& s, std::uint8_t species, const UiRect& card) {
@@ -42,12 +58,8 @@ void tree_book_card(UiContext& ctx, const TreeSpeciesSummary& s, std::uint8_t sp
   ui_text(ctx, tree_species_text(species), card.x + 146.0f, card.y + 30.0f, 24.0f, grown ? theme::cream : theme::sage);
   ui_text(ctx, planted_line(s), card.x + 146.0f, card.y + 62.0f, 18.0f, theme::sage);
   if (s.first_planter) {
-    // A planter's name wider than a line is cut to one, so that it wraps inside the card.
-    const float width = card.w - 156.0f;
-    capped_lines(ctx,
-                 fmt::format("First planted by {} on day {}", one_line_with_ellipsis(*s.first_planter, 17.0f, width),
-                             s.first_day),
-                 card.x + 146.0f, card.y + 92.0f, width, 17.0f, 24.0f, 2, theme::sage);
+    draw_lines(ctx, first_planter_lines(*s.first_planter, s.first_day, 17.0f, card.w - 156.0f), card.x + 146.0f,
+               card.y + 92.0f, 17.0f, 24.0f, 2, theme::sage);
   }
   capped_lines(ctx, tree_species_note(species), card.x + 14.0f, card.y + 190.0f, card.w - 24.0f, 18.0f, 26.0f, 3,
                theme::cream);

@@ -242,7 +242,8 @@ std::vector<Action> build_ui(const GameState& game, UiContext& ctx) {
   ctx.clicked = saved_clicked;
   if (const Dialog* d = shown_dialog(ui)) d->draw(game, ctx, ctx.root);
   // Above the dialogs: the answer to a dialog's own button ("Saved to ...") must not hide behind it.
-  draw_toasts(game, ctx, ctx.root.x, ctx.root.y);
+  // A toast ends a gap before the side panel, in either view, so that it never runs over the panel.
+  draw_toasts(game, ctx, ctx.root.x, ctx.root.y, layout.side.x - 20.0f);
   fade_overlay(ui.fade, ctx.list, ctx.root);
   return std::exchange(ctx.actions, {});
 }

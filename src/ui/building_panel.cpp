@@ -146,18 +146,21 @@ float residents_section(const GameState& game, UiContext& ctx, const Building& b
   return pen;
 }
 
-float players_section(const GameState& game, UiContext& ctx, const Building& b, float x, float y) {
-  std::string names;
+float players_section(const GameState& game, UiContext& ctx, const Building& b, float x, float w, float y) {
+  std::vector<std::string> names;
   for (const Durivov& m : game.village.monsters) {
     const auto* playing = std::get_if<Playing>(&m.activity);
     const auto* going = std::get_if<GoingToPlay>(&m.activity);
     const bool here = (playing != nullptr && playing->building == b.id) || (going != nullptr && going->building == b.id);
-    if (!here) continue;
-    if (!names.empty()) names += ", ";
-    names += m.name;
+    if (here) names.push_back(m.name);
   }
-  ui_text(ctx, names.empty() ? std::string("Nobody playing right now") : fmt::format("Playing: {}", names), x, y, 22.0f,
-          theme::sage);
+  if (names.empty()) {
+    ui_text(ctx, "Nobody playing right now", x, y, 22.0f, theme::sage);
+  } else {
+    const FittedText players =
+        fit_names([](auto shown) { return fmt::format("Playing: {}", fmt::join(shown, ", ")); }, names, 22.0f, w);
+    ui_text(ctx, players.text, x, y, players.size, theme::sage);
+  }
   ui_text(ctx, "Hatchlings and loafers play the most.", x, y + 32.0f, 20.0f, theme::sage);
   return y + 64.0f;
 }
@@ -206,7 +209,7 @@ float kind_section(const GameState& game, UiContext& ctx, const Building& b, flo
     case BuildingKind::TreeNursery: return is_finished(b) ? nursery_section(game, ctx, b, x, w, y) : y + 32.0f;
     default: break;
   }
-  if (is_play_equipment(b.kind)) return players_section(game, ctx, b, x, y);
+  if (is_play_equipment(b.kind)) return players_section(game, ctx, b, x, w, y);
   if (is_decoration(b.kind)) ui_text(ctx, decoration_line(game, b), x, y, 22.0f, theme::cream);
   return y + 32.0f;
 }

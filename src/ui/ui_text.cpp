@@ -62,24 +62,40 @@ std::string cut_with_ellipsis(std::string_view text, float size, float width) {
   return text_width_at(ellipsis, size) <= width ? std::string(ellipsis) : std::string();
 }
 
-}  // namespace
-
-FittedText fit_text(std::string_view text, float size, float width) {
-  const float room = nan_max(width, 0.0f);
-  const float full = text_width_at(text, size);
-  if (full <= room) return {std::string(text), size};
-  const float floor_size = fit_floor * size;
-  if (size * room / full >= floor_size) return {std::string(text), size_to_fill(text, size * room / full, room)};
-  return {cut_with_ellipsis(text, floor_size, room), floor_size};
+// The text's start and end around an ellipsis, each of whole characters and each given half of the
+// room the ellipsis leaves (the end takes what the start leaves of its half), so that a path keeps
+// its folder's start and its file's name's end.
+std::string cut_in_middle(std::string_view text, float size, float width) {
+  const float room = width * 48.0f / size - text_width(ellipsis);
+  if (!(room >= 0.0f)) return text_width_at(ellipsis, size) <= width ? std::string(ellipsis) : std::string();
+  std::vector<std::size_t> ends;  // the byte after each character
+  std::vector<float> widths;      // each character's own width, as text_width adds them
+  for (std::size_t pos = 0; pos < text.size();) {
+    const std::size_t length = utf8_next(text, pos, U'?').length;
+    widths.push_back(text_width(text.substr(pos, length)));
+    pos += length;
+    ends.push_back(pos);
+  }
+  std::size_t head = 0;
+  float used = 0.0f;
+  while (head < widths.size() && used + widths[head] <= room / 2.0f) used += widths[head++];
+  std::size_t tail = widths.size();  // the first character the end keeps
+  while (tail > head && used + widths[tail - 1] <= room) used += widths[--tail];
+  const std::size_t head_end = head == 0 ? 0 : ends[head - 1];
+  const std::size_t tail_start = tail == 0 ? 0 : ends[tail - 1];
+  std::string cut = fmt::format("{}{}{}", text.substr(0, head_end), ellipsis, text.substr(tail_start));
+  // The sum of the pieces can round a hair past the drawn width: the end gives way first.
+  while (!(text_width_at(cut, size) <= width) && tail < widths.size()) {
+    cut = fmt::format("{}{}{}", text.substr(0, head_end), ellipsis, text.substr(ends[tail++]));
+  }
+  return cut;
 }
 
-void ui_text_fit(UiContext& ctx, std::string_view text, float x, float y, float size, float width,
-                 const Rgba& colour, std::uint8_t alignment) {
-  const FittedText fitted = fit_text(text, size, width);
-  ui_text(ctx, fitted.text, x, y, fitted.size, colour, alignment);
-}
+using Cut = std::string (*)(std::string_view text, float size, float width);
 
-FittedText fit_names(const NameSentence& sentence, std::span<const std::string> names, float size, float width) {
+// fit_names with the way a piece is cut.
+FittedText fit_pieces(const NameSentence& sentence, std::span<const std::string> names, float size, float width,
+                      Cut cut) {
   const std::string whole = sentence(names);
   FittedText fitted = fit_text(whole, size, width);
   if (fitted.text == whole || names.empty()) return fitted;
@@ -105,7 +121,7 @@ FittedText fit_names(const NameSentence& sentence, std::span<const std::string> 
     }
     // This name and the wider ones after it are each cut to the same share.
     for (std::size_t j = k; j < order.size(); ++j) {
-      shown[order[j]] = cut_with_ellipsis(names[order[j]], floor_size, share);
+      shown[order[j]] = cut(names[order[j]], floor_size, share);
       if (shown[order[j]].empty()) return fitted;
     }
     break;
@@ -115,10 +131,45 @@ FittedText fit_names(const NameSentence& sentence, std::span<const std::string> 
   return {std::move(text), floor_size};
 }
 
+}  // namespace
+
+FittedText fit_text(std::string_view text, float size, float width) {
+  const float room = nan_max(width, 0.0f);
+  const float full = text_width_at(text, size);
+  if (full <= room) return {std::string(text), size};
+  const float floor_size = fit_floor * size;
+  if (size * room / full >= floor_size) return {std::string(text), size_to_fill(text, size * room / full, room)};
+  return {cut_with_ellipsis(text, floor_size, room), floor_size};
+}
+
+void ui_text_fit(UiContext& ctx, std::string_view text, float x, float y, float size, float width,
+                 const Rgba& colour, std::uint8_t alignment) {
+  const FittedText fitted = fit_text(text, size, width);
+  ui_text(ctx, fitted.text, x, y, fitted.size, colour, alignment);
+}
+
+FittedText fit_names(const NameSentence& sentence, std::span<const std::string> names, float size, float width) {
+  return fit_pieces(sentence, names, size, width, cut_with_ellipsis);
+}
+
+namespace {
+
+FittedText fit_one(std::string_view before, std::string_view piece, std::string_view after, float size, float width,
+                   Cut cut) {
+  const std::string pieces[] = {std::string(piece)};
+  return fit_pieces([&](std::span<const std::string> shown) { return fmt::format("{}{}{}", before, shown[0], after); },
+                    pieces, size, width, cut);
+}
+
+}  // namespace
+
 FittedText fit_name(std::string_view before, std::string_view name, std::string_view after, float size, float width) {
-  const std::string names[] = {std::string(name)};
-  return fit_names([&](std::span<const std::string> shown) { return fmt::format("{}{}{}", before, shown[0], after); },
-                   names, size, width);
+  return fit_one(before, name, after, size, width, cut_with_ellipsis);
+}
+
+FittedText fit_middle(std::string_view before, std::string_view middle, std::string_view after, float size,
+                      float width) {
+  return fit_one(before, middle, after, size, width, cut_in_middle);
 }
 
 namespace {

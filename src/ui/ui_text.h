@@ -45,6 +45,10 @@ using NameSentence = std::function<std::string(std::span<const std::string> name
 FittedText fit_names(const NameSentence& sentence, std::span<const std::string> names, float size, float width);
 // The same for a sentence of one name: `before`, the name, `after`.
 FittedText fit_name(std::string_view before, std::string_view name, std::string_view after, float size, float width);
+// The same for a sentence around a text whose end matters as much as its start, such as a file's path:
+// below the floor `middle` loses its middle to an ellipsis, between whole characters, and keeps its end.
+FittedText fit_middle(std::string_view before, std::string_view middle, std::string_view after, float size,
+                      float width);
 
 // A text that may wrap, kept to one line: its one wrapped line when that is all of it and fits; else
 // the whole words from its start that fit the room with an ellipsis after them; else, when not even

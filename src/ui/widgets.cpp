@@ -11,6 +11,7 @@
 #include "sim/village/buildings.h"
 #include "sim/village/economy.h"
 #include "sim/village/state.h"
+#include "ui/toast_text.h"
 #include "ui/ui_shapes.h"
 #include "ui/ui_text.h"
 
@@ -181,19 +182,22 @@ float toast_alpha(float age) {
   return std::min(4.0f * age, 1.0f) * std::clamp(1.0f - std::max(age - 4.0f, 0.0f), 0.0f, 1.0f);
 }
 
-void draw_toasts(const GameState& game, UiContext& ctx, float x, float y) {
+void draw_toasts(const GameState& game, UiContext& ctx, float x, float y, float right) {
+  // The body reaches 25 past the text on either side of it, from x + 20.
+  const float room = right - (x + 20.0f) - 50.0f;
   const UiState& ui = game.ui;
   const bool placing = ui.placing_kind != BuildingKind::None || ui.planting.has_value();
   float y0 = y + (placing ? 216.0f : 120.0f) + (game.settings.perf_stats != 0 ? 50.0f : 0.0f);
   for (auto it = ui.toasts.rbegin(); it != ui.toasts.rend(); ++it) {
     if (!(it->age >= 0.0f)) continue;
     const float a = toast_alpha(it->age);
-    const float width = text_width_at(it->text, 24.0f) + 50.0f;
+    const FittedText shown = fit_toast(*it, 24.0f, room);
+    const float width = text_width_at(shown.text, shown.size) + 50.0f;
     if (ctx.list != nullptr) {
       push_rounded_rect(*ctx.list, x + 18.0f, y0 - 2.0f, width + 4.0f, 54.0f, 25.0f, {0.08f, 0.1f, 0.07f, 0.9f * a});
       push_rounded_rect(*ctx.list, x + 20.0f, y0, width, 50.0f, 23.0f, {0.98f, 0.93f, 0.8f, 0.95f * a});
     }
-    ui_text(ctx, it->text, x + 45.0f, y0 + 25.0f, 24.0f, {0.13f, 0.11f, 0.09f, a});
+    ui_text(ctx, shown.text, x + 45.0f, y0 + 25.0f, shown.size, {0.13f, 0.11f, 0.09f, a});
     y0 += 60.0f;
   }
 }

@@ -1,9 +1,11 @@
 // Pictures of what must stay in its room: the top bar and the tab bar at the largest interface size, the
 // Settings rows, monster portraits on their cards, and a toast over a dialog. Rendered on the adapter and
 // written as test-output/ui/fit_<name>.png, each with pixel checks that fail when something spills.
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <functional>
 #include <optional>
 #include <string>
@@ -12,6 +14,7 @@
 #include "paint/paint_picture.h"
 #include "paint/paint_scratch.h"
 #include "sim/save/save_fields.h"
+#include "sim/save/save_files.h"
 #include "sim/village_fixture.h"
 #include "ui/build_ui.h"
 #include "ui/ui_frame.h"
@@ -195,6 +198,38 @@ TEST(FitPictures, AToastShowsOverTheSavesDialog) {
   EXPECT_NEAR(body[0], 250, 12);
   EXPECT_NEAR(body[1], 237, 12);
   EXPECT_NEAR(body[2], 204, 12);
+}
+
+bool toast_body(const std::uint8_t* p) {
+  return std::abs(p[0] - 250) < 12 && std::abs(p[1] - 237) < 12 && std::abs(p[2] - 204) < 12;
+}
+
+// The longest names in two toasts and on a slide's panel: each toast's body ends before the side
+// panel, and the players' line ends inside the panel's margin.
+TEST(FitPictures, TheLongestNamesInToastsAndOnAPlayBuilding) {
+  GameState game = real_village();
+  for (Durivov& m : game.village.monsters) m.name = std::string(saved_name_length, 'W');
+  game.village.buildings.push_back(test::building(BuildingKind::Slide, 201, 300, 200));
+  game.ui.selected_building = 201;
+  game.village.monsters.at(0).activity = Playing{201, 0, 5.0f};
+  game.village.monsters.at(1).activity = GoingToPlay{201, 1};
+  const std::string& a = game.village.monsters.at(0).name;
+  push_toast(game, fmt::format("{} and {} laid an egg!", a, a), {a, a});
+  push_toast(game, fmt::format("Saved to /home/pip/Downloads/{}", export_file_name(a)));
+  for (Toast& t : game.ui.toasts) t.age = 1.0f;
+  const Frame f = compose(game, "long_names_toasts_and_players", 1400, 630);
+  const UiRect side = screen_layout(game, f.canvas.root).side;
+  for (const float row : {126.0f, 186.0f}) {  // above each toast's letters
+    EXPECT_TRUE(toast_body(f.at({f.canvas.root.x + 30.0f, f.canvas.root.y + row}))) << row;
+    EXPECT_FALSE(toast_body(f.at({side.x - 12.0f, f.canvas.root.y + row}))) << "a toast runs to the side panel";
+  }
+  const auto players = first_text_from(f.run.log, "Playing: ");
+  ASSERT_TRUE(players);
+  // Between the content's edge and the panel's, the line's height looks like the panel just above it.
+  const float margin = side.x + side.w - 14.0f;
+  const std::uint8_t* beside = f.at({margin, players->y});
+  const std::uint8_t* above = f.at({margin, players->y - 16.0f});
+  EXPECT_NEAR(beside[1], above[1], 12) << "the players' line runs into the panel's edge";
 }
 
 }  // namespace

@@ -10,7 +10,12 @@
 #include <string>
 #include <vector>
 
+#include "base/utf8.h"
+#include "sim/events/visitors.h"
+#include "sim/monster/genome.h"
+#include "sim/monster/social.h"
 #include "sim/save/save_fields.h"
+#include "sim/save/save_files.h"
 #include "sim/village_fixture.h"
 #include "ui/build_ui.h"
 #include "ui/ui_harness.h"
@@ -59,6 +64,9 @@ struct Place {
   float size;
   // The room the text must keep to, from what the pass laid out.
   std::function<Room(const GameState&, const UiRun&)> room;
+  // What must still show of a long name's text, in order, the first at its start and the last at its
+  // end; none: the sentence's own words around the name.
+  std::function<std::vector<std::string>(const std::string&)> kept = nullptr;
 };
 
 std::optional<UiButtonRecord> close_button(const UiLog& log) {
@@ -97,6 +105,51 @@ void visiting(GameState& g, bool from_meadow) {
   g.visitor = v;
   g.ui.visitor_card = 1;
 }
+
+const std::string& name_of(const GameState& g, std::size_t i) { return g.village.monsters.at(i).name; }
+
+// A toast runs from 20 into the root to a gap before the side panel; its text starts 25 into it.
+Room toast_room(const GameState& g, const UiRun&) {
+  return {window_root.x + 45.0f, screen_layout(g, window_root).side.x - 20.0f - 25.0f};
+}
+
+// A toast as its sentence's push makes it: the text and the names it holds.
+Place toast(const char* name, std::string_view sentence, std::size_t names) {
+  return {name,
+          [sentence, names](GameState& g) {
+            std::vector<std::string> held;
+            for (std::size_t i = 0; i < names; ++i) held.push_back(name_of(g, i));
+            const std::string text = names == 1 ? fmt::format(fmt::runtime(sentence), held[0])
+                                                : fmt::format(fmt::runtime(sentence), held[0], held[1]);
+            push_toast(g, text, held);
+          },
+          [sentence, names](const std::string& n) {
+            return names == 1 ? fmt::format(fmt::runtime(sentence), n) : fmt::format(fmt::runtime(sentence), n, n);
+          },
+          24.0f, toast_room};
+}
+
+// A toast made by the simulation itself.
+Place sim_toast(const char* name, std::function<void(GameState&)> make, std::string_view sentence) {
+  return {name, std::move(make), [sentence](const std::string& n) { return fmt::format(fmt::runtime(sentence), n); },
+          24.0f, toast_room};
+}
+
+void wild_visitor_leaves(GameState& g) {
+  visiting(g, false);
+  g.ui.visitor_card = 0;
+  g.visitor->leaves_at = g.clock - 1.0;
+  visitor_phase(g, 0.0f);
+}
+
+void breed_with_a_hatchling(GameState& g) {
+  g.village.buildings.push_back(test::building(BuildingKind::Hatchery, g.village.next_building_id++, 300.0f, 0.0f));
+  g.village.monsters.at(1).age = 0.0f;
+  apply_action(g, pair_action(ActionTag::Breed, g.village.monsters.at(0).id, g.village.monsters.at(1).id));
+}
+
+// A folder of three-byte letters, which the path's cut must not split.
+const std::string downloads = "/home/\u2014\u2014\u2014\u2014/Downloads/";
 
 const Place places[] = {
     {"card title", [](GameState& g) { g.ui.selected_durivov = g.village.monsters.at(0).id; },
@@ -161,50 +214,149 @@ const Place places[] = {
        // The row starts 30 into the 1100-wide box, whose button stands 260 before its right edge.
        return Room{call ? call->rect.x - 840.0f + 30.0f : 0.0f, call ? call->rect.x - 2.0f : 0.0f};
      }},
+    {"play building",
+     [](GameState& g) {
+       const std::uint32_t id = g.village.next_building_id++;
+       g.village.buildings.push_back(test::building(BuildingKind::Slide, id, 400.0f, 0.0f));
+       g.ui.selected_building = id;
+       g.village.monsters.at(0).activity = Playing{id, 0, 5.0f};
+       g.village.monsters.at(1).activity = GoingToPlay{id, 1};
+     },
+     [](const std::string& n) { return fmt::format("Playing: {0}, {0}", n); }, 22.0f,
+     [](const GameState& g, const UiRun&) { return side_content(g); }},
+    toast("laid an egg", "{} and {} laid an egg!", 2),
+    toast("best friends", "{} and {} are best friends now!", 2),
+    toast("hatched", "{} hatched! (4 legs)", 1),
+    toast("planted a tree", "{} planted a White Oak!", 1),
+    toast("settled in", "{} settled in happily at the Far Meadow.", 1),
+    toast("came home", "{} came home from the Far Meadow!", 1),
+    toast("wild visitor at a building", "A wild {} heard about your Pond! Tap it to invite it in.", 1),
+    toast("wild visitor", "A wild {} is visiting! Tap it to invite it in.", 1),
+    toast("meadow visitor", "{} came to visit from the Far Meadow! Tap to say hi.", 1),
+    toast("meadow visitor leaves", "{} headed back to the Far Meadow.", 1),
+    toast("joined", "{} joined the wendle!", 1),
+    toast("joined the family", "{} joined the family and settled in at the Far Meadow.", 1),
+    toast("already pairing up", "{} is already pairing up.", 1),
+    toast("off exploring", "{} is off exploring.", 1),
+    toast("already on the way", "{} is already on the way.", 1),
+    toast("pairing up", "{} is pairing up at the hatchery.", 1),
+    toast("can't go", "{} can't go right now.", 1),
+    sim_toast("wish came true", [](GameState& g) {
+      g.village.monsters.at(0).wish = WishKind::Pat;
+      grant_wish(g, g.village.monsters.at(0).id);
+    }, "{}'s wish came true! +1 essence"),
+    sim_toast("set off for the meadow", [](GameState& g) {
+      apply_action(g, id_action(ActionTag::SendToMeadow, g.village.monsters.at(0).id));
+    }, "{} set off for the Far Meadow."),
+    sim_toast("too young", breed_with_a_hatchling, "{} is too young."),
+    sim_toast("wild visitor leaves", wild_visitor_leaves, "{} wandered back into the wild."),
+    sim_toast("already lives in the meadow", [](GameState& g) {
+      visiting(g, true);
+      apply_action(g, plain_action(ActionTag::InviteVisitorToMeadow));
+    }, "{} already lives in the Far Meadow."),
+    // The save files' toasts come as text alone.
+    {"welcome back", [](GameState& g) { push_toast(g, fmt::format("Welcome back to {}!", name_of(g, 0))); },
+     [](const std::string& n) { return fmt::format("Welcome back to {}!", n); }, 24.0f, toast_room},
+    {"imported", [](GameState& g) { push_toast(g, fmt::format("Imported {}. Find it in Saves.", name_of(g, 0))); },
+     [](const std::string& n) { return fmt::format("Imported {}. Find it in Saves.", n); }, 24.0f, toast_room},
+    {"saved to",
+     [](GameState& g) { push_toast(g, fmt::format("Saved to {}{}", downloads, export_file_name(name_of(g, 0)))); },
+     [](const std::string& n) { return fmt::format("Saved to {}{}", downloads, export_file_name(n)); }, 24.0f,
+     toast_room,
+     // The folder's start and the file name's end with its extension.
+     [](const std::string& n) {
+       const std::string file = export_file_name(n);
+       return std::vector<std::string>{"Saved to /home/", file.substr(file.size() - 16)};
+     }},
 };
 
-// The logged text of the place: the one that says what its sentence says around the name.
+// The sentence's own words: what lies around and between the name's places in it.
+std::vector<std::string> words_around(const std::string& whole, const std::string& name) {
+  std::vector<std::string> words;
+  std::size_t from = 0;
+  for (std::size_t at = whole.find(name); at != std::string::npos; at = whole.find(name, from)) {
+    words.push_back(whole.substr(from, at - from));
+    from = at + name.size();
+  }
+  words.push_back(whole.substr(from));
+  return words;
+}
+
+std::vector<std::string> kept_of(const Place& place, const std::string& name) {
+  return place.kept ? place.kept(name) : words_around(place.sentence(name), name);
+}
+
+// Whether the text starts with the first piece, ends with the last and holds the others between, in order.
+bool holds_in_order(std::string_view text, const std::vector<std::string>& pieces) {
+  if (!text.starts_with(pieces.front()) || !text.ends_with(pieces.back())) return false;
+  std::size_t from = pieces.front().size();
+  for (std::size_t i = 1; i + 1 < pieces.size(); ++i) {
+    from = text.find(pieces[i], from);
+    if (from == std::string_view::npos) return false;
+    from += pieces[i].size();
+  }
+  return from + pieces.back().size() <= text.size();
+}
+
+// The logged text of the place: the one that says what its sentence says around the name, with the
+// name's first two letters after its first words (unless the place says what is kept).
 std::optional<UiTextRecord> text_of(const UiLog& log, const Place& place, const std::string& name) {
-  const std::string whole = place.sentence(name);
-  const std::string before = whole.substr(0, whole.find(name));
-  const std::string after = whole.substr(whole.rfind(name) + name.size());
+  const std::vector<std::string> kept = kept_of(place, name);
+  const std::size_t first = utf8_next(name, 0).length;
+  const std::string letters = name.substr(0, first + utf8_next(name, first).length);
   for (const UiTextRecord& t : log.texts) {
-    if (t.text.size() > before.size() + after.size() && t.text.starts_with(before) && t.text.ends_with(after) &&
-        t.text.substr(before.size(), 3) == name.substr(0, 3)) {
+    if (holds_in_order(t.text, kept) && (place.kept || t.text.substr(kept.front().size()).starts_with(letters))) {
       return t;
     }
   }
   return std::nullopt;
 }
 
+// 64 of the widest letters a save keeps, as plain letters and as three-byte ones: a cut never falls
+// inside a character.
+const std::string long_names[] = {std::string(saved_name_length, 'W'), [] {
+                                    std::string dashes;
+                                    for (std::size_t i = 0; i < saved_name_length; ++i) dashes += "\u2014";
+                                    return dashes;
+                                  }()};
+
 TEST(UiLongNames, EachTextKeepsToItsRoomAndTheUsualNameStaysAsItWas) {
-  const std::string longest(saved_name_length, 'W');
   const std::string usual = "Pip";
   for (const Place& place : places) {
-    SCOPED_TRACE(place.name);
-    GameState game = named_village(longest);
-    place.open(game);
-    const UiRun run = draw_pass(game, window_root);
-    const auto cut = text_of(run.log, place, longest);
-    ASSERT_TRUE(cut);
-    const TextSpan span = text_span(*cut);
-    const Room room = place.room(game, run);
-    EXPECT_GE(span.left, room.left);
-    EXPECT_LE(span.right, room.right);
-    EXPECT_NE(cut->text.find(ellipsis), std::string::npos) << cut->text;
-    EXPECT_FLOAT_EQ(cut->size, fit_floor * place.size);
+    for (const std::string& longest : long_names) {
+      SCOPED_TRACE(fmt::format("{} with {}", place.name, longest.substr(0, 6)));
+      GameState game = named_village(longest);
+      place.open(game);
+      const UiRun run = draw_pass(game, window_root);
+      const auto cut = text_of(run.log, place, longest);
+      EXPECT_TRUE(cut) << fmt::format("{}", fmt::join(kept_of(place, longest), " | "));
+      if (!cut) continue;
+      const TextSpan span = text_span(*cut);
+      const Room room = place.room(game, run);
+      EXPECT_GE(span.left, room.left);
+      EXPECT_LE(span.right, room.right);
+      EXPECT_TRUE(utf8_valid(cut->text)) << cut->text;
+      // The three-byte letters are a little narrower: a short sentence around them may fit whole.
+      if (longest == long_names[0] || cut->text != place.sentence(longest)) {
+        EXPECT_NE(cut->text.find(ellipsis), std::string::npos) << cut->text;
+        EXPECT_FLOAT_EQ(cut->size, fit_floor * place.size);
+      }
 
-    rename_all(game, usual);
-    const auto whole = text_of(draw_pass(game, window_root).log, place, usual);
-    ASSERT_TRUE(whole);
-    EXPECT_EQ(whole->text, place.sentence(usual));
-    EXPECT_EQ(whole->size, place.size);
-    EXPECT_EQ(whole->x, cut->x);
-    EXPECT_EQ(whole->y, cut->y);
+      GameState usual_game = named_village(usual);
+      place.open(usual_game);
+      const auto whole = text_of(draw_pass(usual_game, window_root).log, place, usual);
+      EXPECT_TRUE(whole);
+      if (!whole) continue;
+      EXPECT_EQ(whole->text, place.sentence(usual));
+      EXPECT_EQ(whole->size, place.size);
+      EXPECT_EQ(whole->x, cut->x);
+      EXPECT_EQ(whole->y, cut->y);
+    }
   }
 }
 
-// A planter's name in a text that wraps: every line keeps to the room, the name cut to a line of its own.
+// A planter's name in a text that wraps: every line keeps to the room, the name is cut and the day
+// still shows.
 TEST(UiLongNames, APlantersNameWrapsInsideItsRoom) {
   struct Case {
     const char* name;
@@ -253,9 +405,12 @@ TEST(UiLongNames, APlantersNameWrapsInsideItsRoom) {
       if (planter == "Pip") {
         EXPECT_EQ(fmt::format("{}", fmt::join(lines, " ")), c.sentence);
       } else {
+        const std::string shown = fmt::format("{}", fmt::join(lines, " | "));
         EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [](const std::string& l) {
-          return l.starts_with("WWW") && l.ends_with(ellipsis);
-        })) << fmt::format("{}", fmt::join(lines, " | "));
+          return l.starts_with("WWW") && l.find(ellipsis) != std::string::npos;
+        })) << shown;
+        // The day stays, however long the name.
+        EXPECT_TRUE(shown.ends_with(" on day 3")) << shown;
       }
     }
   }
@@ -280,6 +435,28 @@ TEST(UiLongNames, TheTrailPostNamesEveryExplorer) {
   EXPECT_TRUE(cut_name.starts_with("WWW") && cut_name.ends_with(ellipsis)) << line->text;
   EXPECT_EQ(line->text, fmt::format("{0}, Bo, {0} in the Cliffs", cut_name));
   EXPECT_LE(text_span(*line).right, side_content(game).right);
+}
+
+}  // namespace
+}  // namespace wendle
+
+namespace wendle {
+namespace {
+
+// A path of three-byte letters loses its middle between whole characters at any room, and keeps its
+// start and its end.
+TEST(UiLongNames, APathLosesItsMiddleBetweenWholeCharacters) {
+  const std::string& dashes = long_names[1];
+  const std::string path = fmt::format("/{}/{}.wdsave", dashes, dashes);
+  for (float width = 300.0f; width < 700.0f; width += 37.0f) {
+    SCOPED_TRACE(width);
+    const FittedText fitted = fit_middle("Saved to ", path, "", 24.0f, width);
+    EXPECT_TRUE(utf8_valid(fitted.text));
+    EXPECT_LE(text_width_at(fitted.text, fitted.size), width);
+    EXPECT_TRUE(fitted.text.starts_with("Saved to /\u2014")) << fitted.text;
+    EXPECT_TRUE(fitted.text.ends_with("\u2014.wdsave")) << fitted.text;
+    EXPECT_NE(fitted.text.find(ellipsis), std::string::npos);
+  }
 }
 
 }  // namespace

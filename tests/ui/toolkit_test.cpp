@@ -316,7 +316,7 @@ TEST(UiToasts, FadeInAndOutAndNewestFirst) {
   UiContext ctx;
   UiLog log;
   ctx.log = &log;
-  draw_toasts(game, ctx, 0, 0);
+  draw_toasts(game, ctx, 0, 0, 1340);
   ASSERT_EQ(log.texts.size(), 2u);  // a toast not yet shown takes no slot
   EXPECT_EQ(log.texts[0].text, "new");
   EXPECT_FLOAT_EQ(log.texts[0].y, 145.0f);
@@ -325,7 +325,7 @@ TEST(UiToasts, FadeInAndOutAndNewestFirst) {
   game.ui.placing_kind = BuildingKind::Den;
   game.settings.perf_stats = 1;
   log.texts.clear();
-  draw_toasts(game, ctx, 0, 0);
+  draw_toasts(game, ctx, 0, 0, 1340);
   EXPECT_FLOAT_EQ(log.texts[0].y, 216.0f + 50.0f + 25.0f);
 }
 

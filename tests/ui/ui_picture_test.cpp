@@ -207,7 +207,7 @@ TEST(UiPictures, ToolkitSheet) {
       px += 180;
     }
     game.ui.toasts = {{"Fading in", 0.1f}, {"Shown", 2.0f}, {"Fading out", 4.5f}, {"Almost gone", 4.9f}};
-    draw_toasts(game, ctx, 620, 380);
+    draw_toasts(game, ctx, 620, 380, 1960);
     fade_overlay(0.2f, ctx.list, {1600, 700, 300, 150});
   });
   EXPECT_GT(f.picture.pixels_near(255, 211, 90, 30) + f.picture.pixels_near(240, 154, 43, 30), 500u);  // Accent bodies

@@ -103,8 +103,10 @@ void wild_visitor(GameState& state) {
   Durivov d = new_durivov(0, name, genome, p.x, p.y, state.tuning.grown_age);
   d.job = best_job(d.plan);
   arrive(state, std::move(d), false);
-  push_toast(state, cls != nullptr ? fmt::format("A wild {} heard about your {}! Tap it to invite it in.", name, cls->name)
-                                   : fmt::format("A wild {} is visiting! Tap it to invite it in.", name));
+  push_toast(state,
+             cls != nullptr ? fmt::format("A wild {} heard about your {}! Tap it to invite it in.", name, cls->name)
+                            : fmt::format("A wild {} is visiting! Tap it to invite it in.", name),
+             {name});
 }
 
 void resident_visit(GameState& state) {
@@ -117,7 +119,7 @@ void resident_visit(GameState& state) {
   d.vy = 0.0f;
   d.rig = rig_new(d.plan, p.x, p.y);
   d.activity = Loafing{0.5f};
-  push_toast(state, fmt::format("{} came to visit from the Far Meadow! Tap to say hi.", d.name));
+  push_toast(state, fmt::format("{} came to visit from the Far Meadow! Tap to say hi.", d.name), {d.name});
   arrive(state, std::move(d), true);
 }
 
@@ -193,10 +195,11 @@ void visitor_phase(GameState& state, float dt) {
   Visitor& v = *state.visitor;
   stroll(state, v, dt);
   if (!(state.clock > v.leaves_at)) return;
-  const std::string text = v.from_meadow ? fmt::format("{} headed back to the Far Meadow.", v.durivov.name)
-                                         : fmt::format("{} wandered back into the wild.", v.durivov.name);
+  std::string name = v.durivov.name;
+  std::string text = v.from_meadow ? fmt::format("{} headed back to the Far Meadow.", name)
+                                   : fmt::format("{} wandered back into the wild.", name);
   close_visit(state);
-  push_toast(state, text);
+  push_toast(state, std::move(text), {std::move(name)});
 }
 
 double invite_price(const GameState& state) {
@@ -215,7 +218,7 @@ std::optional<std::string> invite_visitor(GameState& state) {
   if (auto refusal = price_refusal(state, price)) return refusal;
   Durivov d = take_visitor(state, price);
   state.ui.selected_durivov = d.id;
-  push_toast(state, fmt::format("{} joined the wendle!", d.name));
+  push_toast(state, fmt::format("{} joined the wendle!", d.name), {d.name});
   state.village.monsters.push_back(std::move(d));
   return std::nullopt;
 }
@@ -230,7 +233,7 @@ std::optional<std::string> invite_visitor_to_meadow(GameState& state) {
   Durivov d = take_visitor(state, price);
   d.vx = 0.0f;
   d.vy = 0.0f;
-  push_toast(state, fmt::format("{} joined the family and settled in at the Far Meadow.", d.name));
+  push_toast(state, fmt::format("{} joined the family and settled in at the Far Meadow.", d.name), {d.name});
   state.meadow_residents.push_back(FarMeadowResident{std::move(d), state.clock});
   return std::nullopt;
 }

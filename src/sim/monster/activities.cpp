@@ -489,7 +489,7 @@ void run(Durivov& d, ActivityStep& s, Constructing& c) {
   const float effort = s.ctx.tuning.build_time * (1.0f + 0.5f * (static_cast<float>(b->level) - 1.0f));
   b->progress = std::min(b->progress + s.dt * skill * (0.7f + 0.6f * d.mood) / effort, 1.0f);
   if (b->progress >= 1.0f) {
-    s.ctx.queues.messages.push_back(fmt::format("{} finished!", building_info(b->kind).name));
+    s.ctx.queues.messages.push_back({fmt::format("{} finished!", building_info(b->kind).name)});
     decide(d, s);
   }
 }
@@ -618,7 +618,8 @@ void run(Durivov& d, ActivityStep& s, PlantingTree& p) {
   n->planted = 1;
   n->planter = d.name;
   n->planted_day = s.ctx.day;
-  s.ctx.queues.messages.push_back(fmt::format("{} planted a {}!", d.name, tree_species_name(static_cast<TreeSpecies>(n->species))));
+  s.ctx.queues.messages.push_back(
+      {fmt::format("{} planted a {}!", d.name, tree_species_name(static_cast<TreeSpecies>(n->species))), 0.0f, {d.name}});
   cheer(d, 0.1f);
   decide(d, s);
 }

@@ -114,7 +114,7 @@ void lay_egg(GameState& state, const Pair& pair, MutationRates rates) {
     parent->at_hatchery = false;
     parent->hunger = std::min(parent->hunger + 0.2f, 1.0f);
   }
-  push_toast(state, fmt::format("{} and {} laid an egg!", a->name, b->name));
+  push_toast(state, fmt::format("{} and {} laid an egg!", a->name, b->name), {a->name, b->name});
 }
 
 struct Hatchling {
@@ -147,9 +147,10 @@ void hatch(GameState& state, const Hatchling& h) {
   ++state.stats[0];
   state.stats[2] = std::max(state.stats[2], h.egg.generation);
   std::string toast = fmt::format("{} hatched! ({})", d.name, limb_summary(d.plan));
+  std::string hatched = d.name;
   state.village.monsters.push_back(std::move(d));
   push_cue(state, SoundCue{1, x, y, 6});
-  push_toast(state, std::move(toast));
+  push_toast(state, std::move(toast), {std::move(hatched)});
 }
 
 }  // namespace

@@ -136,7 +136,8 @@ std::vector<FriendKey> meet_friends(GameState& state, float t) {
         const Durivov* first = find_monster(monsters, key.first);
         const Durivov* second = find_monster(monsters, key.second);
         if (first != nullptr && second != nullptr) {
-          push_toast(state, fmt::format("{} and {} are best friends now!", first->name, second->name));
+          push_toast(state, fmt::format("{} and {} are best friends now!", first->name, second->name),
+                     {first->name, second->name});
         }
         add_heart(state, mx, my, 0.0f);
       } else if (old >= best_friend_bond && next_unit(state.live_rng) < 0.02f * t) {
@@ -184,7 +185,7 @@ void grant_wish(GameState& state, std::uint32_t id) {
   add_heart(state, d->x, h, -0.15f);
   add_heart(state, d->x + 16.0f, h, -0.30f);
   push_cue(state, SoundCue{1, d->x, d->y, chime_cue});
-  push_toast(state, fmt::format("{}'s wish came true! +1 essence", d->name));
+  push_toast(state, fmt::format("{}'s wish came true! +1 essence", d->name), {d->name});
 }
 
 float friendship(const GameState& state, std::uint32_t a, std::uint32_t b) {
@@ -263,7 +264,7 @@ std::optional<std::string> send_to_far_meadow(GameState& state, std::uint32_t id
   d->wish = WishKind::None;
   d->wish_age = 0.0f;
   forget_selection(state.ui, id);
-  push_toast(state, fmt::format("{} set off for the Far Meadow.", d->name));
+  push_toast(state, fmt::format("{} set off for the Far Meadow.", d->name), {d->name});
   return std::nullopt;
 }
 
@@ -285,7 +286,7 @@ void move_departing_to_far_meadow(GameState& state) {
     d.vy = 0.0f;
     d.activity = Loafing{0.5f};
     state.best_friend_of.erase(d.id);
-    push_toast(state, fmt::format("{} settled in happily at the Far Meadow.", d.name));
+    push_toast(state, fmt::format("{} settled in happily at the Far Meadow.", d.name), {d.name});
     state.meadow_residents.push_back(FarMeadowResident{std::move(d), state.clock});
   }
   best_friends(state);
@@ -322,10 +323,11 @@ std::optional<std::string> call_home(GameState& state, std::uint32_t id) {
   const float x = d.x;
   const float y = d.y;
   std::string text = fmt::format("{} came home from the Far Meadow!", d.name);
+  std::string name = d.name;
   state.village.monsters.push_back(std::move(d));
   best_friends(state);
   push_cue(state, SoundCue{1, x, y, 8});
-  push_toast(state, std::move(text));
+  push_toast(state, std::move(text), {std::move(name)});
   return std::nullopt;
 }
 

@@ -4,13 +4,21 @@
 
 namespace wendle {
 
-void push_toast_aged(GameState& state, std::string text, float age) {
+namespace {
+
+void push(GameState& state, Toast toast) {
   auto& toasts = state.ui.toasts;
-  toasts.push_back({std::move(text), age});
+  toasts.push_back(std::move(toast));
   if (toasts.size() > max_toasts) toasts.erase(toasts.begin());
 }
 
-void push_toast(GameState& state, std::string text) { push_toast_aged(state, std::move(text), 0.0f); }
+}  // namespace
+
+void push_toast_aged(GameState& state, std::string text, float age) { push(state, {std::move(text), age, {}}); }
+
+void push_toast(GameState& state, std::string text, std::vector<std::string> names) {
+  push(state, {std::move(text), 0.0f, std::move(names)});
+}
 
 void push_toast_str(GameState& state, std::string_view text) { push_toast(state, std::string(text)); }
 

@@ -5,15 +5,19 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace wendle {
 
 struct GameState;
 
-// A negative age delays the toast. At most four stay on screen.
+// A negative age delays the toast. At most four stay on screen. `names` are the names its text holds
+// (a monster's, a village's), in the order they appear in it: the interface cuts those, and only
+// those, when the toast is wider than its room.
 struct Toast {
   std::string text;
   float age = 0.0f;
+  std::vector<std::string> names{};
 };
 
 struct SoundCue {
@@ -56,8 +60,9 @@ inline constexpr std::size_t max_sound_cues = 16;
 // The chime of unlocks, upgrades and installs.
 inline constexpr std::uint8_t chime_cue = 7;
 
-// Appends a toast of age 0; a fifth one pushes out the oldest.
-void push_toast(GameState& state, std::string text);
+// Appends a toast of age 0; a fifth one pushes out the oldest. A name in `names` that the text does not
+// hold is passed over when the toast is drawn.
+void push_toast(GameState& state, std::string text, std::vector<std::string> names = {});
 void push_toast_str(GameState& state, std::string_view text);
 // A toast with a chosen (usually negative) start age, under the same limit.
 void push_toast_aged(GameState& state, std::string text, float age);

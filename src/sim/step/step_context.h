@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "sim/monster/creature.h"
+#include "sim/player/effects.h"
 #include "sim/tuning.h"
 #include "sim/village/buildings.h"
 #include "sim/village/calendar.h"
@@ -63,7 +64,7 @@ struct FishCatch {
 
 // Filled by the monster loop, emptied by the phases after it.
 struct StepQueues {
-  std::vector<std::string> messages;
+  std::vector<Toast> messages;  // pushed as toasts, in order
   std::vector<std::uint32_t> splash_wishes;  // monsters whose Splash wish a splash granted
   std::vector<std::uint32_t> pots_made;      // Pottery Wheel ids
   std::vector<FishCatch> catches;

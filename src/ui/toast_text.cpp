@@ -1,0 +1,76 @@
+#include "ui/toast_text.h"
+
+#include <fmt/format.h>
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace wendle {
+
+namespace {
+
+// The text split at its names: the words before each name, then the words after the last one.
+struct Pieces {
+  std::vector<std::string> words;
+  std::vector<std::string> names;
+};
+
+Pieces split_at_names(const Toast& toast) {
+  Pieces p;
+  const std::string_view text = toast.text;
+  std::size_t from = 0;
+  for (const std::string& name : toast.names) {
+    if (name.empty()) continue;
+    const std::size_t at = text.find(name, from);
+    if (at == std::string_view::npos) continue;
+    p.words.emplace_back(text.substr(from, at - from));
+    p.names.push_back(name);
+    from = at + name.size();
+  }
+  p.words.emplace_back(text.substr(from));
+  return p;
+}
+
+// The save files' toasts that hold one name or path between fixed words.
+struct PlainToast {
+  std::string_view before;
+  std::string_view after;
+  bool path = false;
+};
+constexpr PlainToast plain_toasts[] = {
+    {"Saved to ", "", true},
+    {"Welcome back to ", "!", false},
+    {"Imported ", ". Find it in Saves.", false},
+};
+
+std::optional<FittedText> fit_plain(std::string_view text, float size, float width) {
+  for (const PlainToast& p : plain_toasts) {
+    if (text.size() <= p.before.size() + p.after.size() || !text.starts_with(p.before) || !text.ends_with(p.after)) {
+      continue;
+    }
+    const std::string_view held = text.substr(p.before.size(), text.size() - p.before.size() - p.after.size());
+    return p.path ? fit_middle(p.before, held, p.after, size, width) : fit_name(p.before, held, p.after, size, width);
+  }
+  return std::nullopt;
+}
+
+}  // namespace
+
+FittedText fit_toast(const Toast& toast, float size, float width) {
+  const Pieces p = split_at_names(toast);
+  if (!p.names.empty()) {
+    return fit_names(
+        [&](std::span<const std::string> shown) {
+          std::string out = p.words[0];
+          for (std::size_t i = 0; i < shown.size(); ++i) out += fmt::format("{}{}", shown[i], p.words[i + 1]);
+          return out;
+        },
+        p.names, size, width);
+  }
+  if (std::optional<FittedText> fitted = fit_plain(toast.text, size, width)) return *std::move(fitted);
+  return fit_text(toast.text, size, width);
+}
+
+}  // namespace wendle

@@ -647,9 +647,9 @@ TEST_F(Slots, AStartOnACutSaveThatEndsUnsavedLeavesTheSameVillageToLoad) {
 }
 
 // An import never replaces a file it did not make. A slot file nobody lists (left by an import whose
-// list of saves couldn't be written, or named by a list that no longer reads) keeps its bytes, and the
-// import takes the next id whose file is free; when the list can't be written, the import takes away
-// its own file and only that.
+// list of saves couldn't be written, or named by a list that no longer reads) keeps its bytes and is
+// listed again, and the import takes the next id whose file is free; when the list can't be written,
+// the import takes away its own file and only that.
 TEST_F(Slots, AnImportWritesOnlyAFileOfItsOwn) {
   const std::string theirs = save_text_at(new_world(23), 0.0);
   const std::string text = save_text(new_world(17)) + "wendle_name Friend\n";
@@ -659,7 +659,8 @@ TEST_F(Slots, AnImportWritesOnlyAFileOfItsOwn) {
   GameState s = running(11);
   import_save_text(s, text);
   EXPECT_EQ(toast_texts(s).back(), "Imported Friend. Find it in Saves.");
-  EXPECT_EQ(read(dir / "slots.txt"), "current 1\nslot 1 Home\nslot 4 Friend\n");
+  // The file nobody listed is listed again, and stays as it was.
+  EXPECT_EQ(read(dir / "slots.txt"), "current 1\nslot 1 Home\nslot 2 Wendle 2\nslot 4 Friend\n");
   EXPECT_EQ(read(dir / "save-4.txt"), text);
   EXPECT_EQ(read(dir / "save-2.txt"), theirs);
   EXPECT_TRUE(fs::is_symlink(dir / "save-3.txt"));

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <limits>
 #include <optional>
 #include <system_error>
 #include <variant>
@@ -17,7 +16,6 @@
 #include "sim/save/load_game.h"
 #include "sim/save/save.h"
 #include "sim/save/save_disk.h"
-#include "sim/save/save_fields.h"
 #include "sim/save/slot_index.h"
 
 namespace wendle {
@@ -26,46 +24,9 @@ namespace fs = std::filesystem;
 
 namespace {
 
-bool is_control(char32_t c) { return c <= 0x1F || (c >= 0x7F && c <= 0x9F); }
-
-// The name of an imported village: trimmed, without control characters, at most 32 characters.
-std::string cleaned_import_name(std::string_view raw) {
-  const std::string_view trimmed = trim_white_space(raw);
-  std::string out;
-  std::size_t count = 0;
-  for (std::size_t i = 0; i < trimmed.size() && count < 32;) {
-    const Utf8Step step = utf8_next(trimmed, i);
-    i += step.length;
-    if (!step.valid || is_control(step.code_point)) continue;
-    utf8_append(out, step.code_point);
-    ++count;
-  }
-  return out;
-}
-
-// The first id past the listed ones whose file does not exist, made there from the text; or the toast
-// that says why not. A file under an unlisted id (left by an import whose list of saves couldn't be
-// written, or listed by an index that no longer reads) is someone's village, so it is passed over and
-// never replaced, and whatever removes the new slot's file later removes only what this made.
-std::variant<std::uint32_t, std::string> write_new_slot(const fs::path& base, const std::vector<SaveSlot>& slots,
-                                                        std::string_view text) {
-  // Past the last id the count would wrap to 0, which is slot 1's file.
-  for (std::uint32_t id = std::max(largest_id(slots), 1u); id != std::numeric_limits<std::uint32_t>::max();) {
-    const fs::path file = slot_file_path(base, ++id);
-    std::error_code ec;
-    if (fs::exists(fs::symlink_status(file, ec))) continue;
-    NewFileResult made = write_new_atomic(file, text);
-    if (made.outcome == NewFileOutcome::Written) return id;
-    if (made.outcome == NewFileOutcome::Failed) return std::move(made.error);
-  }
-  return std::string("Couldn't import: no slot id is left.");
-}
-
-std::string import_name_line(std::string_view text) {
-  for (std::string_view line : split_lines(text)) {
-    if (line.starts_with("wendle_name ")) return std::string(trim_white_space(line.substr(12)));
-  }
-  return "Imported wendle";
+// Why an import found no slot to write.
+std::string refusal_text(const NewSlotRefused& refused) {
+  return refused.error.empty() ? std::string("Couldn't import: no slot id is left.") : refused.error;
 }
 
 }  // namespace
@@ -120,18 +81,18 @@ void import_save_text(GameState& state, std::string_view text, std::string_view 
     return;
   }
   // From what was read: a name line cut inside a character was left out with the rest of it.
-  const std::string raw_name = import_name_line(save->text);
+  const std::string raw_name = wendle_name_line(save->text).value_or("Imported wendle");
   const fs::path base = state.slot_folder.value_or(*state.save_path);
   SlotIndex index = read_slots(base);
   // The slot keeps what was read of a cut file, so that opening the slot later reads the same and does
   // not tell of the cut again: the player hears of it here, and the dropped file stays theirs.
-  const std::variant<std::uint32_t, std::string> made = write_new_slot(base, index.slots, save->text);
-  if (const std::string* refused = std::get_if<std::string>(&made)) {
-    push_toast(state, *refused);
+  const std::variant<std::uint32_t, NewSlotRefused> made = write_new_slot(base, index.slots, save->text);
+  if (const NewSlotRefused* refused = std::get_if<NewSlotRefused>(&made)) {
+    push_toast(state, refusal_text(*refused));
     return;
   }
   const std::uint32_t id = std::get<std::uint32_t>(made);
-  std::string name = cleaned_import_name(raw_name);
+  std::string name = cleaned_village_name(raw_name);
   if (name.empty()) name = fmt::format("Wendle {}", id);
   const bool taken = std::any_of(index.slots.begin(), index.slots.end(), [&](const SaveSlot& s) { return s.name == name; });
   if (taken) name += fmt::format(" ({})", id);

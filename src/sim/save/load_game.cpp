@@ -53,9 +53,8 @@ void keep_cut_save(GameState& state, const fs::path& file, std::string_view orig
   }
 }
 
-LoadedGame load_current_slot(const fs::path& base, std::uint64_t seed, FolderAccess access) {
-  const SlotIndex index = read_slots(base);
-  const fs::path file = slot_file_path(base, index.current);
+LoadedGame load_slot(const fs::path& base, std::uint32_t id, std::uint64_t seed, FolderAccess access) {
+  const fs::path file = slot_file_path(base, id);
   auto read = read_save_file(file);
   if (const FileError* err = std::get_if<FileError>(&read)) {
     if (!err->missing) return fresh_after_failure(base, file, seed, err->message, access);
@@ -78,6 +77,13 @@ LoadedGame load_current_slot(const fs::path& base, std::uint64_t seed, FolderAcc
   state.slot_folder = base;
   if (ok.cut) keep_cut_save(state, file, text, ok.text, access);
   return LoadedGame{std::move(state), std::move(ok.text), away};
+}
+
+LoadedGame load_current_slot(const fs::path& base, std::uint64_t seed, FolderAccess access) {
+  const SlotIndexRead list = read_slot_index(base);
+  LoadedGame loaded = load_slot(base, list.index.current, seed, access);
+  if (std::optional<std::string> told = mend_slot_index(base, list, access)) push_toast(loaded.state, *told);
+  return loaded;
 }
 
 }  // namespace

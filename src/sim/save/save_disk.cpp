@@ -94,8 +94,6 @@ NewFileResult write_new_atomic(const fs::path& p, std::string_view bytes) {
   return placed;
 }
 
-namespace {
-
 std::variant<std::string, FileError> read_file_bytes(const fs::path& p) {
   std::error_code ec;
   const fs::file_status st = fs::status(p, ec);
@@ -110,6 +108,8 @@ std::variant<std::string, FileError> read_file_bytes(const fs::path& p) {
   if (in.bad()) return FileError{errno_text(errno, "could not read the file"), false};
   return text;
 }
+
+namespace {
 
 constexpr std::string_view not_utf8 = "the file is not valid UTF-8 text";
 

@@ -41,6 +41,8 @@ struct FileError {
   std::string message;
   bool missing = false;  // the file does not exist: the only failure a fresh start may pass over
 };
+// The whole file as it is, for a reader that checks its text line by line.
+std::variant<std::string, FileError> read_file_bytes(const std::filesystem::path& p);
 // The whole file as validated UTF-8 text.
 std::variant<std::string, FileError> read_text_file(const std::filesystem::path& p);
 // The text without a character cut short at its very end, if it ends so.

@@ -145,8 +145,8 @@ TEST_F(SavesList, EveryVillageWhoseFileIsThereIsKept) {
   }
 }
 
-// A second copy of the game reads every village but moves and writes nothing; only slot files whose
-// names are exactly a slot's count.
+// A second copy of the game reads every village but moves and writes nothing; only regular files whose
+// names are exactly a slot's count, and a new village never takes a name that anything holds.
 TEST_F(SavesList, OnlySlotFilesCountAndAHeldFolderIsLeftAlone) {
   const std::string cut = "current 3\nslot 1 Home\nslot 3 Thr";
   write(dir / "slots.txt", cut);
@@ -156,7 +156,7 @@ TEST_F(SavesList, OnlySlotFilesCountAndAHeldFolderIsLeftAlone) {
     write(dir / name, save_text_at(new_world(1), 0.0));
   }
   fs::create_directories(dir / "save-10.txt");
-  fs::create_symlink(dir / "nowhere.txt", dir / "save-11.txt");
+  fs::create_symlink(dir / "nowhere.txt", dir / "save-4.txt");
 
   const SaveFolderLock held = lock_save_folder(base);
   const SaveFolderLock second = lock_save_folder(base);
@@ -170,6 +170,17 @@ TEST_F(SavesList, OnlySlotFilesCountAndAHeldFolderIsLeftAlone) {
   const std::vector<std::pair<std::uint32_t, std::string>> listed = {{1, "Home"}, {3, "Wendle 3"}};
   EXPECT_EQ(slots_of(read_slots(base)), listed);
   EXPECT_EQ(ids_of(slot_summaries(g.state)), (std::vector<std::uint32_t>{1, 3}));
+
+  // This copy's start mends it; a new village passes over the name a link holds, and leaves the link.
+  ::testing::internal::CaptureStderr();
+  GameState own = std::move(load_or_fresh(base, 7).state);
+  ::testing::internal::GetCapturedStderr();
+  EXPECT_EQ(read(dir / "slots.bad"), cut);
+  new_village(own);
+  EXPECT_EQ(own.ui.toasts.back().text, "A brand new wendle: Wendle 5!");
+  EXPECT_TRUE(fs::is_symlink(dir / "save-4.txt"));
+  EXPECT_FALSE(fs::exists(dir / "nowhere.txt"));
+  EXPECT_EQ(read(dir / "slots.txt"), "current 5\nslot 1 Home\nslot 3 Wendle 3\nslot 5 Wendle 5\n");
 }
 
 }  // namespace

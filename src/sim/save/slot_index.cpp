@@ -1,6 +1,5 @@
 #include "sim/save/slot_index.h"
 
-#include <algorithm>
 #include <limits>
 #include <string_view>
 
@@ -24,10 +23,6 @@ std::uint32_t shown_day(double clock, float day_length) {
   const std::uint32_t day = calendar_day(clock, day_length);
   return day == std::numeric_limits<std::uint32_t>::max() ? day : day + 1u;
 }
-
-}  // namespace
-
-namespace {
 
 // One line of the list: "current {id}" or "slot {id} {name}"; any other line is passed over.
 void read_list_line(std::string_view line, std::vector<SaveSlot>& slots, std::optional<std::uint32_t>& current) {

@@ -503,10 +503,23 @@ TEST_F(Slots, ASaveThatEndsMidLineIsPlayedAsFarAsItReadsAndKeptAside) {
   const std::string whole = save_text_at(new_world(5), now_unix_secs());
   const std::size_t first_monster = whole.find("\ndurivov ") + 1;
   const std::size_t first_monster_end = whole.find('\n', first_monster);
-  GameState renee = new_world(5);
-  renee.village.monsters[0].name = "Ren\u00e9e";
-  const std::string accented = save_text_at(renee, now_unix_secs());
+  // The first monster named with a letter of 2, 3 or 4 bytes after "Ren".
+  const auto named = [](std::string_view name) {
+    GameState g = new_world(5);
+    g.village.monsters[0].name = std::string(name);
+    return save_text_at(g, now_unix_secs());
+  };
+  const std::string accented = named("Ren\u00e9e");
   const std::size_t accent = accented.find("Ren\u00e9e");
+  const std::string three = named("Ren\u5317e");
+  const std::size_t three_at = three.find("Ren\u5317e") + 3;
+  const std::string four = named("Ren\U00020BB7e");
+  const std::size_t four_at = four.find("Ren\U00020BB7e") + 3;
+  const auto before_line = [](const std::string& text, std::size_t at) {
+    return text.substr(0, text.rfind('\n', at) + 1);
+  };
+  const std::string kept_toast =
+      "Couldn't read all of your saved wendle (the file ends mid-line); it's kept as save.bad.";
   struct Case {
     std::string slots;
     std::string file;
@@ -527,14 +540,18 @@ TEST_F(Slots, ASaveThatEndsMidLineIsPlayedAsFarAsItReadsAndKeptAside) {
        whole.substr(0, first_monster), 0},
       // Inside a character of the first monster's name: the rest of the file is no text, and the line
       // is left out.
-      {"", "save.txt", accented.substr(0, accent + 4),
-       "Couldn't read all of your saved wendle (the file ends mid-line); it's kept as save.bad.",
-       accented.substr(0, accented.rfind('\n', accent) + 1), 0},
+      {"", "save.txt", accented.substr(0, accent + 4), kept_toast, before_line(accented, accent), 0},
+      // A letter of three bytes cut after each of them, and one of four cut after its third: the line
+      // is left out with the part of the character, never the whole file.
+      {"", "save.txt", three.substr(0, three_at + 1), kept_toast, before_line(three, three_at), 0},
+      {"", "save.txt", three.substr(0, three_at + 2), kept_toast, before_line(three, three_at), 0},
+      {"", "save.txt", three.substr(0, three_at + 3), kept_toast, before_line(three, three_at), 0},
+      {"", "save.txt", four.substr(0, four_at + 3), kept_toast, before_line(four, four_at), 0},
       {"current 3\nslot 3 Three\n", "save-3.txt", whole.substr(0, whole.size() - 1),
        "Couldn't read all of your saved wendle (the file ends mid-line); it's kept as save-3.bad.", whole, 3},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.file);
+    SCOPED_TRACE(fmt::format("{} cut at {}", c.file, c.text.size()));
     fs::remove_all(dir);
     fs::create_directories(dir);
     if (!c.slots.empty()) write(dir / "slots.txt", c.slots);
@@ -630,9 +647,9 @@ TEST_F(Slots, AStartOnACutSaveThatEndsUnsavedLeavesTheSameVillageToLoad) {
 }
 
 // An import never replaces a file it did not make. A slot file nobody lists (left by an import whose
-// list of saves couldn't be written, or named by a list that no longer reads) keeps its bytes, and the
-// import takes the next id whose file is free; when the list can't be written, the import takes away
-// its own file and only that.
+// list of saves couldn't be written, or named by a list that no longer reads) keeps its bytes and is
+// listed again, and the import takes the next id whose file is free; when the list can't be written,
+// the import takes away its own file and only that.
 TEST_F(Slots, AnImportWritesOnlyAFileOfItsOwn) {
   const std::string theirs = save_text_at(new_world(23), 0.0);
   const std::string text = save_text(new_world(17)) + "wendle_name Friend\n";
@@ -642,7 +659,8 @@ TEST_F(Slots, AnImportWritesOnlyAFileOfItsOwn) {
   GameState s = running(11);
   import_save_text(s, text);
   EXPECT_EQ(toast_texts(s).back(), "Imported Friend. Find it in Saves.");
-  EXPECT_EQ(read(dir / "slots.txt"), "current 1\nslot 1 Home\nslot 4 Friend\n");
+  // The file nobody listed is listed again, and stays as it was.
+  EXPECT_EQ(read(dir / "slots.txt"), "current 1\nslot 1 Home\nslot 2 Wendle 2\nslot 4 Friend\n");
   EXPECT_EQ(read(dir / "save-4.txt"), text);
   EXPECT_EQ(read(dir / "save-2.txt"), theirs);
   EXPECT_TRUE(fs::is_symlink(dir / "save-3.txt"));

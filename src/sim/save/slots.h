@@ -1,6 +1,6 @@
 // Villages kept side by side in save slots: the records of the slot index and of the Saves dialog. The
-// files themselves are handled in save_files.h; this header stays free of the game state so that the
-// interface state can hold the dialog's rows.
+// files themselves are handled in slot_index.h and the files beside it; this header stays free of the
+// game state so that the interface state can hold the dialog's rows.
 #pragma once
 
 #include <cstdint>

@@ -7,7 +7,7 @@
 
 #include "base/numeric.h"
 #include "sim/events/expedition.h"
-#include "sim/save/save_files.h"
+#include "sim/save/autosave.h"
 #include "sim/village/buildings.h"
 #include "sim/village/economy.h"
 #include "sim/village/state.h"

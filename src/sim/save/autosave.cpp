@@ -1,0 +1,87 @@
+#include "sim/save/autosave.h"
+
+#include <cmath>
+#include <cstdint>
+#include <optional>
+
+#include <fmt/format.h>
+
+#include "base/log.h"
+#include "base/numeric.h"
+#include "sim/player/effects.h"
+#include "sim/save/save.h"
+#include "sim/save/save_disk.h"
+
+namespace wendle {
+
+namespace {
+
+// What the player hears while the village isn't being saved: at the start of it, and again as each
+// autosave falls due, so that nobody plays on for long believing it safe.
+std::string unsaved_text(const GameState& state) {
+  if (state.unsaved_because == held_elsewhere_reason) {
+    return "This wendle is open in another window and won't be saved from this one.";
+  }
+  if (state.unsaved_because) return fmt::format("This wendle can't be saved: {}.", *state.unsaved_because);
+  return fmt::format("Couldn't save this wendle: {}", state.save_failure.value_or("unknown error"));
+}
+
+// A failed autosave is tried again every frame until one works, so a failure is logged when it begins
+// or reads differently, and the toast comes when it begins and then only as each autosave falls due.
+void note_save_failure(GameState& state, const std::string& error, bool tell_player) {
+  if (state.save_failure == error) return;
+  log_warn(save_log_target, "save failed: {}", error);
+  const bool begins = !state.save_failure;
+  state.save_failure = error;
+  if (begins && tell_player) tell_unsaved(state);
+}
+
+// How many autosaves have fallen due after this much play since the last good save.
+std::uint32_t autosaves_due(float since_save, float interval) {
+  return saturate_cast<std::uint32_t>(std::floor(since_save / interval));
+}
+
+}  // namespace
+
+void tell_unsaved(GameState& state) {
+  push_toast(state, unsaved_text(state));
+  state.unsaved_told_at = state.since_save;
+}
+
+void make_unsaved(GameState& state, std::string reason) {
+  state.save_path.reset();
+  state.unsaved_because = std::move(reason);
+}
+
+std::string refusal(const GameState& state, std::string_view not_doing) {
+  if (!state.save_failure) return fmt::format("Couldn't save this wendle; {}.", not_doing);
+  return fmt::format("Couldn't save this wendle ({}); {}.", *state.save_failure, not_doing);
+}
+
+bool save_game(GameState& state) {
+  // The player was told why when this village opened.
+  if (state.unsaved_because) {
+    note_save_failure(state, *state.unsaved_because, false);
+    return false;
+  }
+  if (!state.save_path) return true;
+  if (std::optional<std::string> err = write_atomic(*state.save_path, save_text(state))) {
+    note_save_failure(state, *err, true);
+    return false;
+  }
+  const bool recovered = state.save_failure.has_value();
+  state.save_failure.reset();
+  state.last_saved = now_unix_secs();
+  state.since_save = 0.0f;
+  state.unsaved_told_at = 0.0f;
+  if (recovered) push_toast_str(state, "Saved again: your wendle is safe.");
+  return true;
+}
+
+void autosave(GameState& state) {
+  const float interval = state.tuning.autosave_interval;
+  if (state.since_save < interval || save_game(state)) return;
+  if (autosaves_due(state.since_save, interval) > autosaves_due(state.unsaved_told_at, interval)) tell_unsaved(state);
+}
+
+}  // namespace wendle

@@ -1,0 +1,128 @@
+#include "sim/save/import_export.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <optional>
+#include <system_error>
+#include <variant>
+#include <vector>
+
+#include <fmt/format.h>
+
+#include "base/utf8.h"
+#include "base/utf8_letters.h"
+#include "sim/player/effects.h"
+#include "sim/save/autosave.h"
+#include "sim/save/load_game.h"
+#include "sim/save/save.h"
+#include "sim/save/save_disk.h"
+#include "sim/save/slot_index.h"
+
+namespace wendle {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// Why an import found no slot to write.
+std::string refusal_text(const NewSlotRefused& refused) {
+  return refused.error.empty() ? std::string("Couldn't import: no slot id is left.") : refused.error;
+}
+
+}  // namespace
+
+std::string export_file_name(std::string_view wendle_name) {
+  std::string safe;
+  for (std::size_t i = 0; i < wendle_name.size();) {
+    const Utf8Step step = utf8_next(wendle_name, i);
+    if (step.valid && is_letter_or_digit(step.code_point)) {
+      safe.append(wendle_name.substr(i, step.length));
+    } else {
+      safe.push_back('-');
+    }
+    i += step.length;
+  }
+  return fmt::format("Durivov Wendle - {}.wdsave", safe);
+}
+
+void export_save(GameState& state, EnvLookup env) {
+  if (state.exports_off != 0) return;
+  save_game(state);
+  const std::string name = current_wendle_name(state);
+  const std::string content = save_text(state) + "wendle_name " + name + "\n";
+  std::optional<fs::path> folder;
+  std::error_code ec;
+  if (std::optional<fs::path> downloads = downloads_folder(env); downloads && fs::is_directory(*downloads, ec)) {
+    folder = *downloads;
+  } else if (state.slot_folder && state.slot_folder->has_parent_path()) {
+    folder = state.slot_folder->parent_path();
+  } else {
+    push_toast_str(state, "Couldn't export: there is no folder to write it to.");
+    return;
+  }
+  const fs::path file = *folder / utf8_path(export_file_name(name));
+  // Atomic like every other file: a failed export never leaves half a .wdsave behind.
+  if (std::optional<std::string> err = write_atomic(file, content)) {
+    push_toast(state, fmt::format("Couldn't export: {}", *err));
+  } else {
+    push_toast(state, fmt::format("Saved to {}", path_text(file)));
+  }
+}
+
+void import_save_text(GameState& state, std::string_view text, std::string_view file_name) {
+  if (!state.save_path) {
+    push_toast_str(state, "Saves can't be imported here.");
+    return;
+  }
+  const std::variant<ReadableSave, std::string> parsed = parse_save_as_far_as_it_reads(text);
+  const ReadableSave* save = std::get_if<ReadableSave>(&parsed);
+  if (save == nullptr) {
+    push_toast_str(state, "That isn't a Durivov Wendle save.");
+    return;
+  }
+  // From what was read: a name line cut inside a character was left out with the rest of it.
+  const std::string raw_name = wendle_name_line(save->text).value_or("Imported wendle");
+  const fs::path base = state.slot_folder.value_or(*state.save_path);
+  SlotIndex index = read_slots(base);
+  // The slot keeps what was read of a cut file, so that opening the slot later reads the same and does
+  // not tell of the cut again: the player hears of it here, and the dropped file stays theirs.
+  const std::variant<std::uint32_t, NewSlotRefused> made = write_new_slot(base, index.slots, save->text);
+  if (const NewSlotRefused* refused = std::get_if<NewSlotRefused>(&made)) {
+    push_toast(state, refusal_text(*refused));
+    return;
+  }
+  const std::uint32_t id = std::get<std::uint32_t>(made);
+  std::string name = cleaned_village_name(raw_name);
+  if (name.empty()) name = fmt::format("Wendle {}", id);
+  const bool taken = std::any_of(index.slots.begin(), index.slots.end(), [&](const SaveSlot& s) { return s.name == name; });
+  if (taken) name += fmt::format(" ({})", id);
+  const bool cut = save->cut;
+  const fs::path slot_file = slot_file_path(base, id);
+  index.slots.push_back(SaveSlot{name, id});
+  if (std::optional<std::string> err = write_slots(base, index.current, index.slots)) {
+    // The slot file was written by this import alone; unlisted, it would only lie about.
+    std::error_code ignored;
+    fs::remove(slot_file, ignored);
+    push_toast(state, fmt::format("Couldn't import {}: the list of saves couldn't be written ({}).", name, *err));
+    return;
+  }
+  if (cut) {
+    push_toast(state, fmt::format("{} was cut short (it ends mid-line); imported {} as far as it reads. "
+                                  "Find it in Saves.", file_name, name));
+  } else {
+    push_toast(state, fmt::format("Imported {}. Find it in Saves.", name));
+  }
+  if (state.ui.saves_list) state.ui.saves_list = slot_summaries(state);
+  state.sound_cues.push_back(SoundCue{0, 0.0f, 0.0f, install_cue});
+}
+
+void import_save_file(GameState& state, const fs::path& file) {
+  auto read = read_save_file(file);
+  if (const FileError* err = std::get_if<FileError>(&read)) {
+    push_toast(state, fmt::format("Couldn't read that file: {}", err->message));
+    return;
+  }
+  import_save_text(state, std::get<std::string>(read), path_text(file.filename()));
+}
+
+}  // namespace wendle

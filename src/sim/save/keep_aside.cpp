@@ -1,0 +1,96 @@
+#include "sim/save/keep_aside.h"
+
+#include <cerrno>
+#include <system_error>
+
+#include <fmt/format.h>
+
+#include "base/log.h"
+#include "base/platform.h"
+#include "base/utf8.h"
+#include "sim/player/effects.h"
+#include "sim/save/autosave.h"
+#include "sim/save/save_disk.h"
+
+namespace wendle {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// "save.bad", then "save.bad.1" up to "save.bad.9"; an earlier unreadable file keeps its name.
+constexpr int aside_names = 10;
+
+fs::path aside_name(const fs::path& file, int n) {
+  return with_extension(file, n == 0 ? std::string("bad") : fmt::format("bad.{}", n));
+}
+
+// A toast holds one line: a reason longer than this (a bad value can be a whole genome) is cut.
+constexpr std::size_t shown_reason_length = 40;
+
+}  // namespace
+
+std::variant<fs::path, std::string> put_aside(const fs::path& file, const PutAside& put) {
+  std::string last = "every name for it is taken";
+  for (int n = 0; n < aside_names; ++n) {
+    const fs::path target = aside_name(file, n);
+    std::error_code ec;
+    if (fs::exists(fs::symlink_status(target, ec))) continue;
+    std::optional<std::string> err = put(target);
+    if (!err) return target;
+    last = *std::move(err);
+  }
+  return last;
+}
+
+std::optional<std::string> move_to(const fs::path& file, const fs::path& target) {
+  std::error_code ec;
+  fs::rename(file, target, ec);
+  if (ec) return ec.message();
+  return std::nullopt;
+}
+
+std::optional<std::string> copy_to(const fs::path& file, std::string_view bytes, const fs::path& target) {
+  // A hard link costs no copy; where the file system has none, the bytes are written there instead.
+  std::error_code ec;
+  fs::create_hard_link(file, target, ec);
+  if (ec == std::errc::file_exists) return os_error_text(EEXIST);
+  if (ec) {
+    NewFileResult written = write_new_file_flushed(target, bytes);
+    if (written.outcome == NewFileOutcome::Exists) return os_error_text(EEXIST);
+    if (written.outcome == NewFileOutcome::Failed) return std::move(written.error);
+  }
+  note_folder_flush(target.parent_path(), flush_folder(target.parent_path()));
+  return std::nullopt;
+}
+
+std::string shown_reason(std::string_view reason) {
+  std::size_t count = 0;
+  std::size_t cut = 0;  // where the last code point that fits before the ellipsis ends
+  for (std::size_t i = 0; i < reason.size(); i += utf8_next(reason, i).length) {
+    if (++count == shown_reason_length) cut = i;
+  }
+  if (count <= shown_reason_length) return std::string(reason);
+  return std::string(reason.substr(0, cut)) + "\u2026";
+}
+
+bool keep_aside(GameState& state, const fs::path& file, std::string_view told, std::string_view what,
+                FolderAccess access, const PutAside& put) {
+  if (access == FolderAccess::HeldElsewhere) {
+    push_toast(state, fmt::format("{}.", told));
+    return false;
+  }
+  const std::variant<fs::path, std::string> kept = put_aside(file, put);
+  if (const std::string* err = std::get_if<std::string>(&kept)) {
+    log_warn(save_log_target, "couldn't move {} aside ({}); this village will not be saved", path_text(file), *err);
+    push_toast(state, fmt::format("{}; it stays as {}.", told, path_text(file.filename())));
+    make_unsaved(state, fmt::format("the {} couldn't be moved aside ({})", what, *err));
+    tell_unsaved(state);
+    return false;
+  }
+  push_toast(state, fmt::format("{}; it's kept as {}.", told, path_text(std::get<fs::path>(kept).filename())));
+  state.save_path = file;
+  return true;
+}
+
+}  // namespace wendle

@@ -1,0 +1,41 @@
+// Keeping a file that would not load (or not all of it) aside, under "{name}.bad" or "{name}.bad.{n}",
+// so that nothing the game writes later can replace the only copy of what was lost.
+#pragma once
+
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <variant>
+
+#include "sim/save/save_lock.h"
+#include "sim/village/state.h"
+
+namespace wendle {
+
+// Puts a file under a name: the error text of a try that failed.
+using PutAside = std::function<std::optional<std::string>(const std::filesystem::path& target)>;
+
+// Puts the file under the first free aside name by `put`: that name, or the error of the last try when
+// none worked.
+std::variant<std::filesystem::path, std::string> put_aside(const std::filesystem::path& file, const PutAside& put);
+
+std::optional<std::string> move_to(const std::filesystem::path& file, const std::filesystem::path& target);
+// A copy under the new name, while the file stays loadable where it is: the aside name is on the disk
+// before anything replaces the file.
+std::optional<std::string> copy_to(const std::filesystem::path& file, std::string_view bytes,
+                                   const std::filesystem::path& target);
+
+// A reason as a toast shows it: one line, cut with an ellipsis.
+std::string shown_reason(std::string_view reason);
+
+// The file is kept aside by `put` (moved, or copied), never overwritten, and the player is told (`told`
+// says what could not be read) under which name it was kept. When even that fails, or the folder
+// belongs to another copy of the game, the village is played but never saved, so that nothing can
+// replace the player's file; every save then fails, and so nothing that needs one (a new village,
+// another slot) goes on. True when it was kept and the village is saved.
+bool keep_aside(GameState& state, const std::filesystem::path& file, std::string_view told, std::string_view what,
+                FolderAccess access, const PutAside& put);
+
+}  // namespace wendle

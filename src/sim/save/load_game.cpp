@@ -1,0 +1,112 @@
+#include "sim/save/load_game.h"
+
+#include <string_view>
+#include <variant>
+
+#include <fmt/format.h>
+
+#include "base/log.h"
+#include "base/numeric.h"
+#include "sim/player/effects.h"
+#include "sim/save/autosave.h"
+#include "sim/save/keep_aside.h"
+#include "sim/save/save.h"
+#include "sim/save/save_disk.h"
+#include "sim/save/slot_index.h"
+#include "sim/step/offline.h"
+
+namespace wendle {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// A save that exists but will not load is kept aside, and the player hears of it above the new
+// village's welcome.
+LoadedGame fresh_after_failure(const fs::path& base, const fs::path& file, std::uint64_t seed,
+                               std::string_view message, FolderAccess access) {
+  log_warn(save_log_target, "could not load save ({}); starting fresh", message);
+  LoadedGame fresh{new_game(seed), std::nullopt, 0.0};
+  fresh.state.slot_folder = base;
+  const std::string told = fmt::format("Couldn't read your saved wendle ({})", shown_reason(message));
+  keep_aside(fresh.state, file, told, "unreadable save", access,
+             [&](const fs::path& target) { return move_to(file, target); });
+  return fresh;
+}
+
+constexpr std::string_view cut_reason = "the file ends mid-line";
+
+// What reads of a cut save is played, and a copy of the whole file is kept aside, so that the next save
+// can't replace the only copy of what was lost. The file itself is then made what was read, every line
+// ended: until the first save it is what the next start loads (after a crash, a kill, a power cut), and
+// that start finds this same village without being told of the cut again.
+void keep_cut_save(GameState& state, const fs::path& file, std::string_view original, std::string_view readable,
+                   FolderAccess access) {
+  log_warn(save_log_target, "{} ends mid-line; loading what reads of it", path_text(file));
+  const bool kept = keep_aside(state, file, fmt::format("Couldn't read all of your saved wendle ({})", cut_reason),
+                               "cut save", access,
+                               [&](const fs::path& target) { return copy_to(file, original, target); });
+  if (!kept) return;
+  // The cut file loads as this same village too, so a failure here loses nothing.
+  if (std::optional<std::string> err = write_atomic(file, readable)) {
+    log_warn(save_log_target, "couldn't write {} as it reads ({}); it stays cut until the next save", path_text(file), *err);
+  }
+}
+
+LoadedGame load_slot(const fs::path& base, std::uint32_t id, std::uint64_t seed, FolderAccess access) {
+  const fs::path file = slot_file_path(base, id);
+  auto read = read_save_file(file);
+  if (const FileError* err = std::get_if<FileError>(&read)) {
+    if (!err->missing) return fresh_after_failure(base, file, seed, err->message, access);
+    LoadedGame fresh{new_game(seed), std::nullopt, 0.0};
+    fresh.state.save_path = file;
+    fresh.state.slot_folder = base;
+    return fresh;
+  }
+  const std::string& text = std::get<std::string>(read);
+  auto parsed = parse_save_as_far_as_it_reads(text);
+  if (const std::string* msg = std::get_if<std::string>(&parsed)) {
+    return fresh_after_failure(base, file, seed, *msg, access);
+  }
+  ReadableSave& ok = std::get<ReadableSave>(parsed);
+  GameState& state = ok.parsed.state;
+  // A clock read as "nan" or "inf" means no time away, not a NaN village.
+  const double away = finite_or(now_unix_secs() - ok.parsed.saved_at, 0.0);
+  apply_offline_progress(state, away);
+  state.save_path = file;
+  state.slot_folder = base;
+  if (ok.cut) keep_cut_save(state, file, text, ok.text, access);
+  return LoadedGame{std::move(state), std::move(ok.text), away};
+}
+
+LoadedGame load_current_slot(const fs::path& base, std::uint64_t seed, FolderAccess access) {
+  const SlotIndexRead list = read_slot_index(base);
+  LoadedGame loaded = load_slot(base, list.index.current, seed, access);
+  if (std::optional<std::string> told = mend_slot_index(base, list, access)) push_toast(loaded.state, *told);
+  return loaded;
+}
+
+}  // namespace
+
+LoadedGame load_or_fresh(const std::optional<fs::path>& base, std::uint64_t seed, FolderAccess access) {
+  if (!base) return LoadedGame{new_game(seed), std::nullopt, 0.0};
+  LoadedGame loaded = load_current_slot(*base, seed, access);
+  if (access == FolderAccess::HeldElsewhere) {
+    make_unsaved(loaded.state, std::string(held_elsewhere_reason));
+    tell_unsaved(loaded.state);
+  }
+  return loaded;
+}
+
+void install_world(GameState& state, LoadedGame loaded) {
+  GameState next = std::move(loaded.state);
+  next.camera.view_width = state.camera.view_width;
+  next.camera.view_height = state.camera.view_height;
+  next.load_record = LoadRecord{std::move(loaded.text), loaded.seconds_away};
+  // The painter's scratch belongs to the window, not to the village.
+  if (!next.paint_scratch) next.paint_scratch = std::move(state.paint_scratch);
+  push_cue(next, SoundCue{0, 0.0f, 0.0f, install_cue});
+  state = std::move(next);
+}
+
+}  // namespace wendle

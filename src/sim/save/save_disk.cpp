@@ -1,0 +1,141 @@
+#include "sim/save/save_disk.h"
+
+#include <cerrno>
+#include <fstream>
+#include <system_error>
+
+#include <fmt/format.h>
+
+#include "base/log.h"
+#include "base/utf8.h"
+
+namespace wendle {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string errno_text(int err, std::string_view fallback) {
+  return err != 0 ? os_error_text(err) : std::string(fallback);
+}
+
+}  // namespace
+
+fs::path utf8_path(std::string_view text) { return fs::path(std::u8string(text.begin(), text.end())); }
+
+std::string path_text(const fs::path& p) {
+  const std::u8string s = p.u8string();
+  return std::string(s.begin(), s.end());
+}
+
+std::optional<fs::path> default_save_path(EnvLookup env) {
+  std::optional<fs::path> folder = save_folder(env);
+  if (!folder) return std::nullopt;
+  return *folder / "save.txt";
+}
+
+fs::path slot_file_path(const fs::path& base, std::uint32_t id) {
+  if (id <= 1) return base;
+  return base.parent_path() / fmt::format("save-{}.txt", id);
+}
+
+fs::path slot_index_path(const fs::path& base) { return base.parent_path() / "slots.txt"; }
+
+fs::path with_extension(const fs::path& p, std::string_view extension) {
+  fs::path out = p;
+  out.replace_extension(fs::path(extension));
+  return out;
+}
+
+// Once the rename is done the file is in place, and a folder that can't be flushed only makes its new
+// name less sure to outlive a power cut. That is no failed save: it is logged when it begins or reads
+// differently, not on every save (the autosave would repeat it every 20 seconds).
+void note_folder_flush(const fs::path& folder, std::optional<std::string> err) {
+  static std::optional<std::string> last;  // files are written on the main thread only
+  if (err) {
+    std::string message =
+        fmt::format("couldn't flush the folder {} ({}); the file is in place", path_text(folder), *err);
+    if (message != last) log_warn(save_log_target, "{}", message);
+    last = std::move(message);
+  } else {
+    last.reset();
+  }
+}
+
+// The temporary file is on the disk before it replaces the target, and the folder after, so that a
+// power cut at any moment leaves either the old file or the new one whole, never an empty one.
+std::optional<std::string> write_atomic(const fs::path& p, std::string_view bytes) {
+  std::error_code ec;
+  if (p.has_parent_path()) fs::create_directories(p.parent_path(), ec);
+  const fs::path tmp = with_extension(p, "tmp");
+  if (std::optional<std::string> err = write_file_flushed(tmp, bytes)) return err;
+  fs::rename(tmp, p, ec);
+  if (ec) {
+    std::error_code ignored;
+    fs::remove(tmp, ignored);
+    return ec.message();
+  }
+  note_folder_flush(p.parent_path(), flush_folder(p.parent_path()));
+  return std::nullopt;
+}
+
+// The flushed temporary file is renamed to the name only where nothing was, so the file appears whole or
+// not at all; where the file system can't promise that, it is written there exclusively instead.
+NewFileResult write_new_atomic(const fs::path& p, std::string_view bytes) {
+  std::error_code ec;
+  if (p.has_parent_path()) fs::create_directories(p.parent_path(), ec);
+  const fs::path tmp = with_extension(p, "tmp");
+  if (std::optional<std::string> err = write_file_flushed(tmp, bytes)) return NewFileResult{NewFileOutcome::Failed, *err};
+  const int err = rename_without_replacing(tmp, p);
+  if (err != 0) fs::remove(tmp, ec);
+  if (err == EEXIST) return NewFileResult{NewFileOutcome::Exists, {}};
+  NewFileResult placed = err == 0 ? NewFileResult{NewFileOutcome::Written, {}} : write_new_file_flushed(p, bytes);
+  if (placed.outcome == NewFileOutcome::Written) note_folder_flush(p.parent_path(), flush_folder(p.parent_path()));
+  return placed;
+}
+
+std::variant<std::string, FileError> read_file_bytes(const fs::path& p) {
+  std::error_code ec;
+  const fs::file_status st = fs::status(p, ec);
+  if (st.type() == fs::file_type::not_found) return FileError{"no such file", true};
+  if (st.type() == fs::file_type::directory) return FileError{"it is a folder, not a file", false};
+  errno = 0;
+  std::ifstream in(p, std::ios::binary);
+  if (!in) return FileError{errno_text(errno, "could not open the file"), false};
+  std::string text;
+  char chunk[16384];
+  while (in.read(chunk, sizeof chunk) || in.gcount() > 0) text.append(chunk, static_cast<std::size_t>(in.gcount()));
+  if (in.bad()) return FileError{errno_text(errno, "could not read the file"), false};
+  return text;
+}
+
+namespace {
+
+constexpr std::string_view not_utf8 = "the file is not valid UTF-8 text";
+
+}  // namespace
+
+std::string_view without_cut_character(std::string_view text) {
+  std::size_t lead = text.size();
+  while (lead > 0 && text.size() - lead < 3 && (static_cast<unsigned char>(text[lead - 1]) & 0xC0u) == 0x80u) --lead;
+  if (lead == 0) return text;
+  const auto b = static_cast<unsigned char>(text[--lead]);
+  const std::size_t length = b >= 0xF0u && b <= 0xF4u ? 4 : b >= 0xE0u && b <= 0xEFu ? 3 : b >= 0xC2u && b <= 0xDFu ? 2 : 1;
+  return length > text.size() - lead ? text.substr(0, lead) : text;
+}
+
+std::variant<std::string, FileError> read_save_file(const fs::path& p) {
+  auto read = read_file_bytes(p);
+  const std::string* text = std::get_if<std::string>(&read);
+  if (text != nullptr && !utf8_valid(without_cut_character(*text))) return FileError{std::string(not_utf8), false};
+  return read;
+}
+
+std::variant<std::string, FileError> read_text_file(const fs::path& p) {
+  auto read = read_file_bytes(p);
+  const std::string* text = std::get_if<std::string>(&read);
+  if (text != nullptr && !utf8_valid(*text)) return FileError{std::string(not_utf8), false};
+  return read;
+}
+
+}  // namespace wendle

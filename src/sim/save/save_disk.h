@@ -1,0 +1,54 @@
+// The save folder's files on disk: their paths, the atomic writes every one of them goes through, and
+// the readers of their text.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <variant>
+
+#include "base/platform.h"
+
+namespace wendle {
+
+inline constexpr std::string_view save_log_target = "wendle::game::save";
+
+// save.txt in the per-user save folder; none when the platform has no such folder.
+std::optional<std::filesystem::path> default_save_path(EnvLookup env = process_env);
+// Slots 0 and 1 use the base path; slot n uses "save-{n}.txt" beside it.
+std::filesystem::path slot_file_path(const std::filesystem::path& base, std::uint32_t id);
+std::filesystem::path slot_index_path(const std::filesystem::path& base);
+// The same path with the extension replaced (or added).
+std::filesystem::path with_extension(const std::filesystem::path& p, std::string_view extension);
+
+// Paths hold UTF-8 names on every platform (a plain std::string would take the Windows code page).
+std::filesystem::path utf8_path(std::string_view text);
+std::string path_text(const std::filesystem::path& p);
+
+// Creates the folders, writes "{name}.tmp" and flushes it, renames it over the target and flushes the
+// folder. The error text on failure, and no temporary file is left then.
+std::optional<std::string> write_atomic(const std::filesystem::path& p, std::string_view bytes);
+// The same for a file that must be new: it appears whole, flushed, and only where no file (or link) was;
+// Exists when the name is taken, and that file is left as it is.
+NewFileResult write_new_atomic(const std::filesystem::path& p, std::string_view bytes);
+// Logs a folder that could not be flushed after a file was put in it (`err`), when that begins or reads
+// differently.
+void note_folder_flush(const std::filesystem::path& folder, std::optional<std::string> err);
+
+struct FileError {
+  std::string message;
+  bool missing = false;  // the file does not exist: the only failure a fresh start may pass over
+};
+// The whole file as it is, for a reader that checks its text line by line.
+std::variant<std::string, FileError> read_file_bytes(const std::filesystem::path& p);
+// The whole file as validated UTF-8 text.
+std::variant<std::string, FileError> read_text_file(const std::filesystem::path& p);
+// The text without a character cut short at its very end, if it ends so.
+std::string_view without_cut_character(std::string_view text);
+// A save file as text. A file cut mid-line may be cut inside a character too; the save reader checks
+// that partial last line again, and leaves it out.
+std::variant<std::string, FileError> read_save_file(const std::filesystem::path& p);
+
+}  // namespace wendle

@@ -1,0 +1,125 @@
+#include "sim/save/slot_files.h"
+
+#include <algorithm>
+#include <limits>
+#include <system_error>
+
+#include <fmt/format.h>
+
+#include "base/utf8.h"
+#include "sim/save/save_disk.h"
+#include "sim/save/save_fields.h"
+#include "sim/save/save_numbers.h"
+
+namespace wendle {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr std::size_t village_name_length = 32;
+
+bool is_control(char32_t c) { return c <= 0x1F || (c >= 0x7F && c <= 0x9F); }
+
+// The slot of a file named "save-{n}.txt": n >= 2 written without a sign or leading zeros, so that each
+// slot has one file name and no other file is taken for it.
+std::optional<std::uint32_t> slot_of_file_name(std::string_view name) {
+  constexpr std::string_view head = "save-";
+  constexpr std::string_view tail = ".txt";
+  if (name.size() <= head.size() + tail.size() || !name.starts_with(head) || !name.ends_with(tail)) return std::nullopt;
+  const std::string_view digits = name.substr(head.size(), name.size() - head.size() - tail.size());
+  if (digits.front() == '0' || !std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; })) {
+    return std::nullopt;
+  }
+  std::uint64_t id = 0;
+  if (!parse_unsigned_text(digits, std::numeric_limits<std::uint32_t>::max(), id) || id < 2) return std::nullopt;
+  return static_cast<std::uint32_t>(id);
+}
+
+}  // namespace
+
+const SaveSlot* find_slot(const std::vector<SaveSlot>& slots, std::uint32_t id) {
+  const auto it = std::find_if(slots.begin(), slots.end(), [id](const SaveSlot& s) { return s.id == id; });
+  return it == slots.end() ? nullptr : &*it;
+}
+
+std::uint32_t largest_id(const std::vector<SaveSlot>& slots) {
+  std::uint32_t m = 0;
+  for (const SaveSlot& s : slots) m = std::max(m, s.id);
+  return m;
+}
+
+std::string cleaned_village_name(std::string_view raw) {
+  const std::string_view trimmed = trim_white_space(raw);
+  std::string out;
+  std::size_t count = 0;
+  for (std::size_t i = 0; i < trimmed.size() && count < village_name_length;) {
+    const Utf8Step step = utf8_next(trimmed, i);
+    i += step.length;
+    if (!step.valid || is_control(step.code_point)) continue;
+    utf8_append(out, step.code_point);
+    ++count;
+  }
+  return out;
+}
+
+std::optional<std::string> wendle_name_line(std::string_view text) {
+  for (std::string_view line : split_lines(text)) {
+    if (line.starts_with("wendle_name ")) return std::string(trim_white_space(line.substr(12)));
+  }
+  return std::nullopt;
+}
+
+std::vector<std::uint32_t> slot_file_ids(const fs::path& base) {
+  std::vector<std::uint32_t> ids;
+  std::error_code ec;
+  for (fs::directory_iterator it(base.parent_path(), ec), end; !ec && it != end; it.increment(ec)) {
+    const std::optional<std::uint32_t> id = slot_of_file_name(path_text(it->path().filename()));
+    std::error_code type_ec;
+    if (id && fs::is_regular_file(it->status(type_ec))) ids.push_back(*id);
+  }
+  std::sort(ids.begin(), ids.end());
+  return ids;
+}
+
+std::string found_slot_name(const fs::path& base, std::uint32_t id) {
+  const auto read = read_save_file(slot_file_path(base, id));
+  if (const std::string* text = std::get_if<std::string>(&read)) {
+    if (const std::optional<std::string> raw = wendle_name_line(*text)) {
+      std::string name = cleaned_village_name(*raw);
+      if (!name.empty()) return name;
+    }
+  }
+  return id <= 1 ? std::string("My Wendle") : fmt::format("Wendle {}", id);
+}
+
+bool list_every_slot_file(const fs::path& base, std::vector<SaveSlot>& slots) {
+  bool added = false;
+  for (const std::uint32_t id : slot_file_ids(base)) {
+    if (find_slot(slots, id) != nullptr) continue;
+    slots.push_back(SaveSlot{found_slot_name(base, id), id});
+    added = true;
+  }
+  if (find_slot(slots, 1) == nullptr) {
+    // Appended and turned to the front: g++ 12 sees a null pointer in a front insert that grows the list.
+    slots.push_back(SaveSlot{found_slot_name(base, 1), 1});
+    std::rotate(slots.rbegin(), slots.rbegin() + 1, slots.rend());
+  }
+  return added;
+}
+
+std::variant<std::uint32_t, NewSlotRefused> write_new_slot(const fs::path& base, const std::vector<SaveSlot>& slots,
+                                                           std::string_view text) {
+  // Past the last id the count would wrap to 0, which is slot 1's file.
+  for (std::uint32_t id = std::max(largest_id(slots), 1u); id != std::numeric_limits<std::uint32_t>::max();) {
+    const fs::path file = slot_file_path(base, ++id);
+    std::error_code ec;
+    if (fs::exists(fs::symlink_status(file, ec))) continue;
+    NewFileResult made = write_new_atomic(file, text);
+    if (made.outcome == NewFileOutcome::Written) return id;
+    if (made.outcome == NewFileOutcome::Failed) return NewSlotRefused{std::move(made.error)};
+  }
+  return NewSlotRefused{};
+}
+
+}  // namespace wendle

@@ -33,27 +33,13 @@ Pieces split_at_names(const Toast& toast) {
   return p;
 }
 
-// The save files' toasts that hold one name or path between fixed words.
-struct PlainToast {
-  std::string_view before;
-  std::string_view after;
-  bool path = false;
-};
-constexpr PlainToast plain_toasts[] = {
-    {"Saved to ", "", true},
-    {"Welcome back to ", "!", false},
-    {"Imported ", ". Find it in Saves.", false},
-};
-
-std::optional<FittedText> fit_plain(std::string_view text, float size, float width) {
-  for (const PlainToast& p : plain_toasts) {
-    if (text.size() <= p.before.size() + p.after.size() || !text.starts_with(p.before) || !text.ends_with(p.after)) {
-      continue;
-    }
-    const std::string_view held = text.substr(p.before.size(), text.size() - p.before.size() - p.after.size());
-    return p.path ? fit_middle(p.before, held, p.after, size, width) : fit_name(p.before, held, p.after, size, width);
-  }
-  return std::nullopt;
+// The path's middle goes, so that where the file went (its folder's start, its own name) still shows.
+std::optional<FittedText> fit_path(const Toast& toast, float size, float width) {
+  if (toast.path.empty()) return std::nullopt;
+  const std::string_view text = toast.text;
+  const std::size_t at = text.find(toast.path);
+  if (at == std::string_view::npos) return std::nullopt;
+  return fit_middle(text.substr(0, at), toast.path, text.substr(at + toast.path.size()), size, width);
 }
 
 }  // namespace
@@ -69,7 +55,7 @@ FittedText fit_toast(const Toast& toast, float size, float width) {
         },
         p.names, size, width);
   }
-  if (std::optional<FittedText> fitted = fit_plain(toast.text, size, width)) return *std::move(fitted);
+  if (std::optional<FittedText> fitted = fit_path(toast, size, width)) return *std::move(fitted);
   return fit_text(toast.text, size, width);
 }
 

@@ -71,15 +71,16 @@ std::size_t count_of(std::string_view text, std::string_view part) {
 // rather than the signal, whoever runs the test (permission bits would not stop root).
 struct FullDisk {
   rlimit old{};
+  void (*old_signal)(int) = SIG_DFL;
   explicit FullDisk(rlim_t bytes) {
-    std::signal(SIGXFSZ, SIG_IGN);
+    old_signal = std::signal(SIGXFSZ, SIG_IGN);
     getrlimit(RLIMIT_FSIZE, &old);
     const rlimit limit{bytes, old.rlim_max};
     setrlimit(RLIMIT_FSIZE, &limit);
   }
   ~FullDisk() {
     setrlimit(RLIMIT_FSIZE, &old);
-    std::signal(SIGXFSZ, SIG_DFL);
+    std::signal(SIGXFSZ, old_signal);
   }
 };
 

@@ -4,7 +4,10 @@
 #include <fmt/format.h>
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <algorithm>
+#include <filesystem>
 #include <functional>
 #include <optional>
 #include <string>
@@ -15,7 +18,9 @@
 #include "sim/monster/genome.h"
 #include "sim/monster/social.h"
 #include "sim/save/save_fields.h"
+#include "sim/save/save.h"
 #include "sim/save/save_files.h"
+#include "sim/save/slot_files.h"
 #include "sim/village_fixture.h"
 #include "ui/build_ui.h"
 #include "ui/ui_harness.h"
@@ -25,6 +30,7 @@ namespace wendle {
 namespace {
 
 using namespace test;
+namespace fs = std::filesystem;
 
 constexpr std::string_view ellipsis = "\u2026";
 
@@ -149,7 +155,53 @@ void breed_with_a_hatchling(GameState& g) {
 }
 
 // A folder of three-byte letters, which the path's cut must not split.
-const std::string downloads = "/home/\u2014\u2014\u2014\u2014/Downloads/";
+const std::string downloads_folder_name = "\u2014\u2014\u2014\u2014";
+
+// A slot folder of the row's own for the save files' calls, with HOME holding a Downloads folder; the
+// running village is slot 1, listed as "My Wendle".
+struct SlotFolder {
+  fs::path dir = fs::temp_directory_path() / fmt::format("wd_long_names_{}", ::getpid());
+  fs::path base = dir / "saves" / "save.txt";
+  SlotFolder(GameState& g, const std::string& second_slot) {
+    fs::remove_all(dir);
+    fs::create_directories(dir / "saves");
+    fs::create_directories(dir / downloads_folder_name / "Downloads");
+    g.save_path = base;
+    g.slot_folder = base;
+    write_slots(base, 1, {{"My Wendle", 1}, {second_slot, 2}});
+  }
+  ~SlotFolder() { fs::remove_all(dir); }
+};
+
+std::string home_text;
+std::optional<std::string_view> home_env(const char* name) {
+  if (std::string_view(name) == "HOME") return home_text;
+  return std::nullopt;
+}
+
+void switch_to_a_slot_named_after_the_first(GameState& g) {
+  const SlotFolder folder(g, name_of(g, 0));
+  switch_slot(g, 2);
+}
+
+// A file cut inside its last line, named after the first monster as is the village it holds.
+void import_a_cut_file_named_after_the_first(GameState& g) {
+  const SlotFolder folder(g, "Wendle 2");
+  std::string text = save_text(g);
+  text.insert(text.find('\n') + 1, fmt::format("wendle_name {}\n", name_of(g, 0)));
+  text.resize(text.size() - 3);
+  import_save_text(g, text, fmt::format("{}.wdsave", name_of(g, 0)));
+}
+
+void export_a_village_named_after_the_first(GameState& g) {
+  const SlotFolder folder(g, "Wendle 2");
+  home_text = (folder.dir / downloads_folder_name).string();
+  write_slots(folder.base, 1, {{name_of(g, 0), 1}});
+  export_save(g, home_env);
+}
+
+const std::string downloads = (fs::temp_directory_path() / fmt::format("wd_long_names_{}", ::getpid()) /
+                               downloads_folder_name / "Downloads/").string();
 
 const Place places[] = {
     {"card title", [](GameState& g) { g.ui.selected_durivov = g.village.monsters.at(0).id; },
@@ -254,19 +306,26 @@ const Place places[] = {
       visiting(g, true);
       apply_action(g, plain_action(ActionTag::InviteVisitorToMeadow));
     }, "{} already lives in the Far Meadow."),
-    // The save files' toasts come as text alone.
-    {"welcome back", [](GameState& g) { push_toast(g, fmt::format("Welcome back to {}!", name_of(g, 0))); },
-     [](const std::string& n) { return fmt::format("Welcome back to {}!", n); }, 24.0f, toast_room},
-    {"imported", [](GameState& g) { push_toast(g, fmt::format("Imported {}. Find it in Saves.", name_of(g, 0))); },
-     [](const std::string& n) { return fmt::format("Imported {}. Find it in Saves.", n); }, 24.0f, toast_room},
-    {"saved to",
-     [](GameState& g) { push_toast(g, fmt::format("Saved to {}{}", downloads, export_file_name(name_of(g, 0)))); },
+    // The save files' own toasts, from their real calls in a slot folder of the row's own.
+    sim_toast("welcome back", switch_to_a_slot_named_after_the_first, "Welcome back to {}!"),
+    // An import keeps a shorter name than a save does, so only the dropped file's name can run long.
+    {"imported a cut file", import_a_cut_file_named_after_the_first,
+     [](const std::string& n) {
+       return fmt::format("{}.wdsave was cut short (it ends mid-line); imported {} as far as it reads. Find it in Saves.",
+                          n, cleaned_village_name(n));
+     },
+     24.0f, toast_room,
+     [](const std::string& n) {
+       return std::vector<std::string>{n.substr(0, utf8_next(n, 0).length), " was cut short (it ends mid-line); imported ",
+                                       " as far as it reads. Find it in Saves."};
+     }},
+    {"saved to", export_a_village_named_after_the_first,
      [](const std::string& n) { return fmt::format("Saved to {}{}", downloads, export_file_name(n)); }, 24.0f,
      toast_room,
      // The folder's start and the file name's end with its extension.
      [](const std::string& n) {
        const std::string file = export_file_name(n);
-       return std::vector<std::string>{"Saved to /home/", file.substr(file.size() - 16)};
+       return std::vector<std::string>{"Saved to /", file.substr(file.size() - 16)};
      }},
 };
 

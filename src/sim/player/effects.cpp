@@ -22,6 +22,10 @@ void push_toast(GameState& state, std::string text, std::vector<std::string> nam
 
 void push_toast_str(GameState& state, std::string_view text) { push_toast(state, std::string(text)); }
 
+void push_toast_path(GameState& state, std::string text, std::string path) {
+  push(state, {std::move(text), 0.0f, {}, std::move(path)});
+}
+
 void push_cue(GameState& state, SoundCue cue) {
   if (state.sound_cues.size() >= max_sound_cues) return;
   state.sound_cues.push_back(cue);

@@ -13,11 +13,13 @@ struct GameState;
 
 // A negative age delays the toast. At most four stay on screen. `names` are the names its text holds
 // (a monster's, a village's), in the order they appear in it: the interface cuts those, and only
-// those, when the toast is wider than its room.
+// those, when the toast is wider than its room. `path` is a file's path the text holds: it loses its
+// middle instead, so that the folder's start and the file's own name still show.
 struct Toast {
   std::string text;
   float age = 0.0f;
   std::vector<std::string> names{};
+  std::string path{};
 };
 
 struct SoundCue {
@@ -64,6 +66,8 @@ inline constexpr std::uint8_t chime_cue = 7;
 // hold is passed over when the toast is drawn.
 void push_toast(GameState& state, std::string text, std::vector<std::string> names = {});
 void push_toast_str(GameState& state, std::string_view text);
+// A toast that holds a file's path, such as "Saved to {path}".
+void push_toast_path(GameState& state, std::string text, std::string path);
 // A toast with a chosen (usually negative) start age, under the same limit.
 void push_toast_aged(GameState& state, std::string text, float age);
 // Dropped when 16 cues already wait for the shell.

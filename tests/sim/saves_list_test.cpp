@@ -14,6 +14,7 @@
 #include <fmt/format.h>
 
 #include "sim/save/save.h"
+#include "save_folder_fixture.h"
 #include "sim/save/save_files.h"
 #include "sim/village/state.h"
 
@@ -22,34 +23,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-class SavesList : public ::testing::Test {
- protected:
-  void SetUp() override {
-    dir = fs::temp_directory_path() /
-          fmt::format("wd_saves_list_{}", ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fresh_folder();
-  }
-  void TearDown() override { fs::remove_all(dir); }
-
-  void fresh_folder() {
-    fs::remove_all(dir);
-    fs::create_directories(dir);
-    base = dir / "save.txt";
-  }
-  void write(const fs::path& p, std::string_view text) const {
-    std::ofstream out(p, std::ios::binary);
-    out.write(text.data(), static_cast<std::streamsize>(text.size()));
-  }
-  std::string read(const fs::path& p) const {
-    std::error_code ec;
-    if (!fs::is_regular_file(p, ec)) return "(none)";
-    std::ifstream in(p, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  }
-
-  fs::path dir;
-  fs::path base;
-};
+using SavesList = test::SaveFolderTest;
 
 std::vector<std::uint32_t> ids_of(const std::vector<SlotSummary>& rows) {
   std::vector<std::uint32_t> ids;

@@ -15,6 +15,7 @@
 #include <fmt/format.h>
 
 #include "sim/save/save.h"
+#include "save_folder_fixture.h"
 #include "sim/save/save_files.h"
 #include "sim/village/state.h"
 
@@ -23,37 +24,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-class Slots : public ::testing::Test {
- protected:
-  void SetUp() override {
-    dir = fs::temp_directory_path() /
-          fmt::format("wd_slots_{}", ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(dir);
-    fs::create_directories(dir);
-    base = dir / "save.txt";
-  }
-  void TearDown() override { fs::remove_all(dir); }
-
-  void write(const fs::path& p, std::string_view text) const {
-    std::ofstream out(p, std::ios::binary);
-    out.write(text.data(), static_cast<std::streamsize>(text.size()));
-  }
-  // The bytes, as a file kept aside holds them (a cut one may end inside a character).
-  std::string read(const fs::path& p) const {
-    std::error_code ec;
-    if (!fs::is_regular_file(p, ec)) return "(unreadable)";
-    std::ifstream in(p, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  }
-  // A running village in slot `current` of the index.
-  GameState running(std::uint64_t seed) const {
-    LoadedGame g = load_or_fresh(base, seed);
-    return std::move(g.state);
-  }
-
-  fs::path dir;
-  fs::path base;
-};
+using Slots = test::SaveFolderTest;
 
 std::vector<std::string> toast_texts(const GameState& s) {
   std::vector<std::string> out;
@@ -708,7 +679,7 @@ TEST_F(Slots, ASlotChangeThatCantWriteTheListOfSavesSaysWhyAndChangesNothing) {
 std::optional<std::string_view> home_in_test_dir(const char* name) {
   static std::string home;
   if (std::string_view(name) == "HOME") {
-    home = (fs::temp_directory_path() / "wd_slots_ExportNamesTheFileAfterTheVillage").string();
+    home = (fs::temp_directory_path() / "wd_Slots_ExportNamesTheFileAfterTheVillage").string();
     return home;
   }
   return std::nullopt;
@@ -732,6 +703,8 @@ TEST_F(Slots, ExportNamesTheFileAfterTheVillage) {
   ASSERT_TRUE(fs::exists(beside)) << s.ui.toasts.back().text;
   EXPECT_TRUE(read(beside).ends_with("\nwendle_name Sunny Glen\n"));
   EXPECT_EQ(s.ui.toasts.back().text, "Saved to " + beside.string());
+  // The path is what the interface cuts in its middle when the toast is too wide.
+  EXPECT_EQ(s.ui.toasts.back().path, beside.string());
   EXPECT_TRUE(fs::exists(base));
 
   fs::create_directories(dir / "Downloads");

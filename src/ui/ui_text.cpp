@@ -131,6 +131,13 @@ FittedText fit_pieces(const NameSentence& sentence, std::span<const std::string>
   return {std::move(text), floor_size};
 }
 
+FittedText fit_one(std::string_view before, std::string_view piece, std::string_view after, float size, float width,
+                   Cut cut) {
+  const std::string pieces[] = {std::string(piece)};
+  return fit_pieces([&](std::span<const std::string> shown) { return fmt::format("{}{}{}", before, shown[0], after); },
+                    pieces, size, width, cut);
+}
+
 }  // namespace
 
 FittedText fit_text(std::string_view text, float size, float width) {
@@ -151,17 +158,6 @@ void ui_text_fit(UiContext& ctx, std::string_view text, float x, float y, float 
 FittedText fit_names(const NameSentence& sentence, std::span<const std::string> names, float size, float width) {
   return fit_pieces(sentence, names, size, width, cut_with_ellipsis);
 }
-
-namespace {
-
-FittedText fit_one(std::string_view before, std::string_view piece, std::string_view after, float size, float width,
-                   Cut cut) {
-  const std::string pieces[] = {std::string(piece)};
-  return fit_pieces([&](std::span<const std::string> shown) { return fmt::format("{}{}{}", before, shown[0], after); },
-                    pieces, size, width, cut);
-}
-
-}  // namespace
 
 FittedText fit_name(std::string_view before, std::string_view name, std::string_view after, float size, float width) {
   return fit_one(before, name, after, size, width, cut_with_ellipsis);

@@ -350,7 +350,9 @@ TEST(ReplayVideoExe, AnOutputNameReachesFfmpegAsOneArgument) {
     // The probe's shell line gets a plain name.
     const TempFolder scratch;
     std::error_code ec;
-    if (!fs::copy_file(home.path / c.out, scratch.path / "probed", ec)) continue;
+    const bool copied = fs::copy_file(home.path / c.out, scratch.path / "probed", ec);
+    EXPECT_TRUE(copied) << c.out << ": " << ec.message();
+    if (!copied) continue;
     const Probe p = probe(scratch.path / "probed");
     EXPECT_EQ(p.frames, "29") << c.out;
     EXPECT_EQ(p.format, c.format) << c.out;
@@ -494,6 +496,18 @@ bool has_hidden_file(const fs::path& folder) {
   return false;
 }
 
+// A video stopped by `sig` (named `name`): the program ended by that signal with the one line saying
+// so, the old output as it was and the encoder gone.
+void expect_stopped_by(const ProgramResult& r, int sig, const std::string& name, const TempFolder& home,
+                       int encoder) {
+  EXPECT_FALSE(r.timed_out);
+  EXPECT_EQ(r.signal, sig) << name << ": status " << r.status;
+  EXPECT_EQ(last_err_line(r), fmt::format("fatal: stopped by {}; out.mp4 was left as it was\n", name));
+  EXPECT_EQ(testing::file_bytes(home.path / "out.mp4"), "an old file\n") << name;
+  EXPECT_TRUE(process_gone(encoder)) << name;
+  if (!process_gone(encoder)) ::kill(encoder, SIGKILL);
+}
+
 // A stop while the encoder writes its file: the encoder is ended, its file removed, the output kept, and
 // the program ends by the signal with one line saying so.
 TEST(ReplayVideoExe, AStoppedVideoLeavesNothingBehind) {
@@ -523,14 +537,9 @@ TEST(ReplayVideoExe, AStoppedVideoLeavesNothingBehind) {
     const int encoder = std::stoi(testing::file_bytes(home.path / "encoder.pid"));
     ::kill(program.pid, c.signal);
     const ProgramResult r = testing::wait_program(program, 60.0);
-    EXPECT_FALSE(r.timed_out);
-    EXPECT_EQ(r.signal, c.signal) << name << ": status " << r.status;
+    expect_stopped_by(r, c.signal, name, home, encoder);
     EXPECT_EQ(r.out, "play.rec: 4.0 s of play\n") << name;
-    EXPECT_EQ(last_err_line(r), fmt::format("fatal: stopped by {}; out.mp4 was left as it was\n", name));
     EXPECT_EQ(own_files(home), (std::vector<std::string>{"encoder", "encoder.pid", "out.mp4", "play.rec"})) << name;
-    EXPECT_EQ(testing::file_bytes(home.path / "out.mp4"), "an old file\n") << name;
-    EXPECT_TRUE(process_gone(encoder)) << name;
-    if (!process_gone(encoder)) ::kill(encoder, SIGKILL);
   }
 }
 
@@ -587,12 +596,7 @@ TEST(ReplayVideoExe, ASignalIgnoredAtTheStartStaysIgnored) {
       EXPECT_EQ(r.out, video_lines("wrote", "out.mp4", 29, 3)) << name;
       EXPECT_EQ(probe(home.path / "out.mp4").frames, "29") << name;
     } else {
-      EXPECT_FALSE(r.timed_out);
-      EXPECT_EQ(r.signal, c.sent) << name << ": status " << r.status;
-      EXPECT_EQ(last_err_line(r), fmt::format("fatal: stopped by {}; out.mp4 was left as it was\n", name));
-      EXPECT_EQ(testing::file_bytes(home.path / "out.mp4"), "an old file\n") << name;
-      EXPECT_TRUE(process_gone(encoder)) << name;
-      if (!process_gone(encoder)) ::kill(encoder, SIGKILL);
+      expect_stopped_by(r, c.sent, name, home, encoder);
     }
     EXPECT_EQ(own_files(home), files) << name;
     const std::string encoder_status = testing::file_bytes(home.path / "encoder.sig");

@@ -141,11 +141,25 @@ Place sim_toast(const char* name, std::function<void(GameState&)> make, std::str
           24.0f, toast_room};
 }
 
-void wild_visitor_leaves(GameState& g) {
-  visiting(g, false);
+void visitor_leaves(GameState& g, bool from_meadow) {
+  visiting(g, from_meadow);
   g.ui.visitor_card = 0;
   g.visitor->leaves_at = g.clock - 1.0;
   visitor_phase(g, 0.0f);
+}
+
+void wild_visitor_leaves(GameState& g) { visitor_leaves(g, false); }
+
+// The refusals of a breeding and of a sending away, for a first monster busy with `activity`.
+void breed_while(GameState& g, Activity activity) {
+  g.village.buildings.push_back(test::building(BuildingKind::Hatchery, g.village.next_building_id++, 300.0f, 0.0f));
+  g.village.monsters.at(0).activity = std::move(activity);
+  apply_action(g, pair_action(ActionTag::Breed, g.village.monsters.at(0).id, g.village.monsters.at(1).id));
+}
+
+void send_while(GameState& g, Activity activity) {
+  g.village.monsters.at(0).activity = std::move(activity);
+  apply_action(g, id_action(ActionTag::SendToMeadow, g.village.monsters.at(0).id));
 }
 
 void breed_with_a_hatchling(GameState& g) {
@@ -281,17 +295,30 @@ const Place places[] = {
     toast("hatched", "{} hatched! (4 legs)", 1),
     toast("planted a tree", "{} planted a White Oak!", 1),
     toast("settled in", "{} settled in happily at the Far Meadow.", 1),
-    toast("came home", "{} came home from the Far Meadow!", 1),
+    sim_toast("came home", [](GameState& g) {
+      FarMeadowResident r;
+      r.durivov = g.village.monsters.back();
+      g.village.monsters.pop_back();
+      g.meadow_residents.push_back(r);
+      apply_action(g, id_action(ActionTag::CallHome, r.durivov.id));
+    }, "{} came home from the Far Meadow!"),
     toast("wild visitor at a building", "A wild {} heard about your Pond! Tap it to invite it in.", 1),
     toast("wild visitor", "A wild {} is visiting! Tap it to invite it in.", 1),
     toast("meadow visitor", "{} came to visit from the Far Meadow! Tap to say hi.", 1),
-    toast("meadow visitor leaves", "{} headed back to the Far Meadow.", 1),
-    toast("joined", "{} joined the wendle!", 1),
-    toast("joined the family", "{} joined the family and settled in at the Far Meadow.", 1),
-    toast("already pairing up", "{} is already pairing up.", 1),
-    toast("off exploring", "{} is off exploring.", 1),
-    toast("already on the way", "{} is already on the way.", 1),
-    toast("pairing up", "{} is pairing up at the hatchery.", 1),
+    sim_toast("meadow visitor leaves", [](GameState& g) { visitor_leaves(g, true); }, "{} headed back to the Far Meadow."),
+    sim_toast("joined", [](GameState& g) {
+      g.village.monsters.pop_back();  // a bed for it
+      visiting(g, false);
+      apply_action(g, plain_action(ActionTag::InviteVisitor));
+    }, "{} joined the wendle!"),
+    sim_toast("joined the family", [](GameState& g) {
+      visiting(g, false);
+      apply_action(g, plain_action(ActionTag::InviteVisitorToMeadow));
+    }, "{} joined the family and settled in at the Far Meadow."),
+    sim_toast("already pairing up", [](GameState& g) { breed_while(g, GoingToHatchery{}); }, "{} is already pairing up."),
+    sim_toast("off exploring", [](GameState& g) { breed_while(g, Exploring{}); }, "{} is off exploring."),
+    sim_toast("already on the way", [](GameState& g) { send_while(g, GoingToMeadow{}); }, "{} is already on the way."),
+    sim_toast("pairing up", [](GameState& g) { send_while(g, GoingToHatchery{}); }, "{} is pairing up at the hatchery."),
     toast("can't go", "{} can't go right now.", 1),
     sim_toast("wish came true", [](GameState& g) {
       g.village.monsters.at(0).wish = WishKind::Pat;

@@ -15,6 +15,7 @@
 #include <windows.h>
 
 #include <fstream>
+#include <iterator>
 #else
 #include <fcntl.h>
 #include <pthread.h>
@@ -103,6 +104,17 @@ std::optional<std::string> write_file_flushed(const std::filesystem::path& p, st
   return "could not write the file";
 }
 
+std::variant<std::string, FileError> read_regular_file(const std::filesystem::path& p) {
+  std::error_code ec;
+  const std::filesystem::file_type type = std::filesystem::status(p, ec).type();
+  if (type == std::filesystem::file_type::not_found) return FileError{"no such file", true};
+  if (type != std::filesystem::file_type::regular) return FileError{"it is not a regular file", false};
+  std::ifstream in(p, std::ios::binary);
+  std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  if (!in && !in.eof()) return FileError{"could not read the file", false};
+  return bytes;
+}
+
 NewFileResult write_new_file_flushed(const std::filesystem::path& p, std::string_view bytes) {
   std::error_code ec;
   if (std::filesystem::exists(std::filesystem::symlink_status(p, ec))) return NewFileResult{NewFileOutcome::Exists, {}};
@@ -137,6 +149,54 @@ std::optional<std::string> write_flushed_and_close(int fd, const std::filesystem
 }
 
 }  // namespace
+
+namespace {
+
+std::string not_a_file(mode_t mode) {
+  if (S_ISDIR(mode)) return "it is a folder, not a file";
+  if (S_ISFIFO(mode)) return "it is a pipe, not a file";
+  if (S_ISCHR(mode) || S_ISBLK(mode)) return "it is a device, not a file";
+  if (S_ISSOCK(mode)) return "it is a socket, not a file";
+  return "it is not a regular file";
+}
+
+std::variant<std::string, FileError> read_open_file(int fd) {
+  std::string bytes;
+  char chunk[65536];
+  for (;;) {
+    const ssize_t n = ::read(fd, chunk, sizeof chunk);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return FileError{os_error_text(errno), false};
+    if (n == 0) return bytes;
+    bytes.append(chunk, static_cast<std::size_t>(n));
+  }
+}
+
+}  // namespace
+
+// Looked at before it is opened, as opening a device may itself do something, and again once open, as
+// something else may have been put there in between. O_NONBLOCK keeps the open of a pipe from waiting
+// for a writer; it changes nothing for a regular file.
+std::variant<std::string, FileError> read_regular_file(const std::filesystem::path& p) {
+  struct stat st {};
+  if (::stat(p.c_str(), &st) != 0) {
+    if (errno == ENOENT) return FileError{"no such file", true};
+    return FileError{os_error_text(errno), false};
+  }
+  if (!S_ISREG(st.st_mode)) return FileError{not_a_file(st.st_mode), false};
+  const int fd = open_file(p.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0);
+  if (fd < 0) return FileError{os_error_text(errno), errno == ENOENT};
+  std::variant<std::string, FileError> read = FileError{};
+  if (::fstat(fd, &st) != 0) {
+    read = FileError{os_error_text(errno), false};
+  } else if (!S_ISREG(st.st_mode)) {
+    read = FileError{not_a_file(st.st_mode), false};
+  } else {
+    read = read_open_file(fd);
+  }
+  ::close(fd);
+  return read;
+}
 
 std::optional<std::string> write_file_flushed(const std::filesystem::path& p, std::string_view bytes) {
   const int fd = open_file(p.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);

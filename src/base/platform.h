@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <variant>
 
 namespace wendle {
 
@@ -29,6 +30,15 @@ std::string os_error_text(int err);
 // Writes the file whole (replacing it) and flushes it to the disk before it is closed. On failure the
 // operating system's error text, and no part of the file is left behind.
 std::optional<std::string> write_file_flushed(const std::filesystem::path& p, std::string_view bytes);
+
+struct FileError {
+  std::string message;
+  bool missing = false;  // nothing is at the path: the only failure a fresh start may pass over
+};
+// The whole of a regular file, read through the open call below. Anything else at the path (a folder,
+// a pipe, a device, a socket, or a link to one) is refused with the reason before a byte is read: a
+// pipe with no writer would hold the caller for ever, and a device such as /dev/zero never ends.
+std::variant<std::string, FileError> read_regular_file(const std::filesystem::path& p);
 
 // Flushes a folder, so that a file just renamed into it is on the disk under its new name. A file
 // system that cannot flush folders counts as done.
@@ -64,7 +74,7 @@ struct LockAttempt {
 // folder, a device) fails with the reason.
 LockAttempt lock_file(const std::filesystem::path& p);
 
-// The open(2) behind the flushed writes, the folder flush and the lock. A test puts its own in to be
+// The open(2) behind the flushed writes, the reads of regular files, the folder flush and the lock. A test puts its own in to be
 // refused as another user's file or folder would refuse it, which never happens to a process that
 // runs as root; null puts the system's own back. Set it while no other thread opens these files.
 using OpenCall = int (*)(const char* path, int flags, int mode);

@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+
+#include <cerrno>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -18,6 +21,37 @@
 #include "sim/village/state.h"
 
 namespace wendle::test {
+
+// While it lives, every open of a path that ends in `suffix` fails with `err`, as another user's file, a
+// failing disk or a full one refuses it (a process that runs as root is never refused for permission).
+class OpenRefused {
+ public:
+  OpenRefused(std::string suffix, int err) {
+    suffix_() = std::move(suffix);
+    err_() = err;
+    set_open_call(open_unless_refused);
+  }
+  ~OpenRefused() { set_open_call(nullptr); }
+  OpenRefused(const OpenRefused&) = delete;
+  OpenRefused& operator=(const OpenRefused&) = delete;
+
+ private:
+  static std::string& suffix_() {
+    static std::string s;
+    return s;
+  }
+  static int& err_() {
+    static int e = 0;
+    return e;
+  }
+  static int open_unless_refused(const char* path, int flags, int mode) {
+    if (std::string_view(path).ends_with(suffix_())) {
+      errno = err_();
+      return -1;
+    }
+    return ::open(path, flags, mode);
+  }
+};
 
 class SaveFolderTest : public ::testing::Test {
  protected:

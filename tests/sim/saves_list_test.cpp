@@ -3,7 +3,10 @@
 // changes a file that is not played.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -17,6 +20,7 @@
 #include "save_folder_fixture.h"
 #include "sim/save/save_files.h"
 #include "sim/village/state.h"
+#include "support/small_disk.h"
 
 namespace wendle {
 namespace {
@@ -50,6 +54,8 @@ TEST_F(SavesList, EveryVillageWhoseFileIsThereIsKept) {
   };
   const std::string damaged = "Your saves list was damaged; it's mended and the old one is kept as slots.bad.";
   const std::string missing = "Some wendles were missing from your saves list; they're back in Saves.";
+  const std::string short_list =
+      "Some wendles were missing from your saves list; they're back in Saves, and the old list is kept as slots.bad.";
   using Slots = std::vector<std::pair<std::uint32_t, std::string>>;
   struct Case {
     const char* what;
@@ -65,8 +71,18 @@ TEST_F(SavesList, EveryVillageWhoseFileIsThereIsKept) {
        {{1, "Brook Zo\u00eb"}, {2, "G\u00e5rd"}, {3, "Wendle 3"}}},
       {"a stray byte in a middle line", "current 3\nslot 1 Brook Zo\u00eb\nslot 2 G\xFFrd\nslot 3 \u00d8rs\u00f8\n", 3,
        damaged, {{1, "Brook Zo\u00eb"}, {3, "\u00d8rs\u00f8"}, {2, "G\u00e5rd"}}},
+      // Whole letters, but a line that no longer reads: the village it named is listed again.
+      {"a key that no longer reads", "current 3\nslot 1 Brook Zo\u00eb\nXlot 2 G\u00e5rd\nslot 3 \u00d8rs\u00f8\n", 3,
+       damaged, {{1, "Brook Zo\u00eb"}, {3, "\u00d8rs\u00f8"}, {2, "G\u00e5rd"}}},
+      {"a NUL between key and number", "current 3\nslot 1 Brook Zo\u00eb\nslot" + std::string(1, '\0') + "2 G\u00e5rd\nslot 3 \u00d8rs\u00f8\n",
+       3, damaged, {{1, "Brook Zo\u00eb"}, {3, "\u00d8rs\u00f8"}, {2, "G\u00e5rd"}}},
+      {"a number that no longer reads", "current 3\nslot 1 Brook Zo\u00eb\nslot 2X G\u00e5rd\nslot 3 \u00d8rs\u00f8\n", 3,
+       damaged, {{1, "Brook Zo\u00eb"}, {3, "\u00d8rs\u00f8"}, {2, "G\u00e5rd"}}},
+      // Every line reads, but slot 2's is now part of slot 1's name: only the old list still holds it.
+      {"a line end overwritten", "current 3\nslot 1 Brook Zo\u00ebXslot 2 G\u00e5rd\nslot 3 \u00d8rs\u00f8\n", 3,
+       short_list, {{1, "Brook Zo\u00ebXslot 2 G\u00e5rd"}, {3, "\u00d8rs\u00f8"}, {2, "G\u00e5rd"}}},
       {"no list", std::nullopt, 1, missing, {{1, "My Wendle"}, {2, "G\u00e5rd"}, {3, "Wendle 3"}}},
-      {"a list of slot 1 alone", "current 1\nslot 1 Brook Zo\u00eb\n", 1, missing,
+      {"a list of slot 1 alone", "current 1\nslot 1 Brook Zo\u00eb\n", 1, short_list,
        {{1, "Brook Zo\u00eb"}, {2, "G\u00e5rd"}, {3, "Wendle 3"}}},
       {"a whole list", whole, 3, std::nullopt, {{1, "Brook Zo\u00eb"}, {2, "G\u00e5rd"}, {3, "\u00d8rs\u00f8"}}},
   };
@@ -85,11 +101,11 @@ TEST_F(SavesList, EveryVillageWhoseFileIsThereIsKept) {
     if (c.toast && !s.ui.toasts.empty()) {
       EXPECT_EQ(s.ui.toasts.back().text, *c.toast);
     }
-    // The list itself names every village from then on; a damaged one is kept as it was.
+    // The list itself names every village from then on; one that stood there is kept as it was.
     std::vector<SaveSlot> mended;
     for (const auto& [id, name] : c.slots) mended.push_back(SaveSlot{name, id});
     EXPECT_EQ(read(dir / "slots.txt"), c.toast ? slot_index_text(c.opened, mended) : whole);
-    EXPECT_EQ(read(dir / "slots.bad"), c.toast == damaged ? *c.list : "(none)");
+    EXPECT_EQ(read(dir / "slots.bad"), c.list && c.toast ? *c.list : "(none)");
     EXPECT_FALSE(fs::exists(dir / "slots.bad.1"));
     EXPECT_EQ(slots_of(read_slots(base)), c.slots);
     EXPECT_EQ(read_slots(base).current, c.opened);
@@ -117,6 +133,195 @@ TEST_F(SavesList, EveryVillageWhoseFileIsThereIsKept) {
     EXPECT_EQ(again.state.seed, 30u + other);
     EXPECT_TRUE(again.state.ui.toasts.empty());
   }
+}
+
+// Slots 1, 2 and 3 with villages (slot 2 carries no name of its own: only the list names it) and a
+// list of all three, current 3.
+void three_villages(const fs::path& base) {
+  for (std::uint32_t id = 1; id <= 3; ++id) {
+    std::ofstream(slot_file_path(base, id), std::ios::binary) << save_text_at(new_world(30 + id), 0.0);
+  }
+}
+
+const std::string three_listed = "current 3\nslot 1 Home\nslot 2 Caf\u00e9\nslot 3 Sea\n";
+
+// The list on disk is damaged while the game runs: whichever write comes next keeps it aside first,
+// once, and a list damaged again in another way is kept under the next name.
+TEST_F(SavesList, AListDamagedWhileTheGameRunsIsKeptBeforeTheNextWriteReplacesIt) {
+  const std::string lost_key = "current 3\nslot 1 Home\nXlot 2 Caf\u00e9\nslot 3 Sea\n";
+  const std::string lost_end = "current 3\nslot 1 HomeXslot 2 Caf\u00e9\nslot 3 Sea\n";
+  struct Case {
+    const char* what;
+    void (*act)(GameState&);
+    std::string list;  // the list the write leaves
+  };
+  const Case cases[] = {
+      {"a switch", [](GameState& s) { switch_slot(s, 1); },
+       "current 1\nslot 1 Home\nslot 3 Sea\nslot 2 Wendle 2\n"},
+      {"a new village", [](GameState& s) { new_village(s); },
+       "current 4\nslot 1 Home\nslot 3 Sea\nslot 2 Wendle 2\nslot 4 Wendle 4\n"},
+      {"an import", [](GameState& s) { import_save_text(s, save_text_at(new_world(40), 0.0) + "wendle_name Pal\n"); },
+       "current 3\nslot 1 Home\nslot 3 Sea\nslot 2 Wendle 2\nslot 4 Pal\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    fresh_folder();
+    three_villages(base);
+    write(dir / "slots.txt", three_listed);
+    GameState s = running(7);
+    ASSERT_TRUE(s.ui.toasts.empty());
+
+    write(dir / "slots.txt", lost_key);
+    ::testing::internal::CaptureStderr();
+    c.act(s);
+    ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(read(dir / "slots.bad"), lost_key);
+    EXPECT_EQ(read(dir / "slots.txt"), c.list);
+
+    // The same damage again is kept already; another is kept beside it.
+    write(dir / "slots.txt", lost_key);
+    ::testing::internal::CaptureStderr();
+    switch_slot(s, 2);
+    ::testing::internal::GetCapturedStderr();
+    EXPECT_FALSE(fs::exists(dir / "slots.bad.1"));
+    EXPECT_EQ(read_slots(base).current, 2u);
+    write(dir / "slots.txt", lost_end);
+    ::testing::internal::CaptureStderr();
+    switch_slot(s, 1);
+    ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(read(dir / "slots.bad"), lost_key);
+    EXPECT_EQ(read(dir / "slots.bad.1"), lost_end);
+    EXPECT_EQ(read_slots(base).current, 1u);
+  }
+}
+
+// A list that is there but can't be read is kept aside by a link, which needs no read of it, before a
+// mended one takes its place; where it can't be kept at all, it stays as it is and so does every write.
+TEST_F(SavesList, AListThatCantBeReadIsKeptByALinkOrLeftAsItIs) {
+  const std::string mended = "current 1\nslot 1 My Wendle\nslot 2 Wendle 2\nslot 3 Wendle 3\n";
+  const std::string kept_as = "; it's mended and the old one is kept as slots.bad.";
+  struct Case {
+    const char* what;
+    int open_error;    // the open of the list fails so
+    bool pipe;         // a FIFO stands there instead
+    bool folder;       // a folder stands there instead
+    std::string toast;
+  };
+  const Case cases[] = {
+      {"refused to this user", EACCES, false, false, "Your saves list couldn't be read (Permission denied)" + kept_as},
+      {"an input/output error", EIO, false, false, "Your saves list couldn't be read (Input/output error)" + kept_as},
+      {"a pipe", 0, true, false, "Your saves list couldn't be read (it is a pipe, not a file)" + kept_as},
+      {"a folder", 0, false, true,
+       "Your saves list couldn't be mended (it can't be read (it is a folder, not a file) nor kept aside (Operation "
+       "not permitted)); every wendle still shows in Saves."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    fresh_folder();
+    three_villages(base);
+    if (c.pipe) {
+      ASSERT_EQ(::mkfifo((dir / "slots.txt").c_str(), 0644), 0);
+    } else if (c.folder) {
+      fs::create_directories(dir / "slots.txt" / "x");
+    } else {
+      write(dir / "slots.txt", three_listed);
+    }
+    std::optional<test::OpenRefused> refused;
+    if (c.open_error != 0) refused.emplace("/slots.txt", c.open_error);
+    ::testing::internal::CaptureStderr();
+    GameState s = running(7);
+    ::testing::internal::GetCapturedStderr();
+    refused.reset();
+    // What the list named can't be known: slot 1 opens, and every village is there to switch to.
+    EXPECT_EQ(s.seed, 31u);
+    ASSERT_EQ(s.ui.toasts.size(), 1u);
+    EXPECT_EQ(s.ui.toasts.back().text, c.toast);
+    EXPECT_EQ(ids_of(slot_summaries(s)), (std::vector<std::uint32_t>{1, 2, 3}));
+    if (c.folder) {
+      EXPECT_TRUE(fs::is_directory(dir / "slots.txt" / "x"));
+      EXPECT_FALSE(fs::exists(fs::symlink_status(dir / "slots.bad")));
+      ::testing::internal::CaptureStderr();
+      switch_slot(s, 2);
+      ::testing::internal::GetCapturedStderr();
+      EXPECT_TRUE(s.ui.toasts.back().text.starts_with("Couldn't switch wendles: the list of saves couldn't be written"));
+      EXPECT_EQ(s.seed, 31u);
+      continue;
+    }
+    EXPECT_EQ(read(dir / "slots.txt"), mended);
+    if (c.pipe) {
+      EXPECT_TRUE(fs::is_fifo(dir / "slots.bad"));
+    } else {
+      EXPECT_EQ(read(dir / "slots.bad"), three_listed);
+    }
+  }
+}
+
+// When no aside name is left for a damaged list, the start leaves it as it is and says so, and so does
+// every later write of it; once a name is free it is kept there and mended.
+TEST_F(SavesList, ADamagedListWithNoAsideNameLeftStaysAsItIs) {
+  three_villages(base);
+  const std::string damaged = "current 3\nslot 1 Home\nXlot 2 Caf\u00e9\nslot 3 Sea\n";
+  write(dir / "slots.txt", damaged);
+  write(dir / "slots.bad", "an older list");
+  for (int n = 1; n <= 9; ++n) write(dir / fmt::format("slots.bad.{}", n), fmt::format("older list {}", n));
+  ::testing::internal::CaptureStderr();
+  GameState s = running(7);
+  ::testing::internal::GetCapturedStderr();
+  EXPECT_EQ(s.seed, 33u);
+  ASSERT_EQ(s.ui.toasts.size(), 1u);
+  EXPECT_EQ(s.ui.toasts.back().text,
+            "Your saves list couldn't be mended (the one there couldn't be kept aside (every name for it is "
+            "taken)); every wendle still shows in Saves.");
+  EXPECT_EQ(read(dir / "slots.txt"), damaged);
+  ::testing::internal::CaptureStderr();
+  switch_slot(s, 1);
+  new_village(s);
+  import_save_text(s, save_text_at(new_world(40), 0.0) + "wendle_name Pal\n");
+  ::testing::internal::GetCapturedStderr();
+  EXPECT_EQ(s.seed, 33u);
+  EXPECT_EQ(read(dir / "slots.txt"), damaged);
+  EXPECT_FALSE(fs::exists(dir / "save-4.txt"));
+
+  fs::remove(dir / "slots.bad.4");
+  ::testing::internal::CaptureStderr();
+  const LoadedGame again = load_or_fresh(base, 8);
+  ::testing::internal::GetCapturedStderr();
+  EXPECT_EQ(again.state.ui.toasts.back().text,
+            "Your saves list was damaged; it's mended and the old one is kept as slots.bad.4.");
+  EXPECT_EQ(read(dir / "slots.bad.4"), damaged);
+  EXPECT_EQ(read(dir / "slots.txt"), "current 3\nslot 1 Home\nslot 3 Sea\nslot 2 Wendle 2\n");
+}
+
+// On a disk that is full, the damaged list is kept (a link takes no room) but the mended one can't be
+// written: each start says so and keeps no second copy, and the first start with room mends it.
+TEST_F(SavesList, AStartOnAFullDiskKeepsTheDamagedListOnce) {
+  const test::SmallDisk disk(dir, 512);
+  ASSERT_TRUE(disk.mounted);
+  three_villages(base);
+  const std::string damaged = "current 3\nslot 1 Home\nslot 2 Caf\u00e9\nslot 3 Se";
+  write(dir / "slots.txt", damaged);
+  disk.fill();
+  for (int start = 0; start < 3; ++start) {
+    SCOPED_TRACE(start);
+    ::testing::internal::CaptureStderr();
+    const LoadedGame g = load_or_fresh(base, 7);
+    ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(g.state.seed, 33u);
+    ASSERT_FALSE(g.state.ui.toasts.empty());
+    EXPECT_EQ(g.state.ui.toasts.back().text,
+              "Your saves list couldn't be mended (No space left on device); every wendle still shows in Saves.");
+    EXPECT_EQ(read(dir / "slots.txt"), damaged);
+    EXPECT_EQ(read(dir / "slots.bad"), damaged);
+    EXPECT_FALSE(fs::exists(dir / "slots.bad.1"));
+  }
+  disk.unfill();
+  ::testing::internal::CaptureStderr();
+  const LoadedGame g = load_or_fresh(base, 7);
+  ::testing::internal::GetCapturedStderr();
+  EXPECT_EQ(g.state.ui.toasts.back().text,
+            "Your saves list was damaged; it's mended and the old one is kept as slots.bad.");
+  EXPECT_EQ(read(dir / "slots.txt"), "current 3\nslot 1 Home\nslot 2 Caf\u00e9\nslot 3 Wendle 3\n");
+  EXPECT_FALSE(fs::exists(dir / "slots.bad.1"));
 }
 
 // A second copy of the game reads every village but moves and writes nothing; only regular files whose

@@ -99,7 +99,7 @@ void import_save_text(GameState& state, std::string_view text, std::string_view 
   const bool cut = save->cut;
   const fs::path slot_file = slot_file_path(base, id);
   index.slots.push_back(SaveSlot{name, id});
-  if (std::optional<std::string> err = write_slots(base, index.current, index.slots)) {
+  if (std::optional<std::string> err = write_slots(base, index.current, index.slots, id)) {
     // The slot file was written by this import alone; unlisted, it would only lie about.
     std::error_code ignored;
     fs::remove(slot_file, ignored);

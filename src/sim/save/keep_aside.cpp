@@ -50,18 +50,44 @@ std::optional<std::string> move_to(const fs::path& file, const fs::path& target)
   return std::nullopt;
 }
 
-std::optional<std::string> copy_to(const fs::path& file, std::string_view bytes, const fs::path& target) {
-  // A hard link costs no copy; where the file system has none, the bytes are written there instead.
+std::optional<std::string> copy_to(const fs::path& file, std::optional<std::string_view> bytes, const fs::path& target) {
   std::error_code ec;
   fs::create_hard_link(file, target, ec);
   if (ec == std::errc::file_exists) return os_error_text(EEXIST);
+  if (ec && !bytes) return ec.message();
   if (ec) {
-    NewFileResult written = write_new_file_flushed(target, bytes);
+    NewFileResult written = write_new_file_flushed(target, *bytes);
     if (written.outcome == NewFileOutcome::Exists) return os_error_text(EEXIST);
     if (written.outcome == NewFileOutcome::Failed) return std::move(written.error);
   }
   note_folder_flush(target.parent_path(), flush_folder(target.parent_path()));
   return std::nullopt;
+}
+
+namespace {
+
+bool holds_bytes(const fs::path& target, std::string_view bytes) {
+  std::error_code ec;
+  if (!fs::is_regular_file(target, ec) || fs::file_size(target, ec) != bytes.size() || ec) return false;
+  const auto read = read_regular_file(target);
+  const std::string* held = std::get_if<std::string>(&read);
+  return held != nullptr && *held == bytes;
+}
+
+std::optional<fs::path> kept_already(const fs::path& file, std::optional<std::string_view> bytes) {
+  for (int n = 0; n < aside_names; ++n) {
+    const fs::path target = aside_name(file, n);
+    std::error_code ec;
+    if (fs::equivalent(file, target, ec) || (bytes && holds_bytes(target, *bytes))) return target;
+  }
+  return std::nullopt;
+}
+
+}  // namespace
+
+std::variant<fs::path, std::string> copy_aside(const fs::path& file, std::optional<std::string_view> bytes) {
+  if (std::optional<fs::path> kept = kept_already(file, bytes)) return *std::move(kept);
+  return put_aside(file, [&](const fs::path& target) { return copy_to(file, bytes, target); });
 }
 
 std::string shown_reason(std::string_view reason) {
@@ -75,12 +101,12 @@ std::string shown_reason(std::string_view reason) {
 }
 
 bool keep_aside(GameState& state, const fs::path& file, std::string_view told, std::string_view what,
-                FolderAccess access, const PutAside& put) {
+                FolderAccess access, const KeepAside& keep) {
   if (access == FolderAccess::HeldElsewhere) {
     push_toast(state, fmt::format("{}.", told));
     return false;
   }
-  const std::variant<fs::path, std::string> kept = put_aside(file, put);
+  const std::variant<fs::path, std::string> kept = keep();
   if (const std::string* err = std::get_if<std::string>(&kept)) {
     log_warn(save_log_target, "couldn't move {} aside ({}); this village will not be saved", path_text(file), *err);
     push_toast(state, fmt::format("{}; it stays as {}.", told, path_text(file.filename())));

@@ -23,19 +23,28 @@ std::variant<std::filesystem::path, std::string> put_aside(const std::filesystem
 
 std::optional<std::string> move_to(const std::filesystem::path& file, const std::filesystem::path& target);
 // A copy under the new name, while the file stays loadable where it is: the aside name is on the disk
-// before anything replaces the file.
-std::optional<std::string> copy_to(const std::filesystem::path& file, std::string_view bytes,
+// before anything replaces the file. A hard link where the file system makes one, which needs no read
+// of the file; else the `bytes` read of it are written there, and without them nothing can be.
+std::optional<std::string> copy_to(const std::filesystem::path& file, std::optional<std::string_view> bytes,
                                    const std::filesystem::path& target);
+// A copy aside, made once: an aside name that already holds this file (a link to it, or its very
+// bytes, where they are known) is where it is kept, so that a start that keeps failing after the copy
+// (a full disk) does not fill every aside name with the same file.
+std::variant<std::filesystem::path, std::string> copy_aside(const std::filesystem::path& file,
+                                                            std::optional<std::string_view> bytes);
 
 // A reason as a toast shows it: one line, cut with an ellipsis.
 std::string shown_reason(std::string_view reason);
 
-// The file is kept aside by `put` (moved, or copied), never overwritten, and the player is told (`told`
+// Keeps a file aside: where it went, or why it could not be.
+using KeepAside = std::function<std::variant<std::filesystem::path, std::string>()>;
+
+// The file is kept aside by `keep` (moved, or copied), never overwritten, and the player is told (`told`
 // says what could not be read) under which name it was kept. When even that fails, or the folder
 // belongs to another copy of the game, the village is played but never saved, so that nothing can
 // replace the player's file; every save then fails, and so nothing that needs one (a new village,
 // another slot) goes on. True when it was kept and the village is saved.
 bool keep_aside(GameState& state, const std::filesystem::path& file, std::string_view told, std::string_view what,
-                FolderAccess access, const PutAside& put);
+                FolderAccess access, const KeepAside& keep);
 
 }  // namespace wendle

@@ -30,7 +30,7 @@ LoadedGame fresh_after_failure(const fs::path& base, const fs::path& file, std::
   fresh.state.slot_folder = base;
   const std::string told = fmt::format("Couldn't read your saved wendle ({})", shown_reason(message));
   keep_aside(fresh.state, file, told, "unreadable save", access,
-             [&](const fs::path& target) { return move_to(file, target); });
+             [&] { return put_aside(file, [&](const fs::path& target) { return move_to(file, target); }); });
   return fresh;
 }
 
@@ -45,7 +45,7 @@ void keep_cut_save(GameState& state, const fs::path& file, std::string_view orig
   log_warn(save_log_target, "{} ends mid-line; loading what reads of it", path_text(file));
   const bool kept = keep_aside(state, file, fmt::format("Couldn't read all of your saved wendle ({})", cut_reason),
                                "cut save", access,
-                               [&](const fs::path& target) { return copy_to(file, original, target); });
+                               [&] { return copy_aside(file, original); });
   if (!kept) return;
   // The cut file loads as this same village too, so a failure here loses nothing.
   if (std::optional<std::string> err = write_atomic(file, readable)) {

@@ -1,7 +1,6 @@
 #include "sim/save/save_disk.h"
 
 #include <cerrno>
-#include <fstream>
 #include <system_error>
 
 #include <fmt/format.h>
@@ -12,14 +11,6 @@
 namespace wendle {
 
 namespace fs = std::filesystem;
-
-namespace {
-
-std::string errno_text(int err, std::string_view fallback) {
-  return err != 0 ? os_error_text(err) : std::string(fallback);
-}
-
-}  // namespace
 
 fs::path utf8_path(std::string_view text) { return fs::path(std::u8string(text.begin(), text.end())); }
 
@@ -94,21 +85,6 @@ NewFileResult write_new_atomic(const fs::path& p, std::string_view bytes) {
   return placed;
 }
 
-std::variant<std::string, FileError> read_file_bytes(const fs::path& p) {
-  std::error_code ec;
-  const fs::file_status st = fs::status(p, ec);
-  if (st.type() == fs::file_type::not_found) return FileError{"no such file", true};
-  if (st.type() == fs::file_type::directory) return FileError{"it is a folder, not a file", false};
-  errno = 0;
-  std::ifstream in(p, std::ios::binary);
-  if (!in) return FileError{errno_text(errno, "could not open the file"), false};
-  std::string text;
-  char chunk[16384];
-  while (in.read(chunk, sizeof chunk) || in.gcount() > 0) text.append(chunk, static_cast<std::size_t>(in.gcount()));
-  if (in.bad()) return FileError{errno_text(errno, "could not read the file"), false};
-  return text;
-}
-
 namespace {
 
 constexpr std::string_view not_utf8 = "the file is not valid UTF-8 text";
@@ -125,14 +101,14 @@ std::string_view without_cut_character(std::string_view text) {
 }
 
 std::variant<std::string, FileError> read_save_file(const fs::path& p) {
-  auto read = read_file_bytes(p);
+  auto read = read_regular_file(p);
   const std::string* text = std::get_if<std::string>(&read);
   if (text != nullptr && !utf8_valid(without_cut_character(*text))) return FileError{std::string(not_utf8), false};
   return read;
 }
 
 std::variant<std::string, FileError> read_text_file(const fs::path& p) {
-  auto read = read_file_bytes(p);
+  auto read = read_regular_file(p);
   const std::string* text = std::get_if<std::string>(&read);
   if (text != nullptr && !utf8_valid(*text)) return FileError{std::string(not_utf8), false};
   return read;

@@ -37,12 +37,8 @@ NewFileResult write_new_atomic(const std::filesystem::path& p, std::string_view 
 // differently.
 void note_folder_flush(const std::filesystem::path& folder, std::optional<std::string> err);
 
-struct FileError {
-  std::string message;
-  bool missing = false;  // the file does not exist: the only failure a fresh start may pass over
-};
-// The whole file as it is, for a reader that checks its text line by line.
-std::variant<std::string, FileError> read_file_bytes(const std::filesystem::path& p);
+// Every reader below reads regular files only (read_regular_file): anything else in the save folder,
+// or dropped on the window, reads as no file, with the reason, and is never waited on.
 // The whole file as validated UTF-8 text.
 std::variant<std::string, FileError> read_text_file(const std::filesystem::path& p);
 // The text without a character cut short at its very end, if it ends so.

@@ -108,16 +108,36 @@ bool list_every_slot_file(const fs::path& base, std::vector<SaveSlot>& slots) {
   return added;
 }
 
+namespace {
+
+// Makes the slot's file where no listed slot and no file (or link) is: the id, or why it failed; none
+// when the id is taken.
+std::optional<std::variant<std::uint32_t, NewSlotRefused>> try_new_slot(const fs::path& base,
+                                                                        const std::vector<SaveSlot>& slots,
+                                                                        std::uint32_t id, std::string_view text) {
+  if (find_slot(slots, id) != nullptr) return std::nullopt;
+  const fs::path file = slot_file_path(base, id);
+  std::error_code ec;
+  if (fs::exists(fs::symlink_status(file, ec))) return std::nullopt;
+  NewFileResult made = write_new_atomic(file, text);
+  if (made.outcome == NewFileOutcome::Written) return id;
+  if (made.outcome == NewFileOutcome::Failed) return NewSlotRefused{std::move(made.error)};
+  return std::nullopt;
+}
+
+}  // namespace
+
 std::variant<std::uint32_t, NewSlotRefused> write_new_slot(const fs::path& base, const std::vector<SaveSlot>& slots,
                                                            std::string_view text) {
-  // Past the last id the count would wrap to 0, which is slot 1's file.
-  for (std::uint32_t id = std::max(largest_id(slots), 1u); id != std::numeric_limits<std::uint32_t>::max();) {
-    const fs::path file = slot_file_path(base, ++id);
-    std::error_code ec;
-    if (fs::exists(fs::symlink_status(file, ec))) continue;
-    NewFileResult made = write_new_atomic(file, text);
-    if (made.outcome == NewFileOutcome::Written) return id;
-    if (made.outcome == NewFileOutcome::Failed) return NewSlotRefused{std::move(made.error)};
+  // Past the last id the count would wrap to 0, which is slot 1's file; below it, one stray file with a
+  // huge number must not use up every id.
+  constexpr std::uint32_t last = std::numeric_limits<std::uint32_t>::max();
+  const std::uint32_t largest = std::max(largest_id(slots), 1u);
+  for (std::uint32_t id = largest; id != last;) {
+    if (auto made = try_new_slot(base, slots, ++id, text)) return *std::move(made);
+  }
+  for (std::uint32_t id = 2; id < largest; ++id) {
+    if (auto made = try_new_slot(base, slots, id, text)) return *std::move(made);
   }
   return NewSlotRefused{};
 }

@@ -36,7 +36,8 @@ bool list_every_slot_file(const std::filesystem::path& base, std::vector<SaveSlo
 struct NewSlotRefused {
   std::string error;  // empty when no id is left
 };
-// The first id past the listed ones whose file does not exist, made there from the text. A file under
+// The first id past the listed ones whose file does not exist, made there from the text; past the
+// largest id, the first free one from 2 up. A file under
 // an unlisted id is someone's village, so it is passed over and never replaced, and whatever removes
 // the new slot's file later removes only what this made.
 std::variant<std::uint32_t, NewSlotRefused> write_new_slot(const std::filesystem::path& base,

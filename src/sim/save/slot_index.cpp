@@ -1,5 +1,6 @@
 #include "sim/save/slot_index.h"
 
+#include <algorithm>
 #include <limits>
 #include <string_view>
 
@@ -24,10 +25,12 @@ std::uint32_t shown_day(double clock, float day_length) {
   return day == std::numeric_limits<std::uint32_t>::max() ? day : day + 1u;
 }
 
-// One line of the list: "current {id}" or "slot {id} {name}"; any other line is passed over.
-void read_list_line(std::string_view line, std::vector<SaveSlot>& slots, std::optional<std::uint32_t>& current) {
+// One line of the list: "current {id}" or "slot {id} {name}". False for any other line (an empty one
+// holds nothing, and reads), and for a "current" line whose number does not read, which means slot 1.
+bool read_list_line(std::string_view line, std::vector<SaveSlot>& slots, std::optional<std::uint32_t>& current) {
+  if (line.empty()) return true;
   const std::size_t a = line.find(' ');
-  if (a == std::string_view::npos) return;
+  if (a == std::string_view::npos) return false;
   const std::string_view key = line.substr(0, a);
   std::string_view rest = line.substr(a + 1);
   const std::size_t b = rest.find(' ');
@@ -36,41 +39,72 @@ void read_list_line(std::string_view line, std::vector<SaveSlot>& slots, std::op
   const bool ok = parse_unsigned_text(number, std::numeric_limits<std::uint32_t>::max(), v);
   if (key == "current") {
     current = ok ? static_cast<std::uint32_t>(v) : 1u;
-  } else if (key == "slot" && ok) {
-    std::string name = b == std::string_view::npos ? std::string("Wendle") : std::string(rest.substr(b + 1));
-    slots.push_back(SaveSlot{std::move(name), static_cast<std::uint32_t>(v)});
+    return ok;
   }
+  if (key != "slot" || !ok) return false;
+  std::string name = b == std::string_view::npos ? std::string("Wendle") : std::string(rest.substr(b + 1));
+  slots.push_back(SaveSlot{std::move(name), static_cast<std::uint32_t>(v)});
+  return true;
 }
 
 // The list as far as it reads, as a save is: every whole line that is UTF-8 text. A last line without
-// its line end was cut (inside a character, it may be), and a name cut short is no name to keep. True
-// when a line was left out.
-bool read_list_lines(std::string_view bytes, std::vector<SaveSlot>& slots, std::optional<std::uint32_t>& current) {
+// its line end was cut (inside a character, it may be), and a name cut short is no name to keep.
+void read_list_lines(StandingList& list) {
+  const std::string_view bytes = *list.bytes;
   std::vector<std::string_view> lines = split_lines(bytes);
   const bool cut = !bytes.empty() && bytes.back() != '\n';
   if (cut) lines.pop_back();
-  bool left_out = cut;
+  list.damaged = cut;
   for (std::string_view line : lines) {
-    if (!utf8_valid(line)) {
-      left_out = true;
-      continue;
-    }
-    read_list_line(line, slots, current);
+    if (!utf8_valid(line) || !read_list_line(line, list.slots, list.current)) list.damaged = true;
   }
-  return left_out;
+}
+
+bool names_slot(const std::vector<SaveSlot>& slots, const SaveSlot& slot) {
+  return std::any_of(slots.begin(), slots.end(), [&](const SaveSlot& s) { return s.id == slot.id && s.name == slot.name; });
+}
+
+// Whether `slots` written in place of the list keeps all it holds. A village whose file is there and
+// that the list leaves out may be one whose line was lost, its name with it; only the write's own new
+// slot, and slot 1, which every list holds, come in without one.
+bool carried_over(const StandingList& list, const std::vector<SaveSlot>& slots, std::optional<std::uint32_t> added) {
+  if (list.unreadable) return false;
+  if (!list.bytes) return true;
+  if (list.damaged) return false;
+  if (!std::all_of(list.slots.begin(), list.slots.end(), [&](const SaveSlot& s) { return names_slot(slots, s); })) {
+    return false;
+  }
+  return std::all_of(slots.begin(), slots.end(), [&](const SaveSlot& s) {
+    return s.id == 1 || s.id == added || find_slot(list.slots, s.id) != nullptr;
+  });
+}
+
+// Why a list that stands there could not be kept aside.
+std::string not_kept_reason(const StandingList& list, std::string_view error) {
+  if (list.unreadable) return fmt::format("it can't be read ({}) nor kept aside ({})", *list.unreadable, error);
+  return fmt::format("the one there couldn't be kept aside ({})", error);
 }
 
 }  // namespace
 
+StandingList read_standing_list(const fs::path& base) {
+  StandingList list;
+  auto read = read_regular_file(slot_index_path(base));
+  if (std::string* bytes = std::get_if<std::string>(&read)) {
+    list.bytes = std::move(*bytes);
+    read_list_lines(list);
+  } else if (const FileError& err = std::get<FileError>(read); !err.missing) {
+    list.unreadable = err.message;
+  }
+  return list;
+}
+
 SlotIndexRead read_slot_index(const fs::path& base) {
   SlotIndexRead out;
-  std::optional<std::uint32_t> current;
-  auto read = read_file_bytes(slot_index_path(base));
-  if (std::string* bytes = std::get_if<std::string>(&read)) {
-    out.bytes = std::move(*bytes);
-    out.damaged = read_list_lines(out.bytes, out.index.slots, current);
-  }
+  out.list = read_standing_list(base);
+  out.index.slots = out.list.slots;
   out.unlisted = list_every_slot_file(base, out.index.slots);
+  const std::optional<std::uint32_t> current = out.list.current;
   out.index.current = current && find_slot(out.index.slots, *current) != nullptr ? *current : 1u;
   return out;
 }
@@ -83,35 +117,76 @@ std::string slot_index_text(std::uint32_t current, const std::vector<SaveSlot>& 
   return text;
 }
 
-std::optional<std::string> write_slots(const fs::path& base, std::uint32_t current, std::vector<SaveSlot> slots) {
+// The list that stands there is read again here, not taken from an earlier read: it may have changed
+// while the game ran.
+std::variant<SlotListWritten, std::string> write_slot_list(const fs::path& base, std::uint32_t current,
+                                                           std::vector<SaveSlot> slots,
+                                                           std::optional<std::uint32_t> added) {
   // A file can come after the list was read (an import that could not list it, a copy from elsewhere).
   list_every_slot_file(base, slots);
-  std::optional<std::string> err = write_atomic(slot_index_path(base), slot_index_text(current, slots));
-  if (err) log_warn(slots_log_target, "couldn't write the saves list: {}", *err);
-  return err;
+  const fs::path file = slot_index_path(base);
+  const StandingList standing = read_standing_list(base);
+  SlotListWritten written;
+  if (!carried_over(standing, slots, added)) {
+    std::variant<fs::path, std::string> kept = copy_aside(file, standing.bytes);
+    if (const std::string* err = std::get_if<std::string>(&kept)) {
+      std::string why = not_kept_reason(standing, *err);
+      log_warn(slots_log_target, "couldn't write the saves list: {}", why);
+      return why;
+    }
+    written.kept = std::get<fs::path>(std::move(kept));
+    log_warn(slots_log_target, "{} held more than the list written now; it is kept as {}", path_text(file),
+             path_text(*written.kept));
+  }
+  if (std::optional<std::string> err = write_atomic(file, slot_index_text(current, slots))) {
+    log_warn(slots_log_target, "couldn't write the saves list: {}", *err);
+    return *std::move(err);
+  }
+  return written;
 }
 
-std::optional<std::string> mend_slot_index(const fs::path& base, const SlotIndexRead& read, FolderAccess access) {
-  if (access == FolderAccess::HeldElsewhere || (!read.damaged && !read.unlisted)) return std::nullopt;
-  const fs::path file = slot_index_path(base);
-  std::string told = "Some wendles were missing from your saves list; they're back in Saves.";
-  if (read.damaged) {
-    log_warn(slots_log_target, "{} has lines that don't read; mending it", path_text(file));
-    const std::variant<fs::path, std::string> kept =
-        put_aside(file, [&](const fs::path& target) { return copy_to(file, read.bytes, target); });
-    if (const fs::path* aside = std::get_if<fs::path>(&kept)) {
-      told = fmt::format("Your saves list was damaged; it's mended and the old one is kept as {}.",
-                         path_text(aside->filename()));
-    } else {
-      // Every village is named in the mended list, so it goes in even without the copy.
-      log_warn(slots_log_target, "couldn't keep {} aside ({})", path_text(file), std::get<std::string>(kept));
-      told = "Your saves list was damaged; it's mended.";
-    }
+std::optional<std::string> write_slots(const fs::path& base, std::uint32_t current, std::vector<SaveSlot> slots,
+                                       std::optional<std::uint32_t> added) {
+  std::variant<SlotListWritten, std::string> written = write_slot_list(base, current, std::move(slots), added);
+  if (std::string* err = std::get_if<std::string>(&written)) return std::move(*err);
+  return std::nullopt;
+}
+
+namespace {
+
+// What a start that mended the list tells, by what was wrong with it and where the old one went.
+std::string mended_text(const SlotIndexRead& read, const std::optional<fs::path>& kept) {
+  const std::string name = kept ? path_text(kept->filename()) : std::string();
+  if (read.list.unreadable) {
+    if (!kept) return fmt::format("Your saves list couldn't be read ({}); it's mended.", shown_reason(*read.list.unreadable));
+    return fmt::format("Your saves list couldn't be read ({}); it's mended and the old one is kept as {}.",
+                       shown_reason(*read.list.unreadable), name);
   }
-  if (std::optional<std::string> err = write_slots(base, read.index.current, read.index.slots)) {
+  if (read.list.damaged) {
+    if (!kept) return "Your saves list was damaged; it's mended.";
+    return fmt::format("Your saves list was damaged; it's mended and the old one is kept as {}.", name);
+  }
+  if (!kept) return "Some wendles were missing from your saves list; they're back in Saves.";
+  return fmt::format("Some wendles were missing from your saves list; they're back in Saves, and the old list is "
+                     "kept as {}.", name);
+}
+
+}  // namespace
+
+std::optional<std::string> mend_slot_index(const fs::path& base, const SlotIndexRead& read, FolderAccess access) {
+  const bool wrong = read.list.unreadable || read.list.damaged || read.unlisted;
+  if (access == FolderAccess::HeldElsewhere || !wrong) return std::nullopt;
+  const fs::path file = slot_index_path(base);
+  if (read.list.unreadable) {
+    log_warn(slots_log_target, "{} can't be read ({}); mending it", path_text(file), *read.list.unreadable);
+  } else if (read.list.damaged) {
+    log_warn(slots_log_target, "{} has lines that don't read; mending it", path_text(file));
+  }
+  std::variant<SlotListWritten, std::string> written = write_slot_list(base, read.index.current, read.index.slots);
+  if (const std::string* err = std::get_if<std::string>(&written)) {
     return fmt::format("Your saves list couldn't be mended ({}); every wendle still shows in Saves.", *err);
   }
-  return told;
+  return mended_text(read, std::get<SlotListWritten>(written).kept);
 }
 
 std::string current_wendle_name(const GameState& state) {

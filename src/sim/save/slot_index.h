@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <variant>
 #include <vector>
 
 #include "sim/save/save_lock.h"
@@ -23,27 +24,48 @@ struct SlotIndex {
   std::uint32_t current = 1;
 };
 
+// What stands at the list's path, read once: a pipe or a device in its place would give other bytes,
+// or none, a second time.
+struct StandingList {
+  std::optional<std::string> bytes;       // the file as it was read; none when nothing could be
+  std::optional<std::string> unreadable;  // why a list that is there could not be read
+  std::vector<SaveSlot> slots;            // its slot lines that read, in order
+  std::optional<std::uint32_t> current;   // its last "current" line
+  bool damaged = false;  // a line does not read: one cut short, one that is no UTF-8 text, or no list line
+};
+StandingList read_standing_list(const std::filesystem::path& base);
+
 // A read of the list, with what the folder holds that it does not name.
 struct SlotIndexRead {
-  SlotIndex index;        // the lines of the list that read, then every slot file it does not name
-  std::string bytes;      // the file as it was read
-  bool damaged = false;   // a line was left out: a last one cut short, or one that is no UTF-8 text
+  SlotIndex index;  // the lines of the list that read, then every slot file it does not name
+  StandingList list;
   bool unlisted = false;  // a slot file other than slot 1's was not in the list
 };
-// The list is read once: a pipe or a device in its place would give other bytes, or none, a second time.
 SlotIndexRead read_slot_index(const std::filesystem::path& base);
 // Every village whose file is in the folder is a slot, listed or not; the current one is what a whole
 // "current" line names where that slot is, else slot 1.
 SlotIndex read_slots(const std::filesystem::path& base);
 std::string slot_index_text(std::uint32_t current, const std::vector<SaveSlot>& slots);
+
+struct SlotListWritten {
+  std::optional<std::filesystem::path> kept;  // where the list that stood there was kept first
+};
 // Writes the slots, and after them every slot file they do not name, so that no village drops out of
-// the list. The error (after a warning) when the index could not be written.
+// the list. `added` is the slot this write brings in (a new village, an import). A list standing there
+// that the write would not carry over whole (one that can't be read, a line that does not read, a
+// slot it names that the write leaves out or renames, or a village it leaves out whose file is there)
+// is kept aside first, once; where it can't be, nothing is written. The error (after a warning) when
+// the list was not written.
+std::variant<SlotListWritten, std::string> write_slot_list(const std::filesystem::path& base, std::uint32_t current,
+                                                           std::vector<SaveSlot> slots,
+                                                           std::optional<std::uint32_t> added = std::nullopt);
+// The same, for a caller that needs only to know whether it failed.
 std::optional<std::string> write_slots(const std::filesystem::path& base, std::uint32_t current,
-                                       std::vector<SaveSlot> slots);
-// At start: a list that was damaged, or that leaves out a village whose file is there, is written again
-// as it was read (a damaged one kept aside first, as slots.bad), so that from then on the file itself
-// names every village. What the player is told, when it was mended; with the folder held elsewhere
-// nothing is written.
+                                       std::vector<SaveSlot> slots, std::optional<std::uint32_t> added = std::nullopt);
+// At start: a list that can't be read, that was damaged, or that leaves out a village whose file is
+// there, is written again as it was read (what stood there kept aside first), so that from then on the
+// file itself names every village. What the player is told, when it was mended or could not be; with
+// the folder held elsewhere nothing is written.
 std::optional<std::string> mend_slot_index(const std::filesystem::path& base, const SlotIndexRead& read,
                                            FolderAccess access);
 

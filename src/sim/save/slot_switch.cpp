@@ -76,7 +76,7 @@ void new_village(GameState& state) {
   index.slots.push_back(SaveSlot{fmt::format("Wendle {}", id), id});
   // Without the index naming the new slot, the next start would bring back the running village; the
   // new file, made by this alone, would only lie about.
-  if (write_slots(base, id, index.slots).has_value()) {
+  if (write_slots(base, id, index.slots, id).has_value()) {
     std::error_code ignored;
     fs::remove(file, ignored);
     push_toast_str(state, "Couldn't start a new wendle.");

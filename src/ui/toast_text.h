@@ -7,9 +7,9 @@
 
 namespace wendle {
 
-// fit_names over the names the toast holds, each found in its text after the one before (a name the
-// text does not hold is passed over); a toast that holds a path ("Saved to {path}") loses the path's
-// middle and keeps its end. Any other toast is fitted as a whole text.
+// fit_names over the names the toast holds, at the places it keeps for them; a toast that holds a path
+// ("Saved to {path}") loses the path's middle and keeps its end. Any other toast is fitted as a whole
+// text.
 FittedText fit_toast(const Toast& toast, float size, float width);
 
 }  // namespace wendle

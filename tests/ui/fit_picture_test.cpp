@@ -216,7 +216,7 @@ TEST(FitPictures, TheLongestNamesInToastsAndOnAPlayBuilding) {
   const std::string& a = game.village.monsters.at(0).name;
   push_toast(game, fmt::format("{} and {} laid an egg!", a, a), {a, a});
   const std::string path = fmt::format("/home/pip/Downloads/{}", export_file_name(a));
-  push_toast_path(game, fmt::format("Saved to {}", path), path);
+  push_toast_path(game, "Saved to ", path, "");
   for (Toast& t : game.ui.toasts) t.age = 1.0f;
   const Frame f = compose(game, "long_names_toasts_and_players", 1400, 630);
   const UiRect side = screen_layout(game, f.canvas.root).side;

@@ -168,6 +168,12 @@ void breed_with_a_hatchling(GameState& g) {
   apply_action(g, pair_action(ActionTag::Breed, g.village.monsters.at(0).id, g.village.monsters.at(1).id));
 }
 
+// The refusal names the hatchling, and its partner's name is also a word of the refusal or a letter of one.
+void breed_a_hatchling_with(GameState& g, const char* partner) {
+  g.village.monsters.at(0).name = partner;
+  breed_with_a_hatchling(g);
+}
+
 // A folder of three-byte letters, which the path's cut must not split.
 const std::string downloads_folder_name = "\u2014\u2014\u2014\u2014";
 
@@ -328,6 +334,8 @@ const Place places[] = {
       apply_action(g, id_action(ActionTag::SendToMeadow, g.village.monsters.at(0).id));
     }, "{} set off for the Far Meadow."),
     sim_toast("too young", breed_with_a_hatchling, "{} is too young."),
+    sim_toast("too young, paired with is", [](GameState& g) { breed_a_hatchling_with(g, "is"); }, "{} is too young."),
+    sim_toast("too young, paired with o", [](GameState& g) { breed_a_hatchling_with(g, "o"); }, "{} is too young."),
     sim_toast("wild visitor leaves", wild_visitor_leaves, "{} wandered back into the wild."),
     sim_toast("already lives in the meadow", [](GameState& g) {
       visiting(g, true);

@@ -187,7 +187,7 @@ void durivov_card(const GameState& game, UiContext& ctx, const UiRect& side, con
              reason ? ButtonStyle::Disabled : ButtonStyle::Normal)) {
     ctx.actions.push_back(optional_id_action(ActionTag::ConfirmSend, m.id));
   }
-  if (reason) ui_text(ctx, *reason, x, y + 276.0f, 19.0f, theme::sage);
+  if (reason) ui_text(ctx, reason->text, x, y + 276.0f, 19.0f, theme::sage);
   scroll_end(ctx, 0, content, y + 276.0f + (reason ? 30.0f : 0.0f) - t, offset);
 }
 

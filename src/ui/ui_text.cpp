@@ -93,12 +93,13 @@ std::string cut_in_middle(std::string_view text, float size, float width) {
 
 using Cut = std::string (*)(std::string_view text, float size, float width);
 
-// fit_names with the way a piece is cut.
-FittedText fit_pieces(const NameSentence& sentence, std::span<const std::string> names, float size, float width,
-                      Cut cut) {
+// fit_names with the way a piece is cut, or none when that would cut the sentence's own words.
+std::optional<FittedText> fit_keeping_words(const NameSentence& sentence, std::span<const std::string> names,
+                                            float size, float width, Cut cut) {
   const std::string whole = sentence(names);
   FittedText fitted = fit_text(whole, size, width);
-  if (fitted.text == whole || names.empty()) return fitted;
+  if (fitted.text == whole) return fitted;
+  if (names.empty()) return std::nullopt;
   const float floor_size = fitted.size;
   const float room = nan_max(width, 0.0f);
   const std::vector<std::string> blanks(names.size());
@@ -122,20 +123,38 @@ FittedText fit_pieces(const NameSentence& sentence, std::span<const std::string>
     // This name and the wider ones after it are each cut to the same share.
     for (std::size_t j = k; j < order.size(); ++j) {
       shown[order[j]] = cut(names[order[j]], floor_size, share);
-      if (shown[order[j]].empty()) return fitted;
+      if (shown[order[j]].empty()) return std::nullopt;
     }
     break;
   }
   std::string text = sentence(shown);
-  if (!(text_width_at(text, floor_size) <= room)) return fitted;
-  return {std::move(text), floor_size};
+  if (!(text_width_at(text, floor_size) <= room)) return std::nullopt;
+  return FittedText{std::move(text), floor_size};
+}
+
+// Where the words leave no room, the sentence is cut at its end like any text.
+FittedText fit_pieces(const NameSentence& sentence, std::span<const std::string> names, float size, float width,
+                      Cut cut) {
+  if (std::optional<FittedText> fitted = fit_keeping_words(sentence, names, size, width, cut)) {
+    return *std::move(fitted);
+  }
+  return fit_text(sentence(names), size, width);
+}
+
+std::optional<FittedText> fit_one_keeping_words(std::string_view before, std::string_view piece,
+                                                std::string_view after, float size, float width, Cut cut) {
+  const std::string pieces[] = {std::string(piece)};
+  return fit_keeping_words(
+      [&](std::span<const std::string> shown) { return fmt::format("{}{}{}", before, shown[0], after); }, pieces, size,
+      width, cut);
 }
 
 FittedText fit_one(std::string_view before, std::string_view piece, std::string_view after, float size, float width,
                    Cut cut) {
-  const std::string pieces[] = {std::string(piece)};
-  return fit_pieces([&](std::span<const std::string> shown) { return fmt::format("{}{}{}", before, shown[0], after); },
-                    pieces, size, width, cut);
+  if (std::optional<FittedText> fitted = fit_one_keeping_words(before, piece, after, size, width, cut)) {
+    return *std::move(fitted);
+  }
+  return fit_text(fmt::format("{}{}{}", before, piece, after), size, width);
 }
 
 }  // namespace
@@ -166,6 +185,16 @@ FittedText fit_name(std::string_view before, std::string_view name, std::string_
 FittedText fit_middle(std::string_view before, std::string_view middle, std::string_view after, float size,
                       float width) {
   return fit_one(before, middle, after, size, width, cut_in_middle);
+}
+
+std::optional<FittedText> fit_names_keeping_words(const NameSentence& sentence, std::span<const std::string> names,
+                                                  float size, float width) {
+  return fit_keeping_words(sentence, names, size, width, cut_with_ellipsis);
+}
+
+std::optional<FittedText> fit_middle_keeping_words(std::string_view before, std::string_view middle,
+                                                   std::string_view after, float size, float width) {
+  return fit_one_keeping_words(before, middle, after, size, width, cut_in_middle);
 }
 
 namespace {

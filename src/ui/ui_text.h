@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -49,6 +50,13 @@ FittedText fit_name(std::string_view before, std::string_view name, std::string_
 // below the floor `middle` loses its middle to an ellipsis, between whole characters, and keeps its end.
 FittedText fit_middle(std::string_view before, std::string_view middle, std::string_view after, float size,
                       float width);
+
+// fit_names and fit_middle where the sentence's own words all show; none where only cutting them would
+// keep the sentence in its room, so that the caller can give it a second line instead.
+std::optional<FittedText> fit_names_keeping_words(const NameSentence& sentence, std::span<const std::string> names,
+                                                  float size, float width);
+std::optional<FittedText> fit_middle_keeping_words(std::string_view before, std::string_view middle,
+                                                   std::string_view after, float size, float width);
 
 // A text that may wrap, kept to one line: its one wrapped line when that is all of it and fits; else
 // the whole words from its start that fit the room with an ellipsis after them; else, when not even

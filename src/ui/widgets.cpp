@@ -182,6 +182,14 @@ float toast_alpha(float age) {
   return std::min(4.0f * age, 1.0f) * std::clamp(1.0f - std::max(age - 4.0f, 0.0f), 0.0f, 1.0f);
 }
 
+namespace {
+
+// Four toasts of two lines, under the placement bar and the performance line, still end inside the
+// 600 units of height that the largest interface size leaves the smallest window.
+constexpr float toast_line_step = 26.0f;
+
+}  // namespace
+
 void draw_toasts(const GameState& game, UiContext& ctx, float x, float y, float right) {
   // The body reaches 25 past the text on either side of it, from x + 20.
   const float room = right - (x + 20.0f) - 50.0f;
@@ -191,14 +199,21 @@ void draw_toasts(const GameState& game, UiContext& ctx, float x, float y, float 
   for (auto it = ui.toasts.rbegin(); it != ui.toasts.rend(); ++it) {
     if (!(it->age >= 0.0f)) continue;
     const float a = toast_alpha(it->age);
-    const FittedText shown = fit_toast(*it, 24.0f, room);
-    const float width = text_width_at(shown.text, shown.size) + 50.0f;
+    const ToastLines shown = fit_toast(*it, 24.0f, room);
+    float text_w = 0.0f;
+    for (const std::string& line : shown.lines) text_w = std::max(text_w, text_width_at(line, shown.size));
+    const float width = text_w + 50.0f;
+    const float taller = toast_line_step * static_cast<float>(shown.lines.size() - 1);
     if (ctx.list != nullptr) {
-      push_rounded_rect(*ctx.list, x + 18.0f, y0 - 2.0f, width + 4.0f, 54.0f, 25.0f, {0.08f, 0.1f, 0.07f, 0.9f * a});
-      push_rounded_rect(*ctx.list, x + 20.0f, y0, width, 50.0f, 23.0f, {0.98f, 0.93f, 0.8f, 0.95f * a});
+      push_rounded_rect(*ctx.list, x + 18.0f, y0 - 2.0f, width + 4.0f, 54.0f + taller, 25.0f,
+                        {0.08f, 0.1f, 0.07f, 0.9f * a});
+      push_rounded_rect(*ctx.list, x + 20.0f, y0, width, 50.0f + taller, 23.0f, {0.98f, 0.93f, 0.8f, 0.95f * a});
     }
-    ui_text(ctx, shown.text, x + 45.0f, y0 + 25.0f, shown.size, {0.13f, 0.11f, 0.09f, a});
-    y0 += 60.0f;
+    for (std::size_t i = 0; i < shown.lines.size(); ++i) {
+      ui_text(ctx, shown.lines[i], x + 45.0f, y0 + 25.0f + toast_line_step * static_cast<float>(i), shown.size,
+              {0.13f, 0.11f, 0.09f, a});
+    }
+    y0 += 60.0f + taller;
   }
 }
 

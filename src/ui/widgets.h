@@ -49,7 +49,8 @@ void fade_overlay(float amount, DrawList* list, const UiRect& rect);
 
 // Fades in over the first quarter second, out from 4 s to 5 s.
 float toast_alpha(float age);
-// Each toast is fitted (fit_toast) to end by `right`, so that a long name never carries it off.
+// Each toast is fitted (fit_toast) to end by `right`, so that a long name never carries it off; a toast
+// of two lines is one line step taller, and the toasts under it move down as far.
 void draw_toasts(const GameState& game, UiContext& ctx, float x, float y, float right);
 
 void progress_bar(UiContext& ctx, const UiRect& rect, float fraction, const Rgba& colour, std::string_view label);

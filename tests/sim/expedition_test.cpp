@@ -67,7 +67,7 @@ TEST(StartExpedition, RefusesInOrderAndChangesNothing) {
     c.setup(s);
     const Goods stock = s.village.stock;
     const std::uint64_t rng = s.live_rng.state;
-    EXPECT_EQ(start_expedition(s, c.ids, Destination::Cliffs), c.refusal);
+    EXPECT_EQ(test::refusal_text(start_expedition(s, c.ids, Destination::Cliffs)), c.refusal);
     EXPECT_EQ(s.village.stock, stock);
     EXPECT_EQ(s.live_rng.state, rng);
     for (const Durivov& d : s.village.monsters) EXPECT_FALSE(std::holds_alternative<SettingOff>(d.activity));

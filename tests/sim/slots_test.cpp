@@ -704,7 +704,9 @@ TEST_F(Slots, ExportNamesTheFileAfterTheVillage) {
   EXPECT_TRUE(read(beside).ends_with("\nwendle_name Sunny Glen\n"));
   EXPECT_EQ(s.ui.toasts.back().text, "Saved to " + beside.string());
   // The path is what the interface cuts in its middle when the toast is too wide.
-  EXPECT_EQ(s.ui.toasts.back().path, beside.string());
+  const Toast& saved = s.ui.toasts.back();
+  ASSERT_TRUE(saved.path);
+  EXPECT_EQ(saved.text.substr(saved.path->at, saved.path->size), beside.string());
   EXPECT_TRUE(fs::exists(base));
 
   fs::create_directories(dir / "Downloads");

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "loop_fixture.h"
+#include "village_fixture.h"
 #include "sim/step/step_context.h"
 #include "sim/village/state.h"
 
@@ -351,7 +352,7 @@ TEST(BreedPair, RefusalsInOrderChargeNothing) {
     BreedVillage v = breed_village();
     c.setup(v.s);
     const double stock = v.s.village.stock[food];
-    EXPECT_EQ(breed_pair(v.s, c.a, c.b), std::optional<std::string>(c.refusal));
+    EXPECT_EQ(test::refusal_text(breed_pair(v.s, c.a, c.b)), std::optional<std::string>(c.refusal));
     EXPECT_EQ(v.s.village.stock[food], stock);
   }
 }
@@ -376,13 +377,13 @@ TEST(FarMeadow, SendingAwayKeepsOneAtHome) {
   named(s, "Bix", 0.0f, 0.0f);
   EXPECT_FALSE(can_send_away(s.village.monsters, 1).has_value());
   s.village.monsters[0].activity = GoingToMeadow{};
-  EXPECT_EQ(can_send_away(s.village.monsters, 2), std::optional<std::string>("Keep at least one monster at home."));
-  EXPECT_EQ(can_send_away(s.village.monsters, 1), std::optional<std::string>("Ada is already on the way."));
+  EXPECT_EQ(test::refusal_text(can_send_away(s.village.monsters, 2)), "Keep at least one monster at home.");
+  EXPECT_EQ(test::refusal_text(can_send_away(s.village.monsters, 1)), "Ada is already on the way.");
   s.village.monsters[0].activity = SettingOff{};
-  EXPECT_EQ(can_send_away(s.village.monsters, 1), std::optional<std::string>("Ada is off exploring."));
+  EXPECT_EQ(test::refusal_text(can_send_away(s.village.monsters, 1)), "Ada is off exploring.");
   s.village.monsters[0].activity = GoingToHatchery{2, 3};
-  EXPECT_EQ(can_send_away(s.village.monsters, 1), std::optional<std::string>("Ada is pairing up at the hatchery."));
-  EXPECT_EQ(can_send_away(s.village.monsters, 8), std::optional<std::string>("That monster is gone."));
+  EXPECT_EQ(test::refusal_text(can_send_away(s.village.monsters, 1)), "Ada is pairing up at the hatchery.");
+  EXPECT_EQ(test::refusal_text(can_send_away(s.village.monsters, 8)), "That monster is gone.");
 }
 
 TEST(FarMeadow, RoundTrip) {

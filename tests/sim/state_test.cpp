@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
+#include <vector>
 
 #include "base/platform.h"
 #include "sim/monster/names.h"
@@ -111,6 +113,35 @@ TEST(Toasts, AFifthPushesOutTheOldest) {
   ASSERT_EQ(s.ui.toasts.size(), 4u);
   EXPECT_EQ(s.ui.toasts.front().text, "2");
   EXPECT_EQ(s.ui.toasts.back().text, "five");
+}
+
+// A toast given its text whole with the names it holds, as older calls make it: each name is taken where
+// it first stands as a whole name after the one before, never inside a word or a longer name.
+TEST(Toasts, AGivenNameIsTakenWhereItStandsWhole) {
+  struct Case {
+    std::string text;
+    std::vector<std::string> names;
+    std::vector<ToastSpan> places;
+  };
+  const Case cases[] = {
+      {"Jo and Bo laid an egg!", {"Jo", "Bo"}, {{0, 2}, {7, 2}}},
+      // "o" is only ever a letter of a word here.
+      {"Bo is too young.", {"o", "Bo"}, {{0, 2}}},
+      {"Bo's wish came true!", {"Bo"}, {{0, 2}}},
+      // A letter of two bytes on either side belongs to the word.
+      {"\xC3\xA9Pip met Pip\xC3\xA9 and Pip.", {"Pip"}, {{20, 3}}},
+      // In order: the second name is looked for after the first.
+      {"Bo and Jo and Bo", {"Jo", "Bo"}, {{7, 2}, {14, 2}}},
+      {"Welcome back!", {"", "Pip"}, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    GameState s;
+    push_toast(s, c.text, c.names);
+    ASSERT_EQ(s.ui.toasts.size(), 1u);
+    EXPECT_EQ(s.ui.toasts[0].text, c.text);
+    EXPECT_EQ(s.ui.toasts[0].names, c.places);
+  }
 }
 
 TEST(SoundCues, AtMostSixteenWait) {

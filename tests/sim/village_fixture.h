@@ -2,14 +2,22 @@
 #pragma once
 
 #include <cmath>
+#include <optional>
 #include <string>
 
 #include "sim/monster/creature.h"
 #include "sim/monster/genome.h"
+#include "sim/player/effects.h"
 #include "sim/village/buildings.h"
 #include "sim/village/state.h"
 
 namespace wendle::test {
+
+// A refusal's words, to hold against the text a test expects.
+inline std::optional<std::string> refusal_text(const std::optional<ToastText>& refusal) {
+  if (!refusal) return std::nullopt;
+  return refusal->text;
+}
 
 inline Building building(BuildingKind kind, std::uint32_t id, float x = 0.0f, float y = 0.0f, float progress = 1.0f) {
   Building b;

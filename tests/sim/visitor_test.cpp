@@ -262,7 +262,7 @@ TEST(VisitorPhase, AResidentComesByAndGoesBack) {
   EXPECT_TRUE(std::holds_alternative<Loafing>(v.durivov.activity));
   EXPECT_EQ(std::get<Loafing>(v.durivov.activity).seconds_left, 0.5f);
   EXPECT_EQ(last_toast(s), "Pip came to visit from the Far Meadow! Tap to say hi.");
-  EXPECT_EQ(invite_visitor_to_meadow(s), std::optional<std::string>("Pip already lives in the Far Meadow."));
+  EXPECT_EQ(test::refusal_text(invite_visitor_to_meadow(s)), "Pip already lives in the Far Meadow.");
 
   s.clock = v.leaves_at + 1.0;
   visitor_phase(s, 0.02f);
@@ -308,7 +308,7 @@ TEST(InviteVisitor, RefusalsInOrderChargeNothing) {
   GameState s = village();
   s.visitor_timer = 100.0f;
   EXPECT_EQ(invite_visitor(s), std::optional<std::string>("No visitor right now."));
-  EXPECT_EQ(invite_visitor_to_meadow(s), std::optional<std::string>("No visitor right now."));
+  EXPECT_EQ(test::refusal_text(invite_visitor_to_meadow(s)), "No visitor right now.");
 
   s.visitor_timer = 0.01f;
   visitor_phase(s, 0.02f);
@@ -319,7 +319,7 @@ TEST(InviteVisitor, RefusalsInOrderChargeNothing) {
   EXPECT_EQ(invite_visitor(s), std::optional<std::string>("Not enough housing. Build a Den or Nest."));
   s.village.monsters.pop_back();
   EXPECT_EQ(invite_visitor(s), std::optional<std::string>("Inviting needs 30 food."));
-  EXPECT_EQ(invite_visitor_to_meadow(s), std::optional<std::string>("Inviting needs 30 food."));
+  EXPECT_EQ(test::refusal_text(invite_visitor_to_meadow(s)), "Inviting needs 30 food.");
   EXPECT_DOUBLE_EQ(s.village.stock[0], 10.0);
   EXPECT_TRUE(s.visitor.has_value());
   EXPECT_EQ(s.stats[1], 0u);
@@ -355,7 +355,7 @@ TEST(InviteVisitor, ToTheMeadowNeedsNoHousing) {
   ASSERT_TRUE(s.visitor.has_value());
   s.clock = 321.0;
   const std::string name = s.visitor->durivov.name;
-  EXPECT_EQ(invite_visitor_to_meadow(s), std::nullopt);
+  EXPECT_EQ(test::refusal_text(invite_visitor_to_meadow(s)), std::nullopt);
   EXPECT_FALSE(s.visitor.has_value());
   ASSERT_EQ(s.meadow_residents.size(), 1u);
   const FarMeadowResident& r = s.meadow_residents[0];

@@ -216,7 +216,7 @@ TEST(FitPictures, TheLongestNamesInToastsAndOnAPlayBuilding) {
   const std::string& a = game.village.monsters.at(0).name;
   push_toast(game, fmt::format("{} and {} laid an egg!", a, a), {a, a});
   const std::string path = fmt::format("/home/pip/Downloads/{}", export_file_name(a));
-  push_toast_path(game, fmt::format("Saved to {}", path), path);
+  push_toast_path(game, "Saved to ", path, "");
   for (Toast& t : game.ui.toasts) t.age = 1.0f;
   const Frame f = compose(game, "long_names_toasts_and_players", 1400, 630);
   const UiRect side = screen_layout(game, f.canvas.root).side;
@@ -231,6 +231,57 @@ TEST(FitPictures, TheLongestNamesInToastsAndOnAPlayBuilding) {
   const std::uint8_t* beside = f.at({margin, players->y});
   const std::uint8_t* above = f.at({margin, players->y - 16.0f});
   EXPECT_NEAR(beside[1], above[1], 12) << "the players' line runs into the panel's edge";
+}
+
+// Dark toast letters in a canvas rectangle of the frame.
+std::size_t toast_letter_pixels(const Frame& f, const UiRect& r) {
+  std::size_t n = 0;
+  for (float y = r.y; y < r.y + r.h; y += 0.5f / f.canvas.scale) {
+    for (float x = r.x; x < r.x + r.w; x += 0.5f / f.canvas.scale) {
+      const std::uint8_t* p = f.at({x, y});
+      if (p[0] < 120 && p[1] < 120 && p[2] < 120) ++n;
+    }
+  }
+  return n;
+}
+
+// At the largest interface size, the toasts whose words one line beside the side panel can't hold take
+// a second line: four of them, under the placement bar and the performance line, with a tab open. Every
+// line's letters show on its toast's body, no body reaches the side panel, and the lowest ends inside
+// the canvas.
+TEST(FitPictures, ToastsOfTwoLinesAtTheLargestInterfaceSize) {
+  GameState game = real_village();
+  game.settings.interface_size = 1.5f;
+  game.settings.perf_stats = 1;
+  game.ui.placing_kind = BuildingKind::Den;
+  game.ui.open_tab = PanelTab::Durivovs;
+  const std::string longest(saved_name_length, 'W');
+  for (const std::string& name : {longest, std::string("Pip"), longest, std::string("Pip")}) {
+    const std::string file = name + ".wdsave";
+    push_toast(game, toast_text({ToastName{file}, " was cut short (it ends mid-line); imported ", ToastName{name},
+                                 " as far as it reads. Find it in Saves."}));
+  }
+  for (Toast& t : game.ui.toasts) t.age = 1.0f;
+  const Frame f = compose(game, "toasts_of_two_lines_150", 1400, 630);
+  const UiRect side = screen_layout(game, f.canvas.root).side;
+  const UiRect& root = f.canvas.root;
+  std::vector<UiTextRecord> lines;
+  for (const UiTextRecord& t : f.run.log.texts) {
+    if (t.x == root.x + 45.0f && t.colour.r < 0.2f) lines.push_back(t);
+  }
+  ASSERT_EQ(lines.size(), 8u);
+  for (const UiTextRecord& line : lines) {
+    SCOPED_TRACE(line.text);
+    EXPECT_TRUE(toast_body(f.at({root.x + 30.0f, line.y}))) << "no body beside the line";
+    EXPECT_FALSE(toast_body(f.at({side.x - 12.0f, line.y}))) << "a toast runs to the side panel";
+    const float w = text_width_at(line.text, line.size);
+    EXPECT_GT(toast_letter_pixels(f, {line.x, line.y - 6.0f, w, 12.0f}), static_cast<std::size_t>(w / 2.0f))
+        << "the line's letters do not show";
+  }
+  // Below the lowest line its body goes on, inside the canvas.
+  const float last = lines.back().y;
+  EXPECT_LE(last + 25.0f, root.y + root.h);
+  EXPECT_TRUE(toast_body(f.at({root.x + 30.0f, last + 18.0f})));
 }
 
 }  // namespace

@@ -34,7 +34,11 @@ namespace fs = std::filesystem;
 
 constexpr std::string_view ellipsis = "\u2026";
 
-const UiRect window_root = ui_canvas(1400.0f, 630.0f, 1.0f).root;
+// The canvas of a 1400 x 630 window at the game's interface size.
+UiRect window_root(const GameState& game) { return ui_canvas(1400.0f, 630.0f, game.settings.interface_size).root; }
+
+// Every interface size Settings offers.
+constexpr float interface_sizes[] = {1.0f, 1.25f, 1.5f};
 
 void rename_all(GameState& game, const std::string& name) {
   for (Durivov& m : game.village.monsters) m.name = name;
@@ -45,8 +49,9 @@ void rename_all(GameState& game, const std::string& name) {
   }
 }
 
-GameState named_village(const std::string& name) {
+GameState named_village(const std::string& name, float interface_size = 1.0f) {
   GameState game = quiet_village(16);
+  game.settings.interface_size = interface_size;
   game.village.stock = {500.0, 500.0, 500.0, 500.0};
   game.visitor.reset();
   rename_all(game, name);
@@ -58,7 +63,7 @@ struct Room {
   float left = 0, right = 0;
 };
 Room side_content(const GameState& game) {
-  const UiRect side = screen_layout(game, window_root).side;
+  const UiRect side = screen_layout(game, window_root(game)).side;
   return {side.x + 22.0f, side.x + side.w - 22.0f};
 }
 
@@ -73,6 +78,9 @@ struct Place {
   // What must still show of a long name's text, in order, the first at its start and the last at its
   // end; none: the sentence's own words around the name.
   std::function<std::vector<std::string>(const std::string&)> kept = nullptr;
+  // The text holds a file's path, which loses its middle wherever the floor size leaves it too long for
+  // its room, whatever the name.
+  bool path = false;
 };
 
 std::optional<UiButtonRecord> close_button(const UiLog& log) {
@@ -86,7 +94,7 @@ std::optional<UiButtonRecord> close_button(const UiLog& log) {
 Room before_close_button(const GameState& game, const UiRun& run) {
   const auto close = close_button(run.log);
   EXPECT_TRUE(close);
-  return Room{screen_layout(game, window_root).side.x, close ? close->rect.x - 2.0f : 0.0f};
+  return Room{screen_layout(game, window_root(game)).side.x, close ? close->rect.x - 2.0f : 0.0f};
 }
 
 // The lines beside the card's portrait, which start 270 into the content.
@@ -116,7 +124,8 @@ const std::string& name_of(const GameState& g, std::size_t i) { return g.village
 
 // A toast runs from 20 into the root to a gap before the side panel; its text starts 25 into it.
 Room toast_room(const GameState& g, const UiRun&) {
-  return {window_root.x + 45.0f, screen_layout(g, window_root).side.x - 20.0f - 25.0f};
+  const UiRect root = window_root(g);
+  return {root.x + 45.0f, screen_layout(g, root).side.x - 20.0f - 25.0f};
 }
 
 // A toast as its sentence's push makes it: the text and the names it holds.
@@ -166,6 +175,12 @@ void breed_with_a_hatchling(GameState& g) {
   g.village.buildings.push_back(test::building(BuildingKind::Hatchery, g.village.next_building_id++, 300.0f, 0.0f));
   g.village.monsters.at(1).age = 0.0f;
   apply_action(g, pair_action(ActionTag::Breed, g.village.monsters.at(0).id, g.village.monsters.at(1).id));
+}
+
+// The refusal names the hatchling, and its partner's name is also a word of the refusal or a letter of one.
+void breed_a_hatchling_with(GameState& g, const char* partner) {
+  g.village.monsters.at(0).name = partner;
+  breed_with_a_hatchling(g);
 }
 
 // A folder of three-byte letters, which the path's cut must not split.
@@ -328,6 +343,8 @@ const Place places[] = {
       apply_action(g, id_action(ActionTag::SendToMeadow, g.village.monsters.at(0).id));
     }, "{} set off for the Far Meadow."),
     sim_toast("too young", breed_with_a_hatchling, "{} is too young."),
+    sim_toast("too young, paired with is", [](GameState& g) { breed_a_hatchling_with(g, "is"); }, "{} is too young."),
+    sim_toast("too young, paired with o", [](GameState& g) { breed_a_hatchling_with(g, "o"); }, "{} is too young."),
     sim_toast("wild visitor leaves", wild_visitor_leaves, "{} wandered back into the wild."),
     sim_toast("already lives in the meadow", [](GameState& g) {
       visiting(g, true);
@@ -353,7 +370,8 @@ const Place places[] = {
      [](const std::string& n) {
        const std::string file = export_file_name(n);
        return std::vector<std::string>{"Saved to /", file.substr(file.size() - 16)};
-     }},
+     },
+     true},
 };
 
 // The sentence's own words: what lies around and between the name's places in it.
@@ -384,15 +402,36 @@ bool holds_in_order(std::string_view text, const std::vector<std::string>& piece
   return from + pieces.back().size() <= text.size();
 }
 
-// The logged text of the place: the one that says what its sentence says around the name, with the
+// A text as the pass drew it: one logged line, or a toast's two, the second under the first at the same
+// start and size; `text` is its lines joined by a space.
+struct Drawn {
+  std::string text;
+  std::vector<UiTextRecord> lines;
+};
+
+std::vector<Drawn> drawn_texts(const UiLog& log) {
+  std::vector<Drawn> drawn;
+  for (std::size_t i = 0; i < log.texts.size(); ++i) {
+    const UiTextRecord& t = log.texts[i];
+    drawn.push_back({t.text, {t}});
+    if (i + 1 == log.texts.size()) continue;
+    const UiTextRecord& next = log.texts[i + 1];
+    if (next.x == t.x && next.size == t.size && next.y > t.y) {
+      drawn.push_back({fmt::format("{} {}", t.text, next.text), {t, next}});
+    }
+  }
+  return drawn;
+}
+
+// The drawn text of the place: the one that says what its sentence says around the name, with the
 // name's first two letters after its first words (unless the place says what is kept).
-std::optional<UiTextRecord> text_of(const UiLog& log, const Place& place, const std::string& name) {
+std::optional<Drawn> text_of(const UiLog& log, const Place& place, const std::string& name) {
   const std::vector<std::string> kept = kept_of(place, name);
   const std::size_t first = utf8_next(name, 0).length;
   const std::string letters = name.substr(0, first + utf8_next(name, first).length);
-  for (const UiTextRecord& t : log.texts) {
-    if (holds_in_order(t.text, kept) && (place.kept || t.text.substr(kept.front().size()).starts_with(letters))) {
-      return t;
+  for (Drawn& d : drawn_texts(log)) {
+    if (holds_in_order(d.text, kept) && (place.kept || d.text.substr(kept.front().size()).starts_with(letters))) {
+      return std::move(d);
     }
   }
   return std::nullopt;
@@ -408,35 +447,60 @@ const std::string long_names[] = {std::string(saved_name_length, 'W'), [] {
 
 TEST(UiLongNames, EachTextKeepsToItsRoomAndTheUsualNameStaysAsItWas) {
   const std::string usual = "Pip";
-  for (const Place& place : places) {
-    for (const std::string& longest : long_names) {
-      SCOPED_TRACE(fmt::format("{} with {}", place.name, longest.substr(0, 6)));
-      GameState game = named_village(longest);
-      place.open(game);
-      const UiRun run = draw_pass(game, window_root);
-      const auto cut = text_of(run.log, place, longest);
-      EXPECT_TRUE(cut) << fmt::format("{}", fmt::join(kept_of(place, longest), " | "));
-      if (!cut) continue;
-      const TextSpan span = text_span(*cut);
-      const Room room = place.room(game, run);
-      EXPECT_GE(span.left, room.left);
-      EXPECT_LE(span.right, room.right);
-      EXPECT_TRUE(utf8_valid(cut->text)) << cut->text;
-      // The three-byte letters are a little narrower: a short sentence around them may fit whole.
-      if (longest == long_names[0] || cut->text != place.sentence(longest)) {
-        EXPECT_NE(cut->text.find(ellipsis), std::string::npos) << cut->text;
-        EXPECT_FLOAT_EQ(cut->size, fit_floor * place.size);
-      }
+  for (const float interface_size : interface_sizes) {
+    for (const Place& place : places) {
+      for (const std::string& longest : long_names) {
+        SCOPED_TRACE(fmt::format("{} with {} at {}%", place.name, longest.substr(0, 6), 100.0f * interface_size));
+        GameState game = named_village(longest, interface_size);
+        place.open(game);
+        const UiRun run = draw_pass(game, window_root(game));
+        const auto cut = text_of(run.log, place, longest);
+        EXPECT_TRUE(cut) << fmt::format("{}", fmt::join(kept_of(place, longest), " | "));
+        if (!cut) continue;
+        const Room room = place.room(game, run);
+        for (const UiTextRecord& line : cut->lines) {
+          const TextSpan span = text_span(line);
+          EXPECT_GE(span.left, room.left) << line.text;
+          EXPECT_LE(span.right, room.right) << line.text;
+          EXPECT_TRUE(utf8_valid(line.text)) << line.text;
+        }
+        const UiTextRecord& first = cut->lines.front();
+        // The three-byte letters are a little narrower: a short sentence around them may fit whole.
+        if (longest == long_names[0] || cut->text != place.sentence(longest)) {
+          EXPECT_NE(cut->text.find(ellipsis), std::string::npos) << cut->text;
+          EXPECT_FLOAT_EQ(first.size, fit_floor * place.size);
+        }
 
-      GameState usual_game = named_village(usual);
-      place.open(usual_game);
-      const auto whole = text_of(draw_pass(usual_game, window_root).log, place, usual);
-      EXPECT_TRUE(whole);
-      if (!whole) continue;
-      EXPECT_EQ(whole->text, place.sentence(usual));
-      EXPECT_EQ(whole->size, place.size);
-      EXPECT_EQ(whole->x, cut->x);
-      EXPECT_EQ(whole->y, cut->y);
+        GameState usual_game = named_village(usual, interface_size);
+        place.open(usual_game);
+        const UiRun usual_run = draw_pass(usual_game, window_root(usual_game));
+        const auto whole = text_of(usual_run.log, place, usual);
+        EXPECT_TRUE(whole);
+        if (!whole) continue;
+        const Room usual_room = place.room(usual_game, usual_run);
+        for (const UiTextRecord& line : whole->lines) {
+          EXPECT_GE(text_span(line).left, usual_room.left) << line.text;
+          EXPECT_LE(text_span(line).right, usual_room.right) << line.text;
+        }
+        const std::string sentence = place.sentence(usual);
+        if (place.path && !(text_width_at(sentence, fit_floor * place.size) <= usual_room.right - usual_room.left)) {
+          // The test's folder is longer than the room beside the side panel at a large interface size:
+          // the path's middle goes, and the file's own name, which holds the usual name, stays whole.
+          EXPECT_TRUE(holds_in_order(whole->text, {"Saved to /", sentence.substr(sentence.rfind('/'))})) << whole->text;
+          EXPECT_NE(whole->text.find(ellipsis), std::string::npos) << whole->text;
+        } else {
+          EXPECT_EQ(whole->text, sentence);
+        }
+        // Its own size where its room holds it; a room too narrow for that (a toast beside the side
+        // panel at a large interface size) draws it smaller, never below the floor.
+        if (text_width_at(sentence, place.size) <= usual_room.right - usual_room.left) {
+          EXPECT_EQ(whole->lines.front().size, place.size);
+        } else {
+          EXPECT_GE(whole->lines.front().size, fit_floor * place.size);
+        }
+        EXPECT_EQ(whole->lines.front().x, first.x);
+        EXPECT_EQ(whole->lines.front().y, first.y);
+      }
     }
   }
 }
@@ -478,7 +542,7 @@ TEST(UiLongNames, APlantersNameWrapsInsideItsRoom) {
       n.amount = 6.0f;
       game.map.nodes.push_back(n);
       c.open(game);
-      const UiRun run = draw_pass(game, window_root);
+      const UiRun run = draw_pass(game, window_root(game));
       const Room room = c.room(game, run);
       std::vector<std::string> lines;
       for (const UiTextRecord& t : run.log.texts) {
@@ -511,7 +575,7 @@ TEST(UiLongNames, TheTrailPostNamesEveryExplorer) {
                                     [](const Place& p) { return std::string_view(p.name) == "trail post"; });
   post.open(game);
   game.village.monsters.at(1).name = "Bo";
-  const UiRun run = draw_pass(game, window_root);
+  const UiRun run = draw_pass(game, window_root(game));
   std::optional<UiTextRecord> line;
   for (const UiTextRecord& t : run.log.texts) {
     if (t.text.ends_with(" in the Cliffs")) line = t;

@@ -46,12 +46,12 @@ bool has_duplicates(std::span<const std::uint32_t> ids) {
 }
 
 // The first explorer who cannot go, as its refusal.
-std::optional<std::string> explorer_refusal(const GameState& state, std::span<const std::uint32_t> ids) {
+std::optional<ToastText> explorer_refusal(const GameState& state, std::span<const std::uint32_t> ids) {
   for (std::uint32_t id : ids) {
     const Durivov* d = find_monster(state, id);
-    if (d == nullptr) return std::string("That monster is gone.");
+    if (d == nullptr) return ToastText{"That monster is gone."};
     const float growth = nan_clamp(d->age / state.tuning.grown_age, 0.0f, 1.0f);
-    if (growth < 1.0f || busy_elsewhere(d->activity)) return fmt::format("{} can't go right now.", d->name);
+    if (growth < 1.0f || busy_elsewhere(d->activity)) return toast_text({ToastName{d->name}, " can't go right now."});
   }
   return std::nullopt;
 }
@@ -150,17 +150,19 @@ ExpeditionHaul expedition_haul(GameState& state, std::span<const std::uint32_t> 
   return haul;
 }
 
-std::optional<std::string> start_expedition(GameState& state, std::span<const std::uint32_t> ids,
-                                            Destination destination) {
-  if (state.expedition) return std::string("An expedition is already out.");
+std::optional<ToastText> start_expedition(GameState& state, std::span<const std::uint32_t> ids,
+                                          Destination destination) {
+  if (state.expedition) return ToastText{"An expedition is already out."};
   const Building* post = first_finished(state.village.buildings, BuildingKind::TrailPost);
-  if (post == nullptr) return std::string("Build a Trail Post first.");
+  if (post == nullptr) return ToastText{"Build a Trail Post first."};
   // The same monster twice would pay and haul twice.
-  if (ids.empty() || ids.size() > max_explorers || has_duplicates(ids)) return std::string("Pick one to three explorers.");
+  if (ids.empty() || ids.size() > max_explorers || has_duplicates(ids)) {
+    return ToastText{"Pick one to three explorers."};
+  }
   if (auto refusal = explorer_refusal(state, ids)) return refusal;
   const double cost = explorer_food * static_cast<double>(ids.size());
   if (!can_afford(state.village.stock, Goods{cost, 0.0, 0.0, 0.0})) {
-    return fmt::format("The explorers need {} food for the trip.", saturate_cast<std::int64_t>(cost));
+    return ToastText{fmt::format("The explorers need {} food for the trip.", saturate_cast<std::int64_t>(cost))};
   }
   state.village.stock[0] -= cost;
   const ExitPoint exit = exit_point(state.map, *post);

@@ -13,6 +13,7 @@
 #include "sim/monster/colour.h"
 #include "sim/monster/genome.h"
 #include "sim/monster/rig.h"
+#include "sim/player/effects.h"
 #include "sim/village/resource.h"
 
 namespace wendle {
@@ -139,8 +140,8 @@ struct ExpeditionHaul {
 
 // Sends the explorers (one to three distinct grown monsters, in the order picked) towards the exit
 // point beyond the Trail Post; a refusal text, or none once they have set off.
-std::optional<std::string> start_expedition(GameState& state, std::span<const std::uint32_t> ids,
-                                            Destination destination);
+std::optional<ToastText> start_expedition(GameState& state, std::span<const std::uint32_t> ids,
+                                          Destination destination);
 // What the trip will bring, decided as it sets off: goods by site and body, maybe an egg.
 ExpeditionHaul expedition_haul(GameState& state, std::span<const std::uint32_t> ids, Destination destination);
 // Ends the expedition at once: the rest of the haul into storage, the egg to a Hatchery (or 5 Essence),

@@ -103,10 +103,9 @@ void wild_visitor(GameState& state) {
   Durivov d = new_durivov(0, name, genome, p.x, p.y, state.tuning.grown_age);
   d.job = best_job(d.plan);
   arrive(state, std::move(d), false);
-  push_toast(state,
-             cls != nullptr ? fmt::format("A wild {} heard about your {}! Tap it to invite it in.", name, cls->name)
-                            : fmt::format("A wild {} is visiting! Tap it to invite it in.", name),
-             {name});
+  const std::string after = cls != nullptr ? fmt::format(" heard about your {}! Tap it to invite it in.", cls->name)
+                                           : std::string(" is visiting! Tap it to invite it in.");
+  push_toast(state, toast_text({"A wild ", ToastName{name}, after}));
 }
 
 void resident_visit(GameState& state) {
@@ -119,7 +118,7 @@ void resident_visit(GameState& state) {
   d.vy = 0.0f;
   d.rig = rig_new(d.plan, p.x, p.y);
   d.activity = Loafing{0.5f};
-  push_toast(state, fmt::format("{} came to visit from the Far Meadow! Tap to say hi.", d.name), {d.name});
+  push_toast(state, toast_text({ToastName{d.name}, " came to visit from the Far Meadow! Tap to say hi."}));
   arrive(state, std::move(d), true);
 }
 
@@ -195,11 +194,10 @@ void visitor_phase(GameState& state, float dt) {
   Visitor& v = *state.visitor;
   stroll(state, v, dt);
   if (!(state.clock > v.leaves_at)) return;
-  std::string name = v.durivov.name;
-  std::string text = v.from_meadow ? fmt::format("{} headed back to the Far Meadow.", name)
-                                   : fmt::format("{} wandered back into the wild.", name);
+  ToastText text = toast_text({ToastName{v.durivov.name},
+                               v.from_meadow ? " headed back to the Far Meadow." : " wandered back into the wild."});
   close_visit(state);
-  push_toast(state, std::move(text), {std::move(name)});
+  push_toast(state, std::move(text));
 }
 
 double invite_price(const GameState& state) {
@@ -218,22 +216,22 @@ std::optional<std::string> invite_visitor(GameState& state) {
   if (auto refusal = price_refusal(state, price)) return refusal;
   Durivov d = take_visitor(state, price);
   state.ui.selected_durivov = d.id;
-  push_toast(state, fmt::format("{} joined the wendle!", d.name), {d.name});
+  push_toast(state, toast_text({ToastName{d.name}, " joined the wendle!"}));
   state.village.monsters.push_back(std::move(d));
   return std::nullopt;
 }
 
-std::optional<std::string> invite_visitor_to_meadow(GameState& state) {
-  if (!state.visitor) return std::string("No visitor right now.");
+std::optional<ToastText> invite_visitor_to_meadow(GameState& state) {
+  if (!state.visitor) return ToastText{"No visitor right now."};
   if (state.visitor->from_meadow) {
-    return fmt::format("{} already lives in the Far Meadow.", state.visitor->durivov.name);
+    return toast_text({ToastName{state.visitor->durivov.name}, " already lives in the Far Meadow."});
   }
   const double price = invite_price(state);
-  if (auto refusal = price_refusal(state, price)) return refusal;
+  if (auto refusal = price_refusal(state, price)) return ToastText{*std::move(refusal)};
   Durivov d = take_visitor(state, price);
   d.vx = 0.0f;
   d.vy = 0.0f;
-  push_toast(state, fmt::format("{} joined the family and settled in at the Far Meadow.", d.name), {d.name});
+  push_toast(state, toast_text({ToastName{d.name}, " joined the family and settled in at the Far Meadow."}));
   state.meadow_residents.push_back(FarMeadowResident{std::move(d), state.clock});
   return std::nullopt;
 }

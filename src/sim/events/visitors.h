@@ -6,6 +6,7 @@
 #include <string>
 
 #include "sim/monster/creature.h"
+#include "sim/player/effects.h"
 
 namespace wendle {
 
@@ -29,7 +30,7 @@ double invite_price(const GameState& state);
 // Into the village; a visiting resident comes home. Returns the refusal, or none on success.
 std::optional<std::string> invite_visitor(GameState& state);
 // Straight to the Far Meadow. Returns the refusal, or none on success.
-std::optional<std::string> invite_visitor_to_meadow(GameState& state);
+std::optional<ToastText> invite_visitor_to_meadow(GameState& state);
 
 // A visitor may arrive; one that is here strolls, and leaves with a toast when its time is up.
 void visitor_phase(GameState& state, float dt);

@@ -618,8 +618,8 @@ void run(Durivov& d, ActivityStep& s, PlantingTree& p) {
   n->planted = 1;
   n->planter = d.name;
   n->planted_day = s.ctx.day;
-  s.ctx.queues.messages.push_back(
-      {fmt::format("{} planted a {}!", d.name, tree_species_name(static_cast<TreeSpecies>(n->species))), 0.0f, {d.name}});
+  s.ctx.queues.messages.push_back(toast_text(
+      {ToastName{d.name}, fmt::format(" planted a {}!", tree_species_name(static_cast<TreeSpecies>(n->species)))}));
   cheer(d, 0.1f);
   decide(d, s);
 }

@@ -114,7 +114,7 @@ void lay_egg(GameState& state, const Pair& pair, MutationRates rates) {
     parent->at_hatchery = false;
     parent->hunger = std::min(parent->hunger + 0.2f, 1.0f);
   }
-  push_toast(state, fmt::format("{} and {} laid an egg!", a->name, b->name), {a->name, b->name});
+  push_toast(state, toast_text({ToastName{a->name}, " and ", ToastName{b->name}, " laid an egg!"}));
 }
 
 struct Hatchling {
@@ -146,11 +146,10 @@ void hatch(GameState& state, const Hatchling& h) {
   d.hunger = 0.4f;
   ++state.stats[0];
   state.stats[2] = std::max(state.stats[2], h.egg.generation);
-  std::string toast = fmt::format("{} hatched! ({})", d.name, limb_summary(d.plan));
-  std::string hatched = d.name;
+  ToastText toast = toast_text({ToastName{d.name}, fmt::format(" hatched! ({})", limb_summary(d.plan))});
   state.village.monsters.push_back(std::move(d));
   push_cue(state, SoundCue{1, x, y, 6});
-  push_toast(state, std::move(toast), {std::move(hatched)});
+  push_toast(state, std::move(toast));
 }
 
 }  // namespace

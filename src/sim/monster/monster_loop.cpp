@@ -69,7 +69,7 @@ void monster_loop(GameState& state, StepMaps& maps, DecideContext& ctx, float dt
 }
 
 void loop_queue_phase(GameState& state, StepMaps& maps) {
-  for (Toast& t : maps.queues.messages) push_toast(state, std::move(t.text), std::move(t.names));
+  for (ToastText& t : maps.queues.messages) push_toast(state, std::move(t));
   maps.queues.messages.clear();
   show_wake_ups(state, maps);
   pay_well_tosses(state, maps);

@@ -56,12 +56,13 @@ void add_heart(GameState& state, float x, float y, float age) { state.emotes.pus
 double& food(GameState& state) { return state.village.stock[static_cast<std::size_t>(Resource::Food)]; }
 double& essence(GameState& state) { return state.village.stock[static_cast<std::size_t>(Resource::Essence)]; }
 
-std::optional<std::string> breed_refusal(const GameState& state, std::uint32_t id) {
+std::optional<ToastText> breed_refusal(const GameState& state, std::uint32_t id) {
   const Durivov* d = find_monster(state.village.monsters, id);
-  if (d == nullptr) return std::string("That monster is gone.");
-  if (!is_grown(*d, state.tuning)) return fmt::format("{} is too young.", d->name);
-  if (std::holds_alternative<GoingToHatchery>(d->activity)) return fmt::format("{} is already pairing up.", d->name);
-  if (is_away(*d)) return fmt::format("{} is off exploring.", d->name);
+  if (d == nullptr) return ToastText{"That monster is gone."};
+  const ToastName name{d->name};
+  if (!is_grown(*d, state.tuning)) return toast_text({name, " is too young."});
+  if (std::holds_alternative<GoingToHatchery>(d->activity)) return toast_text({name, " is already pairing up."});
+  if (is_away(*d)) return toast_text({name, " is off exploring."});
   return std::nullopt;
 }
 
@@ -136,8 +137,8 @@ std::vector<FriendKey> meet_friends(GameState& state, float t) {
         const Durivov* first = find_monster(monsters, key.first);
         const Durivov* second = find_monster(monsters, key.second);
         if (first != nullptr && second != nullptr) {
-          push_toast(state, fmt::format("{} and {} are best friends now!", first->name, second->name),
-                     {first->name, second->name});
+          push_toast(state, toast_text({ToastName{first->name}, " and ", ToastName{second->name},
+                                        " are best friends now!"}));
         }
         add_heart(state, mx, my, 0.0f);
       } else if (old >= best_friend_bond && next_unit(state.live_rng) < 0.02f * t) {
@@ -185,7 +186,7 @@ void grant_wish(GameState& state, std::uint32_t id) {
   add_heart(state, d->x, h, -0.15f);
   add_heart(state, d->x + 16.0f, h, -0.30f);
   push_cue(state, SoundCue{1, d->x, d->y, chime_cue});
-  push_toast(state, fmt::format("{}'s wish came true! +1 essence", d->name), {d->name});
+  push_toast(state, toast_text({ToastName{d->name}, "'s wish came true! +1 essence"}));
 }
 
 float friendship(const GameState& state, std::uint32_t a, std::uint32_t b) {
@@ -214,18 +215,18 @@ void best_friends(GameState& state) {
   for (const auto& [id, o] : best) state.best_friend_of.emplace(id, o.friend_id);
 }
 
-std::optional<std::string> breed_pair(GameState& state, std::uint32_t a, std::uint32_t b) {
-  if (a == b) return std::string("Pick two different monsters.");
+std::optional<ToastText> breed_pair(GameState& state, std::uint32_t a, std::uint32_t b) {
+  if (a == b) return ToastText{"Pick two different monsters."};
   const Building* hatchery = first_finished_hatchery(state.village.buildings);
-  if (hatchery == nullptr) return std::string("Build a Hatchery first.");
+  if (hatchery == nullptr) return ToastText{"Build a Hatchery first."};
   for (const std::uint32_t id : {a, b}) {
     if (auto refusal = breed_refusal(state, id)) return refusal;
   }
-  if (auto refusal = housing_check(state)) return refusal;
+  if (auto refusal = housing_check(state)) return ToastText{*std::move(refusal)};
   double price = state.tuning.breed_food;
   if (friendship(state, a, b) >= best_friend_bond) price = round_half_away(price / 2.0);
   if (!can_afford(state.village.stock, Goods{price, 0.0, 0.0, 0.0})) {
-    return fmt::format("Breeding needs {} food.", price);
+    return ToastText{fmt::format("Breeding needs {} food.", price)};
   }
   food(state) -= price;
   const std::uint32_t hatchery_id = hatchery->id;
@@ -238,33 +239,34 @@ std::optional<std::string> breed_pair(GameState& state, std::uint32_t a, std::ui
   return std::nullopt;
 }
 
-std::optional<std::string> can_send_away(const std::vector<Durivov>& monsters, std::uint32_t id) {
+std::optional<ToastText> can_send_away(const std::vector<Durivov>& monsters, std::uint32_t id) {
   const Durivov* d = find_monster(monsters, id);
-  if (d == nullptr) return std::string("That monster is gone.");
+  if (d == nullptr) return ToastText{"That monster is gone."};
+  const ToastName name{d->name};
   if (std::holds_alternative<GoingToMeadow>(d->activity) || std::holds_alternative<LeavingForMeadow>(d->activity)) {
-    return fmt::format("{} is already on the way.", d->name);
+    return toast_text({name, " is already on the way."});
   }
   if (std::holds_alternative<SettingOff>(d->activity) || std::holds_alternative<Exploring>(d->activity)) {
-    return fmt::format("{} is off exploring.", d->name);
+    return toast_text({name, " is off exploring."});
   }
   if (std::holds_alternative<GoingToHatchery>(d->activity)) {
-    return fmt::format("{} is pairing up at the hatchery.", d->name);
+    return toast_text({name, " is pairing up at the hatchery."});
   }
   const auto at_home = std::count_if(monsters.begin(), monsters.end(), [](const Durivov& m) { return !is_away(m); });
-  if (at_home < 2) return std::string("Keep at least one monster at home.");
+  if (at_home < 2) return ToastText{"Keep at least one monster at home."};
   return std::nullopt;
 }
 
-std::optional<std::string> send_to_far_meadow(GameState& state, std::uint32_t id) {
+std::optional<ToastText> send_to_far_meadow(GameState& state, std::uint32_t id) {
   if (auto refusal = can_send_away(state.village.monsters, id)) return refusal;
   Durivov* d = find_monster(state.village.monsters, id);
-  if (d == nullptr) return std::string("That monster is gone.");  // can_send_away says so first
+  if (d == nullptr) return ToastText{"That monster is gone."};  // can_send_away says so first
   const Point exit = meadow_exit(state.map, *d);
   d->activity = GoingToMeadow{exit.x, exit.y};
   d->wish = WishKind::None;
   d->wish_age = 0.0f;
   forget_selection(state.ui, id);
-  push_toast(state, fmt::format("{} set off for the Far Meadow.", d->name), {d->name});
+  push_toast(state, toast_text({ToastName{d->name}, " set off for the Far Meadow."}));
   return std::nullopt;
 }
 
@@ -286,7 +288,7 @@ void move_departing_to_far_meadow(GameState& state) {
     d.vy = 0.0f;
     d.activity = Loafing{0.5f};
     state.best_friend_of.erase(d.id);
-    push_toast(state, fmt::format("{} settled in happily at the Far Meadow.", d.name), {d.name});
+    push_toast(state, toast_text({ToastName{d.name}, " settled in happily at the Far Meadow."}));
     state.meadow_residents.push_back(FarMeadowResident{std::move(d), state.clock});
   }
   best_friends(state);
@@ -322,12 +324,11 @@ std::optional<std::string> call_home(GameState& state, std::uint32_t id) {
   d.mood = std::min(d.mood + 0.2f, 1.0f);
   const float x = d.x;
   const float y = d.y;
-  std::string text = fmt::format("{} came home from the Far Meadow!", d.name);
-  std::string name = d.name;
+  ToastText text = toast_text({ToastName{d.name}, " came home from the Far Meadow!"});
   state.village.monsters.push_back(std::move(d));
   best_friends(state);
   push_cue(state, SoundCue{1, x, y, 8});
-  push_toast(state, std::move(text), {std::move(name)});
+  push_toast(state, std::move(text));
   return std::nullopt;
 }
 

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "sim/player/effects.h"
+
 namespace wendle {
 
 struct GameState;
@@ -29,12 +31,12 @@ float friendship(const GameState& state, std::uint32_t a, std::uint32_t b);
 void best_friends(GameState& state);
 
 // Sends the pair to the first finished Hatchery and takes the Food; else why not.
-std::optional<std::string> breed_pair(GameState& state, std::uint32_t a, std::uint32_t b);
+std::optional<ToastText> breed_pair(GameState& state, std::uint32_t a, std::uint32_t b);
 
 // Why the monster cannot leave for the Far Meadow, or none.
-std::optional<std::string> can_send_away(const std::vector<Durivov>& monsters, std::uint32_t id);
+std::optional<ToastText> can_send_away(const std::vector<Durivov>& monsters, std::uint32_t id);
 // Starts the walk to the map edge; else why not.
-std::optional<std::string> send_to_far_meadow(GameState& state, std::uint32_t id);
+std::optional<ToastText> send_to_far_meadow(GameState& state, std::uint32_t id);
 // Brings a resident back (from its visit, if it is the visitor); else why not.
 std::optional<std::string> call_home(GameState& state, std::uint32_t id);
 // Moves the monsters that reached the map edge into the Far Meadow.

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 #include <optional>
-#include <span>
 #include <string>
 #include <vector>
 
@@ -38,17 +37,10 @@ constexpr std::size_t max_explorers = 3;
 constexpr std::size_t destination_count = 3;
 constexpr std::uint8_t season_count = 4;
 
-// A refusal about monsters may name one of them: their names go with it, for the interface to cut.
-void toast_if(GameState& state, std::optional<std::string> refusal, std::vector<std::string> names = {}) {
-  if (refusal) push_toast(state, std::move(*refusal), std::move(names));
-}
-
-std::vector<std::string> names_of(const GameState& state, std::span<const std::uint32_t> ids) {
-  std::vector<std::string> names;
-  for (std::uint32_t id : ids) {
-    if (const Durivov* d = find_monster(state, id)) names.push_back(d->name);
-  }
-  return names;
+// A refusal about a monster holds where its name stands, for the interface to cut.
+template <class Refusal>
+void toast_if(GameState& state, std::optional<Refusal> refusal) {
+  if (refusal) push_toast(state, *std::move(refusal));
 }
 
 void close_tab(GameState& state) { state.ui.open_tab = PanelTab::None; }
@@ -264,8 +256,8 @@ void set_off(GameState& state) {
   std::vector<std::uint32_t> picks = std::move(state.ui.chosen_explorers);
   state.ui.chosen_explorers.clear();
   const auto site = static_cast<Destination>(state.ui.chosen_site);
-  if (std::optional<std::string> refusal = start_expedition(state, picks, site)) {
-    push_toast(state, std::move(*refusal), names_of(state, picks));
+  if (std::optional<ToastText> refusal = start_expedition(state, picks, site)) {
+    push_toast(state, *std::move(refusal));
     state.ui.chosen_explorers = std::move(picks);
   }
 }
@@ -361,22 +353,9 @@ void change_season_action(GameState& state, std::uint8_t season) {
   state.ui.season_dialog_open = 0;
 }
 
-void breed(GameState& state, std::uint32_t a, std::uint32_t b) {
-  const std::uint32_t pair[] = {a, b};
-  std::vector<std::string> names = names_of(state, pair);
-  toast_if(state, breed_pair(state, a, b), std::move(names));
-}
-
-void invite_to_meadow(GameState& state) {
-  std::vector<std::string> names;
-  if (state.visitor) names.push_back(state.visitor->durivov.name);
-  toast_if(state, invite_visitor_to_meadow(state), std::move(names));
-}
-
 void send_to_meadow(GameState& state, std::uint32_t id) {
   state.ui.send_target.reset();
-  std::vector<std::string> names = names_of(state, {&id, 1});
-  toast_if(state, send_to_far_meadow(state, id), std::move(names));
+  toast_if(state, send_to_far_meadow(state, id));
 }
 
 void dig_up(GameState& state, std::uint32_t id) {
@@ -440,11 +419,11 @@ void apply_action(GameState& state, const Action& a) {
     case ActionTag::BuyUpgrade: buy_upgrade_action(state, a.choice); return;
     case ActionTag::UpgradeBuilding: upgrade_building(state, a.payload); return;
     case ActionTag::TogglePairPick: toggle_pair_pick(state, a.payload); return;
-    case ActionTag::Breed: breed(state, a.payload, a.second_id); return;
+    case ActionTag::Breed: toast_if(state, breed_pair(state, a.payload, a.second_id)); return;
     case ActionTag::ClearPair: ui.breeding_pair.clear(); return;
     case ActionTag::ViewVisitor: view_visitor(state); return;
     case ActionTag::InviteVisitor: toast_if(state, invite_visitor(state)); return;
-    case ActionTag::InviteVisitorToMeadow: invite_to_meadow(state); return;
+    case ActionTag::InviteVisitorToMeadow: toast_if(state, invite_visitor_to_meadow(state)); return;
     case ActionTag::CloseVisitor: ui.visitor_card = 0; return;
     case ActionTag::AutoAssignJobs: auto_assign_jobs(state); return;
     case ActionTag::ShowHelp: open_dialog(state, ui.help_open, a.choice); return;

@@ -2,25 +2,52 @@
 // hearts and rising "+N" texts. The step ages them (upkeep) and the painters draw them.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <initializer_list>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <variant>
 #include <vector>
 
 namespace wendle {
 
 struct GameState;
 
-// A negative age delays the toast. At most four stay on screen. `names` are the names its text holds
-// (a monster's, a village's), in the order they appear in it: the interface cuts those, and only
-// those, when the toast is wider than its room. `path` is a file's path the text holds: it loses its
-// middle instead, so that the folder's start and the file's own name still show.
+// Where a piece of a toast's text stands in it, in bytes.
+struct ToastSpan {
+  std::size_t at = 0;
+  std::size_t size = 0;
+  friend bool operator==(const ToastSpan&, const ToastSpan&) = default;
+};
+
+// A toast's text and where each name it holds (a monster's, a village's, a file's) stands in it, in
+// order. The places are kept as the text is built, so that a short name that is also a word of the
+// sentence ("is") is never taken for that word.
+struct ToastText {
+  std::string text;
+  std::vector<ToastSpan> names{};
+};
+
+// A negative age delays the toast. At most four stay on screen. The interface cuts the `names`, and
+// only those, when the toast is wider than its room. `path` is where a file's path stands in the text:
+// it loses its middle instead, so that the folder's start and the file's own name still show.
 struct Toast {
   std::string text;
   float age = 0.0f;
-  std::vector<std::string> names{};
-  std::string path{};
+  std::vector<ToastSpan> names{};
+  std::optional<ToastSpan> path{};
 };
+
+// The pieces a toast's text is built from: the sentence's own words, and the names it holds.
+struct ToastName {
+  std::string_view text;
+};
+using ToastPiece = std::variant<std::string_view, ToastName>;
+
+// The pieces joined in order, each name's place kept: toast_text({ToastName{name}, " is too young."}).
+ToastText toast_text(std::initializer_list<ToastPiece> pieces);
 
 struct SoundCue {
   std::uint32_t positional = 0;  // 0 everywhere, 1 at the point
@@ -62,12 +89,15 @@ inline constexpr std::size_t max_sound_cues = 16;
 // The chime of unlocks, upgrades and installs.
 inline constexpr std::uint8_t chime_cue = 7;
 
-// Appends a toast of age 0; a fifth one pushes out the oldest. A name in `names` that the text does not
-// hold is passed over when the toast is drawn.
-void push_toast(GameState& state, std::string text, std::vector<std::string> names = {});
+// Appends a toast of age 0; a fifth one pushes out the oldest.
+void push_toast(GameState& state, ToastText text);
+// A toast of a text given whole with the names it holds: each is taken where it first stands as a whole
+// name (no letter or digit on either side) after the one before; one the text does not hold as a whole
+// name is passed over. The places of a text built with toast_text are surer.
+void push_toast(GameState& state, std::string text, const std::vector<std::string>& names = {});
 void push_toast_str(GameState& state, std::string_view text);
-// A toast that holds a file's path, such as "Saved to {path}".
-void push_toast_path(GameState& state, std::string text, std::string path);
+// A toast that holds a file's path: `before`, the path, `after`, as "Saved to ", {path}, "".
+void push_toast_path(GameState& state, std::string_view before, std::string_view path, std::string_view after);
 // A toast with a chosen (usually negative) start age, under the same limit.
 void push_toast_aged(GameState& state, std::string text, float age);
 // Dropped when 16 cues already wait for the shell.

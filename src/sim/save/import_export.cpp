@@ -65,7 +65,7 @@ void export_save(GameState& state, EnvLookup env) {
   if (std::optional<std::string> err = write_atomic(file, content)) {
     push_toast(state, fmt::format("Couldn't export: {}", *err));
   } else {
-    push_toast_path(state, fmt::format("Saved to {}", path_text(file)), path_text(file));
+    push_toast_path(state, "Saved to ", path_text(file), "");
   }
 }
 
@@ -103,15 +103,15 @@ void import_save_text(GameState& state, std::string_view text, std::string_view 
     // The slot file was written by this import alone; unlisted, it would only lie about.
     std::error_code ignored;
     fs::remove(slot_file, ignored);
-    push_toast(state, fmt::format("Couldn't import {}: the list of saves couldn't be written ({}).", name, *err), {name});
+    push_toast(state, toast_text({"Couldn't import ", ToastName{name},
+                                  fmt::format(": the list of saves couldn't be written ({}).", *err)}));
     return;
   }
   if (cut) {
-    push_toast(state, fmt::format("{} was cut short (it ends mid-line); imported {} as far as it reads. "
-                                  "Find it in Saves.", file_name, name),
-               {std::string(file_name), name});
+    push_toast(state, toast_text({ToastName{file_name}, " was cut short (it ends mid-line); imported ", ToastName{name},
+                                  " as far as it reads. Find it in Saves."}));
   } else {
-    push_toast(state, fmt::format("Imported {}. Find it in Saves.", name), {name});
+    push_toast(state, toast_text({"Imported ", ToastName{name}, ". Find it in Saves."}));
   }
   if (state.ui.saves_list) state.ui.saves_list = slot_summaries(state);
   state.sound_cues.push_back(SoundCue{0, 0.0f, 0.0f, install_cue});

@@ -48,7 +48,7 @@ void switch_slot(GameState& state, std::uint32_t id) {
   const std::uint64_t seed = next_seed(state.live_rng);
   install_world(state, load_or_fresh(base, seed));
   const std::string name = current_wendle_name(state);
-  push_toast(state, fmt::format("Welcome back to {}!", name), {name});
+  push_toast(state, toast_text({"Welcome back to ", ToastName{name}, "!"}));
 }
 
 // The new village's file is made first, under an id that no listed slot and no file has, so that a

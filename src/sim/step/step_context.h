@@ -64,7 +64,7 @@ struct FishCatch {
 
 // Filled by the monster loop, emptied by the phases after it.
 struct StepQueues {
-  std::vector<Toast> messages;  // pushed as toasts, in order
+  std::vector<ToastText> messages;  // pushed as toasts, in order
   std::vector<std::uint32_t> splash_wishes;  // monsters whose Splash wish a splash granted
   std::vector<std::uint32_t> pots_made;      // Pottery Wheel ids
   std::vector<FishCatch> catches;

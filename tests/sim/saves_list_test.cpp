@@ -123,6 +123,9 @@ TEST_F(SavesList, EveryVillageWhoseFileIsThereIsKept) {
     std::vector<std::uint32_t> ids = ids_of(slot_summaries(s));
     std::sort(ids.begin(), ids.end());
     EXPECT_EQ(ids, (std::vector<std::uint32_t>{1, 2, 3, 4, 5}));
+    // A list that names every village and reads whole is replaced as it is, with no copy.
+    EXPECT_EQ(read(dir / "slots.bad"), c.list && c.toast ? *c.list : "(none)");
+    EXPECT_FALSE(fs::exists(dir / "slots.bad.1"));
     for (const auto& [id, text] : villages) {
       if (id != c.opened) {
         EXPECT_EQ(read(slot_file_path(base, id)), text) << id;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <signal.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
 
 #include <algorithm>
@@ -10,8 +11,11 @@
 #include <chrono>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <optional>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -270,10 +274,11 @@ std::size_t distinct_colours(const std::string& rgba) {
   return static_cast<std::size_t>(std::unique(colours.begin(), colours.end()) - colours.begin());
 }
 
-std::string video_lines(const std::string& status, const std::string& out, int frames, int checks = 9) {
-  return fmt::format("play.rec: 4.0 s of play\n{} {}: {} frames, 64x32 at 30 fps\nreplay matched the recording ({} "
+std::string video_lines(const std::string& status, const std::string& out, int frames, int checks = 9,
+                        const std::string& size = "64x32") {
+  return fmt::format("play.rec: 4.0 s of play\n{} {}: {} frames, {} at 30 fps\nreplay matched the recording ({} "
                      "checks)\n",
-                     status, out, frames, checks);
+                     status, out, frames, size, checks);
 }
 
 TEST(ReplayVideoExe, TheRealFfmpegGetsEveryFrame) {
@@ -379,7 +384,7 @@ TEST(ReplayVideoExe, StandInEncoders) {
   const ProgramResult failed = run_program(args, home.path, {{"WD_FFMPEG", (home.path / "fails").string()}});
   expect_ended(failed, 1);
   EXPECT_EQ(failed.out, video_lines("ffmpeg failed on", "out.mp4", 120));
-  EXPECT_EQ(last_err_line(failed), "fatal: ffmpeg ended with exit code 1\n");
+  EXPECT_EQ(last_err_line(failed), "fatal: ffmpeg ended with exit code 1; out.mp4 was left as it was\n");
   EXPECT_EQ(own_files(home), no_video);
 
   const ProgramResult closed = run_program(args, home.path, {{"WD_FFMPEG", (home.path / "closes").string()}});
@@ -423,7 +428,8 @@ TEST(ReplayVideoExe, AFailedVideoLeavesTheOutputAsItWas) {
        "fatal: can't write play.rec: it is the recording being replayed\n"},
       {"notes.txt", Standing::File, "64x32", fails, played, "fatal: write to ffmpeg: Broken pipe\n"},
       {"notes.txt", Standing::File, "64x32", {{"WD_FFMPEG", "./fails"}},
-       video_lines("ffmpeg failed on", "notes.txt", 120), "fatal: ffmpeg ended with exit code 1\n"},
+       video_lines("ffmpeg failed on", "notes.txt", 120),
+       "fatal: ffmpeg ended with exit code 1; notes.txt was left as it was\n"},
       {"out.mp4", Standing::Fifo, "64x32", fails, "", "fatal: can't write out.mp4: not a regular file\n"},
       {"out.mp4", Standing::File, "64x32", {{"VK_ICD_FILENAMES", "/nowhere/icd.json"}}, played,
        "fatal: no GPU adapter for replay\n"},
@@ -459,6 +465,85 @@ TEST(ReplayVideoExe, AFailedVideoLeavesTheOutputAsItWas) {
     } else {
       EXPECT_EQ(testing::file_bytes(out), before) << c.err_line;
     }
+  }
+}
+
+// The names in one folder, links as they are, without the GPU driver's cache.
+std::vector<std::string> names_in(const fs::path& folder) {
+  std::vector<std::string> names;
+  for (const fs::directory_entry& e : fs::directory_iterator(folder)) names.push_back(e.path().filename().string());
+  std::erase(names, ".cache");
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+// How many lines of `text` begin with `start`.
+int lines_starting(const std::string& text, const std::string& start) {
+  int n = 0;
+  std::istringstream lines(text);
+  for (std::string line; std::getline(lines, line);) n += line.starts_with(start) ? 1 : 0;
+  return n;
+}
+
+// A tmpfs of `kib` KiB at `dir` for as long as it lives, unmounted whatever happens. The tests run as
+// root; a refused mount is a failure of the test, never a skip.
+struct SmallDisk {
+  fs::path dir;
+  std::string refused;  // why the mount was refused, else empty
+  SmallDisk(fs::path at, std::size_t kib) : dir(std::move(at)) {
+    fs::create_directories(dir);
+    const std::string options = fmt::format("size={}k", kib);
+    if (::mount("tmpfs", dir.c_str(), "tmpfs", 0, options.c_str()) != 0) refused = std::strerror(errno);
+  }
+  ~SmallDisk() {
+    if (refused.empty()) ::umount2(dir.c_str(), MNT_DETACH);
+  }
+  SmallDisk(const SmallDisk&) = delete;
+  SmallDisk& operator=(const SmallDisk&) = delete;
+};
+
+// A disk that fills while ffmpeg writes: ffmpeg fails only on the index it writes last, and says so
+// with its exit code only when told to. The video is then a failure: the old output stays as it was,
+// the encoder's file goes, and the one fatal line says why. The fill points are shares of the whole
+// video, which a disk with room enough makes first.
+TEST(ReplayVideoExe, AVideoThatFillsTheDiskFails) {
+  const std::string old_video = "an old file\n";
+  const std::vector<std::string> args{"--replay", "play.rec", "--video", "disk/out.mp4", "--size", "320x144"};
+  const std::string failed_line = "fatal: ffmpeg ended with exit code 1; disk/out.mp4 was left as it was\n";
+  // The old output takes a page of the disk of its own.
+  constexpr std::size_t old_kib = 4;
+  std::size_t whole = 0;
+  // The share of the whole video the disk has room for; none for room enough.
+  const std::vector<std::optional<double>> cases{std::nullopt, 0.25, 0.5, 0.75};
+  for (const std::optional<double>& share : cases) {
+    const std::string label = share ? fmt::format("room for {} of it", *share) : "room enough";
+    TempFolder home;
+    make_home(home);
+    write_file(home.path / "play.rec", recorded().text);
+    const std::size_t kib = share ? old_kib + static_cast<std::size_t>(*share * static_cast<double>(whole) / 1024.0)
+                                  : std::size_t{64} * 1024;
+    const SmallDisk disk(home.path / "disk", kib);
+    ASSERT_EQ(disk.refused, "") << "mount -t tmpfs -o size=" << kib << "k: the test needs root";
+    write_file(disk.dir / "out.mp4", old_video);
+    const ProgramResult r = run_program(args, home.path);
+    EXPECT_EQ(names_in(disk.dir), std::vector<std::string>{"out.mp4"}) << label;
+    if (!share) {
+      expect_ended(r, 0);
+      EXPECT_EQ(r.out, video_lines("wrote", "disk/out.mp4", 120, 9, "320x144"));
+      EXPECT_EQ(probe(disk.dir / "out.mp4").frames, "120");
+      whole = fs::file_size(disk.dir / "out.mp4");
+      // Each fill point must leave the video without room.
+      ASSERT_GT(whole, 16u * 1024u);
+      continue;
+    }
+    expect_ended(r, 1);
+    EXPECT_EQ(r.out, video_lines("ffmpeg failed on", "disk/out.mp4", 120, 9, "320x144")) << label;
+    EXPECT_EQ(last_err_line(r), failed_line) << label;
+    EXPECT_EQ(lines_starting(r.err, "fatal: "), 1) << r.err;
+    EXPECT_NE(r.err.find("No space left on device"), std::string::npos) << label << ": " << r.err;
+    // Compared whole, not printed: a broken video in its place would flood the log.
+    const std::string now = testing::file_bytes(disk.dir / "out.mp4");
+    EXPECT_TRUE(now == old_video) << label << ": out.mp4 now has " << now.size() << " bytes";
   }
 }
 
@@ -603,15 +688,6 @@ TEST(ReplayVideoExe, ASignalIgnoredAtTheStartStaysIgnored) {
     EXPECT_EQ(status_mask(encoder_status, "SigIgn"), status_mask(own, "SigIgn") | signal_bit(c.ignored)) << name;
     EXPECT_EQ(status_mask(encoder_status, "SigBlk"), status_mask(own, "SigBlk")) << name;
   }
-}
-
-// The names in one folder, links as they are, without the GPU driver's cache.
-std::vector<std::string> names_in(const fs::path& folder) {
-  std::vector<std::string> names;
-  for (const fs::directory_entry& e : fs::directory_iterator(folder)) names.push_back(e.path().filename().string());
-  std::erase(names, ".cache");
-  std::sort(names.begin(), names.end());
-  return names;
 }
 
 // The video goes where a link at the output points, through a chain of links, and the links stay.

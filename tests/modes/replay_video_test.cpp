@@ -141,10 +141,10 @@ TEST(ReplayVideo, FollowCentresTheFirstMonsterOfThatName) {
 }
 
 TEST(ReplayVideo, EncoderArgumentsInOrder) {
-  const std::vector<std::string> expected{"-y",      "-loglevel", "error",   "-f",   "rawvideo", "-pix_fmt",
-                                          "rgba",    "-s",        "64x32",   "-r",   "30",       "-i",
-                                          "-",       "-c:v",      "libx264", "-pix_fmt", "yuv420p", "-crf",
-                                          "18",      "./a b'c;d.mp4"};
+  const std::vector<std::string> expected{"-y",      "-xerror", "-loglevel", "error",   "-f",   "rawvideo",
+                                          "-pix_fmt", "rgba",   "-s",        "64x32",   "-r",   "30",
+                                          "-i",      "-",       "-c:v",      "libx264", "-pix_fmt", "yuv420p",
+                                          "-crf",    "18",      "./a b'c;d.mp4"};
   EXPECT_EQ(ffmpeg_arguments({64, 32}, 30, "a b'c;d.mp4"), expected);
   EXPECT_EQ(ffmpeg_arguments({64, 32}, 30, "/tmp/clips/.out.mp4.Ab12cd.mp4").back(), "/tmp/clips/.out.mp4.Ab12cd.mp4");
 }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <signal.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
 
 #include <algorithm>
@@ -10,8 +11,11 @@
 #include <chrono>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <optional>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -270,10 +274,11 @@ std::size_t distinct_colours(const std::string& rgba) {
   return static_cast<std::size_t>(std::unique(colours.begin(), colours.end()) - colours.begin());
 }
 
-std::string video_lines(const std::string& status, const std::string& out, int frames, int checks = 9) {
-  return fmt::format("play.rec: 4.0 s of play\n{} {}: {} frames, 64x32 at 30 fps\nreplay matched the recording ({} "
+std::string video_lines(const std::string& status, const std::string& out, int frames, int checks = 9,
+                        const std::string& size = "64x32") {
+  return fmt::format("play.rec: 4.0 s of play\n{} {}: {} frames, {} at 30 fps\nreplay matched the recording ({} "
                      "checks)\n",
-                     status, out, frames, checks);
+                     status, out, frames, size, checks);
 }
 
 TEST(ReplayVideoExe, TheRealFfmpegGetsEveryFrame) {
@@ -379,7 +384,7 @@ TEST(ReplayVideoExe, StandInEncoders) {
   const ProgramResult failed = run_program(args, home.path, {{"WD_FFMPEG", (home.path / "fails").string()}});
   expect_ended(failed, 1);
   EXPECT_EQ(failed.out, video_lines("ffmpeg failed on", "out.mp4", 120));
-  EXPECT_EQ(last_err_line(failed), "fatal: ffmpeg ended with exit code 1\n");
+  EXPECT_EQ(last_err_line(failed), "fatal: ffmpeg ended with exit code 1; out.mp4 was left as it was\n");
   EXPECT_EQ(own_files(home), no_video);
 
   const ProgramResult closed = run_program(args, home.path, {{"WD_FFMPEG", (home.path / "closes").string()}});
@@ -423,7 +428,8 @@ TEST(ReplayVideoExe, AFailedVideoLeavesTheOutputAsItWas) {
        "fatal: can't write play.rec: it is the recording being replayed\n"},
       {"notes.txt", Standing::File, "64x32", fails, played, "fatal: write to ffmpeg: Broken pipe\n"},
       {"notes.txt", Standing::File, "64x32", {{"WD_FFMPEG", "./fails"}},
-       video_lines("ffmpeg failed on", "notes.txt", 120), "fatal: ffmpeg ended with exit code 1\n"},
+       video_lines("ffmpeg failed on", "notes.txt", 120),
+       "fatal: ffmpeg ended with exit code 1; notes.txt was left as it was\n"},
       {"out.mp4", Standing::Fifo, "64x32", fails, "", "fatal: can't write out.mp4: not a regular file\n"},
       {"out.mp4", Standing::File, "64x32", {{"VK_ICD_FILENAMES", "/nowhere/icd.json"}}, played,
        "fatal: no GPU adapter for replay\n"},
@@ -462,6 +468,85 @@ TEST(ReplayVideoExe, AFailedVideoLeavesTheOutputAsItWas) {
   }
 }
 
+// The names in one folder, links as they are, without the GPU driver's cache.
+std::vector<std::string> names_in(const fs::path& folder) {
+  std::vector<std::string> names;
+  for (const fs::directory_entry& e : fs::directory_iterator(folder)) names.push_back(e.path().filename().string());
+  std::erase(names, ".cache");
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+// How many lines of `text` begin with `start`.
+int lines_starting(const std::string& text, const std::string& start) {
+  int n = 0;
+  std::istringstream lines(text);
+  for (std::string line; std::getline(lines, line);) n += line.starts_with(start) ? 1 : 0;
+  return n;
+}
+
+// A tmpfs of `kib` KiB at `dir` for as long as it lives, unmounted whatever happens. The tests run as
+// root; a refused mount is a failure of the test, never a skip.
+struct SmallDisk {
+  fs::path dir;
+  std::string refused;  // why the mount was refused, else empty
+  SmallDisk(fs::path at, std::size_t kib) : dir(std::move(at)) {
+    fs::create_directories(dir);
+    const std::string options = fmt::format("size={}k", kib);
+    if (::mount("tmpfs", dir.c_str(), "tmpfs", 0, options.c_str()) != 0) refused = std::strerror(errno);
+  }
+  ~SmallDisk() {
+    if (refused.empty()) ::umount2(dir.c_str(), MNT_DETACH);
+  }
+  SmallDisk(const SmallDisk&) = delete;
+  SmallDisk& operator=(const SmallDisk&) = delete;
+};
+
+// A disk that fills while ffmpeg writes: ffmpeg fails only on the index it writes last, and says so
+// with its exit code only when told to. The video is then a failure: the old output stays as it was,
+// the encoder's file goes, and the one fatal line says why. The fill points are shares of the whole
+// video, which a disk with room enough makes first.
+TEST(ReplayVideoExe, AVideoThatFillsTheDiskFails) {
+  const std::string old_video = "an old file\n";
+  const std::vector<std::string> args{"--replay", "play.rec", "--video", "disk/out.mp4", "--size", "320x144"};
+  const std::string failed_line = "fatal: ffmpeg ended with exit code 1; disk/out.mp4 was left as it was\n";
+  // The old output takes a page of the disk of its own.
+  constexpr std::size_t old_kib = 4;
+  std::size_t whole = 0;
+  // The share of the whole video the disk has room for; none for room enough.
+  const std::vector<std::optional<double>> cases{std::nullopt, 0.25, 0.5, 0.75};
+  for (const std::optional<double>& share : cases) {
+    const std::string label = share ? fmt::format("room for {} of it", *share) : "room enough";
+    TempFolder home;
+    make_home(home);
+    write_file(home.path / "play.rec", recorded().text);
+    const std::size_t kib = share ? old_kib + static_cast<std::size_t>(*share * static_cast<double>(whole) / 1024.0)
+                                  : std::size_t{64} * 1024;
+    const SmallDisk disk(home.path / "disk", kib);
+    ASSERT_EQ(disk.refused, "") << "mount -t tmpfs -o size=" << kib << "k: the test needs root";
+    write_file(disk.dir / "out.mp4", old_video);
+    const ProgramResult r = run_program(args, home.path);
+    EXPECT_EQ(names_in(disk.dir), std::vector<std::string>{"out.mp4"}) << label;
+    if (!share) {
+      expect_ended(r, 0);
+      EXPECT_EQ(r.out, video_lines("wrote", "disk/out.mp4", 120, 9, "320x144"));
+      EXPECT_EQ(probe(disk.dir / "out.mp4").frames, "120");
+      whole = fs::file_size(disk.dir / "out.mp4");
+      // Each fill point must leave the video without room.
+      ASSERT_GT(whole, 16u * 1024u);
+      continue;
+    }
+    expect_ended(r, 1);
+    EXPECT_EQ(r.out, video_lines("ffmpeg failed on", "disk/out.mp4", 120, 9, "320x144")) << label;
+    EXPECT_EQ(last_err_line(r), failed_line) << label;
+    EXPECT_EQ(lines_starting(r.err, "fatal: "), 1) << r.err;
+    EXPECT_NE(r.err.find("No space left on device"), std::string::npos) << label << ": " << r.err;
+    // Compared whole, not printed: a broken video in its place would flood the log.
+    const std::string now = testing::file_bytes(disk.dir / "out.mp4");
+    EXPECT_TRUE(now == old_video) << label << ": out.mp4 now has " << now.size() << " bytes";
+  }
+}
+
 // A finished video takes the place of the file that was there, and nothing else is left in the folder.
 TEST(ReplayVideoExe, AFinishedVideoReplacesAnOldFile) {
   TempFolder home;
@@ -496,6 +581,22 @@ bool has_hidden_file(const fs::path& folder) {
   return false;
 }
 
+// A home for a video that a test stops or signals: the recording, an old "out.mp4", and an encoder
+// program of `body` that writes its pid to encoder.pid.
+void stage_signalled_video(const TempFolder& home, const std::string& body) {
+  make_home(home);
+  write_file(home.path / "play.rec", recorded().text);
+  write_file(home.path / "out.mp4", "an old file\n");
+  write_program(home.path / "encoder", body);
+}
+
+// The encoder's pid once it has written it whole; 0 when it never does.
+int written_encoder_pid(const TempFolder& home) {
+  const fs::path file = home.path / "encoder.pid";
+  if (!wait_until([&] { return testing::file_bytes(file).ends_with('\n'); })) return 0;
+  return std::stoi(testing::file_bytes(file));
+}
+
 // A video stopped by `sig` (named `name`): the program ended by that signal with the one line saying
 // so, the old output as it was and the encoder gone.
 void expect_stopped_by(const ProgramResult& r, int sig, const std::string& name, const TempFolder& home,
@@ -524,10 +625,7 @@ TEST(ReplayVideoExe, AStoppedVideoLeavesNothingBehind) {
   for (const Case& c : cases) {
     const std::string& name = c.name;
     TempFolder home;
-    make_home(home);
-    write_file(home.path / "play.rec", recorded().text);
-    write_file(home.path / "out.mp4", "an old file\n");
-    write_program(home.path / "encoder", "echo $$ > encoder.pid\n" + c.encoder);
+    stage_signalled_video(home, "echo $$ > encoder.pid\n" + c.encoder);
     const testing::StartedProgram program =
         testing::start_program({"--replay", "play.rec", "--video", "out.mp4", "--size", "64x32"}, home.path,
                                {{"WD_FFMPEG", (home.path / "encoder").string()}});
@@ -555,8 +653,8 @@ std::uint64_t status_mask(const std::string& status, const std::string& key) {
 std::uint64_t signal_bit(int sig) { return std::uint64_t{1} << (sig - 1); }
 
 // A run started with a stop signal ignored, as nohup or a script's background job starts it, makes its
-// whole video through that signal, and its encoder ignores what the run was given ignored (and blocks
-// what it was given blocked); the stop signals that were not ignored still stop it.
+// whole video through that signal, and its encoder ignores what the run was given ignored, and SIGTTOU
+// (and blocks what it was given blocked); the stop signals that were not ignored still stop it.
 TEST(ReplayVideoExe, ASignalIgnoredAtTheStartStaysIgnored) {
   struct Case {
     int ignored;
@@ -573,20 +671,17 @@ TEST(ReplayVideoExe, ASignalIgnoredAtTheStartStaysIgnored) {
   for (const Case& c : cases) {
     const std::string& name = c.sent_name;
     TempFolder home;
-    make_home(home);
-    write_file(home.path / "play.rec", recorded().text);
-    write_file(home.path / "out.mp4", "an old file\n");
     // The real ffmpeg, once the signal has been sent. The shell reads its own status with its builtins:
     // while it waits for a child it blocks every signal.
-    write_program(home.path / "encoder",
-                  "while read -r line; do case $line in Sig*) echo \"$line\";; esac; done < /proc/$$/status"
-                  " > encoder.sig\necho $$ > encoder.pid\n"
-                  "while [ ! -e sent ]; do sleep 0.01; done\nexec ffmpeg \"$@\"");
+    stage_signalled_video(home,
+                          "while read -r line; do case $line in Sig*) echo \"$line\";; esac; done < /proc/$$/status"
+                          " > encoder.sig\necho $$ > encoder.pid\n"
+                          "while [ ! -e sent ]; do sleep 0.01; done\nexec ffmpeg \"$@\"");
     const testing::StartedProgram program = testing::start_program(
         {"--replay", "play.rec", "--video", "out.mp4", "--size", "64x32", "--to", "1"}, home.path,
         {{"WD_FFMPEG", (home.path / "encoder").string()}}, {c.ignored});
-    ASSERT_TRUE(wait_until([&] { return testing::file_bytes(home.path / "encoder.pid").ends_with('\n'); })) << name;
-    const int encoder = std::stoi(testing::file_bytes(home.path / "encoder.pid"));
+    const int encoder = written_encoder_pid(home);
+    ASSERT_GT(encoder, 0) << name;
     ::kill(program.pid, c.sent);
     write_file(home.path / "sent", "");
     const ProgramResult r = testing::wait_program(program, 60.0);
@@ -600,18 +695,97 @@ TEST(ReplayVideoExe, ASignalIgnoredAtTheStartStaysIgnored) {
     }
     EXPECT_EQ(own_files(home), files) << name;
     const std::string encoder_status = testing::file_bytes(home.path / "encoder.sig");
-    EXPECT_EQ(status_mask(encoder_status, "SigIgn"), status_mask(own, "SigIgn") | signal_bit(c.ignored)) << name;
+    EXPECT_EQ(status_mask(encoder_status, "SigIgn"),
+              status_mask(own, "SigIgn") | signal_bit(c.ignored) | signal_bit(SIGTTOU))
+        << name;
     EXPECT_EQ(status_mask(encoder_status, "SigBlk"), status_mask(own, "SigBlk")) << name;
   }
 }
 
-// The names in one folder, links as they are, without the GPU driver's cache.
-std::vector<std::string> names_in(const fs::path& folder) {
-  std::vector<std::string> names;
-  for (const fs::directory_entry& e : fs::directory_iterator(folder)) names.push_back(e.path().filename().string());
-  std::erase(names, ".cache");
-  std::sort(names.begin(), names.end());
-  return names;
+// A process's state letter and process group, from /proc/PID/stat ("PID (NAME) S PPID PGRP ...", the
+// name in parentheses may hold anything).
+struct ProcessState {
+  char state = '?';
+  int group = -1;
+};
+
+ProcessState process_state(int pid) {
+  const std::string stat = testing::file_bytes(fmt::format("/proc/{}/stat", pid));
+  ProcessState s;
+  const std::size_t name_end = stat.rfind(')');
+  if (name_end == std::string::npos) return s;
+  std::istringstream fields(stat.substr(name_end + 1));
+  int parent = 0;
+  fields >> s.state >> parent >> s.group;
+  return s;
+}
+
+// The process runs the real ffmpeg, and ffmpeg has put in its own handlers of SIGINT and SIGTERM.
+bool ffmpeg_catches_its_signals(int pid) {
+  std::error_code ec;
+  if (fs::read_symlink(fmt::format("/proc/{}/exe", pid), ec).filename() != "ffmpeg") return false;
+  const std::uint64_t caught = status_mask(testing::file_bytes(fmt::format("/proc/{}/status", pid)), "SigCgt");
+  const std::uint64_t wanted = signal_bit(SIGINT) | signal_bit(SIGTERM);
+  return (caught & wanted) == wanted;
+}
+
+// A terminal's Ctrl-C, Ctrl-Z and the like go to its whole foreground process group. The encoder runs in
+// a group of its own, so the run alone hears them and decides: a signal it was started ignoring leaves
+// the video to finish whole, a handled one stops it as a signal to the run alone does, and a stop of the
+// group lets the video finish once the group is continued. The real ffmpeg catches SIGINT and SIGTERM
+// whatever it was given; it is held stopped while the signals come, so that they land mid-video.
+TEST(ReplayVideoExe, SignalsToTheWholeGroupReachTheRunAlone) {
+  struct Case {
+    std::string label;
+    std::vector<int> ignored;
+    std::vector<int> sent;  // to the group, in turn; each SIGTSTP waits until the run has stopped
+    std::string stopped_by;  // the signal that stops the video, else none
+  };
+  const std::vector<Case> cases{
+      {"SIGINT ignored", {SIGINT}, {SIGINT}, ""},
+      {"SIGTERM ignored", {SIGTERM}, {SIGTERM}, ""},
+      {"SIGINT handled", {}, {SIGINT}, "SIGINT"},
+      {"SIGTSTP then SIGCONT", {}, {SIGTSTP, SIGCONT}, ""},
+  };
+  for (const Case& c : cases) {
+    const std::string& label = c.label;
+    TempFolder home;
+    stage_signalled_video(home, "echo $$ > encoder.pid\nexec ffmpeg \"$@\"");
+    const testing::StartedProgram program = testing::start_program(
+        {"--replay", "play.rec", "--video", "out.mp4", "--size", "64x32", "--to", "1"}, home.path,
+        {{"WD_FFMPEG", (home.path / "encoder").string()}}, c.ignored, testing::ProcessGroup::Own);
+    const int group = program.pid;
+    const int encoder = written_encoder_pid(home);
+    ASSERT_GT(encoder, 0) << label;
+    const bool held = wait_until([&] { return ffmpeg_catches_its_signals(encoder); }) &&
+                      ::kill(encoder, SIGSTOP) == 0 && wait_until([&] { return process_state(encoder).state == 'T'; });
+    EXPECT_TRUE(held) << label;
+    EXPECT_EQ(process_state(encoder).group, encoder) << label;
+    EXPECT_EQ(process_state(program.pid).group, group) << label;
+    EXPECT_NE(status_mask(testing::file_bytes(fmt::format("/proc/{}/status", encoder)), "SigIgn") &
+                  signal_bit(SIGTTOU),
+              0u)
+        << label;
+    for (const int sig : c.sent) {
+      ::kill(-group, sig);
+      if (sig == SIGTSTP) {
+        EXPECT_TRUE(wait_until([&] { return process_state(program.pid).state == 'T'; })) << label;
+      }
+    }
+    if (c.stopped_by.empty()) ::kill(encoder, SIGCONT);
+    const ProgramResult r = testing::wait_program(program, 60.0);
+    if (c.stopped_by.empty()) {
+      expect_ended(r, 0);
+      EXPECT_EQ(r.out, video_lines("wrote", "out.mp4", 29, 3)) << label;
+      EXPECT_EQ(probe(home.path / "out.mp4").frames, "29") << label;
+    } else {
+      expect_stopped_by(r, c.sent.front(), c.stopped_by, home, encoder);
+      EXPECT_EQ(r.out, "play.rec: 4.0 s of play\n") << label;
+    }
+    EXPECT_EQ(own_files(home), (std::vector<std::string>{"encoder", "encoder.pid", "out.mp4", "play.rec"})) << label;
+    // Killed with the run, a held encoder would stay stopped.
+    if (r.timed_out && !process_gone(encoder)) ::kill(encoder, SIGKILL);
+  }
 }
 
 // The video goes where a link at the output points, through a chain of links, and the links stay.

@@ -141,10 +141,10 @@ TEST(ReplayVideo, FollowCentresTheFirstMonsterOfThatName) {
 }
 
 TEST(ReplayVideo, EncoderArgumentsInOrder) {
-  const std::vector<std::string> expected{"-y",      "-loglevel", "error",   "-f",   "rawvideo", "-pix_fmt",
-                                          "rgba",    "-s",        "64x32",   "-r",   "30",       "-i",
-                                          "-",       "-c:v",      "libx264", "-pix_fmt", "yuv420p", "-crf",
-                                          "18",      "./a b'c;d.mp4"};
+  const std::vector<std::string> expected{"-y",      "-xerror", "-loglevel", "error",   "-f",   "rawvideo",
+                                          "-pix_fmt", "rgba",   "-s",        "64x32",   "-r",   "30",
+                                          "-i",      "-",       "-c:v",      "libx264", "-pix_fmt", "yuv420p",
+                                          "-crf",    "18",      "./a b'c;d.mp4"};
   EXPECT_EQ(ffmpeg_arguments({64, 32}, 30, "a b'c;d.mp4"), expected);
   EXPECT_EQ(ffmpeg_arguments({64, 32}, 30, "/tmp/clips/.out.mp4.Ab12cd.mp4").back(), "/tmp/clips/.out.mp4.Ab12cd.mp4");
 }
@@ -385,8 +385,9 @@ bool same_action(const struct sigaction& a, const struct sigaction& b) {
   return true;
 }
 
-// What the caller set up for the stop signals and SIGPIPE is theirs again once the video has ended, to
-// the flags and mask; a signal ignored at the start stays ignored throughout.
+// What the caller set up for the stop signals, SIGPIPE and SIGTTOU (ignored only for the encoder's
+// start) is theirs again once the video has ended, to the flags and mask; a signal ignored at the start
+// stays ignored throughout.
 TEST(VideoStop, EachSignalGetsBackTheActionItHad) {
   struct sigaction handled {};
   handled.sa_sigaction = on_test_signal;
@@ -404,7 +405,7 @@ TEST(VideoStop, EachSignalGetsBackTheActionItHad) {
     struct sigaction set_up, test_own, before;
   };
   std::vector<Case> cases{{SIGINT, handled, {}, {}}, {SIGHUP, ignored, {}, {}}, {SIGTERM, plain, {}, {}},
-                          {SIGPIPE, handled, {}, {}}};
+                          {SIGPIPE, handled, {}, {}}, {SIGTTOU, handled, {}, {}}};
   for (Case& c : cases) {
     ::sigaction(c.sig, &c.set_up, &c.test_own);
     ::sigaction(c.sig, nullptr, &c.before);

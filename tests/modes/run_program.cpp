@@ -40,7 +40,9 @@ std::map<std::string, std::string> child_environment(const fs::path& folder, con
 
 // Everything the child needs is made before fork, so the child only redirects and execs.
 [[noreturn]] void exec_child(const fs::path& folder, const fs::path& out, const fs::path& err,
-                             std::vector<char*>& argv, std::vector<char*>& envp, const std::vector<int>& ignored) {
+                             std::vector<char*>& argv, std::vector<char*>& envp, const std::vector<int>& ignored,
+                             ProcessGroup group) {
+  if (group == ProcessGroup::Own) ::setpgid(0, 0);
   struct sigaction ignore {};
   ignore.sa_handler = SIG_IGN;
   sigemptyset(&ignore.sa_mask);
@@ -73,7 +75,8 @@ TempFolder::~TempFolder() {
 }
 
 StartedProgram start_program(const std::vector<std::string>& args, const fs::path& folder,
-                             const std::vector<EnvChange>& env, const std::vector<int>& ignored) {
+                             const std::vector<EnvChange>& env, const std::vector<int>& ignored,
+                             ProcessGroup group) {
   // The captured streams live beside the folder so that they never show up among its files.
   StartedProgram program{-1, fs::path(folder.string() + ".stdout"), fs::path(folder.string() + ".stderr")};
   std::vector<std::string> arg_texts{WD_PROGRAM_PATH};
@@ -88,7 +91,9 @@ StartedProgram start_program(const std::vector<std::string>& args, const fs::pat
   envp.push_back(nullptr);
 
   const pid_t pid = ::fork();
-  if (pid == 0) exec_child(folder, program.out_file, program.err_file, argv, envp, ignored);
+  if (pid == 0) exec_child(folder, program.out_file, program.err_file, argv, envp, ignored, group);
+  // Made on both sides, so that the group exists before the test can signal it, whichever runs first.
+  if (group == ProcessGroup::Own) ::setpgid(pid, pid);
   program.pid = pid;
   return program;
 }

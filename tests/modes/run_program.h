@@ -2,6 +2,7 @@
 // environment, in its own temporary folder, with stdout, stderr and the exit status captured.
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -37,12 +38,18 @@ struct StartedProgram {
   std::filesystem::path err_file;
 };
 
+// Where the started program's process group is: the test's own, or one of its own, as a shell with job
+// control starts a job, whose id is the program's pid (for a test that signals the whole group, as a
+// terminal's Ctrl-C does).
+enum class ProcessGroup : std::uint8_t { Shared, Own };
+
 // Starts the program with `args` (without the program name) in `folder`, which also becomes APPDATA,
 // XDG_DATA_HOME, USERPROFILE and HOME (so nothing of a real player's game is touched) before `env`
 // applies. The `ignored` signals are ignored when it starts, as nohup or a script's background job
 // starts a program.
 StartedProgram start_program(const std::vector<std::string>& args, const std::filesystem::path& folder,
-                             const std::vector<EnvChange>& env = {}, const std::vector<int>& ignored = {});
+                             const std::vector<EnvChange>& env = {}, const std::vector<int>& ignored = {},
+                             ProcessGroup group = ProcessGroup::Shared);
 
 // Waits for it to end, killing it after `limit_secs`.
 ProgramResult wait_program(const StartedProgram& program, double limit_secs = 120.0);

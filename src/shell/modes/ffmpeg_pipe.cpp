@@ -49,6 +49,11 @@ std::variant<EncoderChild, std::string> encoder_start(const std::string& program
   ::sigaction(SIGPIPE, &ignore, nullptr);
   SpawnSetup setup;
   posix_spawn_file_actions_adddup2(&setup.actions, fds[0], STDIN_FILENO);
+  // ffmpeg catches SIGINT and SIGTERM whatever it was given, so a terminal's Ctrl-C to the whole group
+  // would end it behind this program's back. In a group of its own it hears only what this program
+  // decides to send it.
+  posix_spawnattr_setpgroup(&setup.attr, 0);
+  short flags = POSIX_SPAWN_SETPGROUP;
   // Ignored signals stay ignored across exec: the one ignored here for the pipe gets back the default
   // unless this program was given it ignored.
   if (!kept_ignored(pipe_signal)) {
@@ -56,8 +61,9 @@ std::variant<EncoderChild, std::string> encoder_start(const std::string& program
     sigemptyset(&defaults);
     sigaddset(&defaults, SIGPIPE);
     posix_spawnattr_setsigdefault(&setup.attr, &defaults);
-    posix_spawnattr_setflags(&setup.attr, POSIX_SPAWN_SETSIGDEF);
+    flags |= POSIX_SPAWN_SETSIGDEF;
   }
+  posix_spawnattr_setflags(&setup.attr, flags);
 
   std::vector<char*> argv;
   std::string name = program;
@@ -67,7 +73,12 @@ std::variant<EncoderChild, std::string> encoder_start(const std::string& program
   argv.push_back(nullptr);
 
   pid_t pid = -1;
+  // A background group that writes to a terminal set to `tostop` is stopped by SIGTTOU, and would wait
+  // there for ever; the ignored action is what the child keeps across exec.
+  const KeptSignal tty_output_signal = keep_signal(SIGTTOU);
+  ::sigaction(SIGTTOU, &ignore, nullptr);
   const int err = ::posix_spawnp(&pid, program.c_str(), &setup.actions, &setup.attr, argv.data(), environ);
+  restore_signal(tty_output_signal);
   ::close(fds[0]);
   if (err != 0) {
     ::close(fds[1]);

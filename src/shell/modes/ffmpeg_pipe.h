@@ -23,7 +23,9 @@ struct EncoderChild {
 // errors are ours. The operating system's message when it cannot start. From here on until its input is
 // closed a reader that has gone away makes writes fail instead of ending this program. The child gets
 // the signal mask and the ignored signals this program was given (a run under nohup has an encoder that
-// ignores SIGHUP too); handled ones take their default action in it. One encoder at a time.
+// ignores SIGHUP too); handled ones take their default action in it. It runs in a process group of its
+// own, so that a terminal's signals (Ctrl-C, Ctrl-Z) reach this program alone, which decides; and it
+// ignores SIGTTOU, so that its messages on a terminal set to `tostop` never stop it. One encoder at a time.
 std::variant<EncoderChild, std::string> encoder_start(const std::string& program, const std::vector<std::string>& args);
 
 // Writes every byte, going on after short and interrupted writes; the error text when the pipe fails.

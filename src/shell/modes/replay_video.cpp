@@ -141,10 +141,12 @@ VideoOptions read_video_options(const CommandLine& line, std::string out, std::s
 }
 
 std::vector<std::string> ffmpeg_arguments(PixelSize size, std::uint32_t rate, const std::string& file) {
-  return {"-y",     "-loglevel", "error",   "-f",   "rawvideo",
-          "-pix_fmt", "rgba",    "-s",      fmt::format("{}x{}", size.width, size.height),
-          "-r",     fmt::format("{}", rate), "-i", "-",    "-c:v",
-          "libx264", "-pix_fmt", "yuv420p", "-crf", "18",
+  // -xerror: without it ffmpeg ends with exit code 0 when the index it writes last does not fit on the
+  // disk, and the broken file would pass for a video.
+  return {"-y",       "-xerror", "-loglevel", "error", "-f",   "rawvideo",
+          "-pix_fmt", "rgba",    "-s",        fmt::format("{}x{}", size.width, size.height),
+          "-r",       fmt::format("{}", rate), "-i", "-",    "-c:v",
+          "libx264",  "-pix_fmt", "yuv420p", "-crf", "18",
           encoder_file_argument(file)};
 }
 
@@ -204,7 +206,7 @@ void run_replay_video(ReplayPlayer& player, const VideoOptions& o) {
   fmt::print("{} {}: {} frames, {}x{} at {} fps\n", failure ? "ffmpeg failed on" : "wrote", o.out, frames,
              o.size.width, o.size.height, o.timing.rate);
   fmt::print("{}\n", replay_result_line(player));
-  if (failure) fatal_stop(fmt::format("ffmpeg ended with {}", *failure));
+  if (failure) fatal_stop(fmt::format("ffmpeg ended with {}; {} was left as it was", *failure, o.out));
 }
 
 }  // namespace wendle

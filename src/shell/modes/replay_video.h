@@ -49,8 +49,8 @@ struct VideoOptions {
 // starts.
 VideoOptions read_video_options(const CommandLine& line, std::string out, std::span<const RecordedEvent> events);
 
-// "-y -loglevel error -f rawvideo ... FILE", FILE being where ffmpeg writes, as a path that it can only
-// read as a file: "./" goes before a relative one.
+// "-y -xerror -loglevel error -f rawvideo ... FILE", FILE being where ffmpeg writes, as a path that it
+// can only read as a file: "./" goes before a relative one.
 std::vector<std::string> ffmpeg_arguments(PixelSize size, std::uint32_t rate, const std::string& file);
 
 // The zoom at which a size x frame shows what the replayed window showed, times `zoom_factor`. A window

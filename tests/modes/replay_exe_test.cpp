@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <signal.h>
-#include <sys/mount.h>
 #include <sys/stat.h>
 
 #include <algorithm>
@@ -27,6 +26,7 @@
 #include "shell/modes/scenario.h"
 #include "sim/save/save.h"
 #include "sim/step/offline.h"
+#include "support/small_disk.h"
 #include "ui/build_info.h"
 
 namespace wendle {
@@ -485,23 +485,6 @@ int lines_starting(const std::string& text, const std::string& start) {
   return n;
 }
 
-// A tmpfs of `kib` KiB at `dir` for as long as it lives, unmounted whatever happens. The tests run as
-// root; a refused mount is a failure of the test, never a skip.
-struct SmallDisk {
-  fs::path dir;
-  std::string refused;  // why the mount was refused, else empty
-  SmallDisk(fs::path at, std::size_t kib) : dir(std::move(at)) {
-    fs::create_directories(dir);
-    const std::string options = fmt::format("size={}k", kib);
-    if (::mount("tmpfs", dir.c_str(), "tmpfs", 0, options.c_str()) != 0) refused = std::strerror(errno);
-  }
-  ~SmallDisk() {
-    if (refused.empty()) ::umount2(dir.c_str(), MNT_DETACH);
-  }
-  SmallDisk(const SmallDisk&) = delete;
-  SmallDisk& operator=(const SmallDisk&) = delete;
-};
-
 // A disk that fills while ffmpeg writes: ffmpeg fails only on the index it writes last, and says so
 // with its exit code only when told to. The video is then a failure: the old output stays as it was,
 // the encoder's file goes, and the one fatal line says why. The fill points are shares of the whole
@@ -522,8 +505,8 @@ TEST(ReplayVideoExe, AVideoThatFillsTheDiskFails) {
     write_file(home.path / "play.rec", recorded().text);
     const std::size_t kib = share ? old_kib + static_cast<std::size_t>(*share * static_cast<double>(whole) / 1024.0)
                                   : std::size_t{64} * 1024;
-    const SmallDisk disk(home.path / "disk", kib);
-    ASSERT_EQ(disk.refused, "") << "mount -t tmpfs -o size=" << kib << "k: the test needs root";
+    const test::SmallDisk disk(home.path / "disk", static_cast<unsigned>(kib));
+    ASSERT_TRUE(disk.mounted) << "mount -t tmpfs -o size=" << kib << "k: the test needs root";
     write_file(disk.dir / "out.mp4", old_video);
     const ProgramResult r = run_program(args, home.path);
     EXPECT_EQ(names_in(disk.dir), std::vector<std::string>{"out.mp4"}) << label;

@@ -281,6 +281,14 @@ TEST_F(SavesList, ADamagedListWithNoAsideNameLeftStaysAsItIs) {
   new_village(s);
   import_save_text(s, save_text_at(new_world(40), 0.0) + "wendle_name Pal\n");
   ::testing::internal::GetCapturedStderr();
+  const std::string why = "the list of saves couldn't be written (the one there couldn't be kept aside (every name for it is taken))";
+  const std::vector<std::string> told = {fmt::format("Couldn't switch wendles: {}.", why),
+                                         fmt::format("Couldn't start a new wendle: {}.", why),
+                                         fmt::format("Couldn't import Pal: {}.", why)};
+  ASSERT_GE(s.ui.toasts.size(), 3u);
+  for (std::size_t i = 0; i < told.size(); ++i) {
+    EXPECT_EQ(s.ui.toasts[s.ui.toasts.size() - 3 + i].text, told[i]);
+  }
   EXPECT_EQ(s.seed, 33u);
   EXPECT_EQ(read(dir / "slots.txt"), damaged);
   EXPECT_FALSE(fs::exists(dir / "save-4.txt"));

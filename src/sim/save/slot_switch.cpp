@@ -76,10 +76,10 @@ void new_village(GameState& state) {
   index.slots.push_back(SaveSlot{fmt::format("Wendle {}", id), id});
   // Without the index naming the new slot, the next start would bring back the running village; the
   // new file, made by this alone, would only lie about.
-  if (write_slots(base, id, index.slots, id).has_value()) {
+  if (const std::optional<std::string> err = write_slots(base, id, index.slots, id)) {
     std::error_code ignored;
     fs::remove(file, ignored);
-    push_toast_str(state, "Couldn't start a new wendle.");
+    push_toast(state, fmt::format("Couldn't start a new wendle: the list of saves couldn't be written ({}).", *err));
     return;
   }
   fresh.state.save_path = file;

@@ -185,7 +185,10 @@ std::variant<std::string, FileError> read_regular_file(const std::filesystem::pa
   }
   if (!S_ISREG(st.st_mode)) return FileError{not_a_file(st.st_mode), false};
   const int fd = open_file(p.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0);
-  if (fd < 0) return FileError{os_error_text(errno), errno == ENOENT};
+  if (fd < 0) {
+    const int err = errno;
+    return FileError{os_error_text(err), err == ENOENT};
+  }
   std::variant<std::string, FileError> read = FileError{};
   if (::fstat(fd, &st) != 0) {
     read = FileError{os_error_text(errno), false};

@@ -74,9 +74,10 @@ struct LockAttempt {
 // folder, a device) fails with the reason.
 LockAttempt lock_file(const std::filesystem::path& p);
 
-// The open(2) behind the flushed writes, the reads of regular files, the folder flush and the lock. A test puts its own in to be
-// refused as another user's file or folder would refuse it, which never happens to a process that
-// runs as root; null puts the system's own back. Set it while no other thread opens these files.
+// The open(2) behind the flushed writes, the reads of regular files, the folder flush and the lock. A
+// test puts its own in to be refused as another user's file or folder would refuse it, which never
+// happens to a process that runs as root; null puts the system's own back. Set it while no other
+// thread opens these files.
 using OpenCall = int (*)(const char* path, int flags, int mode);
 void set_open_call(OpenCall call);
 

@@ -141,20 +141,15 @@ FittedText fit_pieces(const NameSentence& sentence, std::span<const std::string>
   return fit_text(sentence(names), size, width);
 }
 
-std::optional<FittedText> fit_one_keeping_words(std::string_view before, std::string_view piece,
-                                                std::string_view after, float size, float width, Cut cut) {
-  const std::string pieces[] = {std::string(piece)};
-  return fit_keeping_words(
-      [&](std::span<const std::string> shown) { return fmt::format("{}{}{}", before, shown[0], after); }, pieces, size,
-      width, cut);
+// A sentence of one piece between two fixed texts.
+NameSentence one_piece(std::string_view before, std::string_view after) {
+  return [before, after](std::span<const std::string> shown) { return fmt::format("{}{}{}", before, shown[0], after); };
 }
 
 FittedText fit_one(std::string_view before, std::string_view piece, std::string_view after, float size, float width,
                    Cut cut) {
-  if (std::optional<FittedText> fitted = fit_one_keeping_words(before, piece, after, size, width, cut)) {
-    return *std::move(fitted);
-  }
-  return fit_text(fmt::format("{}{}{}", before, piece, after), size, width);
+  const std::string pieces[] = {std::string(piece)};
+  return fit_pieces(one_piece(before, after), pieces, size, width, cut);
 }
 
 }  // namespace
@@ -194,7 +189,8 @@ std::optional<FittedText> fit_names_keeping_words(const NameSentence& sentence, 
 
 std::optional<FittedText> fit_middle_keeping_words(std::string_view before, std::string_view middle,
                                                    std::string_view after, float size, float width) {
-  return fit_one_keeping_words(before, middle, after, size, width, cut_in_middle);
+  const std::string pieces[] = {std::string(middle)};
+  return fit_keeping_words(one_piece(before, after), pieces, size, width, cut_in_middle);
 }
 
 namespace {

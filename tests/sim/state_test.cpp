@@ -115,29 +115,26 @@ TEST(Toasts, AFifthPushesOutTheOldest) {
   EXPECT_EQ(s.ui.toasts.back().text, "five");
 }
 
-// A toast given its text whole with the names it holds, as older calls make it: each name is taken where
-// it first stands as a whole name after the one before, never inside a word or a longer name.
-TEST(Toasts, AGivenNameIsTakenWhereItStandsWhole) {
+// A toast built from its pieces keeps each name where it was put, whatever else its words hold: a name
+// that is also a word of the sentence, one of two-byte letters, the same name twice.
+TEST(Toasts, EachNameKeepsThePlaceItWasPutIn) {
   struct Case {
+    std::vector<ToastPiece> pieces;
     std::string text;
-    std::vector<std::string> names;
     std::vector<ToastSpan> places;
   };
   const Case cases[] = {
-      {"Jo and Bo laid an egg!", {"Jo", "Bo"}, {{0, 2}, {7, 2}}},
-      // "o" is only ever a letter of a word here.
-      {"Bo is too young.", {"o", "Bo"}, {{0, 2}}},
-      {"Bo's wish came true!", {"Bo"}, {{0, 2}}},
-      // A letter of two bytes on either side belongs to the word.
-      {"\xC3\xA9Pip met Pip\xC3\xA9 and Pip.", {"Pip"}, {{20, 3}}},
-      // In order: the second name is looked for after the first.
-      {"Bo and Jo and Bo", {"Jo", "Bo"}, {{7, 2}, {14, 2}}},
-      {"Welcome back!", {"", "Pip"}, {}},
+      {{ToastName{"Jo"}, " and ", ToastName{"Bo"}, " laid an egg!"}, "Jo and Bo laid an egg!", {{0, 2}, {7, 2}}},
+      {{ToastName{"is"}, " is too young."}, "is is too young.", {{0, 2}}},
+      {{"Bo is t", ToastName{"o"}, "o young."}, "Bo is too young.", {{7, 1}}},
+      {{"\xC3\xA9Pip met ", ToastName{"Pip"}, "\xC3\xA9."}, "\xC3\xA9Pip met Pip\xC3\xA9.", {{10, 3}}},
+      {{ToastName{"Bo"}, " and ", ToastName{"Bo"}}, "Bo and Bo", {{0, 2}, {7, 2}}},
+      {{"Welcome back!"}, "Welcome back!", {}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
     GameState s;
-    push_toast(s, c.text, c.names);
+    push_toast(s, toast_text(c.pieces));
     ASSERT_EQ(s.ui.toasts.size(), 1u);
     EXPECT_EQ(s.ui.toasts[0].text, c.text);
     EXPECT_EQ(s.ui.toasts[0].names, c.places);

@@ -214,7 +214,7 @@ TEST(FitPictures, TheLongestNamesInToastsAndOnAPlayBuilding) {
   game.village.monsters.at(0).activity = Playing{201, 0, 5.0f};
   game.village.monsters.at(1).activity = GoingToPlay{201, 1};
   const std::string& a = game.village.monsters.at(0).name;
-  push_toast(game, fmt::format("{} and {} laid an egg!", a, a), {a, a});
+  push_toast(game, toast_text({ToastName{a}, " and ", ToastName{a}, " laid an egg!"}));
   const std::string path = fmt::format("/home/pip/Downloads/{}", export_file_name(a));
   push_toast_path(game, "Saved to ", path, "");
   for (Toast& t : game.ui.toasts) t.age = 1.0f;

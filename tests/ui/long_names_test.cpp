@@ -132,11 +132,17 @@ Room toast_room(const GameState& g, const UiRun&) {
 Place toast(const char* name, std::string_view sentence, std::size_t names) {
   return {name,
           [sentence, names](GameState& g) {
-            std::vector<std::string> held;
-            for (std::size_t i = 0; i < names; ++i) held.push_back(name_of(g, i));
-            const std::string text = names == 1 ? fmt::format(fmt::runtime(sentence), held[0])
-                                                : fmt::format(fmt::runtime(sentence), held[0], held[1]);
-            push_toast(g, text, held);
+            // Each "{}" of the sentence is the next monster's name.
+            std::vector<ToastPiece> pieces;
+            std::size_t from = 0;
+            for (std::size_t i = 0; i < names; ++i) {
+              const std::size_t at = sentence.find("{}", from);
+              pieces.emplace_back(sentence.substr(from, at - from));
+              pieces.emplace_back(ToastName{name_of(g, i)});
+              from = at + 2;
+            }
+            pieces.emplace_back(sentence.substr(from));
+            push_toast(g, toast_text(pieces));
           },
           [sentence, names](const std::string& n) {
             return names == 1 ? fmt::format(fmt::runtime(sentence), n) : fmt::format(fmt::runtime(sentence), n, n);

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <initializer_list>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <variant>
@@ -48,6 +49,7 @@ using ToastPiece = std::variant<std::string_view, ToastName>;
 
 // The pieces joined in order, each name's place kept: toast_text({ToastName{name}, " is too young."}).
 ToastText toast_text(std::initializer_list<ToastPiece> pieces);
+ToastText toast_text(std::span<const ToastPiece> pieces);
 
 struct SoundCue {
   std::uint32_t positional = 0;  // 0 everywhere, 1 at the point
@@ -91,10 +93,8 @@ inline constexpr std::uint8_t chime_cue = 7;
 
 // Appends a toast of age 0; a fifth one pushes out the oldest.
 void push_toast(GameState& state, ToastText text);
-// A toast of a text given whole with the names it holds: each is taken where it first stands as a whole
-// name (no letter or digit on either side) after the one before; one the text does not hold as a whole
-// name is passed over. The places of a text built with toast_text are surer.
-void push_toast(GameState& state, std::string text, const std::vector<std::string>& names = {});
+// A toast that holds no name: one that does is built with toast_text, which keeps where each stands.
+void push_toast(GameState& state, std::string text);
 void push_toast_str(GameState& state, std::string_view text);
 // A toast that holds a file's path: `before`, the path, `after`, as "Saved to ", {path}, "".
 void push_toast_path(GameState& state, std::string_view before, std::string_view path, std::string_view after);

@@ -24,8 +24,8 @@ struct SlotIndex {
   std::uint32_t current = 1;
 };
 
-// What stands at the list's path, read once: a pipe or a device in its place would give other bytes,
-// or none, a second time.
+// What stands at the list's path as one read found it. Each write of the list reads it again just
+// before it writes, as it may have changed since the slots were read.
 struct StandingList {
   std::optional<std::string> bytes;       // the file as it was read; none when nothing could be
   std::optional<std::string> unreadable;  // why a list that is there could not be read

@@ -21,6 +21,7 @@
 #include <pthread.h>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <time.h>
 #include <unistd.h>
 #endif
 
@@ -289,7 +290,14 @@ std::uint64_t now_unix_nanos() {
   return ns > 0 ? static_cast<std::uint64_t>(ns) : 1;
 }
 
+// steady_clock is CLOCK_MONOTONIC on Linux, which stops while the system is suspended.
 double monotonic_secs() {
+#if defined(CLOCK_BOOTTIME)
+  timespec now {};
+  if (::clock_gettime(CLOCK_BOOTTIME, &now) == 0) {
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+  }
+#endif
   const auto since = std::chrono::steady_clock::now().time_since_epoch();
   return std::chrono::duration<double>(since).count();
 }

@@ -87,7 +87,9 @@ double now_unix_secs();
 // Nanoseconds since 1970 kept to 64 bits; 1 when the clock reads before 1970.
 std::uint64_t now_unix_nanos();
 
-// Monotonic seconds since an arbitrary start; for durations only.
+// Seconds on a clock that never goes back and keeps counting while the machine sleeps (the boot clock
+// on Linux), since an arbitrary start; for durations only. A lid closed with the game open is a gap the
+// frame loop must see, so that the time is credited as time away.
 double monotonic_secs();
 
 // Names the calling thread (Linux keeps at most 15 bytes of it).

@@ -2,11 +2,21 @@
 // the pacing of the loop, the autosave, and suspending and resuming.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sched.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <variant>
 #include <vector>
+
+#include <fmt/format.h>
 
 #include "base/platform.h"
 #include "shell/app.h"
@@ -205,6 +215,83 @@ TEST(Lifecycle, SuspendSavesAndResumeCreditsTheTimeAway) {
   EXPECT_TRUE(app->game.ui.report->starts_with("Your monsters kept busy for 10 minutes.\n")) << *app->game.ui.report;
   EXPECT_NEAR(app->game.village.monsters.front().age, age + 600.0f, 1e-3f);
   EXPECT_NE(file_bytes(save), suspended) << "the credited village is saved at once";
+}
+
+// What `body` gives back when it runs in a child whose boot clock stands `ahead` seconds past this
+// process's while its monotonic clock is the same: a machine that slept that long, as a process sees it
+// after the resume. A time namespace of its own gives the child that clock (it needs root, as the tests
+// have); the first child only makes the namespace, which its own child enters.
+std::string after_a_sleep(double ahead, const std::function<std::string()>& body) {
+  int out[2];
+  if (::pipe2(out, O_CLOEXEC) != 0) return std::string("pipe: ") + std::strerror(errno);
+  const pid_t maker = ::fork();
+  if (maker == 0) {
+    ::close(out[0]);
+    const std::string offsets = fmt::format("boottime {} 0\n", static_cast<long long>(ahead));
+    const int fd = ::unshare(CLONE_NEWTIME) == 0 ? ::open("/proc/self/timens_offsets", O_WRONLY | O_CLOEXEC) : -1;
+    if (fd < 0 || ::write(fd, offsets.data(), offsets.size()) != static_cast<ssize_t>(offsets.size())) {
+      const std::string why = std::string("no time namespace: ") + std::strerror(errno);
+      (void)!::write(out[1], why.data(), why.size());
+      ::_exit(2);
+    }
+    ::close(fd);
+    const pid_t sleeper = ::fork();
+    if (sleeper == 0) {
+      const std::string told = body();
+      (void)!::write(out[1], told.data(), told.size());
+      ::_exit(0);
+    }
+    int status = 0;
+    ::waitpid(sleeper, &status, 0);
+    ::_exit(WIFEXITED(status) ? WEXITSTATUS(status) : 3);
+  }
+  ::close(out[1]);
+  std::string told;
+  char chunk[4096];
+  for (ssize_t n; (n = ::read(out[0], chunk, sizeof chunk)) != 0;) {
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) break;
+    told.append(chunk, static_cast<std::size_t>(n));
+  }
+  ::close(out[0]);
+  int status = 0;
+  ::waitpid(maker, &status, 0);
+  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) told += fmt::format(" (the child ended with {})", status);
+  return told;
+}
+
+// A lid closed with the game open: the frame after the resume sees the whole sleep as its gap, credits
+// it once as time away (capped as any time away is), and the frame after that is an ordinary frame.
+TEST(Lifecycle, ASleepWithTheGameOpenIsCreditedOnceAndCapped) {
+  const struct {
+    double slept;
+    std::string_view report;
+    float aged;
+  } rows[] = {
+      {7200.0, "Your monsters kept busy for 2.0 hours.\n", 7200.0f},
+      {100000.0, "Your monsters kept busy for 8.0 hours.\n", 28800.0f},
+  };
+  for (const auto& r : rows) {
+    const fs::path save = test::test_folder() / "save.txt";
+    std::unique_ptr<App> app = saving_app(save);
+    app->timing.last_frame = monotonic_secs();
+    const std::string told = after_a_sleep(r.slept, [&] {
+      const float age = app->game.village.monsters.front().age;
+      run_frame(*app);
+      const float first = app->game.village.monsters.front().age - age;
+      const std::string report = app->game.ui.report.value_or("no report");
+      run_frame(*app);
+      const float second = app->game.village.monsters.front().age - age - first;
+      return fmt::format("{}|{}|{}", report.substr(0, report.find('\n') + 1), first, second);
+    });
+    const std::size_t bar = told.find('|');
+    ASSERT_NE(bar, std::string::npos) << told;
+    EXPECT_EQ(told.substr(0, bar), r.report) << r.slept;
+    const std::size_t second_bar = told.find('|', bar + 1);
+    ASSERT_NE(second_bar, std::string::npos) << told;
+    EXPECT_NEAR(std::stof(told.substr(bar + 1, second_bar - bar - 1)), r.aged, 1.0f) << told;
+    EXPECT_LT(std::stof(told.substr(second_bar + 1)), 1.0f) << "the sleep was credited twice: " << told;
+  }
 }
 
 }  // namespace

@@ -299,11 +299,12 @@ float card_share(const Frame& f, float y, float x0, float x1) {
 
 // Each book in the game's first window at the largest interface size: its cards end a gap above Close.
 TEST(FitPictures, TheBooksKeepTheirCardsAboveCloseAtTheLargestInterfaceSize) {
-  for (const auto& [name, open] : {std::pair{"tree_book_150", test::open_tree_book},
-                                   std::pair{"fish_book_150", test::open_fish_book}}) {
+  for (const test::DialogCase& book :
+       {test::DialogCase{"tree_book_150", test::open_tree_book}, test::DialogCase{"fish_book_150", test::open_fish_book}}) {
+    const std::string name = book.name;
     GameState game = real_village();
     game.settings.interface_size = 1.5f;
-    open(game);
+    book.open(game);
     const Frame f = compose(game, name, 1400, 630);
     ASSERT_EQ(f.run.log.dialogs.size(), 1u) << name;
     const UiRect box = f.run.log.dialogs.front().box;

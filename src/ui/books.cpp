@@ -1,6 +1,7 @@
 // The Tree Book and the Far Meadow's list of residents.
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <cmath>
 #include <span>
 #include <string>
@@ -48,21 +49,45 @@ std::vector<std::string> first_planter_lines(std::string_view planter, std::uint
   return {"First planted by", fmt::format("{}{}", name, after)};
 }
 
+// A card of the full 280 units gives its picture 150 of them. A shorter card first takes from the
+// picture, down to 110 at 240 units, and below that shrinks as a whole, letters too, so that its
+// lines keep their places beside and under the picture.
+struct CardScale {
+  float k = 1;       // every length and text size of the card
+  float tall = 280;  // the card's height before k
+};
+
+CardScale card_scale(float height) {
+  const float k = std::min(height / 240.0f, 1.0f);
+  return {k, height / k};
+}
+
+void tree_picture(UiContext& ctx, std::uint8_t species, bool grown, const UiRect& card, const CardScale& c) {
+  if (ctx.list == nullptr) return;
+  const float k = c.k, high = c.tall - 130.0f;
+  push_rounded_rect(*ctx.list, card.x, card.y, card.w, card.h, 14.0f, theme::card);
+  push_rounded_rect(*ctx.list, card.x + 10.0f * k, card.y + 10.0f * k, 120.0f * k, high * k, 12.0f,
+                    rgb8(127, 191, 102));
+  const float fit = high / 150.0f;
+  draw_tree_icon(*ctx.list, species, card.x + 70.0f * k, card.y + (10.0f + high - 14.0f * fit) * k, 0.6f * k * fit,
+                 !grown);
+}
+
 void tree_book_card(UiContext& ctx, const TreeSpeciesSummary& s, std::uint8_t species, const UiRect& card) {
   const bool grown = s.grown > 0;
-  if (ctx.list != nullptr) {
-    push_rounded_rect(*ctx.list, card.x, card.y, card.w, card.h, 14.0f, theme::card);
-    push_rounded_rect(*ctx.list, card.x + 10.0f, card.y + 10.0f, 120.0f, 150.0f, 12.0f, rgb8(127, 191, 102));
-    draw_tree_icon(*ctx.list, species, card.x + 70.0f, card.y + 146.0f, 0.6f, !grown);
-  }
-  ui_text(ctx, tree_species_text(species), card.x + 146.0f, card.y + 30.0f, 24.0f, grown ? theme::cream : theme::sage);
-  ui_text(ctx, planted_line(s), card.x + 146.0f, card.y + 62.0f, 18.0f, theme::sage);
+  const CardScale c = card_scale(card.h);
+  const float k = c.k;
+  tree_picture(ctx, species, grown, card, c);
+  const float right = card.x + 146.0f * k, room = card.w - 156.0f * k;
+  ui_text_fit(ctx, tree_species_text(species), right, card.y + 30.0f * k, 24.0f * k, room,
+              grown ? theme::cream : theme::sage);
+  ui_text_fit(ctx, planted_line(s), right, card.y + 62.0f * k, 18.0f * k, room, theme::sage);
   if (s.first_planter) {
-    draw_lines(ctx, first_planter_lines(*s.first_planter, s.first_day, 17.0f, card.w - 156.0f), card.x + 146.0f,
-               card.y + 92.0f, 17.0f, 24.0f, 2, theme::sage);
+    draw_lines(ctx, first_planter_lines(*s.first_planter, s.first_day, 17.0f * k, room), right, card.y + 92.0f * k,
+               17.0f * k, 24.0f * k, 2, theme::sage);
   }
-  capped_lines(ctx, tree_species_note(species), card.x + 14.0f, card.y + 190.0f, card.w - 24.0f, 18.0f, 26.0f, 3,
-               theme::cream);
+  capped_lines(ctx, tree_species_note(species), card.x + 14.0f * k, card.y + (c.tall - 90.0f) * k,
+               card.w - 24.0f * k, 18.0f * k, 26.0f * k, 3, theme::cream);
 }
 
 // The day a resident moved in, counted the way the calendar counts days.
@@ -106,9 +131,11 @@ void tree_book_dialog(const GameState& game, UiContext& ctx, const UiRect& scree
   const std::vector<WorldNode>& nodes = game.map.nodes;
   ui_text(ctx, fmt::format("Tree Book  {} / 6", grown_species_count(nodes)), cx, box.y + 50.0f, 40.0f, theme::gold, 1);
   const float cw = (box.w - 88.0f) / 3.0f;
+  // Two rows of cards between the title and the Close button, 14 from each other and from the button.
+  const float ch = std::min((box.h - 200.0f) / 2.0f, 280.0f);
   for (std::uint8_t i = 0; i < tree_species_count; ++i) {
     const UiRect card{box.x + 30.0f + static_cast<float>(i % 3) * (cw + 14.0f),
-                      box.y + 90.0f + static_cast<float>(i / 3) * 294.0f, cw, 280.0f};
+                      box.y + 90.0f + static_cast<float>(i / 3) * (ch + 14.0f), cw, ch};
     tree_book_card(ctx, tree_species_summary(nodes, i), i, card);
   }
   if (button(ctx, {cx - 130.0f, box.y + box.h - 82.0f, 260.0f, 64.0f}, 7, "Close", ButtonStyle::Accent)) {

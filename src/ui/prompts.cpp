@@ -46,24 +46,26 @@ void guide_bar(const GameState& game, UiContext& ctx, const UiRect& root, const 
   }
 }
 
+// A cell of the full 210 units; a shorter one shrinks as a whole, the fish and its letters too.
 void fish_cell(const GameState& game, UiContext& ctx, std::size_t kind, const UiRect& cell) {
   const FishInfo& fish = fish_table()[kind];
   const std::uint32_t caught = game.fish_book[kind];
-  const float fx = cell.x + cell.w / 2.0f;
+  const float k = std::min(cell.h / 210.0f, 1.0f);
+  const float fx = cell.x + cell.w / 2.0f, room = cell.w - 20.0f * k;
   if (ctx.list != nullptr) {
     push_rounded_rect(*ctx.list, cell.x, cell.y, cell.w, cell.h, 14.0f, theme::card);
-    push_rounded_rect(*ctx.list, cell.x + 10.0f, cell.y + 10.0f, cell.w - 20.0f, 130.0f, 12.0f, rgb8(79, 143, 184));
+    push_rounded_rect(*ctx.list, cell.x + 10.0f * k, cell.y + 10.0f * k, room, 130.0f * k, 12.0f, rgb8(79, 143, 184));
     if (caught > 0) {
-      draw_fish(*ctx.list, fish, fx, cell.y + 80.0f, 2.4f, 0.0f, ctx.time);
+      draw_fish(*ctx.list, fish, fx, cell.y + 80.0f * k, 2.4f * k, 0.0f, ctx.time);
     } else {
-      draw_fish(*ctx.list, dark_fish(fish), fx, cell.y + 80.0f, 2.4f, 0.0f, 0.0f);
+      draw_fish(*ctx.list, dark_fish(fish), fx, cell.y + 80.0f * k, 2.4f * k, 0.0f, 0.0f);
     }
   }
   if (caught > 0) {
-    ui_text(ctx, fish.name, fx, cell.y + 162.0f, 20.0f, theme::cream, 1);
-    ui_text(ctx, fmt::format("caught {}", caught), fx, cell.y + 190.0f, 17.0f, theme::sage, 1);
+    ui_text_fit(ctx, fish.name, fx, cell.y + 162.0f * k, 20.0f * k, room, theme::cream, 1);
+    ui_text_fit(ctx, fmt::format("caught {}", caught), fx, cell.y + 190.0f * k, 17.0f * k, room, theme::sage, 1);
   } else {
-    ui_text(ctx, "???", fx, cell.y + 162.0f, 20.0f, theme::sage, 1);
+    ui_text(ctx, "???", fx, cell.y + 162.0f * k, 20.0f * k, theme::sage, 1);
   }
 }
 
@@ -115,10 +117,12 @@ void fish_book_dialog(const GameState& game, UiContext& ctx, const UiRect& scree
   ui_text(ctx, fmt::format("Fish Book  {} / {}", fish_kinds_found(game), fish_kind_count), cx, box.y + 50.0f, 40.0f,
           theme::gold, 1);
   const float cw = (box.w - 116.0f) / 5.0f;
+  // Two rows of cells between the title and the Close button, 14 from each other and from the button.
+  const float ch = std::min((box.h - 216.0f) / 2.0f, 210.0f);
   for (std::size_t i = 0; i < fish_kind_count; ++i) {
     fish_cell(game, ctx, i,
-              {box.x + 30.0f + (cw + 14.0f) * static_cast<float>(i % 5), box.y + 100.0f + 224.0f * static_cast<float>(i / 5),
-               cw, 210.0f});
+              {box.x + 30.0f + (cw + 14.0f) * static_cast<float>(i % 5),
+               box.y + 100.0f + (ch + 14.0f) * static_cast<float>(i / 5), cw, ch});
   }
   if (standard_dialog_button(ctx, box, "Close")) ctx.actions.push_back(byte_action(ActionTag::ShowFishBook, 0));
 }

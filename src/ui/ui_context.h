@@ -2,6 +2,7 @@
 // draw list and no pointer. Panels lay themselves out the same way in both.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -35,6 +36,7 @@ struct UiButtonRecord {
   std::uint8_t icon = 0;
   std::string label;
   std::uint8_t style = 0;
+  std::optional<UiRect> clip;  // the scroll region it was laid out in
   friend bool operator==(const UiButtonRecord&, const UiButtonRecord&) = default;
 };
 struct UiTextRecord {
@@ -42,10 +44,17 @@ struct UiTextRecord {
   float x = 0, y = 0, size = 0;
   Rgba colour;
   std::uint8_t alignment = 0;
+  std::optional<UiRect> clip;
+};
+// A dialog's box, and where its own records and shapes begin.
+struct UiDialogRecord {
+  UiRect box;
+  std::size_t first_button = 0, first_text = 0, first_shape = 0;
 };
 struct UiLog {
   std::vector<UiButtonRecord> buttons;
   std::vector<UiTextRecord> texts;
+  std::vector<UiDialogRecord> dialogs;
 };
 
 struct UiContext {

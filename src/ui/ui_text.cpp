@@ -18,7 +18,7 @@ namespace wendle {
 
 void ui_text(UiContext& ctx, std::string_view text, float x, float y, float size, const Rgba& colour,
              std::uint8_t alignment) {
-  if (ctx.log != nullptr) ctx.log->texts.push_back({std::string(text), x, y, size, colour, alignment});
+  if (ctx.log != nullptr) ctx.log->texts.push_back({std::string(text), x, y, size, colour, alignment, ctx.clip});
   draw_text_opt(ctx.list, text, x, y, size, colour, alignment);
 }
 

@@ -82,7 +82,7 @@ bool button(UiContext& ctx, const UiRect& rect, std::uint8_t icon, std::string_v
   mark_pointer(ctx, rect);
   const bool hovered = is_hovered(ctx, rect);
   if (ctx.log != nullptr) {
-    ctx.log->buttons.push_back({rect, icon, std::string(label), static_cast<std::uint8_t>(style)});
+    ctx.log->buttons.push_back({rect, icon, std::string(label), static_cast<std::uint8_t>(style), ctx.clip});
   }
   if (ctx.list != nullptr) draw_button(*ctx.list, rect, icon, label, style, ctx.held && hovered ? 3.0f : 0.0f);
   return ctx.clicked && hovered && style != ButtonStyle::Disabled;
@@ -164,6 +164,10 @@ UiRect dialog_frame(UiContext& ctx, const UiRect& screen, float largest_w, float
   const float h = std::min(largest_h, screen.h - 20.0f);
   const UiRect box{screen.x + (screen.w - w) / 2.0f, screen.y + (screen.h - h) / 2.0f, w, h};
   panel_frame(ctx, box);
+  if (ctx.log != nullptr) {
+    ctx.log->dialogs.push_back(
+        {box, ctx.log->buttons.size(), ctx.log->texts.size(), ctx.list != nullptr ? ctx.list->instances.size() : 0});
+  }
   return box;
 }
 

@@ -16,6 +16,8 @@
 #include "sim/save/save_fields.h"
 #include "sim/save/save_files.h"
 #include "sim/village_fixture.h"
+#include "ui/dialog_cases.h"
+#include "ui/theme.h"
 #include "ui/build_ui.h"
 #include "ui/ui_frame.h"
 #include "ui/ui_harness.h"
@@ -282,6 +284,36 @@ TEST(FitPictures, ToastsOfTwoLinesAtTheLargestInterfaceSize) {
   const float last = lines.back().y;
   EXPECT_LE(last + 25.0f, root.y + root.h);
   EXPECT_TRUE(toast_body(f.at({root.x + 30.0f, last + 18.0f})));
+}
+
+// The share of a canvas row's pixels from x0 to x1 that are a card's colour.
+float card_share(const Frame& f, float y, float x0, float x1) {
+  std::size_t cards = 0, all = 0;
+  for (float x = x0; x < x1; x += 1.0f / f.canvas.scale, ++all) {
+    const std::uint8_t* p = f.at({x, y});
+    const auto near = [](std::uint8_t v, float c) { return std::abs(static_cast<float>(v) - 255.0f * c) < 6.0f; };
+    if (near(p[0], theme::card.r) && near(p[1], theme::card.g) && near(p[2], theme::card.b)) ++cards;
+  }
+  return all == 0 ? 0.0f : static_cast<float>(cards) / static_cast<float>(all);
+}
+
+// Each book in the game's first window at the largest interface size: its cards end a gap above Close.
+TEST(FitPictures, TheBooksKeepTheirCardsAboveCloseAtTheLargestInterfaceSize) {
+  for (const test::DialogCase& book :
+       {test::DialogCase{"tree_book_150", test::open_tree_book}, test::DialogCase{"fish_book_150", test::open_fish_book}}) {
+    const std::string name = book.name;
+    GameState game = real_village();
+    game.settings.interface_size = 1.5f;
+    book.open(game);
+    const Frame f = compose(game, name, 1400, 630);
+    ASSERT_EQ(f.run.log.dialogs.size(), 1u) << name;
+    const UiRect box = f.run.log.dialogs.front().box;
+    const auto close = test::find_button(f.run.log, "Close");
+    ASSERT_TRUE(close) << name;
+    // The second row's cards stand across the box a little above Close, and none reaches the gap over it.
+    EXPECT_GT(card_share(f, close->rect.y - 30.0f, box.x, box.x + box.w), 0.3f) << name;
+    EXPECT_LT(card_share(f, close->rect.y - 7.0f, box.x, box.x + box.w), 0.01f) << name;
+  }
 }
 
 }  // namespace

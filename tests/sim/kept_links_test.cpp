@@ -26,21 +26,36 @@ namespace {
 
 namespace fs = std::filesystem;
 
-using KeptLinks = test::SaveFolderTest;
+// Beside the save folder, a folder on the same disk and one on a file system of its own, where no
+// hard link from the save folder can reach; both go when the test ends.
+class KeptLinks : public test::SaveFolderTest {
+ protected:
+  void SetUp() override {
+    SaveFolderTest::SetUp();
+    elsewhere = dir.string() + "_elsewhere";
+    other_disk = dir.string() + "_disk";
+    disk.emplace(other_disk, 64);
+    ASSERT_TRUE(disk->mounted);
+  }
+  void TearDown() override {
+    disk.reset();
+    std::error_code ec;
+    fs::remove_all(elsewhere, ec);
+    fs::remove_all(other_disk, ec);
+    SaveFolderTest::TearDown();
+  }
+  // Each row begins with all three folders empty.
+  void fresh_row() {
+    fresh_folder();
+    std::error_code ec;
+    fs::remove_all(elsewhere, ec);
+    fs::create_directories(elsewhere);
+    for (const fs::directory_entry& e : fs::directory_iterator(other_disk)) fs::remove_all(e.path(), ec);
+  }
 
-// A folder on a file system of its own beside the test's folder, where no hard link from the save
-// folder can reach; it goes when the test ends, after its disk.
-struct OtherDisk {
-  struct Gone {
-    fs::path at;
-    ~Gone() {
-      std::error_code ec;
-      fs::remove_all(at, ec);
-    }
-  };
-  Gone gone;
-  test::SmallDisk disk;
-  explicit OtherDisk(const fs::path& at) : gone{at}, disk(at, 64) {}
+  fs::path elsewhere;
+  fs::path other_disk;
+  std::optional<test::SmallDisk> disk;
 };
 
 bool told(const GameState& s, const std::string& text) {
@@ -64,9 +79,6 @@ const std::string loop_reason = "Too many levels of symbolic links";
 // there after the row's start is then replaced by a damaged one, as a player mending the folder would
 // leave it: the next start keeps that list's own bytes, and never counts a link as a copy of it.
 TEST_F(KeptLinks, AListKeptAsideHoldsItsBytes) {
-  const fs::path other_folder = dir.string() + "_elsewhere";
-  const OtherDisk other(dir.string() + "_disk");
-  ASSERT_TRUE(other.disk.mounted);
   const std::string damaged = "current 3\nslot 1 Home\nXlot 2 Caf\u00e9\nslot 3 Sea\n";
   const std::string mended = "current 3\nslot 1 Home\nslot 3 Sea\nslot 2 Wendle 2\n";
   const std::string kept_toast = "Your saves list was damaged; it's mended and the old one is kept as {}.";
@@ -94,16 +106,15 @@ TEST_F(KeptLinks, AListKeptAsideHoldsItsBytes) {
       // The file it leads to is linked aside; the list it was is replaced, and that file stays as it was.
       {"a link to a list in another folder",
        [&](const fs::path& list) {
-         fs::create_directories(other_folder);
-         write(other_folder / "slots.txt", damaged);
-         fs::create_symlink(other_folder / "slots.txt", list);
+         write(elsewhere / "slots.txt", damaged);
+         fs::create_symlink(elsewhere / "slots.txt", list);
        },
        33, fmt::format(fmt::runtime(kept_toast), "slots.bad"), "slots.bad"},
       // No hard link reaches another disk: the bytes read of it are written aside.
       {"a link to a list on another disk",
        [&](const fs::path& list) {
-         write(other.gone.at / "slots.txt", damaged);
-         fs::create_symlink(other.gone.at / "slots.txt", list);
+         write(other_disk / "slots.txt", damaged);
+         fs::create_symlink(other_disk / "slots.txt", list);
        },
        33, fmt::format(fmt::runtime(kept_toast), "slots.bad"), "slots.bad"},
       // An aside name that leads back to the list is no copy of it: the list is kept under the next.
@@ -116,10 +127,7 @@ TEST_F(KeptLinks, AListKeptAsideHoldsItsBytes) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    fresh_folder();
-    std::error_code ec;
-    fs::remove_all(other_folder, ec);
-    fs::remove(other.gone.at / "slots.txt", ec);
+    fresh_row();
     for (std::uint32_t id = 1; id <= 3; ++id) write(slot_file_path(base, id), save_text_at(new_world(30 + id), 0.0));
     const fs::path list = dir / "slots.txt";
     c.make(list);
@@ -135,8 +143,10 @@ TEST_F(KeptLinks, AListKeptAsideHoldsItsBytes) {
       EXPECT_EQ(read(kept), damaged);
       EXPECT_FALSE(fs::is_symlink(list));
       EXPECT_EQ(read(list), mended);
-      if (fs::exists(other_folder)) {
-        EXPECT_EQ(read(other_folder / "slots.txt"), damaged);
+      for (const fs::path& led_to : {elsewhere / "slots.txt", other_disk / "slots.txt"}) {
+        if (fs::exists(led_to)) {
+          EXPECT_EQ(read(led_to), damaged);
+        }
       }
     } else {
       EXPECT_TRUE(fs::is_symlink(list));
@@ -178,17 +188,12 @@ TEST_F(KeptLinks, AListKeptAsideHoldsItsBytes) {
     EXPECT_FALSE(fs::is_symlink(dir / where));
     EXPECT_EQ(read(dir / where), damaged);
   }
-  std::error_code ec;
-  fs::remove_all(other_folder, ec);
 }
 
 // Slot 1's save is a link, beside slot 2's village. What will not load is kept aside by its bytes and
 // the slot's next save replaces the link; a cut save is kept so before the link is replaced by what
 // reads of it. A loop can't be kept: the village that starts is never saved over it.
 TEST_F(KeptLinks, ASaveKeptAsideHoldsItsBytes) {
-  const fs::path other_folder = dir.string() + "_elsewhere";
-  const OtherDisk other(dir.string() + "_disk");
-  ASSERT_TRUE(other.disk.mounted);
   const std::string whole = save_text_at(new_world(5), now_unix_secs());
   const std::string cut = whole.substr(0, whole.size() - 1);
   const std::string not_a_save = "not a save";
@@ -213,28 +218,26 @@ TEST_F(KeptLinks, ASaveKeptAsideHoldsItsBytes) {
        7, fmt::format("Couldn't read your saved wendle ({}); it stays as save.txt.", loop_reason), std::nullopt, ""},
       {"a link to a save in another folder that will not load",
        [&](const fs::path& save) {
-         fs::create_directories(other_folder);
-         write(other_folder / "save.txt", not_a_save);
-         fs::create_symlink(other_folder / "save.txt", save);
+         write(elsewhere / "save.txt", not_a_save);
+         fs::create_symlink(elsewhere / "save.txt", save);
        },
        7, unreadable, "save.bad", not_a_save},
       {"a link to a save on another disk that will not load",
        [&](const fs::path& save) {
-         write(other.gone.at / "save.txt", not_a_save);
-         fs::create_symlink(other.gone.at / "save.txt", save);
+         write(other_disk / "save.txt", not_a_save);
+         fs::create_symlink(other_disk / "save.txt", save);
        },
        7, unreadable, "save.bad", not_a_save},
       {"a link to a cut save in another folder",
        [&](const fs::path& save) {
-         fs::create_directories(other_folder);
-         write(other_folder / "save.txt", cut);
-         fs::create_symlink(other_folder / "save.txt", save);
+         write(elsewhere / "save.txt", cut);
+         fs::create_symlink(elsewhere / "save.txt", save);
        },
        5, fmt::format(fmt::runtime(cut_kept), "save.bad"), "save.bad", cut},
       {"a link to a cut save on another disk",
        [&](const fs::path& save) {
-         write(other.gone.at / "save.txt", cut);
-         fs::create_symlink(other.gone.at / "save.txt", save);
+         write(other_disk / "save.txt", cut);
+         fs::create_symlink(other_disk / "save.txt", save);
        },
        5, fmt::format(fmt::runtime(cut_kept), "save.bad"), "save.bad", cut},
       // An aside name that leads back to the save is no copy of it: the rewrite would take its bytes.
@@ -247,14 +250,11 @@ TEST_F(KeptLinks, ASaveKeptAsideHoldsItsBytes) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    fresh_folder();
-    std::error_code ec;
-    fs::remove_all(other_folder, ec);
-    fs::remove(other.gone.at / "save.txt", ec);
+    fresh_row();
     write(dir / "slots.txt", "current 1\nslot 1 Home\nslot 2 Two\n");
     write(dir / "save-2.txt", save_text_at(new_world(32), 0.0));
     c.make(base);
-    const std::string elsewhere = fs::is_symlink(base) ? read(base) : std::string("(none)");
+    const std::string led_bytes = fs::is_symlink(base) ? read(base) : std::string("(none)");
 
     ::testing::internal::CaptureStderr();
     GameState s = std::move(load_or_fresh(base, 7).state);
@@ -281,9 +281,9 @@ TEST_F(KeptLinks, ASaveKeptAsideHoldsItsBytes) {
     ASSERT_TRUE(save_game(s));
     EXPECT_FALSE(fs::is_symlink(base));
     EXPECT_EQ(read(kept), c.bytes);
-    for (const fs::path& led_to : {other_folder / "save.txt", other.gone.at / "save.txt"}) {
+    for (const fs::path& led_to : {elsewhere / "save.txt", other_disk / "save.txt"}) {
       if (fs::exists(led_to)) {
-        EXPECT_EQ(read(led_to), elsewhere);
+        EXPECT_EQ(read(led_to), led_bytes);
       }
     }
     // The next start loads the saved village and is told of nothing kept.
@@ -293,8 +293,6 @@ TEST_F(KeptLinks, ASaveKeptAsideHoldsItsBytes) {
     EXPECT_EQ(again.state.seed, c.seed);
     EXPECT_EQ(aside_names(base).size(), c.kept == "save.bad.1" ? 2u : 1u);
   }
-  std::error_code ec;
-  fs::remove_all(other_folder, ec);
 }
 
 }  // namespace

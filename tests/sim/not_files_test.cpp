@@ -1,7 +1,7 @@
 // Whatever stands in the save folder where a file should be (a pipe, a folder, a link to a device), the
 // start, the Saves dialog, a switch and a dropped file never wait on it nor read it: it reads as no
 // save, or no list, with the reason, and a save that is not there is kept aside as every unreadable
-// one is.
+// one is, where it can be: a link to a device holds nothing to keep.
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
@@ -153,16 +153,31 @@ TEST_F(NotFiles, AreNeverWaitedOnAndReadAsNoSaveWithTheReason) {
         switch_slot(s, target);
         ::testing::internal::GetCapturedStderr();
         if (odd == 0) {
-          // Only a list that could be kept aside was mended, and only a mended list lets the switch write.
-          EXPECT_EQ(s.seed, k.kind == Kind::Folder ? 31u : 32u);
+          // Only a list that could be kept aside was mended, and only a mended list lets the switch write:
+          // a folder takes no hard link, and a link to a device leads to nothing that could be kept.
+          EXPECT_EQ(s.seed, k.kind == Kind::Pipe ? 32u : 31u);
+          if (k.kind == Kind::DeviceLink) {
+            EXPECT_TRUE(is_kind(k.kind, odd_path));
+            EXPECT_FALSE(fs::exists(fs::symlink_status(with_extension(odd_path, "bad"))));
+          }
           continue;
         }
         if (odd == 2 && !listed) {
           EXPECT_EQ(s.seed, 33u);
           continue;
         }
-        // The thing in the slot's place is kept aside as it is, and the slot starts a new village.
         const fs::path aside = with_extension(odd_path, "bad");
+        if (k.kind == Kind::DeviceLink) {
+          // A link holds no bytes, and the device it leads to none that could be kept: nothing is told as
+          // kept, the link stays, and the new village is never saved over it.
+          EXPECT_TRUE(told(s, fmt::format("Couldn't read your saved wendle ({}); it stays as {}.", k.reason, place)));
+          EXPECT_TRUE(is_kind(k.kind, odd_path));
+          EXPECT_FALSE(fs::exists(fs::symlink_status(aside)));
+          EXPECT_FALSE(s.save_path);
+          EXPECT_TRUE(s.unsaved_because);
+          continue;
+        }
+        // The thing in the slot's place is kept aside as it is, and the slot starts a new village.
         EXPECT_TRUE(told(s, fmt::format("Couldn't read your saved wendle ({}); it's kept as {}.", k.reason,
                                         path_text(aside.filename()))));
         EXPECT_TRUE(is_kind(k.kind, aside));

@@ -421,6 +421,12 @@ TEST(SaveMends, NonFiniteTimersAndGrowthReadAsTheirStartingValue) {
       {"prey_due 3 nan -inf\n", [](const GameState& s) { return s.map.prey_due.at(2); }, wide(fresh.tuning.prey_delay)},
       {"treat 0 10 10 nan\n", [](const GameState& s) { return s.treats.at(0).time_left; },
        wide(treat_duration(fresh.tuning, TreatKind{0}))},
+      // More time left than the treat lasts: a party would announce its first song on every step.
+      {"treat 4 0 0 280\n", [](const GameState& s) { return s.treats.at(0).time_left; },
+       wide(treat_duration(fresh.tuning, TreatKind::DanceParty))},
+      {"treat 0 10 10 1e30\n", [](const GameState& s) { return s.treats.at(0).time_left; },
+       wide(treat_duration(fresh.tuning, TreatKind{0}))},
+      {"treat 4 0 0 50.5\n", [](const GameState& s) { return s.treats.at(0).time_left; }, 50.5},
       {"building 2 3 400 0 1 nan 0 1 0 0 0 0\n", [](const GameState& s) { return s.village.buildings.at(1).progress; },
        0.0},
       {"building 2 3 400 0 1 1 nan 1 0 0 0 0\n",

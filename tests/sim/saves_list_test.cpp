@@ -81,6 +81,14 @@ TEST_F(SavesList, EveryVillageWhoseFileIsThereIsKept) {
       // Every line reads, but slot 2's is now part of slot 1's name: only the old list still holds it.
       {"a line end overwritten", "current 3\nslot 1 Brook Zo\u00ebXslot 2 G\u00e5rd\nslot 3 \u00d8rs\u00f8\n", 3,
        short_list, {{1, "Brook Zo\u00ebXslot 2 G\u00e5rd"}, {3, "\u00d8rs\u00f8"}, {2, "G\u00e5rd"}}},
+      // The line end after the number lost: the start of the next line, a name with it, is in this one.
+      {"a current line that runs into the next", "current 3 slot 1 Brook Zo\u00eb\nslot 2 G\u00e5rd\nslot 3 \u00d8rs\u00f8\n",
+       1, damaged, {{1, "My Wendle"}, {2, "G\u00e5rd"}, {3, "\u00d8rs\u00f8"}}},
+      // Damaged lines that drop no village: nothing is listed again, and the list is still kept.
+      {"a current line that no longer reads", "current 3X\nslot 1 Brook Zo\u00eb\nslot 2 G\u00e5rd\nslot 3 \u00d8rs\u00f8\n",
+       1, damaged, {{1, "Brook Zo\u00eb"}, {2, "G\u00e5rd"}, {3, "\u00d8rs\u00f8"}}},
+      {"a line of no village", whole + "my three wendles\n", 3, damaged,
+       {{1, "Brook Zo\u00eb"}, {2, "G\u00e5rd"}, {3, "\u00d8rs\u00f8"}}},
       {"no list", std::nullopt, 1, missing, {{1, "My Wendle"}, {2, "G\u00e5rd"}, {3, "Wendle 3"}}},
       {"a list of slot 1 alone", "current 1\nslot 1 Brook Zo\u00eb\n", 1, short_list,
        {{1, "Brook Zo\u00eb"}, {2, "G\u00e5rd"}, {3, "Wendle 3"}}},
@@ -333,6 +341,48 @@ TEST_F(SavesList, AStartOnAFullDiskKeepsTheDamagedListOnce) {
             "Your saves list was damaged; it's mended and the old one is kept as slots.bad.");
   EXPECT_EQ(read(dir / "slots.txt"), "current 3\nslot 1 Home\nslot 2 Caf\u00e9\nslot 3 Wendle 3\n");
   EXPECT_FALSE(fs::exists(dir / "slots.bad.1"));
+}
+
+// Each write that keeps the list aside first says in the log why it was kept: the toasts stay as they
+// are.
+TEST_F(SavesList, TheLogSaysWhyTheListWasKept) {
+  const std::string list = path_text(dir / "slots.txt");
+  const std::string kept = path_text(dir / "slots.bad");
+  const std::vector<SaveSlot> written = {{"Home", 1}, {"Caf\u00e9", 2}, {"Sea", 3}};
+  struct Case {
+    const char* what;
+    std::string standing;   // the list on disk
+    int open_error;         // its open fails so
+    std::string log;
+  };
+  const Case cases[] = {
+      {"it can't be read", three_listed, EIO, fmt::format("{} can't be read (Input/output error); it is kept as {}", list, kept)},
+      {"a line that does not read", "current 3\nslot 1 Home\nslot 2 Caf\u00e9\nslot 3 Sea\nXlot 4 Four\n", 0,
+       fmt::format("{} has lines that don't read; it is kept as {}", list, kept)},
+      {"a slot the write drops", three_listed + "slot 4 Four\n", 0,
+       fmt::format("{} names a slot that the list written now leaves out or names otherwise; it is kept as {}", list, kept)},
+      {"a slot the write renames", "current 3\nslot 1 Home\nslot 2 Two\nslot 3 Sea\n", 0,
+       fmt::format("{} names a slot that the list written now leaves out or names otherwise; it is kept as {}", list, kept)},
+      {"a village the list left out", "current 3\nslot 1 Home\nslot 2 Caf\u00e9\n", 0,
+       fmt::format("{} leaves out a wendle whose file is there, which the list written now brings back; it is kept "
+                   "as {}, as it may have lost that wendle's line and name", list, kept)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    fresh_folder();
+    three_villages(base);
+    write(dir / "slots.txt", c.standing);
+    std::optional<test::OpenRefused> refused;
+    if (c.open_error != 0) refused.emplace("/slots.txt", c.open_error);
+    ::testing::internal::CaptureStderr();
+    const std::optional<std::string> err = write_slots(base, 3, written);
+    const std::string log = ::testing::internal::GetCapturedStderr();
+    refused.reset();
+    EXPECT_FALSE(err);
+    EXPECT_NE(log.find(c.log), std::string::npos) << log;
+    EXPECT_EQ(log.find("held more"), std::string::npos) << log;
+    EXPECT_EQ(read(dir / "slots.txt"), slot_index_text(3, written));
+  }
 }
 
 // A second copy of the game reads every village but moves and writes nothing; only regular files whose

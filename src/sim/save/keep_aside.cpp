@@ -50,17 +50,35 @@ std::optional<std::string> move_to(const fs::path& file, const fs::path& target)
   return std::nullopt;
 }
 
-std::optional<std::string> copy_to(const fs::path& file, std::optional<std::string_view> bytes, const fs::path& target) {
+namespace {
+
+// A link in the save folder holds no bytes, only a name that the next write of the list or the save
+// replaces: what is linked aside is the file it leads to. A loop, or a link to nothing, leads to none.
+std::error_code link_file(const fs::path& file, const fs::path& target) {
   std::error_code ec;
-  fs::create_hard_link(file, target, ec);
-  if (ec == std::errc::file_exists) return os_error_text(EEXIST);
-  if (ec && !bytes) return ec.message();
-  if (ec) {
-    NewFileResult written = write_new_file_flushed(target, *bytes);
-    if (written.outcome == NewFileOutcome::Exists) return os_error_text(EEXIST);
-    if (written.outcome == NewFileOutcome::Failed) return std::move(written.error);
+  fs::path leads_to = file;
+  if (fs::is_symlink(fs::symlink_status(file, ec))) {
+    leads_to = fs::canonical(file, ec);
+    if (ec) return ec;
   }
-  note_folder_flush(target.parent_path(), flush_folder(target.parent_path()));
+  ec.clear();
+  fs::create_hard_link(leads_to, target, ec);
+  return ec;
+}
+
+}  // namespace
+
+std::optional<std::string> copy_to(const fs::path& file, std::optional<std::string_view> bytes, const fs::path& target) {
+  const std::error_code ec = link_file(file, target);
+  if (ec == std::errc::file_exists) return os_error_text(EEXIST);
+  if (!ec) {
+    note_folder_flush(target.parent_path(), flush_folder(target.parent_path()));
+    return std::nullopt;
+  }
+  if (!bytes) return ec.message();
+  NewFileResult written = write_new_atomic(target, *bytes);
+  if (written.outcome == NewFileOutcome::Exists) return os_error_text(EEXIST);
+  if (written.outcome == NewFileOutcome::Failed) return std::move(written.error);
   return std::nullopt;
 }
 
@@ -68,17 +86,27 @@ namespace {
 
 bool holds_bytes(const fs::path& target, std::string_view bytes) {
   std::error_code ec;
-  if (!fs::is_regular_file(target, ec) || fs::file_size(target, ec) != bytes.size() || ec) return false;
+  if (fs::file_size(target, ec) != bytes.size() || ec) return false;
   const auto read = read_regular_file(target);
   const std::string* held = std::get_if<std::string>(&read);
   return held != nullptr && *held == bytes;
 }
 
+// An aside name keeps the file when it is the very file the path leads to, or a regular file of its
+// bytes. A link there keeps nothing, wherever it leads: it may lead to the file that is about to be
+// replaced.
+bool keeps(const fs::path& file, std::optional<std::string_view> bytes, const fs::path& target) {
+  std::error_code ec;
+  const fs::file_status held = fs::symlink_status(target, ec);
+  if (ec || !fs::exists(held) || fs::is_symlink(held)) return false;
+  if (fs::equivalent(file, target, ec)) return true;
+  return bytes && fs::is_regular_file(held) && holds_bytes(target, *bytes);
+}
+
 std::optional<fs::path> kept_already(const fs::path& file, std::optional<std::string_view> bytes) {
   for (int n = 0; n < aside_names; ++n) {
     const fs::path target = aside_name(file, n);
-    std::error_code ec;
-    if (fs::equivalent(file, target, ec) || (bytes && holds_bytes(target, *bytes))) return target;
+    if (keeps(file, bytes, target)) return target;
   }
   return std::nullopt;
 }
@@ -88,6 +116,12 @@ std::optional<fs::path> kept_already(const fs::path& file, std::optional<std::st
 std::variant<fs::path, std::string> copy_aside(const fs::path& file, std::optional<std::string_view> bytes) {
   if (std::optional<fs::path> kept = kept_already(file, bytes)) return *std::move(kept);
   return put_aside(file, [&](const fs::path& target) { return copy_to(file, bytes, target); });
+}
+
+std::variant<fs::path, std::string> move_aside(const fs::path& file, std::optional<std::string_view> bytes) {
+  std::error_code ec;
+  if (fs::is_symlink(fs::symlink_status(file, ec))) return copy_aside(file, bytes);
+  return put_aside(file, [&](const fs::path& target) { return move_to(file, target); });
 }
 
 std::string shown_reason(std::string_view reason) {

@@ -24,13 +24,14 @@ namespace {
 // A save that exists but will not load is kept aside, and the player hears of it above the new
 // village's welcome.
 LoadedGame fresh_after_failure(const fs::path& base, const fs::path& file, std::uint64_t seed,
-                               std::string_view message, FolderAccess access) {
+                               std::string_view message, std::optional<std::string_view> bytes,
+                               FolderAccess access) {
   log_warn(save_log_target, "could not load save ({}); starting fresh", message);
   LoadedGame fresh{new_game(seed), std::nullopt, 0.0};
   fresh.state.slot_folder = base;
   const std::string told = fmt::format("Couldn't read your saved wendle ({})", shown_reason(message));
   keep_aside(fresh.state, file, told, "unreadable save", access,
-             [&] { return put_aside(file, [&](const fs::path& target) { return move_to(file, target); }); });
+             [&] { return move_aside(file, bytes); });
   return fresh;
 }
 
@@ -57,7 +58,7 @@ LoadedGame load_slot(const fs::path& base, std::uint32_t id, std::uint64_t seed,
   const fs::path file = slot_file_path(base, id);
   auto read = read_save_file(file);
   if (const FileError* err = std::get_if<FileError>(&read)) {
-    if (!err->missing) return fresh_after_failure(base, file, seed, err->message, access);
+    if (!err->missing) return fresh_after_failure(base, file, seed, err->message, std::nullopt, access);
     LoadedGame fresh{new_game(seed), std::nullopt, 0.0};
     fresh.state.save_path = file;
     fresh.state.slot_folder = base;
@@ -66,7 +67,7 @@ LoadedGame load_slot(const fs::path& base, std::uint32_t id, std::uint64_t seed,
   const std::string& text = std::get<std::string>(read);
   auto parsed = parse_save_as_far_as_it_reads(text);
   if (const std::string* msg = std::get_if<std::string>(&parsed)) {
-    return fresh_after_failure(base, file, seed, *msg, access);
+    return fresh_after_failure(base, file, seed, *msg, text, access);
   }
   ReadableSave& ok = std::get<ReadableSave>(parsed);
   GameState& state = ok.parsed.state;

@@ -137,7 +137,9 @@ bool read_treat(ReadState& r, LineFields& f, std::string& e) {
   if (kind >= treat_kind_count) return true;
   t.kind = static_cast<TreatKind>(kind);
   finite_position(t.x, t.y);
-  t.time_left = finite_or(t.time_left, treat_duration(r.state.tuning, t.kind));
+  // A treat never has more time left than it lasts: its phases and the party's songs count on that.
+  const float length = treat_duration(r.state.tuning, t.kind);
+  t.time_left = std::min(finite_or(t.time_left, length), length);
   t.timer = 0.5f;
   r.state.treats.push_back(std::move(t));
   return true;

@@ -1,7 +1,9 @@
 #include "sim/save/slot_index.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <limits>
+#include <optional>
 #include <string_view>
 
 #include <fmt/format.h>
@@ -26,7 +28,9 @@ std::uint32_t shown_day(double clock, float day_length) {
 }
 
 // One line of the list: "current {id}" or "slot {id} {name}". False for any other line (an empty one
-// holds nothing, and reads), and for a "current" line whose number does not read, which means slot 1.
+// holds nothing, and reads), and for a "current" line that does not read, which means slot 1: one whose
+// number does not read, or with more after its number, which is a line whose end was lost, and so
+// holds the start of the next line.
 bool read_list_line(std::string_view line, std::vector<SaveSlot>& slots, std::optional<std::uint32_t>& current) {
   if (line.empty()) return true;
   const std::size_t a = line.find(' ');
@@ -38,8 +42,9 @@ bool read_list_line(std::string_view line, std::vector<SaveSlot>& slots, std::op
   std::uint64_t v = 0;
   const bool ok = parse_unsigned_text(number, std::numeric_limits<std::uint32_t>::max(), v);
   if (key == "current") {
-    current = ok ? static_cast<std::uint32_t>(v) : 1u;
-    return ok;
+    const bool whole = ok && b == std::string_view::npos;
+    current = whole ? static_cast<std::uint32_t>(v) : 1u;
+    return whole;
   }
   if (key != "slot" || !ok) return false;
   std::string name = b == std::string_view::npos ? std::string("Wendle") : std::string(rest.substr(b + 1));
@@ -64,19 +69,49 @@ bool names_slot(const std::vector<SaveSlot>& slots, const SaveSlot& slot) {
   return std::any_of(slots.begin(), slots.end(), [&](const SaveSlot& s) { return s.id == slot.id && s.name == slot.name; });
 }
 
-// Whether `slots` written in place of the list keeps all it holds. A village whose file is there and
-// that the list leaves out may be one whose line was lost, its name with it; only the write's own new
-// slot, and slot 1, which every list holds, come in without one.
-bool carried_over(const StandingList& list, const std::vector<SaveSlot>& slots, std::optional<std::uint32_t> added) {
-  if (list.unreadable) return false;
-  if (!list.bytes) return true;
-  if (list.damaged) return false;
+// Why `slots` written in place of the list would not keep all it holds.
+enum class NotCarried : std::uint8_t { Unreadable, Damaged, Dropped, LeftOut };
+
+// Whether `slots` written in place of the list keeps all it holds: why not, else none. A village whose
+// file is there and that the list leaves out may be one whose line was lost, its name with it; only
+// the write's own new slot, and slot 1, which every list holds, come in without one.
+std::optional<NotCarried> not_carried(const StandingList& list, const std::vector<SaveSlot>& slots,
+                                      std::optional<std::uint32_t> added) {
+  if (list.unreadable) return NotCarried::Unreadable;
+  if (!list.bytes) return std::nullopt;
+  if (list.damaged) return NotCarried::Damaged;
   if (!std::all_of(list.slots.begin(), list.slots.end(), [&](const SaveSlot& s) { return names_slot(slots, s); })) {
-    return false;
+    return NotCarried::Dropped;
   }
-  return std::all_of(slots.begin(), slots.end(), [&](const SaveSlot& s) {
+  const bool listed = std::all_of(slots.begin(), slots.end(), [&](const SaveSlot& s) {
     return s.id == 1 || s.id == added || find_slot(list.slots, s.id) != nullptr;
   });
+  if (!listed) return NotCarried::LeftOut;
+  return std::nullopt;
+}
+
+// What the log says of a list kept aside before the write replaces it, by why it was kept.
+void log_kept(const fs::path& file, const StandingList& list, NotCarried why, const fs::path& kept) {
+  const std::string name = path_text(file);
+  const std::string as = path_text(kept);
+  switch (why) {
+    case NotCarried::Unreadable:
+      log_warn(slots_log_target, "{} can't be read ({}); it is kept as {}", name, *list.unreadable, as);
+      return;
+    case NotCarried::Damaged:
+      log_warn(slots_log_target, "{} has lines that don't read; it is kept as {}", name, as);
+      return;
+    case NotCarried::Dropped:
+      log_warn(slots_log_target, "{} names a slot that the list written now leaves out or names otherwise; it is kept as {}",
+               name, as);
+      return;
+    case NotCarried::LeftOut:
+      log_warn(slots_log_target,
+               "{} leaves out a wendle whose file is there, which the list written now brings back; it is kept as "
+               "{}, as it may have lost that wendle's line and name",
+               name, as);
+      return;
+  }
 }
 
 // Why a list that stands there could not be kept aside.
@@ -127,16 +162,15 @@ std::variant<SlotListWritten, std::string> write_slot_list(const fs::path& base,
   const fs::path file = slot_index_path(base);
   const StandingList standing = read_standing_list(base);
   SlotListWritten written;
-  if (!carried_over(standing, slots, added)) {
+  if (const std::optional<NotCarried> why = not_carried(standing, slots, added)) {
     std::variant<fs::path, std::string> kept = copy_aside(file, standing.bytes);
     if (const std::string* err = std::get_if<std::string>(&kept)) {
-      std::string why = not_kept_reason(standing, *err);
-      log_warn(slots_log_target, "couldn't write the saves list: {}", why);
-      return why;
+      std::string reason = not_kept_reason(standing, *err);
+      log_warn(slots_log_target, "couldn't write the saves list: {}", reason);
+      return reason;
     }
     written.kept = std::get<fs::path>(std::move(kept));
-    log_warn(slots_log_target, "{} held more than the list written now; it is kept as {}", path_text(file),
-             path_text(*written.kept));
+    log_kept(file, standing, *why, *written.kept);
   }
   if (std::optional<std::string> err = write_atomic(file, slot_index_text(current, slots))) {
     log_warn(slots_log_target, "couldn't write the saves list: {}", *err);

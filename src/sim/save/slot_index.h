@@ -31,7 +31,9 @@ struct StandingList {
   std::optional<std::string> unreadable;  // why a list that is there could not be read
   std::vector<SaveSlot> slots;            // its slot lines that read, in order
   std::optional<std::uint32_t> current;   // its last "current" line
-  bool damaged = false;  // a line does not read: one cut short, one that is no UTF-8 text, or no list line
+  // A line does not read: one cut short, one that is no UTF-8 text, no list line, or a "current" line
+  // with more after its number.
+  bool damaged = false;
 };
 StandingList read_standing_list(const std::filesystem::path& base);
 

@@ -45,16 +45,8 @@ TEST(PictureFilesExe, ASnapshotLeavesWhatStandsAtTheOldTemporaryName) {
 }
 
 TEST(PictureFilesExe, AnOutputThatIsNoFileIsRefusedAndALinkIsFollowed) {
-  struct Case {
-    const char* what;
-    mode_t kind;
-    const char* err;
-  };
-  const Case cases[] = {{"a FIFO", S_IFIFO, "fatal: create snapshot file: not a regular file\n"},
-                        {"a device", S_IFCHR, "fatal: create snapshot file: not a regular file\n"},
-                        {"a folder", S_IFDIR, "fatal: create snapshot file: Is a directory\n"}};
   const std::vector<std::string> icon_args{"--icon", "out.png", "--size", "32", "--seed", "7"};
-  for (const Case& c : cases) {
+  for (const test::NoFile& c : test::every_no_file) {
     for (const std::vector<std::string>& args : {snapshot_args("out.png"), icon_args}) {
       SCOPED_TRACE(fmt::format("{} at the output of {}", c.what, args[0]));
       TempFolder home;
@@ -62,7 +54,7 @@ TEST(PictureFilesExe, AnOutputThatIsNoFileIsRefusedAndALinkIsFollowed) {
       const fs::file_type type = test::make_no_file(out, c.kind);
       const auto r = run_program(args, home.path, {}, 60.0);
       expect_ended(r, 1);
-      EXPECT_EQ(last_line(r.err), c.err) << r.err;
+      EXPECT_EQ(last_line(r.err), fmt::format("fatal: create snapshot file: {}\n", c.why)) << r.err;
       EXPECT_EQ(fs::symlink_status(out).type(), type);
       EXPECT_EQ(testing::files_left(home.path), std::vector<std::string>{});
     }

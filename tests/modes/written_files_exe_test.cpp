@@ -73,22 +73,14 @@ TEST(WrittenFilesExe, AWriteSaveOverOldTmpKeepsItUntilReplaced) {
 // What is no regular file at the output (a FIFO, a device, a folder) is refused with one fatal line,
 // as the video refuses it, and stays; a link to a file gives that file the bytes, and the link stays.
 TEST(WrittenFilesExe, AnOutputThatIsNoFileIsRefusedAndALinkIsFollowed) {
-  struct Case {
-    const char* what;
-    mode_t kind;
-    const char* err;
-  };
-  const Case cases[] = {{"a FIFO", S_IFIFO, "fatal: write save: not a regular file\n"},
-                        {"a device", S_IFCHR, "fatal: write save: not a regular file\n"},
-                        {"a folder", S_IFDIR, "fatal: write save: Is a directory\n"}};
-  for (const Case& c : cases) {
+  for (const test::NoFile& c : test::every_no_file) {
     SCOPED_TRACE(c.what);
     TempFolder home;
     const fs::path out = home.path / "out.wdsave";
     const fs::file_type type = test::make_no_file(out, c.kind);
     const auto r = run_program({"--write-save", "out.wdsave", "--seed", "7"}, home.path, {}, 60.0);
     expect_ended(r, 1);
-    EXPECT_EQ(r.err, c.err);
+    EXPECT_EQ(r.err, fmt::format("fatal: write save: {}\n", c.why));
     EXPECT_EQ(fs::symlink_status(out).type(), type);
     EXPECT_TRUE(files_under(home.path).empty());
   }
@@ -103,15 +95,7 @@ TEST(WrittenFilesExe, AnOutputThatIsNoFileIsRefusedAndALinkIsFollowed) {
 }
 
 TEST(WrittenFilesExe, ATuneWhoseFileIsNoFileIsReportedAndLeft) {
-  struct Case {
-    const char* what;
-    mode_t kind;
-    const char* why;
-  };
-  const Case cases[] = {{"a FIFO", S_IFIFO, "not a regular file"},
-                        {"a device", S_IFCHR, "not a regular file"},
-                        {"a folder", S_IFDIR, "Is a directory"}};
-  for (const Case& c : cases) {
+  for (const test::NoFile& c : test::every_no_file) {
     SCOPED_TRACE(c.what);
     TempFolder home;
     const fs::path tune = home.path / "tunes" / "2 - Firefly Waltz.wav";

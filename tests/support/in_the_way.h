@@ -105,8 +105,19 @@ struct InTheWay {
   }
 };
 
-// A FIFO, a character device (as /dev/null) or a folder at `p`, as `kind` (S_IFIFO, S_IFCHR or S_IFDIR)
-// says, and the type it has on disk.
+// What an output may be that is no regular file, and why a writer refuses it.
+struct NoFile {
+  const char* what;
+  mode_t kind;  // S_IFIFO, S_IFCHR or S_IFDIR
+  const char* why;
+};
+
+inline constexpr NoFile every_no_file[] = {{"a FIFO", S_IFIFO, "not a regular file"},
+                                           {"a device", S_IFCHR, "not a regular file"},
+                                           {"a folder", S_IFDIR, "Is a directory"}};
+
+// A FIFO, a character device (as /dev/null) or a folder at `p`, as `kind` says, and the type it has on
+// disk.
 inline std::filesystem::file_type make_no_file(const std::filesystem::path& p, mode_t kind) {
   if (kind == S_IFDIR) {
     std::filesystem::create_directory(p);

@@ -4,6 +4,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <random>
 #include <string>
 #include <system_error>
 #include <utility>
@@ -86,6 +87,47 @@ void set_rename_calls(RenameCall no_replace, RenameCall link) {
   g_link_call = link;
 }
 
+namespace {
+
+FileWrite write_outcome(NewFileOutcome outcome, std::string error = {}, bool made = false) {
+  FileWrite w;
+  w.outcome = outcome;
+  w.error = std::move(error);
+  w.made = made;
+  return w;
+}
+
+FileWrite failed(std::string error, bool made) { return write_outcome(NewFileOutcome::Failed, std::move(error), made); }
+
+}  // namespace
+
+std::string name_extension(const std::string& name) {
+  const std::size_t dot = name.rfind('.');
+  return dot == std::string::npos ? std::string() : name.substr(dot);
+}
+
+std::string unique_name_part() {
+  static constexpr std::string_view letters = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+  std::random_device device;
+  std::uniform_int_distribution<std::size_t> pick(0, letters.size() - 1);
+  std::string part(6, 'x');
+  for (char& c : part) c = letters[pick(device)];
+  return part;
+}
+
+std::string cut_to_fit(const std::string& name, std::size_t room, std::size_t limit) {
+  if (name.size() + room <= limit) return name;
+  std::size_t keep = room < limit ? limit - room : 0;
+  while (keep > 0 && (static_cast<unsigned char>(name[keep]) & 0xC0) == 0x80) --keep;
+  return name.substr(0, keep);
+}
+
+std::filesystem::path temporary_path(const std::filesystem::path& target, std::string_view unique, std::size_t limit) {
+  const std::string name = target.filename().string();
+  const std::string tail = fmt::format(".{}{}", unique, name_extension(name));
+  return target.parent_path() / fmt::format(".{}{}", cut_to_fit(name, 1 + tail.size(), limit), tail);
+}
+
 FileLock::FileLock(FileLock&& other) noexcept : fd(std::exchange(other.fd, -1)) {}
 
 FileLock& FileLock::operator=(FileLock&& other) noexcept {
@@ -94,8 +136,10 @@ FileLock& FileLock::operator=(FileLock&& other) noexcept {
 }
 
 #if defined(_WIN32)
-// No Windows build is made: there the file is written without the flush, and nothing is locked.
-std::optional<std::string> write_file_flushed(const std::filesystem::path& p, std::string_view bytes) {
+// No Windows build is made: there files are written without the flush, and nothing is locked.
+namespace {
+
+std::optional<std::string> write_whole(const std::filesystem::path& p, std::string_view bytes) {
   std::ofstream out(p, std::ios::binary | std::ios::trunc);
   if (out) out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
   if (out) out.close();
@@ -103,6 +147,49 @@ std::optional<std::string> write_file_flushed(const std::filesystem::path& p, st
   std::error_code ec;
   std::filesystem::remove(p, ec);
   return "could not write the file";
+}
+
+}  // namespace
+
+std::filesystem::path link_end(const std::filesystem::path& p) { return p; }
+
+std::optional<std::string> output_kind_problem(const std::filesystem::path& p) {
+  std::error_code ec;
+  const std::filesystem::file_type type = std::filesystem::status(p, ec).type();
+  if (type == std::filesystem::file_type::not_found || type == std::filesystem::file_type::regular) return std::nullopt;
+  if (type == std::filesystem::file_type::directory) return os_error_text(EISDIR);
+  return std::string("not a regular file");
+}
+
+std::size_t name_limit(const std::filesystem::path&) { return 255; }
+
+std::variant<TemporaryFile, std::string> make_temporary_file(const std::filesystem::path&) {
+  return std::string("temporary files are not made on this system");
+}
+
+FileWrite write_file_atomic(const std::filesystem::path& target, std::string_view bytes, Placement placement) {
+  if (placement == Placement::ReplaceFileOnly) {
+    if (std::optional<std::string> why = output_kind_problem(target)) return failed(*why, false);
+  }
+  const std::filesystem::path tmp = temporary_path(target, unique_name_part());
+  if (std::optional<std::string> err = write_whole(tmp, bytes)) return failed(*err, true);
+  std::error_code ec;
+  if (placement == Placement::New) {
+    const int err = rename_without_replacing(tmp, target);
+    if (err != 0) std::filesystem::remove(tmp, ec);
+    if (err == EEXIST) return write_outcome(NewFileOutcome::Exists);
+    if (err != 0) return failed(os_error_text(err), true);
+  } else {
+    std::filesystem::rename(tmp, target, ec);
+    if (ec) {
+      std::error_code ignored;
+      std::filesystem::remove(tmp, ignored);
+      return failed(ec.message(), true);
+    }
+  }
+  FileWrite written = write_outcome(NewFileOutcome::Written);
+  written.folder = target.parent_path();
+  return written;
 }
 
 std::variant<std::string, FileError> read_regular_file(const std::filesystem::path& p) {
@@ -119,7 +206,7 @@ std::variant<std::string, FileError> read_regular_file(const std::filesystem::pa
 NewFileResult write_new_file_flushed(const std::filesystem::path& p, std::string_view bytes) {
   std::error_code ec;
   if (std::filesystem::exists(std::filesystem::symlink_status(p, ec))) return NewFileResult{NewFileOutcome::Exists, {}};
-  if (std::optional<std::string> err = write_file_flushed(p, bytes)) return NewFileResult{NewFileOutcome::Failed, *err};
+  if (std::optional<std::string> err = write_whole(p, bytes)) return NewFileResult{NewFileOutcome::Failed, *err};
   return NewFileResult{NewFileOutcome::Written, {}};
 }
 
@@ -202,10 +289,115 @@ std::variant<std::string, FileError> read_regular_file(const std::filesystem::pa
   return read;
 }
 
-std::optional<std::string> write_file_flushed(const std::filesystem::path& p, std::string_view bytes) {
-  const int fd = open_file(p.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-  if (fd < 0) return os_error_text(errno);
-  return write_flushed_and_close(fd, p, bytes);
+std::filesystem::path link_end(const std::filesystem::path& p) {
+  // As many links as the system itself follows; a longer chain is left for the write to refuse.
+  constexpr int most_links = 40;
+  std::filesystem::path path = p;
+  for (int hops = 0; hops < most_links; ++hops) {
+    struct stat at {};
+    if (::lstat(path.c_str(), &at) != 0 || !S_ISLNK(at.st_mode)) return path;
+    std::error_code ec;
+    const std::filesystem::path target = std::filesystem::read_symlink(path, ec);
+    if (ec) return path;
+    path = target.is_absolute() ? target : path.parent_path() / target;
+  }
+  return path;
+}
+
+std::optional<std::string> output_kind_problem(const std::filesystem::path& p) {
+  struct stat at {};
+  if (::stat(p.c_str(), &at) != 0) {
+    // Nothing there yet (or a link to nothing): the file will be new.
+    if (errno == ENOENT) return std::nullopt;
+    return os_error_text(errno);
+  }
+  if (S_ISDIR(at.st_mode)) return os_error_text(EISDIR);
+  // A device or a FIFO would be replaced by the finished file, and is never what an output is meant for.
+  if (!S_ISREG(at.st_mode)) return std::string("not a regular file");
+  return std::nullopt;
+}
+
+std::size_t name_limit(const std::filesystem::path& folder) {
+  constexpr std::size_t usual = 255;
+  const long limit = ::pathconf(folder.empty() ? "." : folder.c_str(), _PC_NAME_MAX);
+  return limit > 0 ? static_cast<std::size_t>(limit) : usual;
+}
+
+// O_EXCL and O_NOFOLLOW: whatever already holds the name (a file, a FIFO, a link) is neither opened nor
+// followed, so the file made is surely this call's own and nothing outside is ever waited on.
+std::variant<TemporaryFile, std::string> make_temporary_file(const std::filesystem::path& target) {
+  constexpr int attempts = 100;
+  const std::filesystem::path folder = target.has_parent_path() ? target.parent_path() : std::filesystem::path(".");
+  const std::size_t limit = name_limit(folder);
+  TemporaryFile file;
+  int err = EEXIST;
+  for (int i = 0; i < attempts && err == EEXIST; ++i) {
+    file.path = temporary_path(target, unique_name_part(), limit);
+    file.fd = open_file(file.path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+    err = file.fd < 0 ? errno : 0;
+  }
+  if (err != 0) return os_error_text(err);
+  // What replaces a file keeps who may read it.
+  struct stat old {};
+  if (::stat(target.c_str(), &old) == 0 && S_ISREG(old.st_mode)) ::fchmod(file.fd, old.st_mode & 07777);
+  return file;
+}
+
+namespace {
+
+// The name the bytes go to, or why the target is refused.
+std::variant<std::filesystem::path, std::string> where_to_write(const std::filesystem::path& target,
+                                                                Placement placement) {
+  if (placement == Placement::New) return target;
+  const std::filesystem::path end = link_end(target);
+  std::optional<std::string> why = output_kind_problem(end);
+  if (!why) return end;
+  if (placement == Placement::ReplaceFileOnly) return *std::move(why);
+  // The game's own file: only a folder, or what can't be looked at, stops it; a link to anything else
+  // is replaced itself, so nothing outside the folder (a device, say) is ever replaced by it.
+  struct stat at {};
+  if (::stat(end.c_str(), &at) != 0 || S_ISDIR(at.st_mode)) return *std::move(why);
+  return target;
+}
+
+// The flushed temporary file takes its place; on failure it is removed, and only it.
+FileWrite place_temporary(const std::filesystem::path& tmp, const std::filesystem::path& target, Placement placement,
+                          std::string_view bytes) {
+  if (placement != Placement::New) {
+    if (::rename(tmp.c_str(), target.c_str()) != 0) {
+      const int err = errno;
+      ::unlink(tmp.c_str());
+      return failed(os_error_text(err), true);
+    }
+    return write_outcome(NewFileOutcome::Written);
+  }
+  const int err = rename_without_replacing(tmp, target);
+  if (err != 0) ::unlink(tmp.c_str());
+  if (err == EEXIST) return write_outcome(NewFileOutcome::Exists);
+  if (err == 0) return write_outcome(NewFileOutcome::Written);
+  // Where the file system can't promise a rename that never replaces, the file is made there
+  // exclusively instead.
+  const NewFileResult direct = write_new_file_flushed(target, bytes);
+  return write_outcome(direct.outcome, direct.error, direct.outcome == NewFileOutcome::Failed);
+}
+
+}  // namespace
+
+// The temporary file is on the disk before it replaces the target, and the folder after, so that a
+// power cut at any moment leaves either the old file or the new one whole, never an empty one.
+FileWrite write_file_atomic(const std::filesystem::path& target, std::string_view bytes, Placement placement) {
+  std::variant<std::filesystem::path, std::string> found = where_to_write(target, placement);
+  if (std::string* why = std::get_if<std::string>(&found)) return failed(*std::move(why), false);
+  const std::filesystem::path& at = std::get<std::filesystem::path>(found);
+  std::variant<TemporaryFile, std::string> made = make_temporary_file(at);
+  if (std::string* err = std::get_if<std::string>(&made)) return failed(*std::move(err), false);
+  const TemporaryFile& tmp = std::get<TemporaryFile>(made);
+  if (std::optional<std::string> err = write_flushed_and_close(tmp.fd, tmp.path, bytes)) return failed(*err, true);
+  FileWrite placed = place_temporary(tmp.path, at, placement, bytes);
+  if (placed.outcome != NewFileOutcome::Written) return placed;
+  placed.folder = at.parent_path();
+  placed.folder_error = flush_folder(placed.folder);
+  return placed;
 }
 
 // O_EXCL: the name was free before this call, so whatever a failure removes is this call's own.

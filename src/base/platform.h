@@ -4,6 +4,7 @@
 // variables a Windows user has.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <optional>
@@ -26,10 +27,6 @@ std::optional<std::filesystem::path> downloads_folder(EnvLookup env = process_en
 
 // The operating system's text for an errno value, such as "Permission denied".
 std::string os_error_text(int err);
-
-// Writes the file whole (replacing it) and flushes it to the disk before it is closed. On failure the
-// operating system's error text, and no part of the file is left behind.
-std::optional<std::string> write_file_flushed(const std::filesystem::path& p, std::string_view bytes);
 
 struct FileError {
   std::string message;
@@ -74,7 +71,8 @@ struct LockAttempt {
 // folder, a device) fails with the reason.
 LockAttempt lock_file(const std::filesystem::path& p);
 
-// The open(2) behind the flushed writes, the reads of regular files, the folder flush and the lock. A
+// The open(2) behind the temporary files and other flushed writes, the reads of regular files, the
+// folder flush and the lock. A
 // test puts its own in to be refused as another user's file or folder would refuse it, which never
 // happens to a process that runs as root; null puts the system's own back. Set it while no other
 // thread opens these files.
@@ -110,6 +108,73 @@ struct NewFileResult {
 // file (or link) already under that name is left as it is: Exists. On failure no part of the new file
 // is left behind.
 NewFileResult write_new_file_flushed(const std::filesystem::path& p, std::string_view bytes);
+
+// Where a write to `p` lands: a symbolic link is followed to its end (a relative target from the link's
+// own folder), so that the link stays and what it points to gets the bytes; a link to nothing names the
+// file to make. Anything else is `p` itself. A chain longer than the system follows is left as it is, for
+// the write to refuse.
+std::filesystem::path link_end(const std::filesystem::path& p);
+
+// Why no file can be written at `p` as it stands: a folder ("Is a directory") or anything but a regular
+// file ("not a regular file"), which a rename would replace by a file, or the reason it can't be looked
+// at. None when nothing or a regular file is there (a link is judged by what it points to).
+std::optional<std::string> output_kind_problem(const std::filesystem::path& p);
+
+// The longest file name a folder takes, in bytes.
+std::size_t name_limit(const std::filesystem::path& folder);
+
+// Six letters or digits, drawn afresh each call: the part that makes a temporary name nobody holds.
+std::string unique_name_part();
+
+// A file name from its last '.' on ("" without one), the whole name for ".webm".
+std::string name_extension(const std::string& name);
+
+// `name` shortened so that `room` more bytes still fit within `limit` bytes, cut before a whole character.
+std::string cut_to_fit(const std::string& name, std::size_t room, std::size_t limit);
+
+// The temporary name for `target`, made unique by `unique`: ".{name}.{unique}{ext}" in the same folder,
+// ext being the name from its last '.' on (a tool that writes the file may choose its format by it). A
+// name that would pass `limit` bytes keeps less of `name` (never half a character), and all of the rest.
+std::filesystem::path temporary_path(const std::filesystem::path& target, std::string_view unique,
+                                     std::size_t limit = 255);
+
+struct TemporaryFile {
+  std::filesystem::path path;
+  int fd = -1;
+};
+
+// Makes a new file under a temporary name for `target`, beside it: only where no file, link or anything
+// else holds that name, never through a link, and under a fresh name for as long as one is taken. It
+// takes the mode of a regular file at `target`. The operating system's text when it can't.
+std::variant<TemporaryFile, std::string> make_temporary_file(const std::filesystem::path& target);
+
+enum class Placement : std::uint8_t {
+  // Over the file `target` names: a link is followed to its end when that is a regular file or nothing
+  // yet. Whatever else stands under the name (a FIFO, a device, a link to one) is replaced, never
+  // opened: the game's own files, whose readers keep such a thing aside before they mend the file.
+  Replace,
+  // The same for a file a player names, such as a mode's output: anything there but a regular file (a
+  // folder, a FIFO, a device, or a link to one) is refused as output_kind_problem says.
+  ReplaceFileOnly,
+  // Only where nothing is under the name yet; a link there is not followed.
+  New,
+};
+
+struct FileWrite {
+  NewFileOutcome outcome = NewFileOutcome::Failed;
+  std::string error;  // Failed only
+  bool made = false;  // Failed only: the temporary file was made, so it was writing it that failed
+  std::filesystem::path folder;              // Written: the folder the file is in
+  std::optional<std::string> folder_error;  // Written: why that folder could not be flushed
+};
+
+// The one writer of whole files that must survive a power cut: the bytes go to a new temporary file
+// beside the target (make_temporary_file), flushed, and are renamed over the target (Replace,
+// ReplaceFileOnly) or only to a free name (New: Exists when it is taken, and what holds it stays). The
+// folder is flushed after. A folder at the target is refused, and so is anything that ReplaceFileOnly
+// refuses, before anything is written. On any failure only the temporary file is removed; once the
+// rename is done, a folder that can't be flushed is no failure.
+FileWrite write_file_atomic(const std::filesystem::path& target, std::string_view bytes, Placement placement);
 
 // Renames `from` to `to` only where no file or link is under `to` yet: 0, or the errno value (EEXIST
 // when the name is taken).

@@ -6,9 +6,11 @@
 #include <poll.h>
 #include <signal.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <filesystem>
 #include <fstream>
@@ -20,6 +22,8 @@
 #include <vector>
 
 #include <fmt/format.h>
+
+#include "support/small_disk.h"
 
 namespace wendle {
 namespace {
@@ -267,17 +271,209 @@ TEST_F(PlatformFiles, ALockPathThatIsNoRegularFileFailsWithoutWaiting) {
   }
 }
 
-TEST_F(PlatformFiles, AFlushedWriteReplacesTheFileOrLeavesNothing) {
-  const fs::path p = dir / "save.tmp";
-  EXPECT_FALSE(write_file_flushed(p, "a longer first text"));
-  EXPECT_FALSE(write_file_flushed(p, "short"));
+std::string bytes_of(const fs::path& p) {
   std::ifstream in(p, std::ios::binary);
   std::ostringstream text;
   text << in.rdbuf();
-  EXPECT_EQ(text.str(), "short");
-  EXPECT_EQ(write_file_flushed(dir, "x"), std::optional<std::string>("Is a directory"));
+  return text.str();
+}
+
+std::vector<std::string> names_in(const fs::path& folder) {
+  std::vector<std::string> out;
+  for (const auto& e : fs::directory_iterator(folder)) out.push_back(e.path().filename().string());
+  std::sort(out.begin(), out.end());
+  return out;
+}
+
+FileWrite write_replacing(const fs::path& p, std::string_view bytes) {
+  return write_file_atomic(p, bytes, Placement::ReplaceFileOnly);
+}
+
+// The writer replaces a file whole, keeps who may read it, and leaves nothing beside it; a folder
+// that can be flushed is flushed, and one that is missing says so.
+TEST_F(PlatformFiles, TheWriterReplacesTheFileAndKeepsItsMode) {
+  const fs::path p = dir / "save.txt";
+  EXPECT_EQ(write_replacing(p, "a longer first text").outcome, NewFileOutcome::Written);
+  ASSERT_EQ(::chmod(p.c_str(), 0640), 0);
+  const FileWrite w = write_replacing(p, "short");
+  EXPECT_EQ(w.outcome, NewFileOutcome::Written) << w.error;
+  EXPECT_EQ(w.folder, dir);
+  EXPECT_EQ(w.folder_error, std::nullopt);
+  EXPECT_EQ(bytes_of(p), "short");
+  EXPECT_EQ(fs::status(p).permissions() & fs::perms::all, fs::perms(0640));
+  EXPECT_EQ(names_in(dir), std::vector<std::string>{"save.txt"});
   EXPECT_FALSE(flush_folder(dir));
   EXPECT_EQ(flush_folder(dir / "missing"), std::optional<std::string>("No such file or directory"));
+}
+
+// A link is followed to the file it ends at, which gets the bytes; the link stays. What is not a
+// regular file is refused before anything is made, and stays as it was: nothing is opened, so a FIFO
+// with no reader holds nothing up.
+TEST_F(PlatformFiles, TheWriterFollowsLinksAndRefusesWhatIsNoFile) {
+  std::ofstream(dir / "real.txt") << "old";
+  fs::create_directory(dir / "sub");
+  fs::create_symlink("real.txt", dir / "link.txt");
+  fs::create_symlink("link.txt", dir / "chain.txt");
+  fs::create_symlink("sub/made.txt", dir / "dangling.txt");
+  fs::create_symlink("loop.txt", dir / "loop.txt");
+  ASSERT_EQ(::mkfifo((dir / "pipe").c_str(), 0600), 0);
+  ASSERT_EQ(::mknod((dir / "device").c_str(), S_IFCHR | 0600, makedev(1, 3)), 0);  // as /dev/null
+  fs::create_symlink("pipe", dir / "to-pipe");
+  struct Case {
+    const char* path;
+    std::string error;         // empty: written
+    const char* gets_bytes;    // where the bytes went
+  };
+  const std::vector<Case> cases{
+      {"link.txt", "", "real.txt"},
+      {"chain.txt", "", "real.txt"},
+      {"dangling.txt", "", "sub/made.txt"},
+      {"sub", "Is a directory", ""},
+      {"pipe", "not a regular file", ""},
+      {"to-pipe", "not a regular file", ""},
+      {"device", "not a regular file", ""},
+      {"loop.txt", "Too many levels of symbolic links", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.path);
+    const FileWrite w = write_replacing(dir / c.path, "new");
+    if (c.error.empty()) {
+      EXPECT_EQ(w.outcome, NewFileOutcome::Written) << w.error;
+      EXPECT_EQ(bytes_of(dir / c.gets_bytes), "new");
+    } else {
+      EXPECT_EQ(w.outcome, NewFileOutcome::Failed);
+      EXPECT_EQ(w.error, c.error);
+      EXPECT_FALSE(w.made);
+    }
+  }
+  EXPECT_EQ(fs::read_symlink(dir / "link.txt"), "real.txt");
+  EXPECT_EQ(fs::read_symlink(dir / "dangling.txt"), "sub/made.txt");
+  EXPECT_TRUE(fs::is_fifo(fs::symlink_status(dir / "pipe")));
+  EXPECT_TRUE(fs::is_character_file(fs::symlink_status(dir / "device")));
+  EXPECT_EQ(names_in(dir), (std::vector<std::string>{"chain.txt", "dangling.txt", "device", "link.txt", "loop.txt",
+                                                     "pipe", "real.txt", "sub", "to-pipe"}));
+  EXPECT_EQ(names_in(dir / "sub"), std::vector<std::string>{"made.txt"});
+}
+
+// The game's own files are replaced whatever stands under their name but a folder: their readers keep
+// such a thing aside before they mend the file. Nothing is opened, and a link is replaced itself unless
+// it ends at a regular file, so nothing it points to outside (a device) is touched.
+TEST_F(PlatformFiles, TheGamesOwnFilesReplaceWhatIsNoFileButAFolder) {
+  std::ofstream(dir / "real.txt") << "old";
+  fs::create_directory(dir / "sub");
+  ASSERT_EQ(::mkfifo((dir / "pipe.txt").c_str(), 0600), 0);
+  ASSERT_EQ(::mknod((dir / "device").c_str(), S_IFCHR | 0600, makedev(1, 3)), 0);
+  fs::create_symlink("device", dir / "to-device.txt");
+  fs::create_symlink("real.txt", dir / "link.txt");
+  for (const char* name : {"pipe.txt", "to-device.txt", "link.txt"}) {
+    SCOPED_TRACE(name);
+    const FileWrite w = write_file_atomic(dir / name, "new", Placement::Replace);
+    EXPECT_EQ(w.outcome, NewFileOutcome::Written) << w.error;
+    EXPECT_EQ(bytes_of(dir / name), "new");
+  }
+  EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(dir / "pipe.txt")));
+  EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(dir / "to-device.txt")));
+  EXPECT_TRUE(fs::is_character_file(fs::symlink_status(dir / "device")));
+  EXPECT_EQ(fs::read_symlink(dir / "link.txt"), "real.txt");
+  EXPECT_EQ(bytes_of(dir / "real.txt"), "new");
+  const FileWrite folder = write_file_atomic(dir / "sub", "new", Placement::Replace);
+  EXPECT_EQ(folder.outcome, NewFileOutcome::Failed);
+  EXPECT_EQ(folder.error, "Is a directory");
+  EXPECT_EQ(names_in(dir), (std::vector<std::string>{"device", "link.txt", "pipe.txt", "real.txt", "sub", "to-device.txt"}));
+}
+
+// Every name the writer tries is new to the folder: a name that something holds is neither opened nor
+// followed, and the next try has a fresh name.
+std::vector<std::string> g_tried;
+int g_taken = 0;
+
+int names_taken(const char* path, int flags, int mode) {
+  g_tried.emplace_back(path);
+  if (g_taken > 0) {
+    --g_taken;
+    errno = EEXIST;
+    return -1;
+  }
+  return ::open(path, flags, mode);
+}
+
+TEST_F(PlatformFiles, TheTemporaryFileIsAlwaysNew) {
+  g_tried.clear();
+  g_taken = 3;
+  set_open_call(names_taken);
+  const FileWrite w = write_replacing(dir / "save.txt", "new");
+  set_open_call(nullptr);
+  EXPECT_EQ(w.outcome, NewFileOutcome::Written) << w.error;
+  ASSERT_GE(g_tried.size(), 4u);
+  for (std::size_t i = 0; i < 4; ++i) {
+    const fs::path tried(g_tried[i]);
+    EXPECT_EQ(tried.parent_path(), dir);
+    EXPECT_TRUE(tried.filename().string().starts_with(".save.txt.")) << tried;
+    EXPECT_TRUE(tried.filename().string().ends_with(".txt")) << tried;
+    for (std::size_t j = 0; j < i; ++j) EXPECT_NE(g_tried[i], g_tried[j]);
+  }
+  EXPECT_EQ(bytes_of(dir / "save.txt"), "new");
+  EXPECT_EQ(names_in(dir), std::vector<std::string>{"save.txt"});
+}
+
+// Within a folder's name limit the temporary name keeps its unique part and the ending, and never half
+// a character of the name; a name at the limit is still written.
+TEST_F(PlatformFiles, TemporaryNamesKeepWithinTheFoldersLimit) {
+  const std::string e = "\xc3\xa9";  // é, two bytes
+  struct Case {
+    std::string target;
+    std::size_t limit;
+    std::string temp;
+  };
+  const std::vector<Case> cases{
+      {"save.txt", 255, ".save.txt.Ab12cd.txt"},
+      {"d/abcdefghij.mp4", 19, "d/.abcdefg.Ab12cd.mp4"},
+      {e + e + e + e + e + ".mp4", 19, "." + e + e + e + ".Ab12cd.mp4"},
+      {"noext", 255, ".noext.Ab12cd"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(temporary_path(c.target, "Ab12cd", c.limit), fs::path(c.temp)) << c.target;
+  EXPECT_EQ(name_limit(dir), 255u);
+  const std::string longest = std::string(251, 'n') + ".txt";
+  const FileWrite w = write_replacing(dir / longest, "long");
+  EXPECT_EQ(w.outcome, NewFileOutcome::Written) << w.error;
+  EXPECT_EQ(names_in(dir), std::vector<std::string>{longest});
+}
+
+// A disk that fills while the temporary file is written: the old file stays whole and nothing else is
+// left; once there is room again the write goes through.
+TEST_F(PlatformFiles, AFullDiskLeavesTheOldFileWholeAndNoTemporaryFile) {
+  const test::SmallDisk disk(dir / "disk", 64);
+  ASSERT_TRUE(disk.mounted);
+  const fs::path p = disk.dir / "save.txt";
+  ASSERT_EQ(write_replacing(p, "old").outcome, NewFileOutcome::Written);
+  disk.fill();
+  const FileWrite w = write_replacing(p, std::string(8192, 'x'));
+  EXPECT_EQ(w.outcome, NewFileOutcome::Failed);
+  EXPECT_EQ(w.error, "No space left on device");
+  EXPECT_TRUE(w.made);
+  EXPECT_EQ(bytes_of(p), "old");
+  EXPECT_EQ(names_in(disk.dir), (std::vector<std::string>{"filler", "save.txt"}));
+  EXPECT_EQ(write_file_atomic(disk.dir / "new.txt", std::string(8192, 'x'), Placement::New).outcome,
+            NewFileOutcome::Failed);
+  EXPECT_EQ(names_in(disk.dir), (std::vector<std::string>{"filler", "save.txt"}));
+  disk.unfill();
+  EXPECT_EQ(write_replacing(p, "new").outcome, NewFileOutcome::Written);
+  EXPECT_EQ(bytes_of(p), "new");
+}
+
+// The must-be-new form takes only a free name: a file or a link that points nowhere under it stays as
+// it was (Exists), and nothing else is left.
+TEST_F(PlatformFiles, ANewFileThroughTheWriterTakesOnlyAFreeName) {
+  std::ofstream(dir / "taken.txt") << "theirs";
+  fs::create_symlink(dir / "nowhere", dir / "link.txt");
+  EXPECT_EQ(write_file_atomic(dir / "taken.txt", "mine", Placement::New).outcome, NewFileOutcome::Exists);
+  EXPECT_EQ(write_file_atomic(dir / "link.txt", "mine", Placement::New).outcome, NewFileOutcome::Exists);
+  const FileWrite free = write_file_atomic(dir / "free.txt", "mine", Placement::New);
+  EXPECT_EQ(free.outcome, NewFileOutcome::Written) << free.error;
+  EXPECT_EQ(bytes_of(dir / "taken.txt"), "theirs");
+  EXPECT_EQ(bytes_of(dir / "free.txt"), "mine");
+  EXPECT_FALSE(fs::exists(dir / "nowhere"));
+  EXPECT_EQ(names_in(dir), (std::vector<std::string>{"free.txt", "link.txt", "taken.txt"}));
 }
 
 // The new file is made where the test asked, but its bytes go to a disk that is full.

@@ -174,7 +174,8 @@ TEST(Autosave, ASecondCopyIsToldAgainAsEachAutosaveFallsDue) {
 TEST(Autosave, AFailingSaveIsToldAtEachAutosaveAndItsEndToo) {
   const fs::path save = test::test_folder() / "save.txt";
   std::unique_ptr<App> app = saving_app(save);
-  const fs::path in_the_way = save.parent_path() / "save.tmp" / "x";
+  // A folder where the save goes, which the save refuses to replace.
+  const fs::path in_the_way = save / "x";
   fs::create_directories(in_the_way);
   ::testing::internal::CaptureStderr();
   const std::vector<double> told = told_while_playing(*app, 45.0, "Couldn't save this wendle: Is a directory");
@@ -182,7 +183,7 @@ TEST(Autosave, AFailingSaveIsToldAtEachAutosaveAndItsEndToo) {
   ASSERT_EQ(told.size(), 2u);
   EXPECT_NEAR(told[0], 20.0, 0.25);
   EXPECT_NEAR(told[1], 40.0, 0.25);
-  EXPECT_FALSE(fs::exists(save));
+  EXPECT_TRUE(fs::is_directory(in_the_way));
 
   fs::remove_all(in_the_way.parent_path());
   app->timing.last_frame = monotonic_secs() - 0.2;

@@ -88,7 +88,7 @@ TEST_F(NewSlot, ASlotWhoseFileCouldNotBeWrittenIsNeverListed) {
   const std::uint64_t seed = s.seed;
   std::string told_new;
   {
-    const test::OpenRefused full("/save-3.tmp", ENOSPC);
+    const auto full = test::OpenRefused::temporary_of("save-3.txt", ENOSPC);
     ::testing::internal::CaptureStderr();
     new_village(s);
     told_new = s.ui.toasts.back().text;

@@ -24,12 +24,22 @@ namespace fs = std::filesystem;
 
 struct FlushCall {
   fs::path path;
-  bool temporary_there = false;  // whether save.tmp existed at that moment
+  bool temporary_there = false;  // whether a temporary file for save.txt existed at that moment
 };
 
 std::vector<FlushCall> g_flushes;
 fs::path g_watched;  // the folder whose flushes are recorded
 int g_fail_with = 0;
+
+// The writer's temporary files for save.txt in `folder`.
+std::vector<fs::path> temporaries_in(const fs::path& folder) {
+  std::vector<fs::path> found;
+  std::error_code ec;
+  for (const auto& e : fs::directory_iterator(folder, ec)) {
+    if (e.path().filename().string().starts_with(".save.txt.")) found.push_back(e.path());
+  }
+  return found;
+}
 
 }  // namespace
 
@@ -38,7 +48,7 @@ extern "C" int fsync(int fd) {
   std::error_code ec;
   const fs::path path = fs::read_symlink(fs::path("/proc/self/fd") / std::to_string(fd), ec);
   if (!ec && !g_watched.empty() && (path == g_watched || path.parent_path() == g_watched)) {
-    g_flushes.push_back({path, fs::exists(g_watched / "save.tmp", ec)});
+    g_flushes.push_back({path, !temporaries_in(g_watched).empty()});
     if (g_fail_with != 0) {
       errno = g_fail_with;
       return -1;
@@ -91,7 +101,8 @@ struct SaveFlush : ::testing::Test {
 TEST_F(SaveFlush, TheFileIsFlushedBeforeTheRenameAndTheFolderAfter) {
   ASSERT_FALSE(write_atomic(dir / "save.txt", "village"));
   ASSERT_EQ(g_flushes.size(), 2u);
-  EXPECT_EQ(g_flushes[0].path, g_watched / "save.tmp");
+  EXPECT_EQ(g_flushes[0].path.parent_path(), g_watched);
+  EXPECT_TRUE(g_flushes[0].path.filename().string().starts_with(".save.txt.")) << g_flushes[0].path;
   EXPECT_TRUE(g_flushes[0].temporary_there);
   EXPECT_EQ(g_flushes[1].path, g_watched);
   EXPECT_FALSE(g_flushes[1].temporary_there);
@@ -105,7 +116,7 @@ TEST_F(SaveFlush, AFailedFlushKeepsTheOldSaveAndNoTemporaryFile) {
   ASSERT_TRUE(err);
   EXPECT_EQ(*err, "Input/output error");
   EXPECT_EQ(read_all(dir / "save.txt"), "old");
-  EXPECT_FALSE(fs::exists(dir / "save.tmp"));
+  EXPECT_EQ(temporaries_in(dir), std::vector<fs::path>{});
 }
 
 TEST_F(SaveFlush, AFolderThatCannotBeFlushedStillSavesAndIsLoggedOncePerRun) {
@@ -127,7 +138,7 @@ TEST_F(SaveFlush, AFolderThatCannotBeFlushedStillSavesAndIsLoggedOncePerRun) {
   EXPECT_FALSE(s.save_failure);
   EXPECT_EQ(s.since_save, 0.0f);  // no retry on the next frame
   EXPECT_TRUE(read_all(dir / "save.txt").starts_with("durivov_wendle_save "));
-  EXPECT_FALSE(fs::exists(dir / "save.tmp"));
+  EXPECT_EQ(temporaries_in(dir), std::vector<fs::path>{});
 
   // Flushed again, then refused again: a new run of failures is logged again.
   set_open_call(nullptr);

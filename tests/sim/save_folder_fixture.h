@@ -6,6 +6,7 @@
 
 #include <fcntl.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdint>
 #include <filesystem>
@@ -14,6 +15,7 @@
 #include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 #include <fmt/format.h>
 
@@ -26,16 +28,25 @@ namespace wendle::test {
 // failing disk or a full one refuses it (a process that runs as root is never refused for permission).
 class OpenRefused {
  public:
-  OpenRefused(std::string suffix, int err) {
-    suffix_() = std::move(suffix);
-    err_() = err;
-    set_open_call(open_unless_refused);
-  }
+  OpenRefused(std::string suffix, int err) : OpenRefused(std::move(suffix), err, false) {}
+  // Refuses the open of every temporary file the writer makes for a file of this name, so that
+  // writing it fails while the file itself stays as it is.
+  static OpenRefused temporary_of(std::string_view name, int err) { return OpenRefused(fmt::format("/.{}.", name), err, true); }
   ~OpenRefused() { set_open_call(nullptr); }
   OpenRefused(const OpenRefused&) = delete;
   OpenRefused& operator=(const OpenRefused&) = delete;
 
  private:
+  OpenRefused(std::string part, int err, bool within) {
+    suffix_() = std::move(part);
+    err_() = err;
+    within_() = within;
+    set_open_call(open_unless_refused);
+  }
+  static bool& within_() {
+    static bool w = false;
+    return w;
+  }
   static std::string& suffix_() {
     static std::string s;
     return s;
@@ -45,7 +56,8 @@ class OpenRefused {
     return e;
   }
   static int open_unless_refused(const char* path, int flags, int mode) {
-    if (std::string_view(path).ends_with(suffix_())) {
+    const std::string_view p(path);
+    if (within_() ? p.find(suffix_()) != std::string_view::npos : p.ends_with(suffix_())) {
       errno = err_();
       return -1;
     }
@@ -78,6 +90,16 @@ class SaveFolderTest : public ::testing::Test {
     if (!std::filesystem::is_regular_file(p, ec)) return "(none)";
     std::ifstream in(p, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  }
+  // The names in `folder` (the save folder when none is given), sorted: what a write left beside its file.
+  std::vector<std::string> names(const std::filesystem::path& folder = {}) const {
+    std::vector<std::string> out;
+    std::error_code ec;
+    for (const auto& e : std::filesystem::directory_iterator(folder.empty() ? dir : folder, ec)) {
+      out.push_back(e.path().filename().string());
+    }
+    std::sort(out.begin(), out.end());
+    return out;
   }
   // A running village in the index's current slot.
   GameState running(std::uint64_t seed) const {

@@ -106,21 +106,21 @@ TEST_F(Slots, AtomicWritesReplaceTheTargetOrReportWhy) {
   EXPECT_FALSE(write_atomic(target, "one"));
   EXPECT_FALSE(write_atomic(target, "two"));
   EXPECT_EQ(read(target), "two");
-  EXPECT_FALSE(fs::exists(with_extension(target, "tmp")));
+  EXPECT_EQ(names(target.parent_path()), std::vector<std::string>{"save.txt"});
 
-  // A folder where the temporary file should go: the write fails and the old file stays.
-  fs::create_directories(with_extension(target, "tmp") / "x");
-  EXPECT_TRUE(write_atomic(target, "three"));
-  EXPECT_EQ(read(target), "two");
-
+  // The temporary file can't be made: the write fails and the old file stays.
   GameState s = new_world(1);
   s.save_path = target;
   s.last_saved = 5.0;
   s.since_save = 3.0f;
-  EXPECT_FALSE(save_game(s));
+  {
+    const auto refused = test::OpenRefused::temporary_of("save.txt", ENOSPC);
+    EXPECT_EQ(write_atomic(target, "three"), std::optional<std::string>("No space left on device"));
+    EXPECT_EQ(read(target), "two");
+    EXPECT_FALSE(save_game(s));
+  }
   EXPECT_EQ(s.last_saved, 5.0);
   EXPECT_EQ(s.since_save, 3.0f);
-  fs::remove_all(with_extension(target, "tmp"));
   EXPECT_TRUE(save_game(s));
   EXPECT_EQ(s.since_save, 0.0f);
   EXPECT_TRUE(read(target).starts_with("durivov_wendle_save 6\n"));
@@ -137,13 +137,13 @@ TEST_F(Slots, AFailedAtomicWriteLeavesNoTemporaryFile) {
     EXPECT_EQ(*err, "File too large");
   }
   EXPECT_EQ(read(target), "old");
-  EXPECT_FALSE(fs::exists(with_extension(target, "tmp")));
+  EXPECT_EQ(names(), std::vector<std::string>{"save.txt"});
 
-  // The rename fails: the target is a folder with something in it.
+  // The target is a folder with something in it: refused before anything is written.
   const fs::path folder = dir / "taken.txt";
   fs::create_directories(folder / "x");
-  EXPECT_TRUE(write_atomic(folder, "new"));
-  EXPECT_FALSE(fs::exists(dir / "taken.tmp"));
+  EXPECT_EQ(write_atomic(folder, "new"), std::optional<std::string>("Is a directory"));
+  EXPECT_EQ(names(), (std::vector<std::string>{"save.txt", "taken.txt"}));
   EXPECT_TRUE(fs::is_directory(folder / "x"));
 }
 
@@ -153,19 +153,18 @@ TEST_F(Slots, AFailedSaveIsToldOncePerRunOfFailures) {
   const std::size_t before = s.ui.toasts.size();
   const auto fail_twice = [&] {
     const std::string good = read(base);
-    fs::create_directories(dir / "save.tmp" / "x");
+    const auto full = test::OpenRefused::temporary_of("save.txt", ENOSPC);
     s.clock += 10.0;
     ::testing::internal::CaptureStderr();
     EXPECT_FALSE(save_game(s));
     EXPECT_FALSE(save_game(s));
     const std::string log = ::testing::internal::GetCapturedStderr();
-    EXPECT_EQ(count_of(log, "save failed: Is a directory"), 1u) << log;
+    EXPECT_EQ(count_of(log, "save failed: No space left on device"), 1u) << log;
     EXPECT_EQ(read(base), good);  // the last good save stays
-    fs::remove_all(dir / "save.tmp");
   };
   fail_twice();
   ASSERT_EQ(s.ui.toasts.size(), before + 1);
-  EXPECT_EQ(s.ui.toasts.back().text, "Couldn't save this wendle: Is a directory");
+  EXPECT_EQ(s.ui.toasts.back().text, "Couldn't save this wendle: No space left on device");
   EXPECT_EQ(s.ui.toasts.back().age, 0.0f);
 
   // The first good save after failures says so; the next says nothing.
@@ -176,7 +175,7 @@ TEST_F(Slots, AFailedSaveIsToldOncePerRunOfFailures) {
   EXPECT_TRUE(save_game(s));
   EXPECT_TRUE(s.ui.toasts.empty());
   fail_twice();
-  EXPECT_EQ(toast_texts(s), std::vector<std::string>{"Couldn't save this wendle: Is a directory"});
+  EXPECT_EQ(toast_texts(s), std::vector<std::string>{"Couldn't save this wendle: No space left on device"});
 }
 
 // The player learns, on top of the new village's welcome, that the old one could not be read, why, and
@@ -380,7 +379,7 @@ TEST_F(Slots, NewVillageTakesTheNextIdAndSwitchingSavesFirst) {
 TEST_F(Slots, AFailedSaveStopsTheSwitch) {
   write(dir / "slots.txt", "current 1\nslot 1 Home\nslot 2 Two\n");
   GameState s = running(11);
-  fs::create_directories(dir / "save.tmp" / "x");
+  fs::create_directories(base / "x");
   const std::uint64_t seed = s.seed;
   switch_slot(s, 2);
   EXPECT_EQ(s.seed, seed);
@@ -637,19 +636,20 @@ TEST_F(Slots, AnImportWritesOnlyAFileOfItsOwn) {
   EXPECT_EQ(read(dir / "save-2.txt"), theirs);
   EXPECT_TRUE(fs::is_symlink(dir / "save-3.txt"));
   EXPECT_FALSE(fs::exists(dir / "nowhere.txt"));
-  EXPECT_FALSE(fs::exists(dir / "save-4.tmp"));
+  EXPECT_EQ(names(), (std::vector<std::string>{"save-2.txt", "save-3.txt", "save-4.txt", "slots.bad", "slots.txt"}));
 
   fs::remove(dir / "save-3.txt");
   fs::remove(dir / "save-4.txt");
   write(dir / "slots.txt", "current 1\nslot 1 Home\n");
-  fs::create_directories(dir / "slots.tmp" / "x");
-  ::testing::internal::CaptureStderr();
-  import_save_text(s, text);
-  ::testing::internal::GetCapturedStderr();
-  EXPECT_EQ(toast_texts(s).back(), "Couldn't import Friend: the list of saves couldn't be written (Is a directory).");
+  {
+    const auto refused = test::OpenRefused::temporary_of("slots.txt", EACCES);
+    ::testing::internal::CaptureStderr();
+    import_save_text(s, text);
+    ::testing::internal::GetCapturedStderr();
+  }
+  EXPECT_EQ(toast_texts(s).back(), "Couldn't import Friend: the list of saves couldn't be written (Permission denied).");
   EXPECT_EQ(read(dir / "save-2.txt"), theirs);
-  EXPECT_FALSE(fs::exists(dir / "save-3.txt"));
-  EXPECT_FALSE(fs::exists(dir / "save-3.tmp"));
+  EXPECT_EQ(names(), (std::vector<std::string>{"save-2.txt", "slots.bad", "slots.txt"}));
   EXPECT_EQ(read(dir / "slots.txt"), "current 1\nslot 1 Home\n");
 }
 
@@ -659,14 +659,16 @@ TEST_F(Slots, ASlotChangeThatCantWriteTheListOfSavesSaysWhyAndChangesNothing) {
   const std::string slots = "current 1\nslot 1 Home\nslot 2 Two\n";
   write(dir / "slots.txt", slots);
   GameState s = running(11);
-  fs::create_directories(dir / "slots.tmp" / "x");
-  ::testing::internal::CaptureStderr();
-  switch_slot(s, 2);
-  EXPECT_EQ(toast_texts(s).back(), "Couldn't switch wendles: the list of saves couldn't be written (Is a directory).");
-  EXPECT_FALSE(s.load_record);  // no village was installed
-  import_save_text(s, save_text(new_world(17)) + "wendle_name Friend\n");
-  ::testing::internal::GetCapturedStderr();
-  EXPECT_EQ(toast_texts(s).back(), "Couldn't import Friend: the list of saves couldn't be written (Is a directory).");
+  {
+    const auto refused = test::OpenRefused::temporary_of("slots.txt", EACCES);
+    ::testing::internal::CaptureStderr();
+    switch_slot(s, 2);
+    EXPECT_EQ(toast_texts(s).back(), "Couldn't switch wendles: the list of saves couldn't be written (Permission denied).");
+    EXPECT_FALSE(s.load_record);  // no village was installed
+    import_save_text(s, save_text(new_world(17)) + "wendle_name Friend\n");
+    ::testing::internal::GetCapturedStderr();
+  }
+  EXPECT_EQ(toast_texts(s).back(), "Couldn't import Friend: the list of saves couldn't be written (Permission denied).");
   EXPECT_FALSE(fs::exists(dir / "save-3.txt"));
   EXPECT_EQ(read(dir / "slots.txt"), slots);
   EXPECT_EQ(s.save_path, base);
@@ -711,8 +713,7 @@ TEST_F(Slots, ExportNamesTheFileAfterTheVillage) {
 
   fs::create_directories(dir / "Downloads");
   export_save(s, home_in_test_dir);
-  EXPECT_TRUE(fs::exists(dir / "Downloads" / "Durivov Wendle - Sunny-Glen.wdsave"));
-  EXPECT_FALSE(fs::exists(dir / "Downloads" / "Durivov Wendle - Sunny-Glen.tmp"));
+  EXPECT_EQ(names(dir / "Downloads"), std::vector<std::string>{"Durivov Wendle - Sunny-Glen.wdsave"});
 }
 
 TEST_F(Slots, ImportAddsASlotAndLeavesTheVillageAlone) {

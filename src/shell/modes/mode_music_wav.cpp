@@ -73,7 +73,7 @@ void run_music_wav_mode(const CommandLine& line, std::uint64_t) {
     const std::u8string shown = path.u8string();
     const std::string_view shown_text(reinterpret_cast<const char*>(shown.data()), shown.size());
     // Through a temporary name and a rename, so a player never finds half a tune.
-    if (const std::optional<std::string> err = write_atomic(path, wav_bytes(render_tune_samples(t), wav_rate))) {
+    if (const std::optional<std::string> err = write_output_atomic(path, wav_bytes(render_tune_samples(t), wav_rate))) {
       fmt::print("couldn't write {}: {}\n", shown_text, *err);
       ++failed;
     } else {

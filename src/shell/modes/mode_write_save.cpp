@@ -32,7 +32,7 @@ void run_write_save_mode(const CommandLine& line, std::uint64_t seed) {
     fatal_stop(fmt::format("scenario {} makes a save that can't be loaded: {}", scenario, *why));
   }
   // Atomic, so a failed write never leaves half a save that would import as a broken village.
-  if (const std::optional<std::string> err = write_atomic(path_from_text(*file), text)) {
+  if (const std::optional<std::string> err = write_output_atomic(path_from_text(*file), text)) {
     fatal_stop(fmt::format("write save: {}", *err));
   }
   fmt::print("wrote {}\n", *file);

@@ -2,23 +2,21 @@
 
 #include <png.h>
 
-#include <cerrno>
 #include <csetjmp>
 #include <cstdio>
+#include <new>
 #include <string>
-#include <system_error>
 
 #include <fmt/format.h>
 
 #include "base/fatal.h"
 #include "base/platform.h"
+#include "sim/save/save_disk.h"
 
 namespace wendle {
 namespace {
 
 namespace fs = std::filesystem;
-
-constexpr std::size_t write_buffer_bytes = 8192;
 
 // What libpng said when it gave up; filled by the error callback before it jumps back.
 struct PngFailure {
@@ -33,9 +31,21 @@ extern "C" void wd_png_error(png_structp png, png_const_charp message) {
 
 extern "C" void wd_png_warning(png_structp, png_const_charp) {}
 
+// The encoded bytes go to memory; the file is written whole afterwards, by the one writer of files.
+extern "C" void wd_png_append(png_structp png, png_bytep data, png_size_t length) {
+  auto* out = static_cast<std::string*>(png_get_io_ptr(png));
+  try {
+    out->append(reinterpret_cast<const char*>(data), length);
+  } catch (const std::bad_alloc&) {
+    png_error(png, "out of memory");
+  }
+}
+
+extern "C" void wd_png_flush(png_structp) {}
+
 // libpng reports errors by longjmp, so this function holds no object with a destructor: nothing is
 // skipped when it jumps back. Returns false with the message filled.
-bool encode_png(std::FILE* file, std::uint32_t width, std::uint32_t height, const std::uint8_t* pixels,
+bool encode_png(std::string* out, std::uint32_t width, std::uint32_t height, const std::uint8_t* pixels,
                 PngFailure* failure) {
   png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, failure, wd_png_error, wd_png_warning);
   if (png == nullptr) {
@@ -52,7 +62,7 @@ bool encode_png(std::FILE* file, std::uint32_t width, std::uint32_t height, cons
     png_destroy_write_struct(&png, &info);
     return false;
   }
-  png_init_io(png, file);
+  png_set_write_fn(png, out, wd_png_append, wd_png_flush);
   png_set_IHDR(png, info, width, height, 8, PNG_COLOR_TYPE_RGB_ALPHA, PNG_INTERLACE_NONE,
                PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
   png_write_info(png, info);
@@ -63,13 +73,6 @@ bool encode_png(std::FILE* file, std::uint32_t width, std::uint32_t height, cons
   return true;
 }
 
-[[noreturn]] void fail_and_remove(std::FILE* file, const fs::path& tmp, const std::string& message) {
-  if (file != nullptr) std::fclose(file);
-  std::error_code ec;
-  fs::remove(tmp, ec);
-  fatal_stop(message);
-}
-
 }  // namespace
 
 void write_png(const fs::path& path, std::uint32_t width, std::uint32_t height,
@@ -78,32 +81,18 @@ void write_png(const fs::path& path, std::uint32_t width, std::uint32_t height,
   if (pixels.size() != needed) {
     fatal_stop(fmt::format("write png: {}x{} pixels need {} bytes, got {}", width, height, needed, pixels.size()));
   }
-  // A folder at the path would only show when the finished picture is renamed onto it, as if writing
-  // had failed; it is a file that cannot be made.
-  std::error_code folder_ec;
-  if (fs::is_directory(path, folder_ec)) fatal_stop(fmt::format("create snapshot file: {}", os_error_text(EISDIR)));
-  fs::path tmp = path;
-  tmp += ".tmp";
-  errno = 0;
-  std::FILE* file = std::fopen(tmp.string().c_str(), "wb");
-  if (file == nullptr) fatal_stop(fmt::format("create snapshot file: {}", os_error_text(errno)));
-  std::setvbuf(file, nullptr, _IOFBF, write_buffer_bytes);
+  std::string encoded;
   PngFailure failure{};
-  errno = 0;
-  if (!encode_png(file, width, height, pixels.data(), &failure)) {
-    // A failed write says more through errno ("File too large") than libpng's "Write Error".
-    const int err = errno;
-    const bool io = std::ferror(file) != 0 && err != 0;
-    fail_and_remove(file, tmp, fmt::format("write png: {}", io ? os_error_text(err) : std::string(failure.message)));
+  if (!encode_png(&encoded, width, height, pixels.data(), &failure)) {
+    fatal_stop(fmt::format("write png: {}", failure.message));
   }
-  errno = 0;
-  const bool flushed = std::fflush(file) == 0 && std::ferror(file) == 0;
-  const int flush_errno = errno;
-  if (!flushed) fail_and_remove(file, tmp, fmt::format("write png: {}", os_error_text(flush_errno)));
-  if (std::fclose(file) != 0) fail_and_remove(nullptr, tmp, fmt::format("write png: {}", os_error_text(errno)));
-  std::error_code ec;
-  fs::rename(tmp, path, ec);
-  if (ec) fail_and_remove(nullptr, tmp, fmt::format("write png: {}", ec.message()));
+  const FileWrite written = write_file_atomic(path, encoded, Placement::ReplaceFileOnly);
+  if (written.outcome != NewFileOutcome::Written) {
+    // What could not be made (a missing folder, a folder or a FIFO at the path) is told apart from a
+    // write that failed part way, such as on a full disk.
+    fatal_stop(fmt::format("{}: {}", written.made ? "write png" : "create snapshot file", written.error));
+  }
+  note_folder_flush(written.folder, written.folder_error);
 }
 
 }  // namespace wendle

@@ -1,13 +1,11 @@
 #include "shell/modes/video_output.h"
 
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <array>
 #include <cerrno>
-#include <random>
 #include <system_error>
+#include <utility>
 
 #include <fmt/format.h>
 
@@ -37,28 +35,6 @@ bool is_same_file(const struct stat& a, std::string_view other) {
   return ::stat(path_from_text(other).c_str(), &b) == 0 && a.st_dev == b.st_dev && a.st_ino == b.st_ino;
 }
 
-std::string unique_part() {
-  static constexpr std::string_view letters = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
-  std::random_device device;
-  std::uniform_int_distribution<std::size_t> pick(0, letters.size() - 1);
-  std::string part(6, 'x');
-  for (char& c : part) c = letters[pick(device)];
-  return part;
-}
-
-std::string extension_of(const std::string& name) {
-  const std::size_t dot = name.rfind('.');
-  return dot == std::string::npos ? std::string() : name.substr(dot);
-}
-
-// `name` shortened so that `room` more bytes still fit within `limit`, cut before a whole character.
-std::string cut_to_fit(const std::string& name, std::size_t room, std::size_t limit) {
-  if (name.size() + room <= limit) return name;
-  std::size_t keep = room < limit ? limit - room : 0;
-  while (keep > 0 && (static_cast<unsigned char>(name[keep]) & 0xC0) == 0x80) --keep;
-  return name.substr(0, keep);
-}
-
 std::optional<fs::path> keep_finished(const VideoFile& file) {
   const std::size_t limit = name_limit(folder_of(file.out));
   constexpr int attempts = 100;
@@ -73,39 +49,15 @@ std::optional<fs::path> keep_finished(const VideoFile& file) {
 
 }  // namespace
 
-fs::path video_output_target(std::string_view out) {
-  // As many links as the system itself follows; a longer chain is left for the checks to refuse.
-  constexpr int most_links = 40;
-  fs::path path = path_from_text(out);
-  for (int hops = 0; hops < most_links; ++hops) {
-    struct stat at {};
-    if (::lstat(path.c_str(), &at) != 0 || !S_ISLNK(at.st_mode)) return path;
-    std::error_code ec;
-    const fs::path target = fs::read_symlink(path, ec);
-    if (ec) return path;
-    path = target.is_absolute() ? target : path.parent_path() / target;
-  }
-  return path;
-}
-
-std::size_t name_limit(const fs::path& folder) {
-  constexpr std::size_t usual = 255;
-  const long limit = ::pathconf(folder.c_str(), _PC_NAME_MAX);
-  return limit > 0 ? static_cast<std::size_t>(limit) : usual;
-}
+fs::path video_output_target(std::string_view out) { return link_end(path_from_text(out)); }
 
 std::optional<std::string> video_output_problem(std::string_view out, std::optional<std::string_view> recording) {
   const fs::path path = path_from_text(out);
   if (std::optional<std::string> why = folder_problem(folder_of(path))) return why;
+  if (std::optional<std::string> why = output_kind_problem(path)) return why;
   struct stat at {};
-  if (::stat(path.c_str(), &at) != 0) {
-    // Nothing there yet (or a link to nothing): the video will be a new file.
-    if (errno == ENOENT) return std::nullopt;
-    return os_error_text(errno);
-  }
-  if (S_ISDIR(at.st_mode)) return os_error_text(EISDIR);
-  // A device or a fifo would be replaced by the finished file, and is never what a video is meant for.
-  if (!S_ISREG(at.st_mode)) return std::string("not a regular file");
+  // Nothing there yet (or a link to nothing): the video will be a new file.
+  if (::stat(path.c_str(), &at) != 0) return std::nullopt;
   if (recording && is_same_file(at, *recording)) return std::string("it is the recording being replayed");
   // A file its owner keeps from being written stays so, though the folder would let it be replaced.
   if (::access(path.c_str(), W_OK) != 0) return os_error_text(errno);
@@ -113,34 +65,24 @@ std::optional<std::string> video_output_problem(std::string_view out, std::optio
 }
 
 fs::path video_temp_path(const fs::path& out, std::string_view unique, std::size_t limit) {
-  const std::string name = out.filename().string();
-  const std::string tail = fmt::format(".{}{}", unique, extension_of(name));
-  return out.parent_path() / ("." + cut_to_fit(name, 1 + tail.size(), limit) + tail);
+  return temporary_path(out, unique, limit);
 }
 
 fs::path video_kept_path(const fs::path& out, int n, std::size_t limit) {
   const std::string name = out.filename().string();
-  const std::string ext = extension_of(name);
+  const std::string ext = name_extension(name);
   const std::string stem = name.substr(0, name.size() - ext.size());
   const std::string tail = (n == 1 ? std::string(".new") : fmt::format(".new-{}", n)) + ext;
-  return out.parent_path() / (cut_to_fit(stem, tail.size(), limit) + tail);
+  return out.parent_path() / fmt::format("{}{}", cut_to_fit(stem, tail.size(), limit), tail);
 }
 
 std::variant<VideoFile, std::string> video_file_new(std::string_view out) {
   VideoFile file;
   file.out = path_from_text(out);
-  constexpr int attempts = 100;
-  int err = EEXIST;
-  const std::size_t limit = name_limit(folder_of(file.out));
-  for (int i = 0; i < attempts && err == EEXIST; ++i) {
-    file.temp = video_temp_path(file.out, unique_part(), limit);
-    file.fd = ::open(file.temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    err = file.fd < 0 ? errno : 0;
-  }
-  if (err != 0) return os_error_text(err);
-  // What replaces a file keeps who may read it.
-  struct stat old {};
-  if (::stat(file.out.c_str(), &old) == 0) ::fchmod(file.fd, old.st_mode & 07777);
+  std::variant<TemporaryFile, std::string> made = make_temporary_file(file.out);
+  if (std::string* err = std::get_if<std::string>(&made)) return *std::move(err);
+  file.temp = std::get<TemporaryFile>(made).path;
+  file.fd = std::get<TemporaryFile>(made).fd;
   return file;
 }
 

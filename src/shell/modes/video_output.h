@@ -10,6 +10,8 @@
 #include <string_view>
 #include <variant>
 
+#include "base/platform.h"
+
 namespace wendle {
 
 // Where the video for `out` goes: a symbolic link is followed to its end (a relative target from the
@@ -23,12 +25,8 @@ std::filesystem::path video_output_target(std::string_view out);
 std::optional<std::string> video_output_problem(std::string_view out,
                                                 std::optional<std::string_view> recording = std::nullopt);
 
-// The longest file name a folder takes, in bytes.
-std::size_t name_limit(const std::filesystem::path& folder);
-
-// The encoder's file for `out`, made unique by `unique`: ".{name}.{unique}{ext}" in the same folder, ext
-// being the name from its last '.' on, which is how the encoder chooses its container. A name that would
-// pass `limit` bytes keeps less of `name` (never half a character), and all of the rest.
+// The encoder's file for `out`, made unique by `unique`: the temporary name every written file gets
+// (temporary_path, base/platform.h), whose ending is how the encoder chooses its container.
 std::filesystem::path video_temp_path(const std::filesystem::path& out, std::string_view unique,
                                       std::size_t limit = 255);
 
@@ -42,8 +40,8 @@ struct VideoFile {
   int fd = -1;                 // kept open to flush the finished video
 };
 
-// Makes a new temporary file for `out`, exclusively, so that it is surely this run's; it takes the mode
-// of a file already at `out`. The operating system's message when it can't.
+// Makes a new temporary file for `out` (make_temporary_file, base/platform.h), so that it is surely this
+// run's; it takes the mode of a file already at `out`. The operating system's message when it can't.
 std::variant<VideoFile, std::string> video_file_new(std::string_view out);
 
 struct CommitFailure {

@@ -1,7 +1,7 @@
 #include "sim/save/save_disk.h"
 
-#include <cerrno>
 #include <system_error>
+#include <utility>
 
 #include <fmt/format.h>
 
@@ -53,36 +53,33 @@ void note_folder_flush(const fs::path& folder, std::optional<std::string> err) {
   }
 }
 
-// The temporary file is on the disk before it replaces the target, and the folder after, so that a
-// power cut at any moment leaves either the old file or the new one whole, never an empty one.
-std::optional<std::string> write_atomic(const fs::path& p, std::string_view bytes) {
-  std::error_code ec;
+namespace {
+
+FileWrite write_in_made_folder(const fs::path& p, std::string_view bytes, Placement placement) {
+  std::error_code ec;  // a folder that can't be made fails the write, which says why
   if (p.has_parent_path()) fs::create_directories(p.parent_path(), ec);
-  const fs::path tmp = with_extension(p, "tmp");
-  if (std::optional<std::string> err = write_file_flushed(tmp, bytes)) return err;
-  fs::rename(tmp, p, ec);
-  if (ec) {
-    std::error_code ignored;
-    fs::remove(tmp, ignored);
-    return ec.message();
-  }
-  note_folder_flush(p.parent_path(), flush_folder(p.parent_path()));
-  return std::nullopt;
+  FileWrite written = write_file_atomic(p, bytes, placement);
+  if (written.outcome == NewFileOutcome::Written) note_folder_flush(written.folder, written.folder_error);
+  return written;
 }
 
-// The flushed temporary file is renamed to the name only where nothing was, so the file appears whole or
-// not at all; where the file system can't promise that, it is written there exclusively instead.
+}  // namespace
+
+std::optional<std::string> write_atomic(const fs::path& p, std::string_view bytes) {
+  FileWrite written = write_in_made_folder(p, bytes, Placement::Replace);
+  if (written.outcome == NewFileOutcome::Written) return std::nullopt;
+  return std::move(written.error);
+}
+
+std::optional<std::string> write_output_atomic(const fs::path& p, std::string_view bytes) {
+  FileWrite written = write_in_made_folder(p, bytes, Placement::ReplaceFileOnly);
+  if (written.outcome == NewFileOutcome::Written) return std::nullopt;
+  return std::move(written.error);
+}
+
 NewFileResult write_new_atomic(const fs::path& p, std::string_view bytes) {
-  std::error_code ec;
-  if (p.has_parent_path()) fs::create_directories(p.parent_path(), ec);
-  const fs::path tmp = with_extension(p, "tmp");
-  if (std::optional<std::string> err = write_file_flushed(tmp, bytes)) return NewFileResult{NewFileOutcome::Failed, *err};
-  const int err = rename_without_replacing(tmp, p);
-  if (err != 0) fs::remove(tmp, ec);
-  if (err == EEXIST) return NewFileResult{NewFileOutcome::Exists, {}};
-  NewFileResult placed = err == 0 ? NewFileResult{NewFileOutcome::Written, {}} : write_new_file_flushed(p, bytes);
-  if (placed.outcome == NewFileOutcome::Written) note_folder_flush(p.parent_path(), flush_folder(p.parent_path()));
-  return placed;
+  FileWrite written = write_in_made_folder(p, bytes, Placement::New);
+  return NewFileResult{written.outcome, std::move(written.error)};
 }
 
 namespace {

@@ -27,9 +27,14 @@ std::filesystem::path with_extension(const std::filesystem::path& p, std::string
 std::filesystem::path utf8_path(std::string_view text);
 std::string path_text(const std::filesystem::path& p);
 
-// Creates the folders, writes "{name}.tmp" and flushes it, renames it over the target and flushes the
-// folder. The error text on failure, and no temporary file is left then.
+// Creates the folders and writes the file through write_file_atomic (base/platform.h): a temporary file
+// of its own beside the target, flushed, renamed over it (a link at the target is followed to a regular
+// file; a folder there is refused), the folder flushed after. The error text on failure, and no
+// temporary file is left then.
 std::optional<std::string> write_atomic(const std::filesystem::path& p, std::string_view bytes);
+// The same for a file a player names, such as a developer mode's output: a folder, a FIFO, a device or
+// anything else but a regular file there (a link followed) is refused, and left as it is.
+std::optional<std::string> write_output_atomic(const std::filesystem::path& p, std::string_view bytes);
 // The same for a file that must be new: it appears whole, flushed, and only where no file (or link) was;
 // Exists when the name is taken, and that file is left as it is.
 NewFileResult write_new_atomic(const std::filesystem::path& p, std::string_view bytes);

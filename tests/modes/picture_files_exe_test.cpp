@@ -1,0 +1,75 @@
+// The PNG files of --snapshot and --icon through the real executable: whatever stands beside the
+// output under a name a temporary file might once have had stays as it was, an output that is no
+// regular file is refused with one fatal line and left alone, and a link to a file gives that file the
+// picture.
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include <fmt/format.h>
+
+#include "run_program.h"
+#include "snapshot_exe_fixture.h"
+#include "support/in_the_way.h"
+
+namespace wendle {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::expect_ended;
+using testing::last_line;
+using testing::run_program;
+using testing::TempFolder;
+
+bool is_png(const fs::path& p) { return testing::file_bytes(p).starts_with("\x89PNG\r\n\x1a\n"); }
+
+std::vector<std::string> snapshot_args(const std::string& out) {
+  return {"--snapshot", out, "--size", "64x32", "--ticks", "0", "--seed", "7"};
+}
+
+TEST(PictureFilesExe, ASnapshotLeavesWhatStandsAtTheOldTemporaryName) {
+  for (const test::Standing standing : test::every_standing) {
+    SCOPED_TRACE(fmt::format("{} at planted.png.tmp", test::standing_name(standing)));
+    TempFolder home;
+    const test::InTheWay thing(standing, home.path / "planted.png.tmp");
+    const auto r = run_program(snapshot_args("planted.png"), home.path, {}, 60.0);
+    expect_ended(r, 0);
+    EXPECT_TRUE(r.out.starts_with("wrote planted.png (")) << r.out;
+    EXPECT_TRUE(is_png(home.path / "planted.png"));
+    thing.expect_untouched();
+  }
+}
+
+TEST(PictureFilesExe, AnOutputThatIsNoFileIsRefusedAndALinkIsFollowed) {
+  const std::vector<std::string> icon_args{"--icon", "out.png", "--size", "32", "--seed", "7"};
+  for (const test::NoFile& c : test::every_no_file) {
+    for (const std::vector<std::string>& args : {snapshot_args("out.png"), icon_args}) {
+      SCOPED_TRACE(fmt::format("{} at the output of {}", c.what, args[0]));
+      TempFolder home;
+      const fs::path out = home.path / "out.png";
+      const fs::file_type type = test::make_no_file(out, c.kind);
+      const auto r = run_program(args, home.path, {}, 60.0);
+      expect_ended(r, 1);
+      EXPECT_EQ(last_line(r.err), fmt::format("fatal: create snapshot file: {}\n", c.why)) << r.err;
+      EXPECT_EQ(fs::symlink_status(out).type(), type);
+      EXPECT_EQ(testing::files_left(home.path), std::vector<std::string>{});
+    }
+  }
+  for (const std::vector<std::string>& args : {snapshot_args("out.png"), icon_args}) {
+    SCOPED_TRACE(fmt::format("a link to a file at the output of {}", args[0]));
+    TempFolder home;
+    test::InTheWay::put(home.path / "real.png", "old");
+    fs::create_symlink("real.png", home.path / "out.png");
+    const auto r = run_program(args, home.path, {}, 60.0);
+    expect_ended(r, 0);
+    EXPECT_TRUE(is_png(home.path / "real.png"));
+    EXPECT_EQ(fs::read_symlink(home.path / "out.png"), "real.png");
+  }
+}
+
+}  // namespace
+}  // namespace wendle

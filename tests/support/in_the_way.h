@@ -1,0 +1,130 @@
+// Something of someone else's standing under a name a writer might once have used for its temporary
+// file (an unrelated file, a FIFO, a link to another file, a folder), and the check that it is still as
+// it was after the write: nothing written into it, nothing put in its place.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <string_view>
+#include <utility>
+
+namespace wendle::test {
+
+enum class Standing { File, Fifo, Link, Folder };
+
+inline constexpr Standing every_standing[] = {Standing::File, Standing::Fifo, Standing::Link, Standing::Folder};
+
+inline const char* standing_name(Standing s) {
+  switch (s) {
+    case Standing::File: return "a file";
+    case Standing::Fifo: return "a FIFO";
+    case Standing::Link: return "a link to another file";
+    case Standing::Folder: return "a folder";
+  }
+  return "?";
+}
+
+// For a FIFO, a reader is held open on it: a writer's open then never waits, and whatever such an open
+// wrote is there for the reader to see. A link points to "victim.txt" beside it.
+struct InTheWay {
+  static constexpr std::string_view unrelated = "someone else's bytes\n";
+  static constexpr std::string_view victim_bytes = "the file the link points to\n";
+
+  Standing kind;
+  std::filesystem::path at;
+  std::filesystem::path victim;
+  int reader = -1;
+
+  InTheWay(Standing k, std::filesystem::path path)
+      : kind(k), at(std::move(path)), victim(at.parent_path() / "victim.txt") {
+    switch (kind) {
+      case Standing::File: put(at, unrelated); break;
+      case Standing::Fifo:
+        EXPECT_EQ(::mkfifo(at.c_str(), 0600), 0);
+        reader = ::open(at.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+        EXPECT_GE(reader, 0);
+        break;
+      case Standing::Link:
+        put(victim, victim_bytes);
+        std::filesystem::create_symlink("victim.txt", at);
+        break;
+      case Standing::Folder:
+        std::filesystem::create_directories(at);
+        put(at / "inside.txt", unrelated);
+        break;
+    }
+  }
+  ~InTheWay() {
+    if (reader >= 0) ::close(reader);
+  }
+  InTheWay(const InTheWay&) = delete;
+  InTheWay& operator=(const InTheWay&) = delete;
+
+  void expect_untouched() const {
+    const std::filesystem::file_status st = std::filesystem::symlink_status(at);
+    switch (kind) {
+      case Standing::File:
+        EXPECT_TRUE(std::filesystem::is_regular_file(st));
+        EXPECT_EQ(bytes(at), unrelated);
+        break;
+      case Standing::Fifo: {
+        EXPECT_TRUE(std::filesystem::is_fifo(st));
+        char byte = 0;
+        // No writer ever opened it: the reader is at its end, with not one byte to read.
+        EXPECT_EQ(::read(reader, &byte, 1), 0);
+        break;
+      }
+      case Standing::Link:
+        ASSERT_TRUE(std::filesystem::is_symlink(st));
+        EXPECT_EQ(std::filesystem::read_symlink(at), "victim.txt");
+        EXPECT_EQ(bytes(victim), victim_bytes);
+        break;
+      case Standing::Folder:
+        EXPECT_TRUE(std::filesystem::is_directory(st));
+        EXPECT_EQ(bytes(at / "inside.txt"), unrelated);
+        break;
+    }
+  }
+
+  static void put(const std::filesystem::path& p, std::string_view text) {
+    std::ofstream out(p, std::ios::binary);
+    out.write(text.data(), static_cast<std::streamsize>(text.size()));
+  }
+  static std::string bytes(const std::filesystem::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  }
+};
+
+// What an output may be that is no regular file, and why a writer refuses it.
+struct NoFile {
+  const char* what;
+  mode_t kind;  // S_IFIFO, S_IFCHR or S_IFDIR
+  const char* why;
+};
+
+inline constexpr NoFile every_no_file[] = {{"a FIFO", S_IFIFO, "not a regular file"},
+                                           {"a device", S_IFCHR, "not a regular file"},
+                                           {"a folder", S_IFDIR, "Is a directory"}};
+
+// A FIFO, a character device (as /dev/null) or a folder at `p`, as `kind` says, and the type it has on
+// disk.
+inline std::filesystem::file_type make_no_file(const std::filesystem::path& p, mode_t kind) {
+  if (kind == S_IFDIR) {
+    std::filesystem::create_directory(p);
+    return std::filesystem::file_type::directory;
+  }
+  EXPECT_EQ(::mknod(p.c_str(), kind | 0600, kind == S_IFCHR ? makedev(1, 3) : 0), 0);
+  return kind == S_IFCHR ? std::filesystem::file_type::character : std::filesystem::file_type::fifo;
+}
+
+}  // namespace wendle::test

@@ -103,7 +103,8 @@ TEST_F(KeptLinks, AListKeptAsideHoldsItsBytes) {
        },
        31, fmt::format("Your saves list couldn't be mended ({}); every wendle still shows in Saves.", loop_why),
        std::nullopt},
-      // The file it leads to is linked aside; the list it was is replaced, and that file stays as it was.
+      // The file it leads to is linked aside; the mended list is written where the link leads, and the
+      // link stays.
       {"a link to a list in another folder",
        [&](const fs::path& list) {
          write(elsewhere / "slots.txt", damaged);
@@ -131,6 +132,7 @@ TEST_F(KeptLinks, AListKeptAsideHoldsItsBytes) {
     for (std::uint32_t id = 1; id <= 3; ++id) write(slot_file_path(base, id), save_text_at(new_world(30 + id), 0.0));
     const fs::path list = dir / "slots.txt";
     c.make(list);
+    const bool linked = fs::is_symlink(list);
 
     ::testing::internal::CaptureStderr();
     GameState s = std::move(load_or_fresh(base, 7).state);
@@ -141,13 +143,8 @@ TEST_F(KeptLinks, AListKeptAsideHoldsItsBytes) {
       const fs::path kept = dir / *c.kept;
       EXPECT_FALSE(fs::is_symlink(kept));
       EXPECT_EQ(read(kept), damaged);
-      EXPECT_FALSE(fs::is_symlink(list));
+      EXPECT_EQ(fs::is_symlink(list), linked);
       EXPECT_EQ(read(list), mended);
-      for (const fs::path& led_to : {elsewhere / "slots.txt", other_disk / "slots.txt"}) {
-        if (fs::exists(led_to)) {
-          EXPECT_EQ(read(led_to), damaged);
-        }
-      }
     } else {
       EXPECT_TRUE(fs::is_symlink(list));
       EXPECT_TRUE(aside_names(list).empty());
@@ -191,8 +188,8 @@ TEST_F(KeptLinks, AListKeptAsideHoldsItsBytes) {
 }
 
 // Slot 1's save is a link, beside slot 2's village. What will not load is kept aside by its bytes and
-// the slot's next save replaces the link; a cut save is kept so before the link is replaced by what
-// reads of it. A loop can't be kept: the village that starts is never saved over it.
+// the slot's next save is written where the link leads; a cut save is kept so before what reads of it
+// is written there. A loop can't be kept: the village that starts is never saved over it.
 TEST_F(KeptLinks, ASaveKeptAsideHoldsItsBytes) {
   const std::string whole = save_text_at(new_world(5), now_unix_secs());
   const std::string cut = whole.substr(0, whole.size() - 1);
@@ -254,7 +251,7 @@ TEST_F(KeptLinks, ASaveKeptAsideHoldsItsBytes) {
     write(dir / "slots.txt", "current 1\nslot 1 Home\nslot 2 Two\n");
     write(dir / "save-2.txt", save_text_at(new_world(32), 0.0));
     c.make(base);
-    const std::string led_bytes = fs::is_symlink(base) ? read(base) : std::string("(none)");
+    const bool linked = fs::is_symlink(base);
 
     ::testing::internal::CaptureStderr();
     GameState s = std::move(load_or_fresh(base, 7).state);
@@ -279,13 +276,8 @@ TEST_F(KeptLinks, ASaveKeptAsideHoldsItsBytes) {
     EXPECT_EQ(read(kept), c.bytes);
     EXPECT_FALSE(s.unsaved_because);
     ASSERT_TRUE(save_game(s));
-    EXPECT_FALSE(fs::is_symlink(base));
+    EXPECT_EQ(fs::is_symlink(base), linked);
     EXPECT_EQ(read(kept), c.bytes);
-    for (const fs::path& led_to : {elsewhere / "save.txt", other_disk / "save.txt"}) {
-      if (fs::exists(led_to)) {
-        EXPECT_EQ(read(led_to), led_bytes);
-      }
-    }
     // The next start loads the saved village and is told of nothing kept.
     ::testing::internal::CaptureStderr();
     const LoadedGame again = load_or_fresh(base, 8);

@@ -97,5 +97,25 @@ TEST_F(TemporaryFiles, AnExportWritesPastWhatStandsAtTheOldTemporaryName) {
   }
 }
 
+// What stands at the export's own name and is no file (a FIFO, a device, a folder) is never opened
+// nor replaced: the export says why, and it stays as it was.
+TEST_F(TemporaryFiles, AnExportRefusesWhatIsNoFileAtItsName) {
+  g_home = dir.string();
+  const fs::path downloads = dir / "Downloads";
+  for (const test::NoFile& no_file : test::every_no_file) {
+    SCOPED_TRACE(no_file.what);
+    fresh_folder();
+    fs::create_directories(downloads);
+    write(dir / "slots.txt", "current 1\nslot 1 Sunny Glen\n");
+    GameState s = running(3);
+    const fs::path exported = downloads / "Durivov Wendle - Sunny-Glen.wdsave";
+    const fs::file_type type = test::make_no_file(exported, no_file.kind);
+    export_save(s, home_only);
+    EXPECT_EQ(s.ui.toasts.back().text, fmt::format("Couldn't export: {}", no_file.why));
+    EXPECT_EQ(fs::symlink_status(exported).type(), type);
+    expect_no_temporary(names(downloads));
+  }
+}
+
 }  // namespace
 }  // namespace wendle

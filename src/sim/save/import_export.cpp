@@ -61,8 +61,9 @@ void export_save(GameState& state, EnvLookup env) {
     return;
   }
   const fs::path file = *folder / utf8_path(export_file_name(name));
-  // Atomic like every other file: a failed export never leaves half a .wdsave behind.
-  if (std::optional<std::string> err = write_atomic(file, content)) {
+  // Atomic like every other file: a failed export never leaves half a .wdsave behind. Downloads is the
+  // player's own folder: whatever but a file stands at the export's name stays as it is.
+  if (std::optional<std::string> err = write_output_atomic(file, content)) {
     push_toast(state, fmt::format("Couldn't export: {}", *err));
   } else {
     push_toast_path(state, "Saved to ", path_text(file), "");

@@ -78,6 +78,9 @@ TEST(Recording, EveryErrorNamesWhatIsWrong) {
       {std::string(head) + "1" + input + " X", "bad event line 1: 1" + input + " X"},
       {std::string(head) + "1" + input + "  L", "bad event line 1: 1" + input + "  L"},
       {std::string(head) + "-1 v 3 4\r\n", "bad event line 1: -1 v 3 4"},
+      // A line from outside is shown cut to a line's length, and a terminal's codes in it as escapes.
+      {std::string(head) + "1 v 3 \x1b]0;x\x07" + std::string(200, 'w'),
+       "bad event line 1: 1 v 3 \\u{1b}]0;x\\u{7}" + std::string(68, 'w') + "…"},
   };
   for (const Case& c : cases) EXPECT_EQ(parse_error(c.text), c.error) << c.text;
 }

@@ -245,6 +245,10 @@ TEST(ReplayPlayer, TheBuildNoteIgnoresTrailingPluses) {
   EXPECT_EQ(build_note_line("fa44b9c", "fa44b9c+"), std::nullopt);
   EXPECT_EQ(build_note_line("1234567+", "fa44b9c"),
             "note: recorded with build 1234567+, replaying with fa44b9c; the game may play out differently");
+  // The id is the rest of a line of the file: a terminal's codes in it are shown, a long one cut.
+  EXPECT_EQ(build_note_line("\x1b[2J" + std::string(100, 'b'), "fa44b9c"),
+            "note: recorded with build \\u{1b}[2J" + std::string(76, 'b') +
+                "…, replaying with fa44b9c; the game may play out differently");
 }
 
 TEST(ReplayPlayer, ABadSaveTextIsTheSaveReadersMessage) {

@@ -6,6 +6,7 @@
 #include "shell/app.h"
 #include "shell/event_loop.h"
 #include "shell/modes/dispatch.h"
+#include "shell/modes/mode_bench_shared.h"
 #include "shell/modes/scenario.h"
 #include "sim/save/save_files.h"
 #include "sound/clips.h"
@@ -31,7 +32,9 @@ LoadedGame starting_village(const CommandLine& line, const std::optional<std::fi
   if (!has_option(line, "--fresh")) return loaded;
   const std::optional<std::string_view> name = option_value(line, "--scenario");
   if (!name) return loaded;
-  LoadedGame scenario{build_scenario(seed, *name), std::nullopt, 0.0};
+  LoadedGame scenario{GameState{}, std::nullopt, 0.0};
+  // A count too large for memory stops the start with the developer modes' own line, not an abort.
+  within_memory("--scenario", [&] { scenario.state = build_scenario(seed, *name); });
   apply_season_override(scenario.state);
   return scenario;
 }

@@ -129,7 +129,7 @@ TEST(BenchExe, BadInputStopsWithAMessage) {
       {{"--profile", "--size", "32x100000"}, {{"WD_PROFILE_ONLY", "zzz"}},
        "fatal: bad size 32x100000 from --size: the largest side this GPU can draw is "},
       {{"--stress", "--size", "64x32"}, {{"WD_STRESS", "0,0"}, {"WD_STRESS_SHOT", "plain/shots"}},
-       "fatal: create snapshot file: "},
+       "fatal: WD_STRESS_SHOT: can't write plain/shots/stress_0_0_day.png: No such file or directory\n"},
       {{"--profile", "--size", "64x32"}, {{"WD_PROFILE_SCENARIO", "stress=10"}}, "fatal: stress=B,M\n"},
       {{"--profile", "--size", "64x32"}, {{"WD_PROFILE_SCENARIO", "save=missing.txt"}}, "fatal: read save: "},
       {{"--bench", big}, {}, "fatal: bench: out of memory\n"},

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "base/shown_text.h"
 #include "shell/modes/mode_icon.h"
 
 namespace wendle {

@@ -72,6 +72,10 @@ TEST(ModesExe, BadInputStopsWithAMessage) {
       {{"--write-save", "a.wdsave", "--scenario", "stress=x,1"}, "fatal: buildings: invalid digit found in string\n"},
       {{"--write-save", "a.wdsave", "--scenario", "save=missing.txt"}, "fatal: read save: no such file\n"},
       {{"--write-save", "plain/a.wdsave"}, "fatal: write save: "},
+      // More monsters than memory holds: the modes and the game's own start say so alike.
+      {{"--snapshot", "s.png", "--scenario", "stress=0,100000000"}, "fatal: --snapshot: out of memory\n"},
+      {{"--fresh", "--scenario", "stress=0,100000000"}, "fatal: --scenario: out of memory\n"},
+      {{"--fresh", "--scenario", "goo-crowd=18446744073709551615"}, "fatal: --scenario: out of memory\n"},
   };
   for (const Case& c : cases) {
     TempFolder home;

@@ -78,6 +78,9 @@ TEST(Recording, EveryErrorNamesWhatIsWrong) {
       {std::string(head) + "1" + input + " X", "bad event line 1: 1" + input + " X"},
       {std::string(head) + "1" + input + "  L", "bad event line 1: 1" + input + "  L"},
       {std::string(head) + "-1 v 3 4\r\n", "bad event line 1: -1 v 3 4"},
+      // A line from outside is shown cut to a line's length, and a terminal's codes in it as escapes.
+      {std::string(head) + "1 v 3 \x1b]0;x\x07" + std::string(200, 'w'),
+       "bad event line 1: 1 v 3 \\u{1b}]0;x\\u{7}" + std::string(68, 'w') + "…"},
   };
   for (const Case& c : cases) EXPECT_EQ(parse_error(c.text), c.error) << c.text;
 }
@@ -242,6 +245,10 @@ TEST(ReplayPlayer, TheBuildNoteIgnoresTrailingPluses) {
   EXPECT_EQ(build_note_line("fa44b9c", "fa44b9c+"), std::nullopt);
   EXPECT_EQ(build_note_line("1234567+", "fa44b9c"),
             "note: recorded with build 1234567+, replaying with fa44b9c; the game may play out differently");
+  // The id is the rest of a line of the file: a terminal's codes in it are shown, a long one cut.
+  EXPECT_EQ(build_note_line("\x1b[2J" + std::string(100, 'b'), "fa44b9c"),
+            "note: recorded with build \\u{1b}[2J" + std::string(76, 'b') +
+                "…, replaying with fa44b9c; the game may play out differently");
 }
 
 TEST(ReplayPlayer, ABadSaveTextIsTheSaveReadersMessage) {

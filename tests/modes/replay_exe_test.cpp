@@ -2,8 +2,10 @@
 // the exact lines, the status, the encoder through the real ffmpeg and through stand-ins.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <signal.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -188,6 +190,18 @@ TEST(ReplayExe, ABuildLineOfAnotherBuildGivesANote) {
 }
 
 // Each bad input: one line on standard error naming what failed, a failure status, no signal.
+// The sample recording kept with the tests (the README's example plays it) still plays out as it was
+// recorded; made by the tests' recorder, from a build of its own, so a note comes first.
+TEST(ReplayExe, TheSampleRecordingReplays) {
+  TempFolder home;
+  make_home(home);
+  fs::copy_file(WD_SAMPLE_RECORDING, home.path / "play.rec");
+  const ProgramResult r = run_program({"--replay", "play.rec"}, home.path);
+  expect_ended(r, 0);
+  EXPECT_TRUE(r.out.ends_with("\n" + matched_lines("play.rec")) || r.out == matched_lines("play.rec")) << r.out;
+  EXPECT_EQ(own_files(home), std::vector<std::string>{"play.rec"});
+}
+
 TEST(ReplayExe, BadInputStops) {
   struct Case {
     std::vector<std::string> args;
@@ -216,6 +230,18 @@ TEST(ReplayExe, BadInputStops) {
        "fatal: can't write play.rec/o.mp4: Not a directory\n"},
       {{"--replay", "play.rec", "--video", "Downloads", "--size", "64x32"}, ok,
        "fatal: can't write Downloads: Is a directory\n"},
+      // A zoom that is no positive number would make a video of the interface without its world.
+      {{"--replay", "play.rec", "--video", "o.mp4", "--size", "64x32", "--zoom", "nan"}, ok,
+       "fatal: bad zoom nan from --zoom: not a positive finite number\n"},
+      {{"--replay", "play.rec", "--video", "o.mp4", "--size", "64x32", "--zoom", "0"}, ok,
+       "fatal: bad zoom 0 from --zoom: not a positive finite number\n"},
+      {{"--replay", "play.rec", "--video", "o.mp4", "--size", "64x32", "--zoom", "inf"}, ok,
+       "fatal: bad zoom inf from --zoom: not a positive finite number\n"},
+      {{"--replay", "play.rec", "--video", "o.mp4", "--size", "64x32", "--zoom", "-2"}, ok,
+       "fatal: bad zoom -2 from --zoom: not a positive finite number\n"},
+      // A line that does not read is shown cut to a line's length, a terminal's codes as escapes.
+      {{"--replay", "play.rec"}, "wd_rec 1\nbuild x\nstart new 3\n2 v \x1b[2J" + std::string(1 << 20, 'x') + "\n",
+       "fatal: play.rec: bad event line 1: 2 v \\u{1b}[2J" + std::string(72, 'x') + "…\n"},
   };
   for (const Case& c : cases) {
     TempFolder home;
@@ -224,7 +250,9 @@ TEST(ReplayExe, BadInputStops) {
     const ProgramResult r = run_program(c.args, home.path, {{"WD_FFMPEG", "/nowhere/ffmpeg"}}, 60.0);
     expect_ended(r, 1);
     EXPECT_EQ(r.err.substr(0, c.err_start.size()), c.err_start) << c.args.back();
-    EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+    EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err.substr(0, 1000);
+    // No video was begun: no file of the run's own, nothing in the output's place.
+    EXPECT_EQ(own_files(home), c.text.empty() ? std::vector<std::string>{} : std::vector<std::string>{"play.rec"});
     expect_game_untouched(home);
   }
 }
@@ -390,7 +418,8 @@ TEST(ReplayVideoExe, StandInEncoders) {
   const ProgramResult closed = run_program(args, home.path, {{"WD_FFMPEG", (home.path / "closes").string()}});
   expect_ended(closed, 1);
   EXPECT_EQ(closed.out, "play.rec: 4.0 s of play\n");
-  EXPECT_EQ(last_err_line(closed), "fatal: write to ffmpeg: Broken pipe\n");
+  EXPECT_EQ(last_err_line(closed),
+            "fatal: write to ffmpeg: Broken pipe; ffmpeg ended with exit code 0; out.mp4 was left as it was\n");
   EXPECT_EQ(own_files(home), no_video);
 
   // Unreadable values fall back to their defaults, with a warning naming the option.
@@ -426,7 +455,10 @@ TEST(ReplayVideoExe, AFailedVideoLeavesTheOutputAsItWas) {
       // The two names swapped: the real ffmpeg would refuse the extension and the next write would fail.
       {"play.rec", Standing::Recording, "64x32", {}, "",
        "fatal: can't write play.rec: it is the recording being replayed\n"},
-      {"notes.txt", Standing::File, "64x32", fails, played, "fatal: write to ffmpeg: Broken pipe\n"},
+      {"notes.txt", Standing::File, "64x32", fails, played,
+       "fatal: write to ffmpeg: Broken pipe; ffmpeg ended with exit code 1; notes.txt was left as it was\n"},
+      // The real ffmpeg knows no container for the extension and ends before it has read the video.
+      {"notes.txt", Standing::File, "64x32", {}, played, "fatal: write to ffmpeg: Broken pipe; ffmpeg ended with exit code "},
       {"notes.txt", Standing::File, "64x32", {{"WD_FFMPEG", "./fails"}},
        video_lines("ffmpeg failed on", "notes.txt", 120),
        "fatal: ffmpeg ended with exit code 1; notes.txt was left as it was\n"},
@@ -435,6 +467,10 @@ TEST(ReplayVideoExe, AFailedVideoLeavesTheOutputAsItWas) {
        "fatal: no GPU adapter for replay\n"},
       {"out.mp4", Standing::File, "100000x32", {}, played,
        "fatal: bad size 100000x32 from --size: the largest side this GPU can draw is "},
+      // Sides the device takes, but a read-back past its largest buffer (rows padded to 256 bytes).
+      {"out.mp4", Standing::File, "8192x8194", {}, played,
+       "fatal: bad size 8192x8194 from --size: its read-back takes 268500992 bytes, and the largest buffer this "
+       "GPU takes is 268435456\n"},
       // The GPU is made first, so its driver may warn before this line.
       {"out.mp4", Standing::File, "64x32", {{"WD_FFMPEG", "/nowhere/ffmpeg"}}, played,
        "fatal: can't start /nowhere/ffmpeg: No such file or directory\n"},
@@ -621,6 +657,91 @@ TEST(ReplayVideoExe, AStoppedVideoLeavesNothingBehind) {
     expect_stopped_by(r, c.signal, name, home, encoder);
     EXPECT_EQ(r.out, "play.rec: 4.0 s of play\n") << name;
     EXPECT_EQ(own_files(home), (std::vector<std::string>{"encoder", "encoder.pid", "out.mp4", "play.rec"})) << name;
+  }
+}
+
+std::uint64_t inode_of(const fs::path& p) {
+  struct stat s {};
+  return ::stat(p.c_str(), &s) == 0 ? s.st_ino : 0;
+}
+
+// Appends what a non-blocking descriptor holds now; false at its end.
+bool read_available(int fd, std::string& text) {
+  char chunk[65536];
+  for (;;) {
+    const ssize_t n = ::read(fd, chunk, sizeof chunk);
+    if (n > 0) {
+      text.append(chunk, static_cast<std::size_t>(n));
+      continue;
+    }
+    return n < 0;
+  }
+}
+
+// Fills the pipe that `write_fd` writes to until it takes no byte more, through a description of its
+// own (the program shares `write_fd`'s, which must stay blocking); the bytes it took.
+std::size_t fill_pipe(int write_fd) {
+  const int fd = ::open(fmt::format("/proc/self/fd/{}", write_fd).c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return 0;
+  std::size_t filled = 0;
+  const std::string page(4096, 'f');
+  for (std::size_t size : {page.size(), std::size_t{1}}) {
+    for (ssize_t n = 0; (n = ::write(fd, page.data(), size)) > 0;) filled += static_cast<std::size_t>(n);
+  }
+  ::close(fd);
+  return filled;
+}
+
+// The program's main thread waits in a write to its standard output (/proc/PID/syscall: the call's
+// number, then its arguments).
+bool writing_to_stdout(int pid) {
+  return testing::file_bytes(fmt::format("/proc/{}/syscall", pid)).starts_with("1 0x1 ");
+}
+
+// Once the finished video has replaced the output, the run has succeeded: a stop that comes while its
+// last lines are still being written ends nothing; the lines come whole and the status is 0. The lines
+// are held in their write by a full pipe on standard output, so the signal surely comes after the output
+// was replaced and before the run has ended.
+TEST(ReplayVideoExe, AStopAfterTheOutputWasReplacedEndsNothing) {
+  struct Case {
+    int signal;
+    std::string name;
+  };
+  const std::vector<Case> cases{{SIGTERM, "SIGTERM"}, {SIGINT, "SIGINT"}, {SIGHUP, "SIGHUP"}};
+  for (const Case& c : cases) {
+    const std::string& name = c.name;
+    TempFolder home;
+    // The real ffmpeg, once the test has filled the pipe: till then no frame is taken.
+    stage_signalled_video(home, "while [ ! -e go ]; do sleep 0.01; done\nexec ffmpeg \"$@\"");
+    const std::uint64_t old_video = inode_of(home.path / "out.mp4");
+    int pipe_fds[2] = {-1, -1};
+    ASSERT_EQ(::pipe2(pipe_fds, O_CLOEXEC), 0);
+    const testing::StartedProgram program = testing::start_program(
+        {"--replay", "play.rec", "--video", "out.mp4", "--size", "64x32", "--to", "1"}, home.path,
+        {{"WD_FFMPEG", (home.path / "encoder").string()}}, {}, testing::ProcessGroup::Shared, pipe_fds[1]);
+    ::fcntl(pipe_fds[0], F_SETFL, O_NONBLOCK);
+    // The first line comes once the encoder has started.
+    std::string first;
+    EXPECT_TRUE(wait_until([&] { return !read_available(pipe_fds[0], first) || first.ends_with('\n'); })) << name;
+    EXPECT_EQ(first, "play.rec: 4.0 s of play\n") << name;
+    const std::size_t filled = fill_pipe(pipe_fds[1]);
+    EXPECT_GT(filled, 0u) << name;
+    write_file(home.path / "go", "");
+    EXPECT_TRUE(wait_until([&] { return writing_to_stdout(program.pid); })) << name;
+    EXPECT_NE(inode_of(home.path / "out.mp4"), old_video) << name;
+    ::kill(program.pid, c.signal);
+    ::close(pipe_fds[1]);
+    std::string rest;
+    EXPECT_TRUE(wait_until([&] { return !read_available(pipe_fds[0], rest); })) << name;
+    ::close(pipe_fds[0]);
+    const ProgramResult r = testing::wait_program(program, 60.0);
+    expect_ended(r, 0);
+    EXPECT_EQ(rest.size(), filled + 82) << name;
+    EXPECT_EQ(rest.substr(std::min(filled, rest.size())),
+              "wrote out.mp4: 29 frames, 64x32 at 30 fps\nreplay matched the recording (3 checks)\n")
+        << name;
+    EXPECT_EQ(probe(home.path / "out.mp4").frames, "29") << name;
+    EXPECT_EQ(own_files(home), (std::vector<std::string>{"encoder", "go", "out.mp4", "play.rec"})) << name;
   }
 }
 

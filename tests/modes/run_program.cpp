@@ -41,13 +41,13 @@ std::map<std::string, std::string> child_environment(const fs::path& folder, con
 // Everything the child needs is made before fork, so the child only redirects and execs.
 [[noreturn]] void exec_child(const fs::path& folder, const fs::path& out, const fs::path& err,
                              std::vector<char*>& argv, std::vector<char*>& envp, const std::vector<int>& ignored,
-                             ProcessGroup group) {
+                             ProcessGroup group, int given_out) {
   if (group == ProcessGroup::Own) ::setpgid(0, 0);
   struct sigaction ignore {};
   ignore.sa_handler = SIG_IGN;
   sigemptyset(&ignore.sa_mask);
   for (const int sig : ignored) ::sigaction(sig, &ignore, nullptr);
-  const int out_fd = ::open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  const int out_fd = given_out >= 0 ? given_out : ::open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
   const int err_fd = ::open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
   const int null_fd = ::open("/dev/null", O_RDONLY);
   if (out_fd < 0 || err_fd < 0 || null_fd < 0 || ::chdir(folder.c_str()) != 0) ::_exit(126);
@@ -76,7 +76,7 @@ TempFolder::~TempFolder() {
 
 StartedProgram start_program(const std::vector<std::string>& args, const fs::path& folder,
                              const std::vector<EnvChange>& env, const std::vector<int>& ignored,
-                             ProcessGroup group) {
+                             ProcessGroup group, int out_fd) {
   // The captured streams live beside the folder so that they never show up among its files.
   StartedProgram program{-1, fs::path(folder.string() + ".stdout"), fs::path(folder.string() + ".stderr")};
   std::vector<std::string> arg_texts{WD_PROGRAM_PATH};
@@ -91,7 +91,7 @@ StartedProgram start_program(const std::vector<std::string>& args, const fs::pat
   envp.push_back(nullptr);
 
   const pid_t pid = ::fork();
-  if (pid == 0) exec_child(folder, program.out_file, program.err_file, argv, envp, ignored, group);
+  if (pid == 0) exec_child(folder, program.out_file, program.err_file, argv, envp, ignored, group, out_fd);
   // Made on both sides, so that the group exists before the test can signal it, whichever runs first.
   if (group == ProcessGroup::Own) ::setpgid(pid, pid);
   program.pid = pid;

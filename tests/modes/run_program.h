@@ -46,10 +46,11 @@ enum class ProcessGroup : std::uint8_t { Shared, Own };
 // Starts the program with `args` (without the program name) in `folder`, which also becomes APPDATA,
 // XDG_DATA_HOME, USERPROFILE and HOME (so nothing of a real player's game is touched) before `env`
 // applies. The `ignored` signals are ignored when it starts, as nohup or a script's background job
-// starts a program.
+// starts a program. With `out_fd` its standard output is that descriptor (a pipe the test holds, say)
+// instead of a file that wait_program reads.
 StartedProgram start_program(const std::vector<std::string>& args, const std::filesystem::path& folder,
                              const std::vector<EnvChange>& env = {}, const std::vector<int>& ignored = {},
-                             ProcessGroup group = ProcessGroup::Shared);
+                             ProcessGroup group = ProcessGroup::Shared, int out_fd = -1);
 
 // Waits for it to end, killing it after `limit_secs`.
 ProgramResult wait_program(const StartedProgram& program, double limit_secs = 120.0);

@@ -107,6 +107,13 @@ TEST(SnapshotExe, StopsAfterTheDeviceLeaveNothingBehind) {
        "fatal: bad size 99999x10 from --size: the largest side this GPU can draw is "},
       {{"--icon", "i.png", "--size", "99999", "--seed", "7"},
        "fatal: bad size 99999x99999 from --size: the largest side this GPU can draw is "},
+      // Sides the device takes, but a read-back (rows padded to 256 bytes) past its largest buffer.
+      {{"--snapshot", "s.png", "--size", "8192x8194", "--ticks", "0"},
+       "fatal: bad size 8192x8194 from --size: its read-back takes 268500992 bytes, and the largest buffer this GPU "
+       "takes is 268435456\n"},
+      {{"--icon", "i.png", "--size", "8193", "--seed", "7"},
+       "fatal: bad size 8193x8193 from --size: its read-back takes 270565632 bytes, and the largest buffer this GPU "
+       "takes is 268435456\n"},
       {{"--snapshot", "plain/s.png", "--size", "64x32", "--ticks", "0"},
        "fatal: create snapshot file: Not a directory\n"},
       {{"--icon", "plain/i.png", "--size", "32", "--seed", "7"}, "fatal: create snapshot file: Not a directory\n"},

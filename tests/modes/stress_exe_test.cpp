@@ -2,6 +2,7 @@
 // it refuses.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <numeric>
 #include <set>
@@ -67,6 +68,38 @@ TEST(StressExe, TwoVillagesByDayAndNightWithKindsAndPictures) {
     EXPECT_TRUE(has_detail(*image)) << shot;
     fs::copy_file(home.path / "shots" / shot, testing::output_dir() / shot,
                   fs::copy_options::overwrite_existing);
+  }
+}
+
+// Pictures that could not be written stop the mode before its table begins, with one line.
+TEST(StressExe, PicturesItCouldNotWriteStopItBeforeTheTable) {
+  struct Case {
+    std::string folder;
+    std::string size;
+    std::string err_line;  // the last line of standard error, or its beginning
+  };
+  const std::vector<Case> cases{
+      {"missing", "64x32", "fatal: WD_STRESS_SHOT: can't write missing/stress_0_0_day.png: No such file or directory\n"},
+      // The pictures are read back, so their size must fit the device's largest buffer too.
+      {"shots", "8192x8194", "fatal: bad size 8192x8194 from --size: its read-back takes 268500992 bytes"},
+  };
+  for (const Case& c : cases) {
+    testing::TempFolder home;
+    fs::create_directories(home.path / "shots");
+    std::ofstream(home.path / "plain") << "a file";
+    const auto r = testing::run_measuring({"--stress", "--size", c.size}, home.path,
+                                          {{"WD_STRESS", "0,0"}, {"WD_STRESS_SHOT", c.folder}});
+    testing::expect_ended_cleanly(r, 1);
+    EXPECT_EQ(r.out, "") << c.folder;
+    const std::vector<std::string> err = lines_of(r.err);
+    ASSERT_FALSE(err.empty());
+    EXPECT_TRUE((err.back() + "\n").starts_with(c.err_line)) << r.err;
+    EXPECT_EQ(std::count_if(err.begin(), err.end(), [](const std::string& l) { return l.starts_with("fatal: "); }), 1)
+        << r.err;
+    // Nothing was written but the GPU driver's own cache.
+    std::vector<std::string> files = testing::files_under(home.path);
+    std::erase_if(files, [](const std::string& f) { return f.starts_with(".cache/"); });
+    EXPECT_EQ(files, std::vector<std::string>{"plain"}) << c.folder;
   }
 }
 

@@ -24,12 +24,13 @@ HeadlessFrame headless_frame_of(std::unique_ptr<GpuRenderer> renderer) {
   return frame;
 }
 
-std::uint32_t largest_texture_side(const GpuRenderer& r) {
-  // A device that cannot say is taken at the side every device must hold.
-  constexpr std::uint32_t default_side = 8192;
+DrawLimits draw_limits(const GpuRenderer& r) {
+  // A device that cannot say is taken at what every device must hold.
+  constexpr DrawLimits every_device{8192, std::uint64_t{256} << 20};
   WGPULimits limits{};
-  if (wgpuDeviceGetLimits(r.device, &limits) != WGPUStatus_Success) return default_side;
-  return limits.maxTextureDimension2D != 0 ? limits.maxTextureDimension2D : default_side;
+  if (wgpuDeviceGetLimits(r.device, &limits) != WGPUStatus_Success) return every_device;
+  return {limits.maxTextureDimension2D != 0 ? limits.maxTextureDimension2D : every_device.largest_side,
+          limits.maxBufferSize != 0 ? limits.maxBufferSize : every_device.largest_buffer};
 }
 
 Globals picture_uniforms(const GameState& state, std::optional<float> night) {

@@ -1,5 +1,5 @@
 // Drawing without a window, shared by every developer mode that renders: the window-less renderer, a draw
-// list whose layer cache is tied to the renderer's sprite cache, the largest picture side the device takes,
+// list whose layer cache is tied to the renderer's sprite cache, what the device takes of a picture,
 // and one frame composed and read back as RGBA. The window's frame loop binds and clears the same way
 // (compose.h).
 #pragma once
@@ -30,8 +30,9 @@ HeadlessFrame headless_frame_new(std::string_view no_adapter);
 // The same around a renderer the caller made (headless_gpu), for a mode that handles no adapter itself.
 HeadlessFrame headless_frame_of(std::unique_ptr<GpuRenderer> renderer);
 
-// The largest texture side the device allows; a picture beyond it would end the run in a validation abort.
-std::uint32_t largest_texture_side(const GpuRenderer& r);
+// What the device allows of a picture (its largest texture side and buffer); a picture beyond either
+// would end the run in a validation abort.
+DrawLimits draw_limits(const GpuRenderer& r);
 
 // The state's uniforms, with the night amount replaced when `night` is given.
 Globals picture_uniforms(const GameState& state, std::optional<float> night);

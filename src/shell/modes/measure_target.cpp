@@ -9,7 +9,8 @@ MeasureTarget::~MeasureTarget() {
 
 std::unique_ptr<MeasureTarget> measure_target_new(GpuRenderer& r, std::string_view label, PixelSize size,
                                                   std::string_view source) {
-  require_drawable_size(size, source, largest_texture_side(r));
+  // Nothing is read back from the target itself: only its side counts.
+  require_drawable_size(size, source, DrawLimits{draw_limits(r).largest_side});
   auto target = std::make_unique<MeasureTarget>();
   WGPUTextureDescriptor td{};
   td.label = wgpu_view(label);

@@ -1,6 +1,7 @@
 #include "shell/modes/mode_args.h"
 
 #include <charconv>
+#include <cmath>
 #include <limits>
 
 #include <fmt/format.h>
@@ -8,6 +9,8 @@
 #include "base/fatal.h"
 #include "base/log.h"
 #include "base/platform.h"
+#include "base/shown_text.h"
+#include "gfx/frame_plan.h"
 #include "base/utf8.h"
 
 namespace wendle {
@@ -53,17 +56,24 @@ T read_option(const CommandLine& line, std::string_view word, T fallback, const 
   const std::optional<std::string_view> value = value_or_warn(line, word, fallback_text);
   if (!value) return fallback;
   if (const std::optional<T> v = read(*value)) return *v;
-  log_warn(modes_target, "{} \"{}\" does not read; using {}", word, *value, fallback_text);
+  log_warn(modes_target, "{} \"{}\" does not read; using {}", word, shown_text(*value), fallback_text);
   return fallback;
 }
 
-std::optional<std::string> undrawable_size(PixelSize size, std::string_view source, std::uint32_t largest_side) {
+std::optional<std::string> undrawable_size(PixelSize size, std::string_view source, DrawLimits limits) {
   if (size.width == 0 || size.height == 0) {
     return fmt::format("bad size {}x{} from {}: a side of 0 pixels", size.width, size.height, source);
   }
-  if (size.width > largest_side || size.height > largest_side) {
+  if (size.width > limits.largest_side || size.height > limits.largest_side) {
     return fmt::format("bad size {}x{} from {}: the largest side this GPU can draw is {}", size.width, size.height,
-                       source, largest_side);
+                       source, limits.largest_side);
+  }
+  // Checked on sides the device takes, so the padded row can't overflow.
+  const std::uint64_t read_back = std::uint64_t{readback_row_pitch(size.width)} * size.height;
+  if (read_back > limits.largest_buffer) {
+    return fmt::format("bad size {}x{} from {}: its read-back takes {} bytes, and the largest buffer this GPU "
+                       "takes is {}",
+                       size.width, size.height, source, read_back, limits.largest_buffer);
   }
   return std::nullopt;
 }
@@ -109,11 +119,10 @@ std::optional<float> parse_f32(std::string_view text) {
   return negative ? -*v : *v;
 }
 
-PixelSize size_option(const CommandLine& line, std::string_view word, PixelSize fallback,
-                      std::uint32_t largest_side) {
+PixelSize size_option(const CommandLine& line, std::string_view word, PixelSize fallback, DrawLimits limits) {
   const PixelSize size =
       read_option(line, word, fallback, fmt::format("{}x{}", fallback.width, fallback.height), parse_size);
-  require_drawable_size(size, word, largest_side);
+  require_drawable_size(size, word, limits);
   return size;
 }
 
@@ -125,8 +134,13 @@ float f32_option(const CommandLine& line, std::string_view word, float fallback)
   return read_option(line, word, fallback, fmt::format("{}", fallback), parse_f32);
 }
 
-void require_drawable_size(PixelSize size, std::string_view source, std::uint32_t largest_side) {
-  if (const std::optional<std::string> why = undrawable_size(size, source, largest_side)) fatal_stop(*why);
+void require_drawable_size(PixelSize size, std::string_view source, DrawLimits limits) {
+  if (const std::optional<std::string> why = undrawable_size(size, source, limits)) fatal_stop(*why);
+}
+
+void require_usable_zoom(float zoom, std::string_view source) {
+  if (std::isfinite(zoom) && zoom > 0.0f) return;
+  fatal_stop(fmt::format("bad zoom {} from {}: not a positive finite number", zoom, source));
 }
 
 bool equal_ignoring_ascii_case(std::string_view a, std::string_view b) {

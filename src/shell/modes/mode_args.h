@@ -31,19 +31,29 @@ std::variant<std::uint64_t, std::string> parse_u64_reason(std::string_view text)
 // leading sign; nothing else, no spaces. Values beyond the float range become infinite.
 std::optional<float> parse_f32(std::string_view text);
 
+// What the device takes of a picture: its largest texture side, and its largest buffer, which the
+// picture's read-back (rows padded to 256 bytes) must fit. None of either: no limit.
+struct DrawLimits {
+  std::uint32_t largest_side = std::numeric_limits<std::uint32_t>::max();
+  std::uint64_t largest_buffer = std::numeric_limits<std::uint64_t>::max();
+};
+
 // The option's value read by each rule, or the fallback. An option that is present but has no value
 // or one that does not read gives the fallback with a warning naming the option; an absent one gives it
-// quietly. A size that reads but has a side of 0 or above `largest_side` stops the program, naming the
-// option (require_drawable_size).
-PixelSize size_option(const CommandLine& line, std::string_view word, PixelSize fallback,
-                      std::uint32_t largest_side = std::numeric_limits<std::uint32_t>::max());
+// quietly. A size that reads but the device can't draw stops the program, naming the option
+// (require_drawable_size).
+PixelSize size_option(const CommandLine& line, std::string_view word, PixelSize fallback, DrawLimits limits = {});
 std::uint32_t u32_option(const CommandLine& line, std::string_view word, std::uint32_t fallback);
 float f32_option(const CommandLine& line, std::string_view word, float fallback);
 
-// Stops the program when a side is 0 or above the largest texture side the device allows: such a size
-// would reach the GPU and end the run with a validation abort. `source` says where the size came from.
-void require_drawable_size(PixelSize size, std::string_view source,
-                           std::uint32_t largest_side = std::numeric_limits<std::uint32_t>::max());
+// Stops the program when a side is 0, a side is above the largest texture side the device allows, or the
+// picture's read-back would pass its largest buffer: such a size would reach the GPU and end the run
+// with a validation abort. `source` says where the size came from.
+void require_drawable_size(PixelSize size, std::string_view source, DrawLimits limits = {});
+
+// A zoom factor is a positive finite number; anything else stops the program, naming `source`, as a
+// picture of it would show the interface without its world.
+void require_usable_zoom(float zoom, std::string_view source);
 
 // ASCII letters compared without regard to case; every other byte exactly.
 bool equal_ignoring_ascii_case(std::string_view a, std::string_view b);

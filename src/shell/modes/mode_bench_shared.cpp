@@ -9,14 +9,12 @@
 #include "base/fatal.h"
 #include "base/platform.h"
 #include "paint/layer_cache.h"
+#include "shell/modes/scenario.h"
 #include "shell/options.h"
 #include "sim/step/tick.h"
 
 namespace wendle {
 namespace {
-
-// Where the probe's allocation escapes to, so the compiler cannot leave it out.
-void* volatile probe_sink = nullptr;
 
 // Any non-zero identity: no renderer will ever be asked to show these pieces.
 constexpr std::uint64_t bookkeeping_atlas_id = 1;
@@ -42,12 +40,7 @@ void bind_bookkeeping_cache(LayerCache& cache) {
 void stop_out_of_memory(std::string_view what) { fatal_stop(fmt::format("{}: out of memory", what)); }
 
 void require_room_for_monsters(std::uint64_t count, std::string_view what) {
-  within_memory(what, [count] {
-    std::vector<Durivov> probe;
-    probe.reserve(count);
-    probe_sink = probe.data();
-  });
-  probe_sink = nullptr;
+  within_memory(what, [count] { probe_room_for_monsters(count); });
 }
 
 std::string count_list(std::span<const std::uint64_t> counts) {

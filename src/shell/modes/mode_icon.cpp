@@ -6,6 +6,7 @@
 
 #include "base/fatal.h"
 #include "base/numeric.h"
+#include "base/shown_text.h"
 #include "paint/monster/durivov_painter.h"
 #include "shell/compose.h"
 #include "shell/modes/headless_frame.h"
@@ -92,28 +93,6 @@ DesignRect icon_design_rect(std::uint32_t side, float ui_scale) {
 std::string foreground_path(std::string_view icon_path) {
   if (icon_path.ends_with(".png")) icon_path.remove_suffix(4);
   return fmt::format("{}-fg.png", icon_path);
-}
-
-std::string quoted_text(std::string_view text) {
-  std::string out = "\"";
-  for (const char c : text) {
-    const auto byte = static_cast<unsigned char>(c);
-    switch (c) {
-      case '"': out += "\\\""; break;
-      case '\\': out += "\\\\"; break;
-      case '\n': out += "\\n"; break;
-      case '\r': out += "\\r"; break;
-      case '\t': out += "\\t"; break;
-      case '\0': out += "\\0"; break;
-      default:
-        if (byte < 0x20 || byte == 0x7f) {
-          out += fmt::format("\\u{{{:x}}}", byte);
-        } else {
-          out += c;
-        }
-    }
-  }
-  return out + "\"";
 }
 
 std::variant<std::size_t, std::string> choose_icon_monster(const std::vector<Durivov>& monsters,
@@ -209,7 +188,7 @@ void run_icon_mode(const CommandLine& line, std::uint64_t seed) {
   const GameState world = build_scenario(seed, scenario);
   const Durivov monster = settled_monster(world, option_value(line, "--durivov"));
   HeadlessFrame frame = headless_frame_new("no GPU adapter for icon");
-  require_drawable_size(PixelSize{side, side}, "--size", largest_texture_side(*frame.renderer));
+  require_drawable_size(PixelSize{side, side}, "--size", draw_limits(*frame.renderer));
   std::optional<IconPainter> painter = icon_painter_new(*frame.renderer, monster, side);
   if (!painter) fatal_stop("durivov drew nothing");
   write_png(path_from_text(*icon), side, side, paint_icon(*painter, IconLayer::OnTile));

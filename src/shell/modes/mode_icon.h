@@ -36,9 +36,6 @@ std::string foreground_path(std::string_view icon_path);
 std::variant<std::size_t, std::string> choose_icon_monster(const std::vector<Durivov>& monsters,
                                                            std::optional<std::string_view> wanted);
 
-// A text in double quotes with quotes, backslashes and control characters escaped.
-std::string quoted_text(std::string_view text);
-
 // The coverage of a picture rendered once on black and once on white: alpha from how much the white
 // shows through, colour from the black rendering divided by it. As many pixels as the shorter holds.
 std::vector<std::uint8_t> recover_alpha(std::span<const std::uint8_t> on_black,

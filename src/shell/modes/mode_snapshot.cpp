@@ -77,7 +77,7 @@ void run_snapshot_mode(const CommandLine& line, std::uint64_t seed) {
   if (!file) return;
   SnapshotPlan plan = prepare_snapshot(line, seed);
   HeadlessFrame frame = headless_frame_new("no GPU adapter for snapshot");
-  require_drawable_size(plan.size, "--size", largest_texture_side(*frame.renderer));
+  require_drawable_size(plan.size, "--size", draw_limits(*frame.renderer));
   // Warm frames let the layer cache admit and store its pieces, so the picture shows them cached.
   for (std::uint32_t i = 0; i < plan.warm; ++i) render_state_rgba(frame, plan.state, plan.size);
   const std::vector<std::uint8_t> pixels = render_state_rgba(frame, plan.state, plan.size, plan.night);

@@ -6,7 +6,9 @@
 
 #include <fmt/format.h>
 
+#include "base/fatal.h"
 #include "base/platform.h"
+#include "base/shown_text.h"
 #include "shell/compose.h"
 #include "shell/modes/measure_target.h"
 #include "shell/modes/mode_bench_shared.h"
@@ -14,6 +16,7 @@
 #include "shell/modes/png_writer.h"
 #include "shell/modes/scenario.h"
 #include "shell/modes/shape_filters.h"
+#include "shell/modes/video_output.h"
 #include "sim/step/tick.h"
 
 namespace wendle {
@@ -113,6 +116,20 @@ void measure_village(GpuRenderer& r, const MeasureTarget& target, const StressSe
   std::fflush(stdout);
 }
 
+// Every picture's file is checked before the table starts, so that a folder that is missing or can't
+// be written to stops the mode before its first line rather than after minutes of measuring.
+void require_shot_files(const StressSettings& settings) {
+  if (!settings.shot_folder) return;
+  for (const StressPair& pair : settings.pairs) {
+    for (const bool night : {false, true}) {
+      const std::string path = stress_shot_name(*settings.shot_folder, pair, night);
+      if (const std::optional<std::string> why = video_output_problem(path)) {
+        fatal_stop(fmt::format("WD_STRESS_SHOT: can't write {}: {}", shown_text(path), *why));
+      }
+    }
+  }
+}
+
 }  // namespace
 
 std::optional<StressPair> parse_pair(std::string_view text) {
@@ -177,9 +194,12 @@ std::string stress_shot_name(std::string_view folder, const StressPair& pair, bo
 
 void run_stress_mode(const CommandLine& line, std::uint64_t) {
   const StressSettings settings = stress_settings(line);
+  require_shot_files(settings);
   within_memory("stress", [&] {
     std::unique_ptr<GpuRenderer> r = headless_renderer("no GPU adapter");
     const std::unique_ptr<MeasureTarget> target = measure_target_new(*r, "stress", settings.size, "--size");
+    // The pictures are read back, so their size must fit the device's buffers too.
+    if (settings.shot_folder) require_drawable_size(settings.size, "--size", draw_limits(*r));
     fmt::print("{}\n{}\n", stress_title(settings.size), stress_heads());
     std::fflush(stdout);
     for (const StressPair& pair : settings.pairs) {

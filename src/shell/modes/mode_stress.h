@@ -23,7 +23,8 @@ std::optional<StressPair> parse_pair(std::string_view text);
 std::vector<StressPair> stress_pairs(std::optional<std::string_view> text);
 
 // What the mode reads: --size (2400x1080 when it does not read), WD_STRESS, WD_STRESS_SKIP (the layer
-// mask, 0 when it does not read), WD_STRESS_SHOT (a folder for one PNG a village) and WD_STRESS_KINDS.
+// mask, 0 when it does not read), WD_STRESS_SHOT (a folder for two PNGs a village, by day and by night;
+// it must stand and take files before the table starts) and WD_STRESS_KINDS.
 struct StressSettings {
   PixelSize size;
   std::vector<StressPair> pairs;

@@ -1,6 +1,7 @@
 #include "shell/modes/replay_video.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <utility>
 #include <variant>
 
@@ -39,7 +40,7 @@ std::vector<std::uint8_t> take_frame(HeadlessFrame& frame, GameState& state, con
 // The renderer and the size it can draw, checked before anything else is made.
 HeadlessFrame video_frame(const VideoOptions& o) {
   HeadlessFrame frame = headless_frame_new("no GPU adapter for replay");
-  require_drawable_size(o.size, o.size_source, largest_texture_side(*frame.renderer));
+  require_drawable_size(o.size, o.size_source, draw_limits(*frame.renderer));
   return frame;
 }
 
@@ -76,6 +77,28 @@ void finish_video_file(VideoFile& file, const VideoOptions& o, bool encoded) {
                            failure->kept->string()));
   }
   fatal_stop(fmt::format("can't write {}: {}", o.out, failure->error));
+}
+
+// Waits for ffmpeg to end by itself; from then on the run alone decides what becomes of its file, and
+// a stop signal is held to the process's end (video_stop_finish). None when it ended with exit code 0.
+std::optional<std::string> encoder_failure(EncoderChild& child) {
+  encoder_await_end(child);
+  video_stop_finish();
+  return encoder_finish(child);
+}
+
+// How an encoder that stopped reading ended.
+std::string end_encoder(EncoderChild& child) { return encoder_failure(child).value_or("exit code 0"); }
+
+std::string encoder_ended_line(std::string_view status, std::string_view out) {
+  return fmt::format("ffmpeg ended with {}; {} was left as it was", status, out);
+}
+
+// The output is replaced: the run has succeeded, so its lines are written and the renderer let go while
+// stops are still held, and the process then ends with status 0 whatever signal comes.
+void end_finished_video(HeadlessFrame& frame) {
+  std::fflush(stdout);
+  frame.renderer.reset();
 }
 
 // ffmpeg reads a name whose text before a ':' could be a protocol's ("clip:1.mp4", "http:x/...") as a
@@ -137,6 +160,7 @@ VideoOptions read_video_options(const CommandLine& line, std::string out, std::s
   o.to_tick = tick_option(line, "--to");
   if (const std::optional<std::string_view> name = option_value(line, "--follow")) o.follow = std::string(*name);
   o.zoom = f32_option(line, "--zoom", 1.0f);
+  require_usable_zoom(o.zoom, "--zoom");
   return o;
 }
 
@@ -194,19 +218,19 @@ void run_replay_video(ReplayPlayer& player, const VideoOptions& o) {
     if (t < o.from_tick || t % o.timing.step != 0) continue;
     const std::vector<std::uint8_t> pixels = take_frame(frame, player.state, o);
     if (const std::optional<std::string> err = encoder_write(child, pixels)) {
-      fatal_stop(fmt::format("write to ffmpeg: {}", *err));
+      const std::string status = end_encoder(child);
+      video_file_discard(file);
+      fatal_stop(fmt::format("write to ffmpeg: {}; {}", *err, encoder_ended_line(status, o.out)));
     }
     ++frames;
   }
-  encoder_await_end(child);
-  video_stop_finish();
-  const std::optional<std::string> failure = encoder_finish(child);
+  const std::optional<std::string> failure = encoder_failure(child);
   finish_video_file(file, o, !failure);
-  video_stop_end();
   fmt::print("{} {}: {} frames, {}x{} at {} fps\n", failure ? "ffmpeg failed on" : "wrote", o.out, frames,
              o.size.width, o.size.height, o.timing.rate);
   fmt::print("{}\n", replay_result_line(player));
-  if (failure) fatal_stop(fmt::format("ffmpeg ended with {}; {} was left as it was", *failure, o.out));
+  if (failure) fatal_stop(encoder_ended_line(*failure, o.out));
+  end_finished_video(frame);
 }
 
 }  // namespace wendle

@@ -44,9 +44,9 @@ struct VideoOptions {
 };
 
 // The video options of the command line. A size with a side of 0 or an odd side stops the program,
-// naming where it came from (the recorded viewport of a minimised window asks for --size), and so does
-// an output the video could not be written to or that is the recording of --replay: all before ffmpeg
-// starts.
+// naming where it came from (the recorded viewport of a minimised window asks for --size), and so do a
+// zoom that is not a positive finite number and an output the video could not be written to or that is
+// the recording of --replay: all before ffmpeg starts.
 VideoOptions read_video_options(const CommandLine& line, std::string out, std::span<const RecordedEvent> events);
 
 // "-y -xerror -loglevel error -f rawvideo ... FILE", FILE being where ffmpeg writes, as a path that it
@@ -62,11 +62,13 @@ float video_zoom(const Camera& camera, PixelSize size, float zoom_factor);
 Camera video_camera(const GameState& state, const VideoOptions& options);
 
 // Steps the player to the end (or to the "to" tick), writing frames; prints the video line and the
-// replay's result line. An encoder that failed stops the program after both lines. The GPU and the
-// size it can draw are checked before ffmpeg starts; ffmpeg writes a file of this run's own, which
-// replaces the output only when ffmpeg succeeded. Whenever the video fails or is stopped after that
-// file exists, ffmpeg is ended and waited for and only that file removed; a finished video whose rename
-// fails is kept beside the output under a visible name.
+// replay's result line. An encoder that failed stops the program after both lines, and one that stopped
+// reading is waited for, and its status named, before the program stops. The GPU and the size it can
+// draw are checked before ffmpeg starts; ffmpeg writes a file of this run's own, which replaces the
+// output only when ffmpeg succeeded. Whenever the video fails or is stopped after that file exists,
+// ffmpeg is ended and waited for and only that file removed; a finished video whose rename fails is kept
+// beside the output under a visible name. Once ffmpeg has ended, stop signals are held until the process
+// ends: a video that has replaced its output has its lines written, the renderer let go and status 0.
 void run_replay_video(ReplayPlayer& player, const VideoOptions& options);
 
 }  // namespace wendle

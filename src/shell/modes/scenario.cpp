@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <new>
 #include <vector>
 
 #include "base/numeric.h"
@@ -15,6 +16,9 @@
 
 namespace wendle {
 namespace {
+
+// Where the probe's allocation escapes to, so the compiler cannot leave it out.
+void* volatile probe_sink = nullptr;
 
 struct SitePlan {
   BuildingKind kind;
@@ -165,7 +169,17 @@ GameState goo_world(std::uint64_t seed) {
   return state;
 }
 
+void probe_room_for_monsters(std::uint64_t count) {
+  std::vector<Durivov> probe;
+  // A count past what a vector can address is as far out of memory's reach.
+  if (count > probe.max_size()) throw std::bad_alloc();
+  probe.reserve(count);
+  probe_sink = probe.data();
+  probe_sink = nullptr;
+}
+
 GameState populate_world(std::uint64_t buildings, std::uint64_t monsters, std::uint64_t seed) {
+  probe_room_for_monsters(monsters);
   GameState state = demo_world(seed);
   state.village.monsters.clear();
   std::erase_if(state.village.buildings, [](const Building& b) { return b.kind != BuildingKind::Hearth; });
@@ -175,7 +189,8 @@ GameState populate_world(std::uint64_t buildings, std::uint64_t monsters, std::u
   for (std::uint64_t j = 0; j < placed; ++j) state.village.buildings.push_back(populate_building(state, rng, sites[j]));
   const std::uint64_t k = std::max<std::uint64_t>(buildings, 25);
   const float radius = k < sites.size() ? std::sqrt(sites[k].x * sites[k].x + sites[k].y * sites[k].y) : 600.0f;
-  // No reserve: a mistyped count should fail late and visibly rather than ask for it all at once.
+  // No reserve: the list grows as monsters are made, so a count that passed the probe but fills the
+  // memory fails while they are made, and visibly.
   for (std::uint64_t j = 0; j < monsters; ++j) {
     const Genome genome = random_genome(rng);
     std::string name = make_name(rng);

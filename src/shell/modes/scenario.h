@@ -27,6 +27,12 @@ GameState gallery_world(std::uint64_t seed);
 // The gallery with every monster turned to goo.
 GameState goo_world(std::uint64_t seed);
 // The load-test village: up to 1676 buildings in rings round the Hearth and any number of monsters.
+// Throws std::bad_alloc when `count` monster records could not even be reserved, so that a count no
+// memory holds fails at once, rather than after minutes of making monsters one by one or by the
+// system's killing of a process that has filled the memory.
+void probe_room_for_monsters(std::uint64_t count);
+
+// Fails as probe_room_for_monsters does for a monster count no memory holds.
 GameState populate_world(std::uint64_t buildings, std::uint64_t monsters, std::uint64_t seed);
 // populate_world from seed 11 at noon, or at night with everyone asleep round the Hearth.
 GameState stress_world(std::uint64_t buildings, std::uint64_t monsters, bool night);

@@ -8,8 +8,12 @@
 //   video_stop_watch_*  what a stop undoes, as soon as it exists;
 //   video_stop_arm      a stop now ends the run at once (one noted while held is acted on here);
 //   video_stop_finish   the encoder has ended by itself: the run finishes or discards the file on its
-//                       own, and a stop from here on is dropped, as nothing is left to undo;
-//   video_stop_end      each stop signal gets back the action it had at video_stop_begin.
+//                       own, and a stop from here on is dropped, as nothing is left to undo and the
+//                       run's outcome is settled: its lines are written and the process ends with the
+//                       status of that outcome, whenever the stop comes;
+//   video_stop_end      each stop signal gets back the action it had at video_stop_begin, for a caller
+//                       that goes on after the video. The replay ends the process without it, so that
+//                       no stop in its last moments can turn a finished video into a stopped run.
 #pragma once
 
 #include <filesystem>

@@ -78,6 +78,7 @@ std::optional<std::uint64_t> parse_hex_u64(std::string_view text);
 std::optional<float> parse_record_f32(std::string_view text);
 std::optional<double> parse_record_f64(std::string_view text);
 
+// "bad event line {n}: {line}", the line shown cut to a line's length and escaped (shown_text).
 std::string bad_event_line(std::size_t number, std::string_view line);
 
 // The steps a replay runs: the largest tick + 1 over the events, a checkpoint counting its tick alone.

@@ -6,6 +6,7 @@
 
 #include <fmt/format.h>
 
+#include "base/shown_text.h"
 #include "base/utf8.h"
 #include "sim/save/save_codes.h"
 #include "sim/save/save_numbers.h"
@@ -37,7 +38,7 @@ std::size_t non_space_length(std::string_view s, std::size_t pos) {
 }
 
 std::string missing_field(const LineFields& f) { return fmt::format("line {}: missing field", f.line); }
-std::string bad_value(const LineFields& f, std::string_view v) { return fmt::format("line {}: bad value {}", f.line, v); }
+std::string bad_value(const LineFields& f, std::string_view v) { return fmt::format("line {}: bad value {}", f.line, shown_text(v)); }
 
 bool take_text(LineFields& f, std::string_view& out, std::string& err) {
   if (f.next >= f.fields.size()) {

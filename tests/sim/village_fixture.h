@@ -4,12 +4,14 @@
 #include <cmath>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "sim/monster/creature.h"
 #include "sim/monster/genome.h"
 #include "sim/player/effects.h"
 #include "sim/village/buildings.h"
 #include "sim/village/state.h"
+#include "sim/village/world.h"
 
 namespace wendle::test {
 
@@ -17,6 +19,21 @@ namespace wendle::test {
 inline std::optional<std::string> refusal_text(const std::optional<ToastText>& refusal) {
   if (!refusal) return std::nullopt;
   return refusal->text;
+}
+
+// A tree in the grove, planted by `planter` (none: planted before anyone counted) on `day`.
+inline WorldNode planted_tree(std::uint32_t id, std::uint8_t species, std::optional<std::string> planter,
+                              std::uint32_t day, float growth) {
+  WorldNode n;
+  n.kind = WorldNodeKind::Tree;
+  n.id = id;
+  n.species = species;
+  n.planter = std::move(planter);
+  n.planted = 1;
+  n.planted_day = day;
+  n.growth = growth;
+  n.amount = 6.0f;
+  return n;
 }
 
 inline Building building(BuildingKind kind, std::uint32_t id, float x = 0.0f, float y = 0.0f, float progress = 1.0f) {

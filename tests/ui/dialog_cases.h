@@ -20,23 +20,10 @@ struct DialogCase {
   void (*open)(GameState&);
 };
 
-inline WorldNode planted_tree(std::uint32_t id, std::uint8_t species, std::string planter, float growth) {
-  WorldNode n;
-  n.kind = WorldNodeKind::Tree;
-  n.id = id;
-  n.species = species;
-  n.planter = std::move(planter);
-  n.planted = 1;
-  n.planted_day = 3;
-  n.growth = growth;
-  n.amount = 6.0f;
-  return n;
-}
-
 inline void open_tree_book(GameState& g) {
   for (std::uint8_t s = 0; s < tree_species_count; ++s) {
-    g.map.nodes.push_back(planted_tree(0x10000001u + s, s, "Bartholomew", 1.0f));
-    g.map.nodes.push_back(planted_tree(0x10000101u + s, s, "Ada", 0.4f));
+    g.map.nodes.push_back(planted_tree(0x10000001u + s, s, "Bartholomew", 3, 1.0f));
+    g.map.nodes.push_back(planted_tree(0x10000101u + s, s, "Ada", 3, 0.4f));
   }
   g.ui.tree_book_open = 1;
 }
@@ -80,7 +67,7 @@ inline const std::vector<DialogCase>& dialog_cases() {
        }},
       {"dig-up",
        [](GameState& g) {
-         g.map.nodes.push_back(planted_tree(0x10000001, 0, "Ada", 0.5f));
+         g.map.nodes.push_back(planted_tree(0x10000001, 0, "Ada", 3, 0.5f));
          g.ui.dig_up_target = 0x10000001;
        }},
       {"saves",

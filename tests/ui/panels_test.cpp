@@ -358,19 +358,7 @@ TEST(UiNurserySection, ShelfRefusalAndPlanting) {
   expect_reachable(game, "Sell");
 }
 
-WorldNode planted_tree(std::uint32_t id, std::uint8_t species, std::optional<std::string> planter, std::uint32_t day,
-                       float growth) {
-  WorldNode n;
-  n.kind = WorldNodeKind::Tree;
-  n.id = id;
-  n.species = species;
-  n.planter = std::move(planter);
-  n.planted = 1;
-  n.planted_day = day;
-  n.growth = growth;
-  n.amount = 6.0f;
-  return n;
-}
+using test::planted_tree;
 
 TEST(UiTreeSummary, FirstPlanterIgnoresEmptyNamesButCountsTheirTrees) {
   std::vector<WorldNode> nodes{planted_tree(1, 0, "", 2, 1.0f), planted_tree(2, 0, "Ada", 5, 0.5f),

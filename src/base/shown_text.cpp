@@ -53,6 +53,8 @@ std::string escaped(std::string_view text, std::size_t limit, bool quotes) {
 
 std::string shown_text(std::string_view text, std::size_t limit) { return escaped(text, limit, false); }
 
-std::string quoted_text(std::string_view text) { return "\"" + escaped(text, text.size(), true) + "\""; }
+// Formatted rather than built with "\"" + ..., whose inlined copy GCC 12 at -O3 warns of for lengths no
+// string can have (-Wstringop-overflow).
+std::string quoted_text(std::string_view text) { return fmt::format("\"{}\"", escaped(text, text.size(), true)); }
 
 }  // namespace wendle

@@ -17,6 +17,12 @@
 namespace wendle {
 namespace {
 
+// Whether the program has ended, without waiting for it or taking its status, which wait_program reads.
+bool ended_already(pid_t pid) {
+  siginfo_t info{};
+  return ::waitid(P_PID, static_cast<id_t>(pid), &info, WEXITED | WNOHANG | WNOWAIT) == 0 && info.si_pid == pid;
+}
+
 // A real window under a server of the test's own holds the program for as long as the test likes: the
 // window appears only once the start has locked the folder and read the village, and the program ends
 // when the window is asked to close. The lock is looked at from this process while the window stands,
@@ -30,7 +36,7 @@ TEST_F(StartOnAFolder, TheFirstCopyHoldsTheFolderUntilItEnds) {
   const bool shown = test::wait_for(
       [&] {
         window = std::strtoul(test::xdotool({"search", "--name", "^Durivov Wendle$"}).c_str(), nullptr, 10);
-        return window != 0 || ::waitpid(program.pid, nullptr, WNOHANG) == program.pid;
+        return window != 0 || ended_already(program.pid);
       },
       120.0);
   EXPECT_TRUE(shown && window != 0) << "the game window did not appear";
@@ -39,6 +45,7 @@ TEST_F(StartOnAFolder, TheFirstCopyHoldsTheFolderUntilItEnds) {
     EXPECT_TRUE(test::send_close_request(xvfb.display, window));
   }
   const testing::ProgramResult r = testing::wait_program(program, 120.0);
+  EXPECT_FALSE(r.timed_out) << r.err;
   EXPECT_EQ(r.status, 0) << r.err;
   EXPECT_EQ(r.err.find("in use by another copy"), std::string::npos) << r.err;
   EXPECT_EQ(testing::file_bytes(saves / "save.bad"), "garbage");

@@ -7,6 +7,7 @@
 #include <variant>
 #include <vector>
 
+#include "base/sanitizer.h"
 #include "run_program.h"
 #include "sim/save/save.h"
 
@@ -61,23 +62,15 @@ TEST(ModesExe, MusicWavReportsEveryTuneThenFails) {
   EXPECT_EQ(r.err, "fatal: 4 of 4 tunes not written\n");
 }
 
-// Each bad input gives one message naming what failed and a failure status, never a signal.
-TEST(ModesExe, BadInputStopsWithAMessage) {
-  struct Case {
-    std::vector<std::string> args;
-    std::string err_start;
-  };
-  const std::vector<Case> cases{
-      {{"--write-save", "a.wdsave", "--scenario", "stress=10"}, "fatal: stress=B,M\n"},
-      {{"--write-save", "a.wdsave", "--scenario", "stress=x,1"}, "fatal: buildings: invalid digit found in string\n"},
-      {{"--write-save", "a.wdsave", "--scenario", "save=missing.txt"}, "fatal: read save: no such file\n"},
-      {{"--write-save", "plain/a.wdsave"}, "fatal: write save: "},
-      // More monsters than memory holds: the modes and the game's own start say so alike.
-      {{"--snapshot", "s.png", "--scenario", "stress=0,100000000"}, "fatal: --snapshot: out of memory\n"},
-      {{"--fresh", "--scenario", "stress=0,100000000"}, "fatal: --scenario: out of memory\n"},
-      {{"--fresh", "--scenario", "goo-crowd=18446744073709551615"}, "fatal: --scenario: out of memory\n"},
-  };
-  for (const Case& c : cases) {
+struct BadInput {
+  std::vector<std::string> args;
+  std::string err_start;
+};
+
+// Each bad input gives one message naming what failed and a failure status, never a signal, and leaves
+// no file behind.
+void expect_each_stops_with_a_message(const std::vector<BadInput>& cases) {
+  for (const BadInput& c : cases) {
     TempFolder home;
     make_home(home);
     std::ofstream(home.path / "plain") << "a file";
@@ -87,6 +80,29 @@ TEST(ModesExe, BadInputStopsWithAMessage) {
     EXPECT_EQ(r.err.find('\n'), r.err.size() - 1) << r.err;
     EXPECT_EQ(files_under(home.path), std::vector<std::string>{"plain"});
   }
+}
+
+TEST(ModesExe, BadInputStopsWithAMessage) {
+  expect_each_stops_with_a_message({
+      {{"--write-save", "a.wdsave", "--scenario", "stress=10"}, "fatal: stress=B,M\n"},
+      {{"--write-save", "a.wdsave", "--scenario", "stress=x,1"}, "fatal: buildings: invalid digit found in string\n"},
+      {{"--write-save", "a.wdsave", "--scenario", "save=missing.txt"}, "fatal: read save: no such file\n"},
+      {{"--write-save", "plain/a.wdsave"}, "fatal: write save: "},
+  });
+}
+
+// More monsters than memory holds: the modes and the game's own start say so alike.
+TEST(ModesExe, MoreMonstersThanMemoryHoldsStopWithAMessage) {
+  if (address_sanitizer_build) {
+    // The address sanitizer's allocator ends the process itself on an allocation failure, before any
+    // exception exists; the ordinary build runs this case.
+    GTEST_SKIP() << "allocation failures end the process under the address sanitizer";
+  }
+  expect_each_stops_with_a_message({
+      {{"--snapshot", "s.png", "--scenario", "stress=0,100000000"}, "fatal: --snapshot: out of memory\n"},
+      {{"--fresh", "--scenario", "stress=0,100000000"}, "fatal: --scenario: out of memory\n"},
+      {{"--fresh", "--scenario", "goo-crowd=18446744073709551615"}, "fatal: --scenario: out of memory\n"},
+  });
 }
 
 // A scenario world the save reader would refuse is never written: the file already there stays as it

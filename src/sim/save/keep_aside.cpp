@@ -52,8 +52,8 @@ std::optional<std::string> move_to(const fs::path& file, const fs::path& target)
 
 namespace {
 
-// A link in the save folder holds no bytes, only a name that the next write of the list or the save
-// replaces: what is linked aside is the file it leads to. A loop, or a link to nothing, leads to none.
+// A link in the save folder holds no bytes, only a name, and the next write of the list or the save
+// goes where it leads: what is linked aside is the file it leads to, as it is now. A loop, or a link to nothing, leads to none.
 std::error_code link_file(const fs::path& file, const fs::path& target) {
   std::error_code ec;
   fs::path leads_to = file;

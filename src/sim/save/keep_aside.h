@@ -37,7 +37,7 @@ std::variant<std::filesystem::path, std::string> copy_aside(const std::filesyste
                                                             std::optional<std::string_view> bytes);
 // A file that will not load is moved aside, and its name is left for the next save. A link is not
 // moved, as that would keep a name and no bytes: the file it leads to is copied aside instead (from
-// `bytes`, where it is on another disk), and the next save replaces the link.
+// `bytes`, where it is on another disk), and the next save is written where the link leads.
 std::variant<std::filesystem::path, std::string> move_aside(const std::filesystem::path& file,
                                                             std::optional<std::string_view> bytes);
 

@@ -1,5 +1,5 @@
 // The icon mode through the real executable on the GPU adapter: both pictures, their framing and
-// transparency, the result line, and the monster chooser's messages.
+// transparency, the result line, the monster chooser's messages, and a refused file.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -9,6 +9,7 @@
 
 #include "shell/modes/scenario.h"
 #include "snapshot_exe_fixture.h"
+#include "support/in_the_way.h"
 
 namespace wendle {
 namespace {
@@ -125,6 +126,26 @@ TEST(IconExe, RefusesWhatItCannotDraw) {
     EXPECT_EQ(r.err, c.err);
     EXPECT_EQ(r.out, "");
     EXPECT_EQ(files_left(home.path), std::vector<std::string>{});
+  }
+}
+
+// Both files are judged before anything is drawn: what no picture may replace (a FIFO, a device, a
+// folder) at either name stops the run with one line that names it, before the GPU is touched, and the
+// other name's old picture keeps its bytes.
+TEST(IconExe, ARefusedFileLeavesBothAsTheyWere) {
+  for (const test::NoFile& c : test::every_no_file) {
+    for (const auto& [refused, kept] : {std::pair{"icon-fg.png", "icon.png"}, std::pair{"icon.png", "icon-fg.png"}}) {
+      SCOPED_TRACE(fmt::format("{} at {}", c.what, refused));
+      TempFolder home;
+      test::InTheWay::put(home.path / kept, "an old picture");
+      const fs::file_type type = test::make_no_file(home.path / refused, c.kind);
+      const auto r = run_program({"--icon", "icon.png", "--size", "32", "--seed", "7"}, home.path, {}, 60.0);
+      expect_ended(r, 1);
+      EXPECT_EQ(r.err, fmt::format("fatal: create snapshot file: {}: {}\n", refused, c.why));
+      EXPECT_EQ(r.out, "");
+      EXPECT_TRUE(file_bytes(home.path / kept) == "an old picture") << kept << " was written";
+      EXPECT_EQ(fs::symlink_status(home.path / refused).type(), type);
+    }
   }
 }
 

@@ -133,5 +133,25 @@ TEST(PngWriter, FailedWriteKeepsTheOldFileAndLeavesNoTemporary) {
   EXPECT_EQ(testing::files_under(dir.path), std::vector<std::string>{"keep.png"});
 }
 
+// A run of more than one picture makes each file's bytes first; its stops say which file it was.
+TEST(PngWriter, ANamedWriteSaysWhichFileFailed) {
+  testing::TempFolder dir;
+  const fs::path p = dir.path / "keep.png";
+  write_png(p, 3, 2, pattern(3, 2));
+  const std::string old = testing::file_bytes(p);
+  const std::string bytes = png_file_bytes(512, 512, pattern(512, 512));
+  const auto write_limited = [&] {
+    std::signal(SIGXFSZ, SIG_IGN);
+    const rlimit limit{4096, 4096};
+    setrlimit(RLIMIT_FSIZE, &limit);
+    write_png_bytes(p, bytes, "art/keep.png");
+  };
+  EXPECT_EXIT(write_limited(), ::testing::ExitedWithCode(1), "^fatal: write png: art/keep\\.png: File too large\n$");
+  EXPECT_EXIT(write_png_bytes(dir.path / "absent" / "x.png", bytes, "absent/x.png"), ::testing::ExitedWithCode(1),
+              "^fatal: create snapshot file: absent/x\\.png: No such file or directory\n$");
+  EXPECT_EQ(testing::file_bytes(p), old);
+  EXPECT_EQ(testing::files_under(dir.path), std::vector<std::string>{"keep.png"});
+}
+
 }  // namespace
 }  // namespace wendle

@@ -96,7 +96,8 @@ TEST(SnapshotExe, RefusesWhatItCannotDraw) {
 
 // Stops that come once the device is known, after the adapter's own warning: the message is the last
 // line. A side the device cannot hold is refused before anything is drawn; a path under a regular file
-// (root ignores permissions, not that) is never made, nor is a folder at the path replaced.
+// (root ignores permissions, not that) is never made, nor is a folder at the path replaced. The icon
+// judges its files before the device, and names the one it refuses.
 TEST(SnapshotExe, StopsAfterTheDeviceLeaveNothingBehind) {
   struct Case {
     std::vector<std::string> args;
@@ -116,9 +117,10 @@ TEST(SnapshotExe, StopsAfterTheDeviceLeaveNothingBehind) {
        "takes is 268435456\n"},
       {{"--snapshot", "plain/s.png", "--size", "64x32", "--ticks", "0"},
        "fatal: create snapshot file: Not a directory\n"},
-      {{"--icon", "plain/i.png", "--size", "32", "--seed", "7"}, "fatal: create snapshot file: Not a directory\n"},
+      {{"--icon", "plain/i.png", "--size", "32", "--seed", "7"},
+       "fatal: create snapshot file: plain/i.png: Not a directory\n"},
       {{"--snapshot", "shots", "--size", "64x32", "--ticks", "0"}, "fatal: create snapshot file: Is a directory\n"},
-      {{"--icon", "shots", "--size", "32", "--seed", "7"}, "fatal: create snapshot file: Is a directory\n"},
+      {{"--icon", "shots", "--size", "32", "--seed", "7"}, "fatal: create snapshot file: shots: Is a directory\n"},
   };
   for (const Case& c : cases) {
     TempFolder home;

@@ -185,15 +185,22 @@ void run_icon_mode(const CommandLine& line, std::uint64_t seed) {
   const std::string_view scenario = option_value(line, "--scenario").value_or("village");
   const std::uint32_t side = u32_option(line, "--size", 1024);
   require_drawable_size(PixelSize{side, side}, "--size");
+  const std::string foreground = foreground_path(*icon);
+  // Both files are judged before anything is drawn, so that a run refused either of them writes neither.
+  const std::vector<std::string> outputs{std::string(*icon), foreground};
+  require_png_outputs(outputs);
   const GameState world = build_scenario(seed, scenario);
   const Durivov monster = settled_monster(world, option_value(line, "--durivov"));
   HeadlessFrame frame = headless_frame_new("no GPU adapter for icon");
   require_drawable_size(PixelSize{side, side}, "--size", draw_limits(*frame.renderer));
   std::optional<IconPainter> painter = icon_painter_new(*frame.renderer, monster, side);
   if (!painter) fatal_stop("durivov drew nothing");
-  write_png(path_from_text(*icon), side, side, paint_icon(*painter, IconLayer::OnTile));
-  const std::string foreground = foreground_path(*icon);
-  write_png(path_from_text(foreground), side, side, paint_icon(*painter, IconLayer::Foreground));
+  // Both pictures are made whole before the first is written: no stop of the drawing or of the encoder
+  // comes between the two files.
+  const std::string icon_bytes = png_file_bytes(side, side, paint_icon(*painter, IconLayer::OnTile));
+  const std::string foreground_bytes = png_file_bytes(side, side, paint_icon(*painter, IconLayer::Foreground));
+  write_png_bytes(path_from_text(*icon), icon_bytes, *icon);
+  write_png_bytes(path_from_text(foreground), foreground_bytes, foreground);
   fmt::print("wrote {} and {} ({}); adaptive background #9fd86a\n", *icon, foreground, monster.name);
 }
 

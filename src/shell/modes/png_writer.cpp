@@ -11,6 +11,8 @@
 
 #include "base/fatal.h"
 #include "base/platform.h"
+#include "base/shown_text.h"
+#include "shell/modes/video_output.h"
 #include "sim/save/save_disk.h"
 
 namespace wendle {
@@ -75,8 +77,7 @@ bool encode_png(std::string* out, std::uint32_t width, std::uint32_t height, con
 
 }  // namespace
 
-void write_png(const fs::path& path, std::uint32_t width, std::uint32_t height,
-               std::span<const std::uint8_t> pixels) {
+std::string png_file_bytes(std::uint32_t width, std::uint32_t height, std::span<const std::uint8_t> pixels) {
   const std::uint64_t needed = std::uint64_t{width} * height * 4;
   if (pixels.size() != needed) {
     fatal_stop(fmt::format("write png: {}x{} pixels need {} bytes, got {}", width, height, needed, pixels.size()));
@@ -86,13 +87,32 @@ void write_png(const fs::path& path, std::uint32_t width, std::uint32_t height,
   if (!encode_png(&encoded, width, height, pixels.data(), &failure)) {
     fatal_stop(fmt::format("write png: {}", failure.message));
   }
-  const FileWrite written = write_file_atomic(path, encoded, Placement::ReplaceFileOnly);
+  return encoded;
+}
+
+void write_png_bytes(const fs::path& path, std::string_view bytes, std::optional<std::string_view> shown) {
+  const FileWrite written = write_file_atomic(path, bytes, Placement::ReplaceFileOnly);
   if (written.outcome != NewFileOutcome::Written) {
     // What could not be made (a missing folder, a folder or a FIFO at the path) is told apart from a
     // write that failed part way, such as on a full disk.
-    fatal_stop(fmt::format("{}: {}", written.made ? "write png" : "create snapshot file", written.error));
+    const std::string_view what = written.made ? "write png" : "create snapshot file";
+    if (shown) fatal_stop(fmt::format("{}: {}: {}", what, shown_text(*shown), written.error));
+    fatal_stop(fmt::format("{}: {}", what, written.error));
   }
   note_folder_flush(written.folder, written.folder_error);
+}
+
+void write_png(const fs::path& path, std::uint32_t width, std::uint32_t height,
+               std::span<const std::uint8_t> pixels) {
+  write_png_bytes(path, png_file_bytes(width, height, pixels));
+}
+
+void require_png_outputs(std::span<const std::string> paths) {
+  for (const std::string& path : paths) {
+    if (const std::optional<std::string> why = video_output_problem(video_output_target(path).string())) {
+      fatal_stop(fmt::format("create snapshot file: {}: {}", shown_text(path), *why));
+    }
+  }
 }
 
 }  // namespace wendle

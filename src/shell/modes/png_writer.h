@@ -4,7 +4,10 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <span>
+#include <string>
+#include <string_view>
 
 namespace wendle {
 
@@ -16,5 +19,17 @@ namespace wendle {
 // file as it was and a link at the path is followed to the file it points to.
 void write_png(const std::filesystem::path& path, std::uint32_t width, std::uint32_t height,
                std::span<const std::uint8_t> pixels);
+
+// The two halves of write_png, for a run of more than one picture, which makes every file's bytes before
+// it writes the first: the encoded file, or the stop "write png: ..."; then the write, whose stop names
+// the file as `shown` ("create snapshot file: {shown}: ...", "write png: {shown}: ...") when it is given.
+std::string png_file_bytes(std::uint32_t width, std::uint32_t height, std::span<const std::uint8_t> pixels);
+void write_png_bytes(const std::filesystem::path& path, std::string_view bytes,
+                     std::optional<std::string_view> shown = std::nullopt);
+
+// Stops the program with "create snapshot file: {path}: {why}" when a picture can't be written at one of
+// `paths` as it stands (the checks of video_output_problem, shell/modes/video_output.h, on where a link
+// leads), so that a run refused one of its pictures writes none of them. Called before anything is drawn.
+void require_png_outputs(std::span<const std::string> paths);
 
 }  // namespace wendle

@@ -43,6 +43,17 @@ TEST(SnapshotExe, WarmFramesReportTheCachedPiecesFirst) {
   EXPECT_TRUE(matches(r.out, R"([0-9]+ pieces cached\nwrote out\.png \([1-9][0-9]* shapes\)\n)")) << r.out;
 }
 
+// As an unreadable --zoom is: the default, with a warning.
+TEST(SnapshotExe, UnreadableUiZoomGivesOneWithAWarning) {
+  TempFolder home;
+  const auto r = run_program({"--snapshot", "out.png", "--size", "64x32", "--ticks", "0", "--seed", "7", "--ui-zoom",
+                              "abc"},
+                             home.path);
+  expect_ended(r, 0);
+  EXPECT_NE(r.err.find("--ui-zoom \"abc\" does not read; using 1\n"), std::string::npos) << r.err;
+  EXPECT_TRUE(read_png_rgba(home.path / "out.png"));
+}
+
 TEST(SnapshotExe, UnreadableSizeGivesTheDefaultWithAWarning) {
   for (const char* size : {"800x600x2", "800"}) {
     TempFolder home;
@@ -71,6 +82,7 @@ TEST(SnapshotExe, InterfaceStatesForReview) {
   }
 }
 
+// An interface size that reads as no positive finite number would show one colour and nothing else.
 TEST(SnapshotExe, RefusesWhatItCannotDraw) {
   struct Case {
     std::vector<std::string> args;
@@ -81,6 +93,11 @@ TEST(SnapshotExe, RefusesWhatItCannotDraw) {
       {{"--size", "640x0"}, "fatal: bad size 640x0 from --size: a side of 0 pixels\n"},
       {{"--scenario", "stress-day=0,0", "--ui", "meadow-visit"}, "fatal: no visitor came\n"},
       {{"--scenario", "stress=10"}, "fatal: stress=B,M\n"},
+      {{"--ui-zoom", "inf"}, "fatal: bad zoom inf from --ui-zoom: not a positive finite number\n"},
+      {{"--ui-zoom", "-inf"}, "fatal: bad zoom -inf from --ui-zoom: not a positive finite number\n"},
+      {{"--ui-zoom", "nan"}, "fatal: bad zoom nan from --ui-zoom: not a positive finite number\n"},
+      {{"--ui-zoom", "0"}, "fatal: bad zoom 0 from --ui-zoom: not a positive finite number\n"},
+      {{"--ui-zoom", "-1"}, "fatal: bad zoom -1 from --ui-zoom: not a positive finite number\n"},
   };
   for (const Case& c : cases) {
     TempFolder home;

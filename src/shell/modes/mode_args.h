@@ -51,8 +51,9 @@ float f32_option(const CommandLine& line, std::string_view word, float fallback)
 // with a validation abort. `source` says where the size came from.
 void require_drawable_size(PixelSize size, std::string_view source, DrawLimits limits = {});
 
-// A zoom factor is a positive finite number; anything else stops the program, naming `source`, as a
-// picture of it would show the interface without its world.
+// A zoom factor (the camera's `--zoom`, the interface's `--ui-zoom`) is a positive finite number;
+// anything else stops the program, naming `source`, as a picture of it would show the interface without
+// its world, or one colour and nothing else.
 void require_usable_zoom(float zoom, std::string_view source);
 
 // ASCII letters compared without regard to case; every other byte exactly.

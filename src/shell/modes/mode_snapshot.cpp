@@ -58,6 +58,7 @@ SnapshotPlan prepare_snapshot(const CommandLine& line, std::uint64_t seed) {
   const std::string_view scenario = option_value(line, "--scenario").value_or("new");
   const std::optional<std::string_view> ui = option_value(line, "--ui");
   const float ui_zoom = f32_option(line, "--ui-zoom", 1.0f);
+  require_usable_zoom(ui_zoom, "--ui-zoom");
   const std::uint32_t warm = u32_option(line, "--warm", 0);
   SnapshotPlan plan{build_scenario(seed, scenario), size, warm, env_f32("WD_NIGHT")};
   GameState& state = plan.state;

@@ -20,7 +20,8 @@ struct SnapshotPlan {
 };
 
 // The options read, the world built and stepped, the interface state applied and the camera pointed as
-// WD_ZOOM, WD_CAM and WD_FOLLOW say. A size with a side of 0 stops the program.
+// WD_ZOOM, WD_CAM and WD_FOLLOW say. A size with a side of 0, or a `--ui-zoom` that is no positive finite
+// number, stops the program before the world is built.
 SnapshotPlan prepare_snapshot(const CommandLine& line, std::uint64_t seed);
 
 // WD_CAM's "x,y", split at the first comma; none unless both halves read.

@@ -9,12 +9,16 @@
 
 #include <cerrno>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <limits>
 #include <string>
 #include <vector>
+
+#include <fmt/format.h>
 
 #include "base/fatal.h"
 #include "run_program.h"
@@ -377,6 +381,12 @@ TEST(VideoStop, AFatalStopEndsTheEncoderAndRemovesItsFile) {
 
 void on_test_signal(int, siginfo_t*, void*) {}
 
+struct sigaction now(int sig) {
+  struct sigaction a {};
+  ::sigaction(sig, nullptr, &a);
+  return a;
+}
+
 bool same_action(const struct sigaction& a, const struct sigaction& b) {
   if (a.sa_handler != b.sa_handler || a.sa_flags != b.sa_flags) return false;
   for (int sig = 1; sig < 32; ++sig) {
@@ -385,51 +395,50 @@ bool same_action(const struct sigaction& a, const struct sigaction& b) {
   return true;
 }
 
-// What the caller set up for the stop signals, SIGPIPE and SIGTTOU (ignored only for the encoder's
-// start) is theirs again once the video has ended, to the flags and mask; a signal ignored at the start
-// stays ignored throughout.
-TEST(VideoStop, EachSignalGetsBackTheActionItHad) {
-  struct sigaction handled {};
-  handled.sa_sigaction = on_test_signal;
-  handled.sa_flags = SA_SIGINFO | SA_NODEFER;
-  sigemptyset(&handled.sa_mask);
-  sigaddset(&handled.sa_mask, SIGUSR1);
-  struct sigaction ignored {};
-  ignored.sa_handler = SIG_IGN;
-  sigemptyset(&ignored.sa_mask);
-  struct sigaction plain {};
-  plain.sa_handler = SIG_DFL;
-  sigemptyset(&plain.sa_mask);
-  struct Case {
-    int sig;
-    struct sigaction set_up, test_own, before;
-  };
-  std::vector<Case> cases{{SIGINT, handled, {}, {}}, {SIGHUP, ignored, {}, {}}, {SIGTERM, plain, {}, {}},
-                          {SIGPIPE, handled, {}, {}}, {SIGTTOU, handled, {}, {}}};
-  for (Case& c : cases) {
-    ::sigaction(c.sig, &c.set_up, &c.test_own);
-    ::sigaction(c.sig, nullptr, &c.before);
-  }
-  const auto now = [](int sig) {
-    struct sigaction a {};
-    ::sigaction(sig, nullptr, &a);
-    return a;
-  };
-  video_stop_begin("out.mp4");
-  EncoderChild child = std::get<EncoderChild>(encoder_start("true", {}));
-  EXPECT_EQ(now(SIGHUP).sa_handler, SIG_IGN);
-  EXPECT_EQ(now(SIGPIPE).sa_handler, SIG_IGN);
-  EXPECT_NE(now(SIGINT).sa_handler, handled.sa_handler);
-  video_stop_watch_encoder(child.pid);
-  video_stop_arm();
-  encoder_await_end(child);
-  video_stop_finish();
-  EXPECT_EQ(encoder_finish(child), std::nullopt);
-  video_stop_end();
-  for (const Case& c : cases) {
-    EXPECT_TRUE(same_action(now(c.sig), c.before)) << strsignal(c.sig);
-    ::sigaction(c.sig, &c.test_own, nullptr);
-  }
+// What the caller set up for SIGPIPE and SIGTTOU (ignored only for the encoder's start) is theirs again
+// once the encoder has ended, to the flags and mask; a stop signal ignored at the start stays ignored
+// throughout; the others are the video's to the process's end, where a stop after the encoder has ended
+// no longer cuts the run short. In a process of its own, which keeps the video's actions to its end: what
+// it finds wrong is its standard error.
+TEST(VideoStop, TheCallersSignalsAreKeptAndTheStopsHeldToTheEnd) {
+  EXPECT_EXIT(
+      {
+        struct sigaction handled {};
+        handled.sa_sigaction = on_test_signal;
+        handled.sa_flags = SA_SIGINFO | SA_NODEFER;
+        sigemptyset(&handled.sa_mask);
+        sigaddset(&handled.sa_mask, SIGUSR1);
+        struct sigaction ignored {};
+        ignored.sa_handler = SIG_IGN;
+        sigemptyset(&ignored.sa_mask);
+        for (const int sig : {SIGINT, SIGPIPE, SIGTTOU}) ::sigaction(sig, &handled, nullptr);
+        ::sigaction(SIGHUP, &ignored, nullptr);
+        struct sigaction before_pipe {};
+        struct sigaction before_tty {};
+        ::sigaction(SIGPIPE, nullptr, &before_pipe);
+        ::sigaction(SIGTTOU, nullptr, &before_tty);
+        std::string wrong;
+        const auto expect = [&](bool ok, const char* what) {
+          if (!ok) wrong += fmt::format("{}\n", what);
+        };
+        video_stop_begin("out.mp4");
+        EncoderChild child = std::get<EncoderChild>(encoder_start("true", {}));
+        expect(now(SIGHUP).sa_handler == SIG_IGN, "SIGHUP is not ignored while the video runs");
+        expect(now(SIGPIPE).sa_handler == SIG_IGN, "SIGPIPE is not ignored while the encoder reads");
+        expect(now(SIGINT).sa_handler != handled.sa_handler, "SIGINT is still the caller's");
+        video_stop_watch_encoder(child.pid);
+        video_stop_arm();
+        encoder_await_end(child);
+        video_stop_finish();
+        expect(encoder_finish(child) == std::nullopt, "the encoder failed");
+        expect(same_action(now(SIGPIPE), before_pipe), "SIGPIPE is not the caller's again");
+        expect(same_action(now(SIGTTOU), before_tty), "SIGTTOU is not the caller's again");
+        expect(now(SIGHUP).sa_handler == SIG_IGN, "SIGHUP is not ignored after the video");
+        ::raise(SIGINT);
+        std::fputs(wrong.c_str(), stderr);
+        std::_Exit(0);
+      },
+      ::testing::ExitedWithCode(0), "^$");
 }
 
 }  // namespace

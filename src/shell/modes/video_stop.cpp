@@ -30,8 +30,6 @@ std::string g_temp;
 std::string g_line_end;
 
 constexpr std::array<int, 3> stop_signals{SIGINT, SIGTERM, SIGHUP};
-// Each stop signal's action as the run found it, given back at the end.
-std::array<KeptSignal, stop_signals.size()> g_kept{};
 
 void write_text(std::string_view text) {
   while (!text.empty()) {
@@ -116,8 +114,8 @@ void handle_stop_signals() {
   for (const int sig : stop_signals) sigaddset(&action.sa_mask, sig);
   // The render and the driver's waits go on where a held stop interrupted them.
   action.sa_flags = SA_RESTART;
-  for (const KeptSignal& kept : g_kept) {
-    if (!kept_ignored(kept)) ::sigaction(kept.sig, &action, nullptr);
+  for (const int sig : stop_signals) {
+    if (!kept_ignored(keep_signal(sig))) ::sigaction(sig, &action, nullptr);
   }
 }
 
@@ -130,7 +128,6 @@ void video_stop_begin(std::string_view out) {
   g_noted_signal.store(0);
   g_state.store(StopState::Held);
   set_fatal_cleanup(on_fatal_stop);
-  for (std::size_t i = 0; i < stop_signals.size(); ++i) g_kept[i] = keep_signal(stop_signals[i]);
   handle_stop_signals();
 }
 
@@ -149,12 +146,6 @@ void video_stop_finish() {
   if (!g_state.compare_exchange_strong(armed, StopState::Held)) wait_for_the_end();
   g_encoder = -1;
   g_temp.clear();
-}
-
-void video_stop_end() {
-  for (const KeptSignal& kept : g_kept) restore_signal(kept);
-  set_fatal_cleanup(nullptr);
-  g_state.store(StopState::Idle);
 }
 
 }  // namespace wendle

@@ -8,12 +8,9 @@
 //   video_stop_watch_*  what a stop undoes, as soon as it exists;
 //   video_stop_arm      a stop now ends the run at once (one noted while held is acted on here);
 //   video_stop_finish   the encoder has ended by itself: the run finishes or discards the file on its
-//                       own, and a stop from here on is dropped, as nothing is left to undo and the
-//                       run's outcome is settled: its lines are written and the process ends with the
-//                       status of that outcome, whenever the stop comes;
-//   video_stop_end      each stop signal gets back the action it had at video_stop_begin, for a caller
-//                       that goes on after the video. The replay ends the process without it, so that
-//                       no stop in its last moments can turn a finished video into a stopped run.
+//                       own, and a stop from here on is dropped until the process ends, as nothing is
+//                       left to undo and the run's outcome is settled: its lines are written and the
+//                       process ends with the status of that outcome, whenever the stop comes.
 #pragma once
 
 #include <filesystem>
@@ -29,6 +26,5 @@ void video_stop_watch_encoder(int pid);
 void video_stop_arm();
 // When a stop has already taken the run (on another thread), this waits for the process to end.
 void video_stop_finish();
-void video_stop_end();
 
 }  // namespace wendle

@@ -53,6 +53,7 @@ int run(int argc, const char* const* argv) {
   // Held until the process ends (the system drops it then, however the game stops), so that a second
   // copy of the game on the same folder plays without saving over this one's village.
   const SaveFolderLock folder_lock = lock_save_folder(save_path);
+  remove_write_leftovers(save_path, folder_lock);
   GameState game;
   install_world(game, starting_village(line, save_path, seed, folder_lock.access));
 

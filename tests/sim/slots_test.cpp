@@ -9,11 +9,14 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <fmt/format.h>
 
+#include "base/utf8.h"
 #include "sim/save/save.h"
 #include "save_folder_fixture.h"
 #include "sim/save/save_files.h"
@@ -714,6 +717,55 @@ TEST_F(Slots, ExportNamesTheFileAfterTheVillage) {
   fs::create_directories(dir / "Downloads");
   export_save(s, home_in_test_dir);
   EXPECT_EQ(names(dir / "Downloads"), std::vector<std::string>{"Durivov Wendle - Sunny-Glen.wdsave"});
+}
+
+std::string g_home;
+
+std::optional<std::string_view> home_at_g_home(const char* name) {
+  if (std::string_view(name) == "HOME") return std::string_view(g_home);
+  return std::nullopt;
+}
+
+std::string repeated(std::string_view piece, int times) {
+  std::string out;
+  for (int i = 0; i < times; ++i) out += piece;
+  return out;
+}
+
+// A name long in bytes is cut to what the folder's names take, between two characters, with the file's
+// head and ending kept; the file imports back. A name that fits stays whole.
+TEST_F(Slots, AnExportOfANameLongInBytesIsCutToWhatTheFolderTakes) {
+  const std::string letter = "\xF0\x9D\x92\x9C";  // U+1D49C, a letter of four bytes
+  struct Case {
+    std::string name;
+    std::string kept;
+  };
+  const Case cases[] = {{repeated(letter, 57), repeated(letter, 57)},
+                        {repeated(letter, 58), repeated(letter, 57)},
+                        {repeated(letter, 64), repeated(letter, 57)},
+                        {"a" + repeated(letter, 63), "a" + repeated(letter, 57)}};
+  g_home = dir.string();
+  const fs::path downloads = dir / "Downloads";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name.size());
+    fresh_folder();
+    fs::create_directories(downloads);
+    ASSERT_EQ(name_limit(downloads), 255u);
+    write(dir / "slots.txt", fmt::format("current 1\nslot 1 {}\n", c.name));
+    GameState s = running(3);
+    export_save(s, home_at_g_home);
+    const std::string file_name = "Durivov Wendle - " + c.kept + ".wdsave";
+    ASSERT_EQ(names(downloads), std::vector<std::string>{file_name}) << s.ui.toasts.back().text;
+    EXPECT_LE(file_name.size(), 255u);
+    EXPECT_TRUE(utf8_valid(file_name));
+    const fs::path exported = downloads / utf8_path(file_name);
+    EXPECT_EQ(s.ui.toasts.back().text, "Saved to " + path_text(exported));
+    EXPECT_TRUE(read(exported).ends_with(fmt::format("\nwendle_name {}\n", c.name)));
+
+    import_save_file(s, exported);
+    EXPECT_EQ(s.ui.toasts.back().text, fmt::format("Imported {}. Find it in Saves.", cleaned_village_name(c.name)));
+    EXPECT_EQ(read(dir / "save-2.txt"), read(exported));
+  }
 }
 
 TEST_F(Slots, ImportAddsASlotAndLeavesTheVillageAlone) {

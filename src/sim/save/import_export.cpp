@@ -31,7 +31,7 @@ std::string refusal_text(const NewSlotRefused& refused) {
 
 }  // namespace
 
-std::string export_file_name(std::string_view wendle_name) {
+std::string export_file_name(std::string_view wendle_name, std::size_t limit) {
   std::string safe;
   for (std::size_t i = 0; i < wendle_name.size();) {
     const Utf8Step step = utf8_next(wendle_name, i);
@@ -42,7 +42,9 @@ std::string export_file_name(std::string_view wendle_name) {
     }
     i += step.length;
   }
-  return fmt::format("Durivov Wendle - {}.wdsave", safe);
+  constexpr std::string_view head = "Durivov Wendle - ";
+  constexpr std::string_view tail = ".wdsave";
+  return fmt::format("{}{}{}", head, cut_to_fit(safe, head.size() + tail.size(), limit), tail);
 }
 
 void export_save(GameState& state, EnvLookup env) {
@@ -60,7 +62,7 @@ void export_save(GameState& state, EnvLookup env) {
     push_toast_str(state, "Couldn't export: there is no folder to write it to.");
     return;
   }
-  const fs::path file = *folder / utf8_path(export_file_name(name));
+  const fs::path file = *folder / utf8_path(export_file_name(name, name_limit(*folder)));
   // Atomic like every other file: a failed export never leaves half a .wdsave behind. Downloads is the
   // player's own folder: whatever but a file stands at the export's name stays as it is.
   if (std::optional<std::string> err = write_output_atomic(file, content)) {

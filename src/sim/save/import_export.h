@@ -2,6 +2,7 @@
 // import of one as a new slot.
 #pragma once
 
+#include <cstddef>
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -12,8 +13,10 @@
 namespace wendle {
 
 void export_save(GameState& state, EnvLookup env = process_env);
-// "Durivov Wendle - {name}.wdsave" with every character but letters and digits made "-".
-std::string export_file_name(std::string_view wendle_name);
+// "Durivov Wendle - {name}.wdsave" with every character but letters and digits made "-", the name cut
+// (between characters) so that the whole takes at most `limit` bytes: the export folder's name limit
+// (name_limit; 255 on most file systems).
+std::string export_file_name(std::string_view wendle_name, std::size_t limit = 255);
 
 // A dropped .wdsave file becomes a new slot, under an id whose file does not exist yet; the running
 // village is neither switched nor saved. A file that ends mid-line is imported as far as it reads, and

@@ -21,8 +21,10 @@ constexpr std::size_t village_name_length = 32;
 
 bool is_control(char32_t c) { return c <= 0x1F || (c >= 0x7F && c <= 0x9F); }
 
-// The slot of a file named "save-{n}.txt": n >= 2 written without a sign or leading zeros, so that each
-// slot has one file name and no other file is taken for it.
+}  // namespace
+
+// n >= 2 written without a sign or leading zeros, so that each slot has one file name and no other file
+// is taken for it.
 std::optional<std::uint32_t> slot_of_file_name(std::string_view name) {
   constexpr std::string_view head = "save-";
   constexpr std::string_view tail = ".txt";
@@ -35,8 +37,6 @@ std::optional<std::uint32_t> slot_of_file_name(std::string_view name) {
   if (!parse_unsigned_text(digits, std::numeric_limits<std::uint32_t>::max(), id) || id < 2) return std::nullopt;
   return static_cast<std::uint32_t>(id);
 }
-
-}  // namespace
 
 const SaveSlot* find_slot(const std::vector<SaveSlot>& slots, std::uint32_t id) {
   const auto it = std::find_if(slots.begin(), slots.end(), [id](const SaveSlot& s) { return s.id == id; });

@@ -23,6 +23,9 @@ std::string cleaned_village_name(std::string_view raw);
 // The rest of the first "wendle_name " line (an export's), trimmed; none without such a line.
 std::optional<std::string> wendle_name_line(std::string_view text);
 
+// The slot n >= 2 whose file has this name, "save-{n}.txt" as slot_file_path writes it (no sign, no
+// leading zeros); none for any other name.
+std::optional<std::uint32_t> slot_of_file_name(std::string_view name);
 // The ids n >= 2 of the regular files "save-{n}.txt" beside the base path (n in plain decimal, as
 // slot_file_path writes it), ascending.
 std::vector<std::uint32_t> slot_file_ids(const std::filesystem::path& base);

@@ -49,8 +49,6 @@ std::string bytes_of(const fs::path& p) {
   return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
-unsigned mode_of(const fs::path& p) { return static_cast<unsigned>(fs::status(p).permissions() & fs::perms::mask); }
-
 std::vector<std::string> names_in(const fs::path& folder) {
   std::vector<std::string> out;
   for (const auto& e : fs::directory_iterator(folder)) out.push_back(e.path().filename().string());
@@ -118,7 +116,7 @@ TEST_F(FileRights, TheTemporaryFileIsTheUsersAloneUntilItIsWhole) {
     ASSERT_EQ(w.outcome, NewFileOutcome::Written) << w.error;
     EXPECT_EQ(g_others_open, std::vector<std::string>{"Permission denied"});
     EXPECT_EQ(bytes_of(p), "new");
-    EXPECT_EQ(mode_of(p), c.mode);
+    EXPECT_EQ(test::mode_of(p), c.mode);
   }
 }
 
@@ -163,10 +161,8 @@ TEST_F(FileRights, WhatStandsAtTheFirstNameDrawnIsLeftAsItIs) {
 // (Replace) is theirs to replace.
 TEST_F(FileRights, AReadOnlyFileIsRefusedToItsOwnerAsAPlayersFile) {
   const fs::path p = dir / "f.txt";
-  test::give_to_other_user(dir);
-  std::ofstream(p) << "theirs";
-  test::give_to_other_user(p);
-  fs::permissions(p, fs::perms(0444));
+  test::other_users_folder(dir);
+  test::other_users_file(p, "theirs", 0444);
   const auto write_as_owner = [&](Placement placement) {
     return test::as_other_user([&] {
       const FileWrite w = write_file_atomic(p, "mine", placement);
@@ -176,13 +172,13 @@ TEST_F(FileRights, AReadOnlyFileIsRefusedToItsOwnerAsAPlayersFile) {
   };
   EXPECT_EQ(write_as_owner(Placement::ReplaceFileOnly), "Permission denied");
   EXPECT_EQ(bytes_of(p), "theirs");
-  EXPECT_EQ(mode_of(p), 0444u);
+  EXPECT_EQ(test::mode_of(p), 0444u);
   EXPECT_EQ(names_in(dir), std::vector<std::string>{"f.txt"});
   EXPECT_EQ(output_problem(p), std::nullopt);  // root may write it
 
   EXPECT_EQ(write_as_owner(Placement::Replace), "written");
   EXPECT_EQ(bytes_of(p), "mine");
-  EXPECT_EQ(mode_of(p), 0644u);
+  EXPECT_EQ(test::mode_of(p), 0644u);
   EXPECT_EQ(names_in(dir), std::vector<std::string>{"f.txt"});
 }
 

@@ -47,24 +47,7 @@ TEST(Platform, SaveFolderFallsBackInOrder) {
       {{{"XDG_DATA_HOME", "/x"}, {"HOME", "/h"}}, "/x/DurivovWendle"},
       {{{"APPDATA", ""}, {"HOME", "/h"}}, "/h/.local/share/DurivovWendle"},
       {{}, std::nullopt},
-  };
-  for (const Case& c : cases) {
-    g_env = c.env;
-    const auto got = save_folder(fake_env);
-    EXPECT_EQ(got.has_value(), c.folder.has_value());
-    if (got && c.folder) {
-      EXPECT_EQ(got->string(), *c.folder);
-    }
-  }
-}
-
-// A data folder named relative to wherever the game was started counts as unset: the next one is used.
-TEST(Platform, ARelativeDataFolderCountsAsUnset) {
-  struct Case {
-    std::map<std::string, std::string> env;
-    std::optional<std::string> folder;
-  };
-  const Case cases[] = {
+      // A data folder named relative to wherever the game was started counts as unset.
       {{{"APPDATA", "saves"}, {"XDG_DATA_HOME", "/x"}, {"HOME", "/h"}}, "/x/DurivovWendle"},
       {{{"APPDATA", "./a"}, {"XDG_DATA_HOME", "data"}, {"HOME", "/h"}}, "/h/.local/share/DurivovWendle"},
       {{{"APPDATA", ""}, {"XDG_DATA_HOME", "../x"}, {"HOME", "/h"}}, "/h/.local/share/DurivovWendle"},
@@ -75,7 +58,10 @@ TEST(Platform, ARelativeDataFolderCountsAsUnset) {
   for (const Case& c : cases) {
     g_env = c.env;
     const auto got = save_folder(fake_env);
-    EXPECT_EQ(got ? std::optional<std::string>(got->string()) : std::nullopt, c.folder);
+    EXPECT_EQ(got.has_value(), c.folder.has_value());
+    if (got && c.folder) {
+      EXPECT_EQ(got->string(), *c.folder);
+    }
   }
 }
 

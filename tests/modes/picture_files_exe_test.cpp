@@ -76,17 +76,14 @@ TEST(PictureFilesExe, AnOutputThatIsNoFileIsRefusedAndALinkIsFollowed) {
 // made, and the file stays. The program runs as an ordinary user in a home of theirs.
 TEST(PictureFilesExe, AReadOnlyPictureOfThePlayersIsRefusedAndLeft) {
   TempFolder home;
-  fs::permissions(home.path, fs::perms(0755));
-  test::give_to_other_user(home.path);
+  test::other_users_folder(home.path);
   const fs::path out = home.path / "out.png";
-  test::InTheWay::put(out, "old");
-  test::give_to_other_user(out);
-  fs::permissions(out, fs::perms(0444));
+  test::other_users_file(out, "old", 0444);
   const auto r = run_program(snapshot_args("out.png"), home.path, {}, 60.0, testing::RunAs::OtherUser);
   expect_ended(r, 1);
   EXPECT_EQ(last_line(r.err), "fatal: create snapshot file: Permission denied\n") << r.err;
   EXPECT_EQ(testing::file_bytes(out), "old");
-  EXPECT_EQ(fs::status(out).permissions() & fs::perms::mask, fs::perms(0444));
+  EXPECT_EQ(test::mode_of(out), 0444u);
   EXPECT_EQ(testing::files_left(home.path), std::vector<std::string>{"out.png"});
 }
 

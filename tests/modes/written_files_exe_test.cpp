@@ -99,18 +99,15 @@ TEST(WrittenFilesExe, AnOutputThatIsNoFileIsRefusedAndALinkIsFollowed) {
 // refuses it, and the file stays as it was. The program runs as an ordinary user in a home of theirs.
 TEST(WrittenFilesExe, AReadOnlyFileOfThePlayersIsRefusedAndLeft) {
   TempFolder home;
-  fs::permissions(home.path, fs::perms(0755));
-  test::give_to_other_user(home.path);
+  test::other_users_folder(home.path);
   const fs::path f = home.path / "f.wdsave";
-  test::InTheWay::put(f, "theirs");
-  test::give_to_other_user(f);
-  fs::permissions(f, fs::perms(0444));
+  test::other_users_file(f, "theirs", 0444);
   const auto r = run_program({"--write-save", "f.wdsave", "--seed", "7"}, home.path, {}, 120.0,
                              testing::RunAs::OtherUser);
   expect_ended(r, 1);
   EXPECT_EQ(r.err, "fatal: write save: Permission denied\n");
   EXPECT_EQ(file_bytes(f), "theirs");
-  EXPECT_EQ(fs::status(f).permissions() & fs::perms::mask, fs::perms(0444));
+  EXPECT_EQ(test::mode_of(f), 0444u);
   EXPECT_EQ(files_under(home.path), std::vector<std::string>{"f.wdsave"});
 }
 

@@ -27,18 +27,9 @@ class OwnFilesReadable : public test::SaveFolderTest {
  protected:
   void SetUp() override {
     SaveFolderTest::SetUp();
-    fs::permissions(dir, fs::perms(0755));
-    test::give_to_other_user(dir);
+    test::other_users_folder(dir);
   }
-  // A file of the folder's owner, with `mode`.
-  void own_file(const fs::path& p, std::string_view text, unsigned mode) const {
-    write(p, text);
-    test::give_to_other_user(p);
-    ASSERT_EQ(::chmod(p.c_str(), mode), 0);
-  }
-  unsigned mode_of(const std::string& name) const {
-    return static_cast<unsigned>(fs::symlink_status(dir / name).permissions() & fs::perms::mask);
-  }
+  unsigned mode_of(const std::string& name) const { return test::mode_of(dir / name); }
   // A start as the folder's owner: the seed it opened and its toasts.
   std::string start_as_owner(std::uint64_t seed) const {
     return test::as_other_user([&] {
@@ -51,8 +42,8 @@ class OwnFilesReadable : public test::SaveFolderTest {
 };
 
 TEST_F(OwnFilesReadable, AnUnreadableListIsKeptOnceAndMendedReadable) {
-  own_file(base, save_text_at(new_world(5), 0.0), 0644);
-  own_file(dir / "slots.txt", "current 1\nslot 1 Home\n", 0000);
+  test::other_users_file(base, save_text_at(new_world(5), 0.0), 0644);
+  test::other_users_file(dir / "slots.txt", "current 1\nslot 1 Home\n", 0000);
   EXPECT_EQ(start_as_owner(7),
             "seed 5\nYour saves list couldn't be read (Permission denied); it's mended and the old one is kept as "
             "slots.bad.");
@@ -64,7 +55,7 @@ TEST_F(OwnFilesReadable, AnUnreadableListIsKeptOnceAndMendedReadable) {
 }
 
 TEST_F(OwnFilesReadable, ASaveOverAnUnreadableOneCanBeReadBack) {
-  own_file(base, save_text_at(new_world(5), 0.0), 0644);
+  test::other_users_file(base, save_text_at(new_world(5), 0.0), 0644);
   const std::string saved = test::as_other_user([&] {
     GameState s = std::move(load_or_fresh(base, 7).state);
     ::chmod(base.c_str(), 0000);
@@ -78,7 +69,7 @@ TEST_F(OwnFilesReadable, ASaveOverAnUnreadableOneCanBeReadBack) {
 
 // A save the owner can't read is moved aside as it is, and given its owner's read and write there.
 TEST_F(OwnFilesReadable, AnUnreadableSaveIsKeptAsideReadable) {
-  own_file(base, save_text_at(new_world(5), 0.0), 0040);
+  test::other_users_file(base, save_text_at(new_world(5), 0.0), 0040);
   const std::string said = start_as_owner(7);
   EXPECT_TRUE(said.starts_with("seed 7\n")) << said;
   EXPECT_TRUE(said.ends_with("\nCouldn't read your saved wendle (Permission denied); it's kept as save.bad.")) << said;

@@ -9,8 +9,10 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <string>
+#include <string_view>
 
 namespace wendle::test {
 
@@ -20,6 +22,24 @@ inline constexpr gid_t other_gid = 65534;
 // Gives `p` to the other user, so that its process may write there.
 inline void give_to_other_user(const std::filesystem::path& p) {
   ASSERT_EQ(::lchown(p.c_str(), other_uid, other_gid), 0) << p;
+}
+
+// Makes `folder` the other user's, 0755, so that any user may enter it and only its owner write in it.
+inline void other_users_folder(const std::filesystem::path& folder) {
+  std::filesystem::permissions(folder, std::filesystem::perms(0755));
+  give_to_other_user(folder);
+}
+
+// A file of the other user's at `p`, holding `bytes`, with `mode`.
+inline void other_users_file(const std::filesystem::path& p, std::string_view bytes, unsigned mode) {
+  std::ofstream(p, std::ios::binary) << bytes;
+  give_to_other_user(p);
+  std::filesystem::permissions(p, std::filesystem::perms(mode));
+}
+
+// The permission bits of what `p` names (a link followed).
+inline unsigned mode_of(const std::filesystem::path& p) {
+  return static_cast<unsigned>(std::filesystem::status(p).permissions() & std::filesystem::perms::mask);
 }
 
 // Runs `body` as the other user and gives back the text it returned; "(the child failed)" when it could

@@ -2,12 +2,12 @@
 
 #include <fcntl.h>
 #include <stdio.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <system_error>
 
+#include "base/file_kind.h"
 #include "base/open_call.h"
 
 namespace wendle {
@@ -25,8 +25,7 @@ fs::path link_end(const fs::path& p) {
   constexpr int most_links = 40;
   fs::path path = p;
   for (int hops = 0; hops < most_links; ++hops) {
-    struct stat at {};
-    if (::lstat(path.c_str(), &at) != 0 || !S_ISLNK(at.st_mode)) return path;
+    if (standing_at(path, Links::NotFollowed).kind != FileKind::Link) return path;
     std::error_code ec;
     const fs::path target = fs::read_symlink(path, ec);
     if (ec) return path;

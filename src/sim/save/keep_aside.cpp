@@ -36,8 +36,7 @@ std::variant<fs::path, std::string> put_aside(const fs::path& file, const PutAsi
   std::string last = "every name for it is taken";
   for (int n = 0; n < aside_names; ++n) {
     const fs::path target = aside_name(file, n);
-    std::error_code ec;
-    if (fs::exists(fs::symlink_status(target, ec))) continue;
+    if (standing_at(target, Links::NotFollowed).kind != FileKind::Nothing) continue;
     std::optional<std::string> err = put(target);
     if (!err) return target;
     last = *std::move(err);
@@ -144,8 +143,7 @@ std::variant<fs::path, std::string> copy_aside(const fs::path& file, std::option
 }
 
 std::variant<fs::path, std::string> move_aside(const fs::path& file, std::optional<std::string_view> bytes) {
-  std::error_code ec;
-  if (fs::is_symlink(fs::symlink_status(file, ec))) return copy_aside(file, bytes);
+  if (standing_at(file, Links::NotFollowed).kind == FileKind::Link) return copy_aside(file, bytes);
   return put_aside(file, [&](const fs::path& target) { return move_to(file, target); });
 }
 

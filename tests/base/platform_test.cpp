@@ -47,6 +47,13 @@ TEST(Platform, SaveFolderFallsBackInOrder) {
       {{{"XDG_DATA_HOME", "/x"}, {"HOME", "/h"}}, "/x/DurivovWendle"},
       {{{"APPDATA", ""}, {"HOME", "/h"}}, "/h/.local/share/DurivovWendle"},
       {{}, std::nullopt},
+      // A data folder named relative to wherever the game was started counts as unset.
+      {{{"APPDATA", "saves"}, {"XDG_DATA_HOME", "/x"}, {"HOME", "/h"}}, "/x/DurivovWendle"},
+      {{{"APPDATA", "./a"}, {"XDG_DATA_HOME", "data"}, {"HOME", "/h"}}, "/h/.local/share/DurivovWendle"},
+      {{{"APPDATA", ""}, {"XDG_DATA_HOME", "../x"}, {"HOME", "/h"}}, "/h/.local/share/DurivovWendle"},
+      {{{"APPDATA", "/a"}, {"XDG_DATA_HOME", "x"}}, "/a/DurivovWendle"},
+      {{{"XDG_DATA_HOME", "/x/"}}, "/x/DurivovWendle"},
+      {{{"APPDATA", "a"}, {"XDG_DATA_HOME", "x"}}, std::nullopt},
   };
   for (const Case& c : cases) {
     g_env = c.env;
@@ -248,10 +255,10 @@ TEST_F(PlatformFiles, ALockPathThatIsNoRegularFileFailsWithoutWaiting) {
     std::string error;
   };
   const Case cases[] = {
-      {true, true, "save.lock is not a regular file"},
-      {true, false, "save.lock is not a regular file"},
-      {false, true, "Is a directory"},
-      {false, false, "Is a directory"},
+      {true, true, "save.lock: it is a pipe, not a file"},
+      {true, false, "save.lock: it is a pipe, not a file"},
+      {false, true, "save.lock: it is a folder, not a file"},
+      {false, false, "save.lock: it is a folder, not a file"},
   };
   const fs::path p = dir / "save.lock";
   for (const Case& c : cases) {
@@ -328,10 +335,10 @@ TEST_F(PlatformFiles, TheWriterFollowsLinksAndRefusesWhatIsNoFile) {
       {"link.txt", "", "real.txt"},
       {"chain.txt", "", "real.txt"},
       {"dangling.txt", "", "sub/made.txt"},
-      {"sub", "Is a directory", ""},
-      {"pipe", "not a regular file", ""},
-      {"to-pipe", "not a regular file", ""},
-      {"device", "not a regular file", ""},
+      {"sub", "it is a folder, not a file", ""},
+      {"pipe", "it is a pipe, not a file", ""},
+      {"to-pipe", "it is a pipe, not a file", ""},
+      {"device", "it is a device, not a file", ""},
       {"loop.txt", "Too many levels of symbolic links", ""},
   };
   for (const Case& c : cases) {
@@ -378,7 +385,7 @@ TEST_F(PlatformFiles, TheGamesOwnFilesReplaceWhatIsNoFileButAFolder) {
   EXPECT_EQ(bytes_of(dir / "real.txt"), "new");
   const FileWrite folder = write_file_atomic(dir / "sub", "new", Placement::Replace);
   EXPECT_EQ(folder.outcome, NewFileOutcome::Failed);
-  EXPECT_EQ(folder.error, "Is a directory");
+  EXPECT_EQ(folder.error, "it is a folder, not a file");
   EXPECT_EQ(names_in(dir), (std::vector<std::string>{"device", "link.txt", "pipe.txt", "real.txt", "sub", "to-device.txt"}));
 }
 
@@ -486,22 +493,22 @@ int make_then_fill(const char* path, int flags, int mode) {
 
 TEST_F(PlatformFiles, ANewFileIsWrittenOnlyWhereThereWasNone) {
   const fs::path p = dir / "save-2.txt";
-  const NewFileResult made = write_new_file_flushed(p, "new");
+  const NewFileResult made = write_new_file_flushed(p, "new", new_file_mode());
   EXPECT_EQ(made.outcome, NewFileOutcome::Written) << made.error;
-  EXPECT_EQ(write_new_file_flushed(p, "other").outcome, NewFileOutcome::Exists);
+  EXPECT_EQ(write_new_file_flushed(p, "other", new_file_mode()).outcome, NewFileOutcome::Exists);
   std::ifstream in(p, std::ios::binary);
   std::ostringstream text;
   text << in.rdbuf();
   EXPECT_EQ(text.str(), "new");
   fs::create_symlink(dir / "nowhere", dir / "link");
-  EXPECT_EQ(write_new_file_flushed(dir / "link", "x").outcome, NewFileOutcome::Exists);
+  EXPECT_EQ(write_new_file_flushed(dir / "link", "x", new_file_mode()).outcome, NewFileOutcome::Exists);
   EXPECT_FALSE(fs::exists(dir / "nowhere"));
-  const NewFileResult missing = write_new_file_flushed(dir / "missing" / "x", "x");
+  const NewFileResult missing = write_new_file_flushed(dir / "missing" / "x", "x", new_file_mode());
   EXPECT_EQ(missing.outcome, NewFileOutcome::Failed);
   EXPECT_EQ(missing.error, "No such file or directory");
 
   set_open_call(make_then_fill);
-  const NewFileResult full = write_new_file_flushed(dir / "full.txt", "x");
+  const NewFileResult full = write_new_file_flushed(dir / "full.txt", "x", new_file_mode());
   set_open_call(nullptr);
   EXPECT_EQ(full.outcome, NewFileOutcome::Failed);
   EXPECT_EQ(full.error, "No space left on device");

@@ -33,6 +33,7 @@ fs::path under_a_file(const testing::TempFolder& dir, const char* name) {
 TEST(WriteSave, TheDemoVillageImportsUnderItsName) {
   testing::TempFolder dir;
   const fs::path file = dir.path / "out" / "village.wdsave";
+  fs::create_directory(file.parent_path());  // a player's file is never given a folder
   ::testing::internal::CaptureStdout();
   run_write_save_mode(CommandLine{{"--write-save", file.string(), "--seed", "7"}}, 7);
   EXPECT_EQ(::testing::internal::GetCapturedStdout(), "wrote " + file.string() + "\n");

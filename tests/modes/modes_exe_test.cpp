@@ -31,6 +31,7 @@ void expect_ended_cleanly(const testing::ProgramResult& r, int status) {
 TEST(ModesExe, WriteSaveWritesOneFile) {
   TempFolder home;
   make_home(home);
+  fs::create_directory(home.path / "out");  // a player's file is never given a folder
   const auto r = run_program({"--write-save", "out/village.wdsave", "--seed", "7"}, home.path);
   expect_ended_cleanly(r, 0);
   EXPECT_EQ(r.out, "wrote out/village.wdsave\n");

@@ -15,6 +15,7 @@
 #include "run_program.h"
 #include "snapshot_exe_fixture.h"
 #include "support/in_the_way.h"
+#include "support/other_user.h"
 
 namespace wendle {
 namespace {
@@ -54,7 +55,9 @@ TEST(PictureFilesExe, AnOutputThatIsNoFileIsRefusedAndALinkIsFollowed) {
       const fs::file_type type = test::make_no_file(out, c.kind);
       const auto r = run_program(args, home.path, {}, 60.0);
       expect_ended(r, 1);
-      EXPECT_EQ(last_line(r.err), fmt::format("fatal: create snapshot file: {}\n", c.why)) << r.err;
+      // The icon writes two files, so its refusal says which.
+      const std::string_view named = args[0] == "--icon" ? "out.png: " : "";
+      EXPECT_EQ(last_line(r.err), fmt::format("fatal: create snapshot file: {}{}\n", named, c.why)) << r.err;
       EXPECT_EQ(fs::symlink_status(out).type(), type);
       EXPECT_EQ(testing::files_left(home.path), std::vector<std::string>{});
     }
@@ -69,6 +72,21 @@ TEST(PictureFilesExe, AnOutputThatIsNoFileIsRefusedAndALinkIsFollowed) {
     EXPECT_TRUE(is_png(home.path / "real.png"));
     EXPECT_EQ(fs::read_symlink(home.path / "out.png"), "real.png");
   }
+}
+
+// A picture over a file that its owner made read-only is refused to that owner too, before anything is
+// made, and the file stays. The program runs as an ordinary user in a home of theirs.
+TEST(PictureFilesExe, AReadOnlyPictureOfThePlayersIsRefusedAndLeft) {
+  TempFolder home;
+  test::other_users_folder(home.path);
+  const fs::path out = home.path / "out.png";
+  test::other_users_file(out, "old", 0444);
+  const auto r = run_program(snapshot_args("out.png"), home.path, {}, 60.0, testing::RunAs::OtherUser);
+  expect_ended(r, 1);
+  EXPECT_EQ(last_line(r.err), "fatal: create snapshot file: Permission denied\n") << r.err;
+  EXPECT_EQ(testing::file_bytes(out), "old");
+  EXPECT_EQ(test::mode_of(out), 0444u);
+  EXPECT_EQ(testing::files_left(home.path), std::vector<std::string>{"out.png"});
 }
 
 }  // namespace

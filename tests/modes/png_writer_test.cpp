@@ -104,7 +104,7 @@ TEST(PngWriter, AFileThatCannotBeMadeStopsWithCreate) {
     const char* stop;
   };
   const Case cases[] = {{"absent/x.png", "^fatal: create snapshot file: No such file or directory\n$"},
-                        {"shots", "^fatal: create snapshot file: Is a directory\n$"}};
+                        {"shots", "^fatal: create snapshot file: it is a folder, not a file\n$"}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.path);
     testing::TempFolder dir;

@@ -229,7 +229,7 @@ TEST(ReplayExe, BadInputStops) {
       {{"--replay", "play.rec", "--video", "play.rec/o.mp4", "--size", "64x32"}, ok,
        "fatal: can't write play.rec/o.mp4: Not a directory\n"},
       {{"--replay", "play.rec", "--video", "Downloads", "--size", "64x32"}, ok,
-       "fatal: can't write Downloads: Is a directory\n"},
+       "fatal: can't write Downloads: it is a folder, not a file\n"},
       // A zoom that is no positive number would make a video of the interface without its world.
       {{"--replay", "play.rec", "--video", "o.mp4", "--size", "64x32", "--zoom", "nan"}, ok,
        "fatal: bad zoom nan from --zoom: not a positive finite number\n"},
@@ -462,7 +462,7 @@ TEST(ReplayVideoExe, AFailedVideoLeavesTheOutputAsItWas) {
       {"notes.txt", Standing::File, "64x32", {{"WD_FFMPEG", "./fails"}},
        video_lines("ffmpeg failed on", "notes.txt", 120),
        "fatal: ffmpeg ended with exit code 1; notes.txt was left as it was\n"},
-      {"out.mp4", Standing::Fifo, "64x32", fails, "", "fatal: can't write out.mp4: not a regular file\n"},
+      {"out.mp4", Standing::Fifo, "64x32", fails, "", "fatal: can't write out.mp4: it is a pipe, not a file\n"},
       {"out.mp4", Standing::File, "64x32", {{"VK_ICD_FILENAMES", "/nowhere/icd.json"}}, played,
        "fatal: no GPU adapter for replay\n"},
       {"out.mp4", Standing::File, "100000x32", {}, played,

@@ -182,9 +182,9 @@ TEST(VideoOutput, RefusedBeforeTheEncoderStarts) {
       {"play.rec", recording},
       {"hard.rec", recording},
       {"soft.mp4", recording},
-      {"pipe.mp4", "not a regular file"},
-      {"/dev/null", "not a regular file"},
-      {"clips", "Is a directory"},
+      {"pipe.mp4", "it is a pipe, not a file"},
+      {"/dev/null", "it is a device, not a file"},
+      {"clips", "it is a folder, not a file"},
       {"absent/o.mp4", "No such file or directory"},
       {"play.rec/o.mp4", "Not a directory"},
   };

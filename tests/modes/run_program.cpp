@@ -1,6 +1,7 @@
 #include "run_program.h"
 
 #include <fcntl.h>
+#include <grp.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -41,7 +42,7 @@ std::map<std::string, std::string> child_environment(const fs::path& folder, con
 // Everything the child needs is made before fork, so the child only redirects and execs.
 [[noreturn]] void exec_child(const fs::path& folder, const fs::path& out, const fs::path& err,
                              std::vector<char*>& argv, std::vector<char*>& envp, const std::vector<int>& ignored,
-                             ProcessGroup group, int given_out) {
+                             ProcessGroup group, int given_out, RunAs as) {
   if (group == ProcessGroup::Own) ::setpgid(0, 0);
   struct sigaction ignore {};
   ignore.sa_handler = SIG_IGN;
@@ -50,7 +51,15 @@ std::map<std::string, std::string> child_environment(const fs::path& folder, con
   const int out_fd = given_out >= 0 ? given_out : ::open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
   const int err_fd = ::open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
   const int null_fd = ::open("/dev/null", O_RDONLY);
-  if (out_fd < 0 || err_fd < 0 || null_fd < 0 || ::chdir(folder.c_str()) != 0) ::_exit(126);
+  if (out_fd < 0 || err_fd < 0 || null_fd < 0) ::_exit(126);
+  // The streams are opened first, as the test's own files.
+  constexpr uid_t other_uid = 65534;
+  constexpr gid_t other_gid = 65534;
+  if (as == RunAs::OtherUser && (::setgroups(0, nullptr) != 0 || ::setresgid(other_gid, other_gid, other_gid) != 0 ||
+                                 ::setresuid(other_uid, other_uid, other_uid) != 0)) {
+    ::_exit(125);
+  }
+  if (::chdir(folder.c_str()) != 0) ::_exit(126);
   ::dup2(null_fd, 0);
   ::dup2(out_fd, 1);
   ::dup2(err_fd, 2);
@@ -76,7 +85,7 @@ TempFolder::~TempFolder() {
 
 StartedProgram start_program(const std::vector<std::string>& args, const fs::path& folder,
                              const std::vector<EnvChange>& env, const std::vector<int>& ignored,
-                             ProcessGroup group, int out_fd) {
+                             ProcessGroup group, int out_fd, RunAs as) {
   // The captured streams live beside the folder so that they never show up among its files.
   StartedProgram program{-1, fs::path(folder.string() + ".stdout"), fs::path(folder.string() + ".stderr")};
   std::vector<std::string> arg_texts{WD_PROGRAM_PATH};
@@ -91,7 +100,7 @@ StartedProgram start_program(const std::vector<std::string>& args, const fs::pat
   envp.push_back(nullptr);
 
   const pid_t pid = ::fork();
-  if (pid == 0) exec_child(folder, program.out_file, program.err_file, argv, envp, ignored, group, out_fd);
+  if (pid == 0) exec_child(folder, program.out_file, program.err_file, argv, envp, ignored, group, out_fd, as);
   // Made on both sides, so that the group exists before the test can signal it, whichever runs first.
   if (group == ProcessGroup::Own) ::setpgid(pid, pid);
   program.pid = pid;
@@ -125,8 +134,8 @@ ProgramResult wait_program(const StartedProgram& program, double limit_secs) {
 }
 
 ProgramResult run_program(const std::vector<std::string>& args, const fs::path& folder,
-                          const std::vector<EnvChange>& env, double limit_secs) {
-  return wait_program(start_program(args, folder, env), limit_secs);
+                          const std::vector<EnvChange>& env, double limit_secs, RunAs as) {
+  return wait_program(start_program(args, folder, env, {}, ProcessGroup::Shared, -1, as), limit_secs);
 }
 
 std::string file_bytes(const fs::path& p) {

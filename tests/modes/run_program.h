@@ -43,6 +43,10 @@ struct StartedProgram {
 // terminal's Ctrl-C does).
 enum class ProcessGroup : std::uint8_t { Shared, Own };
 
+// Who the program runs as: the test's own user (root), or an ordinary user, uid and gid 65534, whom a
+// file's mode refuses as it refuses a player (the folder must then be that user's to write in).
+enum class RunAs : std::uint8_t { Tester, OtherUser };
+
 // Starts the program with `args` (without the program name) in `folder`, which also becomes APPDATA,
 // XDG_DATA_HOME, USERPROFILE and HOME (so nothing of a real player's game is touched) before `env`
 // applies. The `ignored` signals are ignored when it starts, as nohup or a script's background job
@@ -50,14 +54,15 @@ enum class ProcessGroup : std::uint8_t { Shared, Own };
 // instead of a file that wait_program reads.
 StartedProgram start_program(const std::vector<std::string>& args, const std::filesystem::path& folder,
                              const std::vector<EnvChange>& env = {}, const std::vector<int>& ignored = {},
-                             ProcessGroup group = ProcessGroup::Shared, int out_fd = -1);
+                             ProcessGroup group = ProcessGroup::Shared, int out_fd = -1, RunAs as = RunAs::Tester);
 
 // Waits for it to end, killing it after `limit_secs`.
 ProgramResult wait_program(const StartedProgram& program, double limit_secs = 120.0);
 
 // start_program, then wait_program.
 ProgramResult run_program(const std::vector<std::string>& args, const std::filesystem::path& folder,
-                          const std::vector<EnvChange>& env = {}, double limit_secs = 120.0);
+                          const std::vector<EnvChange>& env = {}, double limit_secs = 120.0,
+                          RunAs as = RunAs::Tester);
 
 // The whole file, or an empty text when it cannot be read.
 std::string file_bytes(const std::filesystem::path& p);

@@ -136,8 +136,8 @@ TEST(SnapshotExe, StopsAfterTheDeviceLeaveNothingBehind) {
        "fatal: create snapshot file: Not a directory\n"},
       {{"--icon", "plain/i.png", "--size", "32", "--seed", "7"},
        "fatal: create snapshot file: plain/i.png: Not a directory\n"},
-      {{"--snapshot", "shots", "--size", "64x32", "--ticks", "0"}, "fatal: create snapshot file: Is a directory\n"},
-      {{"--icon", "shots", "--size", "32", "--seed", "7"}, "fatal: create snapshot file: shots: Is a directory\n"},
+      {{"--snapshot", "shots", "--size", "64x32", "--ticks", "0"}, "fatal: create snapshot file: it is a folder, not a file\n"},
+      {{"--icon", "shots", "--size", "32", "--seed", "7"}, "fatal: create snapshot file: shots: it is a folder, not a file\n"},
   };
   for (const Case& c : cases) {
     TempFolder home;

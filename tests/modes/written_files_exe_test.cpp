@@ -13,6 +13,7 @@
 
 #include "run_program.h"
 #include "support/in_the_way.h"
+#include "support/other_user.h"
 #include "support/small_disk.h"
 
 namespace wendle {
@@ -92,6 +93,35 @@ TEST(WrittenFilesExe, AnOutputThatIsNoFileIsRefusedAndALinkIsFollowed) {
   expect_ended(r, 0);
   EXPECT_TRUE(is_save(home.path / "real.wdsave"));
   EXPECT_EQ(fs::read_symlink(home.path / "out.wdsave"), "real.wdsave");
+}
+
+// A player's own file that they made read-only is theirs to keep so: the write is refused as the video
+// refuses it, and the file stays as it was. The program runs as an ordinary user in a home of theirs.
+TEST(WrittenFilesExe, AReadOnlyFileOfThePlayersIsRefusedAndLeft) {
+  TempFolder home;
+  test::other_users_folder(home.path);
+  const fs::path f = home.path / "f.wdsave";
+  test::other_users_file(f, "theirs", 0444);
+  const auto r = run_program({"--write-save", "f.wdsave", "--seed", "7"}, home.path, {}, 120.0,
+                             testing::RunAs::OtherUser);
+  expect_ended(r, 1);
+  EXPECT_EQ(r.err, "fatal: write save: Permission denied\n");
+  EXPECT_EQ(file_bytes(f), "theirs");
+  EXPECT_EQ(test::mode_of(f), 0444u);
+  EXPECT_EQ(files_under(home.path), std::vector<std::string>{"f.wdsave"});
+}
+
+// No folder is made for a file a player names: a missing one is refused with one fatal line, and
+// nothing is left.
+TEST(WrittenFilesExe, AMissingFolderIsRefusedAndNothingIsMade) {
+  for (const char* out : {"newdir/", "missing/x.wdsave"}) {
+    SCOPED_TRACE(out);
+    TempFolder home;
+    const auto r = run_program({"--write-save", out, "--seed", "7"}, home.path);
+    expect_ended(r, 1);
+    EXPECT_EQ(r.err, "fatal: write save: No such file or directory\n");
+    EXPECT_TRUE(fs::is_empty(home.path));
+  }
 }
 
 TEST(WrittenFilesExe, ATuneWhoseFileIsNoFileIsReportedAndLeft) {

@@ -26,7 +26,7 @@ TEST_F(StartOnAFolder, AFifoAtTheLockDoesNotHoldTheStart) {
   const testing::ProgramResult r = start();
   EXPECT_FALSE(r.timed_out) << "the start waited on the lock";
   EXPECT_EQ(r.status, 1) << r.err;
-  EXPECT_NE(r.err.find("couldn't lock the save folder (save.lock is not a regular file); saving without the lock"),
+  EXPECT_NE(r.err.find("couldn't lock the save folder (save.lock: it is a pipe, not a file); saving without the lock"),
             std::string::npos)
       << r.err;
   EXPECT_EQ(testing::file_bytes(saves / "save.bad"), "garbage");

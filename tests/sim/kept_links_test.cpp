@@ -287,5 +287,30 @@ TEST_F(KeptLinks, ASaveKeptAsideHoldsItsBytes) {
   }
 }
 
+// No hard link reaches another disk, so the copy kept aside is written from the bytes read: it keeps
+// the mode of the file it copies, with its owner's read and write on, as every file the game keeps.
+TEST_F(KeptLinks, ACopyFromAnotherDiskKeepsTheFilesMode) {
+  struct Case {
+    const char* file;  // in the save folder, a link to the file of that name on the other disk
+    const char* text;  // which it holds: neither reads
+    const char* kept;
+  };
+  const Case files[] = {{"slots.txt", "current 1\nXlot 1 Home\n", "slots.bad"}, {"save.txt", "not a save", "save.bad"}};
+  for (const Case& c : files) {
+    for (const unsigned mode : {0640u, 0604u, 0400u}) {
+      SCOPED_TRACE(fmt::format("{} at {:o}", c.file, mode));
+      fresh_row();
+      write(other_disk / c.file, c.text);
+      fs::permissions(other_disk / c.file, fs::perms(mode));
+      fs::create_symlink(other_disk / c.file, dir / c.file);
+      ::testing::internal::CaptureStderr();
+      load_or_fresh(base, 7);
+      ::testing::internal::GetCapturedStderr();
+      EXPECT_EQ(read(dir / c.kept), c.text);
+      EXPECT_EQ(fs::symlink_status(dir / c.kept).permissions() & fs::perms::mask, fs::perms(mode | 0600));
+    }
+  }
+}
+
 }  // namespace
 }  // namespace wendle

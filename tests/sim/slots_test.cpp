@@ -145,7 +145,7 @@ TEST_F(Slots, AFailedAtomicWriteLeavesNoTemporaryFile) {
   // The target is a folder with something in it: refused before anything is written.
   const fs::path folder = dir / "taken.txt";
   fs::create_directories(folder / "x");
-  EXPECT_EQ(write_atomic(folder, "new"), std::optional<std::string>("Is a directory"));
+  EXPECT_EQ(write_atomic(folder, "new"), std::optional<std::string>("it is a folder, not a file"));
   EXPECT_EQ(names(), (std::vector<std::string>{"save.txt", "taken.txt"}));
   EXPECT_TRUE(fs::is_directory(folder / "x"));
 }
@@ -386,10 +386,10 @@ TEST_F(Slots, AFailedSaveStopsTheSwitch) {
   const std::uint64_t seed = s.seed;
   switch_slot(s, 2);
   EXPECT_EQ(s.seed, seed);
-  EXPECT_EQ(s.ui.toasts.back().text, "Couldn't save this wendle (Is a directory); not switching.");
+  EXPECT_EQ(s.ui.toasts.back().text, "Couldn't save this wendle (it is a folder, not a file); not switching.");
   new_village(s);
   EXPECT_EQ(s.seed, seed);
-  EXPECT_EQ(s.ui.toasts.back().text, "Couldn't save this wendle (Is a directory); not starting a new one.");
+  EXPECT_EQ(s.ui.toasts.back().text, "Couldn't save this wendle (it is a folder, not a file); not starting a new one.");
   EXPECT_EQ(read(dir / "slots.txt"), "current 1\nslot 1 Home\nslot 2 Two\n");
 }
 

@@ -112,9 +112,9 @@ struct NoFile {
   const char* why;
 };
 
-inline constexpr NoFile every_no_file[] = {{"a FIFO", S_IFIFO, "not a regular file"},
-                                           {"a device", S_IFCHR, "not a regular file"},
-                                           {"a folder", S_IFDIR, "Is a directory"}};
+inline constexpr NoFile every_no_file[] = {{"a FIFO", S_IFIFO, "it is a pipe, not a file"},
+                                           {"a device", S_IFCHR, "it is a device, not a file"},
+                                           {"a folder", S_IFDIR, "it is a folder, not a file"}};
 
 // A FIFO, a character device (as /dev/null) or a folder at `p`, as `kind` says, and the type it has on
 // disk.

@@ -1,10 +1,8 @@
 #include "shell/modes/video_output.h"
 
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
-#include <system_error>
 #include <utility>
 
 #include <fmt/format.h>
@@ -21,19 +19,6 @@ namespace fs = std::filesystem;
 constexpr std::string_view modes_target = "wendle::modes";
 
 fs::path folder_of(const fs::path& path) { return path.has_parent_path() ? path.parent_path() : fs::path("."); }
-
-std::optional<std::string> folder_problem(const fs::path& folder) {
-  std::error_code ec;
-  if (!fs::exists(folder, ec)) return os_error_text(ENOENT);
-  if (!fs::is_directory(folder, ec)) return os_error_text(ENOTDIR);
-  if (::access(folder.c_str(), W_OK | X_OK) != 0) return os_error_text(errno);
-  return std::nullopt;
-}
-
-bool is_same_file(const struct stat& a, std::string_view other) {
-  struct stat b {};
-  return ::stat(path_from_text(other).c_str(), &b) == 0 && a.st_dev == b.st_dev && a.st_ino == b.st_ino;
-}
 
 std::optional<fs::path> keep_finished(const VideoFile& file) {
   const std::size_t limit = name_limit(folder_of(file.out));
@@ -53,15 +38,8 @@ fs::path video_output_target(std::string_view out) { return link_end(path_from_t
 
 std::optional<std::string> video_output_problem(std::string_view out, std::optional<std::string_view> recording) {
   const fs::path path = path_from_text(out);
-  if (std::optional<std::string> why = folder_problem(folder_of(path))) return why;
-  if (std::optional<std::string> why = output_kind_problem(path)) return why;
-  struct stat at {};
-  // Nothing there yet (or a link to nothing): the video will be a new file.
-  if (::stat(path.c_str(), &at) != 0) return std::nullopt;
-  if (recording && is_same_file(at, *recording)) return std::string("it is the recording being replayed");
-  // A file its owner keeps from being written stays so, though the folder would let it be replaced.
-  if (::access(path.c_str(), W_OK) != 0) return os_error_text(errno);
-  return std::nullopt;
+  if (recording && same_file(path, path_from_text(*recording))) return std::string("it is the recording being replayed");
+  return output_problem(path);
 }
 
 fs::path video_temp_path(const fs::path& out, std::string_view unique, std::size_t limit) {
@@ -79,34 +57,32 @@ fs::path video_kept_path(const fs::path& out, int n, std::size_t limit) {
 std::variant<VideoFile, std::string> video_file_new(std::string_view out) {
   VideoFile file;
   file.out = path_from_text(out);
-  std::variant<TemporaryFile, std::string> made = make_temporary_file(file.out);
+  std::variant<TemporaryFile, std::string> made = make_temporary_file(file.out, mode_for(file.out));
   if (std::string* err = std::get_if<std::string>(&made)) return *std::move(err);
-  file.temp = std::get<TemporaryFile>(made).path;
-  file.fd = std::get<TemporaryFile>(made).fd;
+  const TemporaryFile& temp = std::get<TemporaryFile>(made);
+  file.temp = temp.path;
+  file.fd = temp.fd;
+  file.mode = temp.mode;
   return file;
 }
 
+// The writer's own last steps (base/file_writer.h): the mode, the flush before the rename, so that a
+// power cut leaves the old file or the whole video, never an empty one, and the folder's flush after.
 std::optional<CommitFailure> video_file_commit(VideoFile& file) {
-  // Flushed before the rename, so that a power cut leaves the old file or the whole video, never an empty one.
-  std::optional<std::string> err;
-  if (::fsync(file.fd) != 0) err = os_error_text(errno);
-  if (::close(file.fd) != 0 && !err) err = os_error_text(errno);
-  file.fd = -1;
+  const std::optional<std::string> err = finish_file(std::exchange(file.fd, -1), file.mode);
   if (err) {
     video_file_discard(file);
     return CommitFailure{*err, std::nullopt};
   }
   std::optional<fs::path> written = file.out;
   std::optional<CommitFailure> failure;
-  std::error_code ec;
-  fs::rename(file.temp, file.out, ec);
-  if (ec) {
+  if (const int renamed = rename_over(file.temp, file.out); renamed != 0) {
     // A whole render is not thrown away for a name that can't be replaced: where no visible name can
     // take it either (a file system without renames that never replace and without hard links), it
     // stays where the encoder wrote it, unless someone else has taken it away.
     written = keep_finished(file);
-    if (!written && ::access(file.temp.c_str(), F_OK) == 0) written = file.temp;
-    failure = CommitFailure{ec.message(), written};
+    if (!written && standing_at(file.temp, Links::Followed).kind != FileKind::Nothing) written = file.temp;
+    failure = CommitFailure{os_error_text(renamed), written};
   }
   if (!written) return failure;
   if (const std::optional<std::string> flush = flush_folder(folder_of(*written))) {

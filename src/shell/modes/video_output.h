@@ -19,14 +19,14 @@ namespace wendle {
 // names the file to make. Anything else is `out` itself, for the checks below to judge.
 std::filesystem::path video_output_target(std::string_view out);
 
-// Why no video can be written at `out`: its folder is missing, is not a folder or cannot be written to;
-// a folder or anything else but a regular file stands there; it is the `recording` being replayed (the
-// same file, whatever the names); or the file there may not be written. None when it can.
+// Why no video can be written at `out`: it is the `recording` being replayed (the same file, whatever
+// the names: same_file, base/file_kind.h), or whatever output_problem (base/output_problem.h) finds, as
+// for every file a player names. None when it can.
 std::optional<std::string> video_output_problem(std::string_view out,
                                                 std::optional<std::string_view> recording = std::nullopt);
 
 // The encoder's file for `out`, made unique by `unique`: the temporary name every written file gets
-// (temporary_path, base/platform.h), whose ending is how the encoder chooses its container.
+// (temporary_path, base/temporary_file.h), whose ending is how the encoder chooses its container.
 std::filesystem::path video_temp_path(const std::filesystem::path& out, std::string_view unique,
                                       std::size_t limit = 255);
 
@@ -38,10 +38,12 @@ struct VideoFile {
   std::filesystem::path out;   // the output as written
   std::filesystem::path temp;  // made by this run, beside it
   int fd = -1;                 // kept open to flush the finished video
+  unsigned mode = 0;           // the finished video's: that of the file it replaces, else a new file's
 };
 
-// Makes a new temporary file for `out` (make_temporary_file, base/platform.h), so that it is surely this
-// run's; it takes the mode of a file already at `out`. The operating system's message when it can't.
+// Makes a new temporary file for `out` (make_temporary_file, base/temporary_file.h), so that it is surely
+// this run's, open to this user alone while the encoder writes it; the finished video takes the mode of
+// a file already at `out`. The operating system's message when it can't.
 std::variant<VideoFile, std::string> video_file_new(std::string_view out);
 
 struct CommitFailure {
@@ -50,7 +52,8 @@ struct CommitFailure {
   bool operator==(const CommitFailure&) const = default;
 };
 
-// The finished video takes the output's place: flushed, renamed over it, its folder flushed. When the
+// The finished video takes the output's place by the writer's own steps: given its mode, flushed,
+// renamed over it, its folder flushed. When the
 // rename fails, the video is moved to the first free kept name beside the output, never over another
 // file, and where none takes it, it stays as the temporary file, which from then on is the run's result
 // and no longer for a stop to remove. A video that can't be flushed is removed.

@@ -1,5 +1,7 @@
 #include "sim/save/keep_aside.h"
 
+#include <sys/stat.h>
+
 #include <cerrno>
 #include <system_error>
 
@@ -34,8 +36,7 @@ std::variant<fs::path, std::string> put_aside(const fs::path& file, const PutAsi
   std::string last = "every name for it is taken";
   for (int n = 0; n < aside_names; ++n) {
     const fs::path target = aside_name(file, n);
-    std::error_code ec;
-    if (fs::exists(fs::symlink_status(target, ec))) continue;
+    if (standing_at(target, Links::NotFollowed).kind != FileKind::Nothing) continue;
     std::optional<std::string> err = put(target);
     if (!err) return target;
     last = *std::move(err);
@@ -43,27 +44,50 @@ std::variant<fs::path, std::string> put_aside(const fs::path& file, const PutAsi
   return last;
 }
 
+namespace {
+
+// A kept copy is for the player to open and for the game to read back: whoever it came from, its owner
+// may read and write it; its other bits stay as they were. For a hard link that is the mode of the file
+// it shares, which the mended file is about to replace. A mode that can't be given leaves the copy kept.
+void keep_owner_access(const fs::path& kept) {
+  constexpr unsigned owner_read_write = 0600;
+  const Standing there = standing_at(kept, Links::NotFollowed);
+  if (there.error != 0 || there.kind != FileKind::Regular) return;
+  if ((there.mode & owner_read_write) != owner_read_write) ::chmod(kept.c_str(), there.mode | owner_read_write);
+}
+
+}  // namespace
+
 std::optional<std::string> move_to(const fs::path& file, const fs::path& target) {
   std::error_code ec;
   fs::rename(file, target, ec);
   if (ec) return ec.message();
+  keep_owner_access(target);
   return std::nullopt;
 }
 
 namespace {
 
 // A link in the save folder holds no bytes, only a name, and the next write of the list or the save
-// goes where it leads: what is linked aside is the file it leads to, as it is now. A loop, or a link to nothing, leads to none.
+// goes where it leads (link_end, as the writer finds it): what is linked aside is the file it leads to,
+// as it is now. A loop, or a link to nothing, leads to none, and link(2) would link the link itself.
 std::error_code link_file(const fs::path& file, const fs::path& target) {
+  const fs::path leads_to = link_end(file);
+  const Standing there = standing_at(leads_to, Links::NotFollowed);
+  if (there.error != 0) return std::error_code(there.error, std::generic_category());
+  if (there.kind == FileKind::Nothing) return std::make_error_code(std::errc::no_such_file_or_directory);
+  // Still a link after as many as the system follows: a loop.
+  if (there.kind == FileKind::Link) return std::make_error_code(std::errc::too_many_symbolic_link_levels);
   std::error_code ec;
-  fs::path leads_to = file;
-  if (fs::is_symlink(fs::symlink_status(file, ec))) {
-    leads_to = fs::canonical(file, ec);
-    if (ec) return ec;
-  }
-  ec.clear();
   fs::create_hard_link(leads_to, target, ec);
   return ec;
+}
+
+// The mode of the file a link at `file` leads to, which a copy of its bytes keeps.
+std::optional<unsigned> mode_of(const fs::path& file) {
+  const Standing there = standing_at(file, Links::Followed);
+  if (there.error != 0 || there.kind != FileKind::Regular) return std::nullopt;
+  return there.mode;
 }
 
 }  // namespace
@@ -72,11 +96,12 @@ std::optional<std::string> copy_to(const fs::path& file, std::optional<std::stri
   const std::error_code ec = link_file(file, target);
   if (ec == std::errc::file_exists) return os_error_text(EEXIST);
   if (!ec) {
+    keep_owner_access(target);
     note_folder_flush(target.parent_path(), flush_folder(target.parent_path()));
     return std::nullopt;
   }
   if (!bytes) return ec.message();
-  NewFileResult written = write_new_atomic(target, *bytes);
+  NewFileResult written = write_new_atomic(target, *bytes, mode_of(file));
   if (written.outcome == NewFileOutcome::Exists) return os_error_text(EEXIST);
   if (written.outcome == NewFileOutcome::Failed) return std::move(written.error);
   return std::nullopt;
@@ -96,11 +121,10 @@ bool holds_bytes(const fs::path& target, std::string_view bytes) {
 // bytes. A link there keeps nothing, wherever it leads: it may lead to the file that is about to be
 // replaced.
 bool keeps(const fs::path& file, std::optional<std::string_view> bytes, const fs::path& target) {
-  std::error_code ec;
-  const fs::file_status held = fs::symlink_status(target, ec);
-  if (ec || !fs::exists(held) || fs::is_symlink(held)) return false;
-  if (fs::equivalent(file, target, ec)) return true;
-  return bytes && fs::is_regular_file(held) && holds_bytes(target, *bytes);
+  const Standing held = standing_at(target, Links::NotFollowed);
+  if (held.error != 0 || held.kind == FileKind::Nothing || held.kind == FileKind::Link) return false;
+  if (same_file(file, target)) return true;
+  return bytes && held.kind == FileKind::Regular && holds_bytes(target, *bytes);
 }
 
 std::optional<fs::path> kept_already(const fs::path& file, std::optional<std::string_view> bytes) {
@@ -119,8 +143,7 @@ std::variant<fs::path, std::string> copy_aside(const fs::path& file, std::option
 }
 
 std::variant<fs::path, std::string> move_aside(const fs::path& file, std::optional<std::string_view> bytes) {
-  std::error_code ec;
-  if (fs::is_symlink(fs::symlink_status(file, ec))) return copy_aside(file, bytes);
+  if (standing_at(file, Links::NotFollowed).kind == FileKind::Link) return copy_aside(file, bytes);
   return put_aside(file, [&](const fs::path& target) { return move_to(file, target); });
 }
 

@@ -55,30 +55,38 @@ void note_folder_flush(const fs::path& folder, std::optional<std::string> err) {
 
 namespace {
 
-FileWrite write_in_made_folder(const fs::path& p, std::string_view bytes, Placement placement) {
-  std::error_code ec;  // a folder that can't be made fails the write, which says why
+// The game's own folder is made when missing; a folder that can't be made fails the write, which says why.
+void make_folder_of(const fs::path& p) {
+  std::error_code ec;
   if (p.has_parent_path()) fs::create_directories(p.parent_path(), ec);
-  FileWrite written = write_file_atomic(p, bytes, placement);
+}
+
+FileWrite write_noted(const fs::path& p, std::string_view bytes, Placement placement, std::optional<unsigned> mode = {}) {
+  FileWrite written = write_file_atomic(p, bytes, placement, mode);
   if (written.outcome == NewFileOutcome::Written) note_folder_flush(written.folder, written.folder_error);
   return written;
+}
+
+std::optional<std::string> error_of(FileWrite written) {
+  if (written.outcome == NewFileOutcome::Written) return std::nullopt;
+  return std::move(written.error);
 }
 
 }  // namespace
 
 std::optional<std::string> write_atomic(const fs::path& p, std::string_view bytes) {
-  FileWrite written = write_in_made_folder(p, bytes, Placement::Replace);
-  if (written.outcome == NewFileOutcome::Written) return std::nullopt;
-  return std::move(written.error);
+  make_folder_of(p);
+  return error_of(write_noted(p, bytes, Placement::Replace));
 }
 
+// A file a player names is never given a folder: a missing one is refused, and nothing is made.
 std::optional<std::string> write_output_atomic(const fs::path& p, std::string_view bytes) {
-  FileWrite written = write_in_made_folder(p, bytes, Placement::ReplaceFileOnly);
-  if (written.outcome == NewFileOutcome::Written) return std::nullopt;
-  return std::move(written.error);
+  return error_of(write_noted(p, bytes, Placement::ReplaceFileOnly));
 }
 
-NewFileResult write_new_atomic(const fs::path& p, std::string_view bytes) {
-  FileWrite written = write_in_made_folder(p, bytes, Placement::New);
+NewFileResult write_new_atomic(const fs::path& p, std::string_view bytes, std::optional<unsigned> mode) {
+  make_folder_of(p);
+  FileWrite written = write_noted(p, bytes, Placement::New, mode);
   return NewFileResult{written.outcome, std::move(written.error)};
 }
 

@@ -27,17 +27,22 @@ std::filesystem::path with_extension(const std::filesystem::path& p, std::string
 std::filesystem::path utf8_path(std::string_view text);
 std::string path_text(const std::filesystem::path& p);
 
-// Creates the folders and writes the file through write_file_atomic (base/platform.h): a temporary file
-// of its own beside the target, flushed, renamed over it (a link at the target is followed to a regular
-// file; a folder there is refused), the folder flushed after. The error text on failure, and no
-// temporary file is left then.
+// Creates the folders and writes the file through write_file_atomic (base/file_writer.h): a temporary
+// file of its own beside the target, flushed, renamed over it (a link at the target is followed to a
+// regular file; a folder there is refused), the folder flushed after. The file keeps the mode of the one
+// it replaces, with its owner's read and write always on, so that the game can read back what it wrote.
+// The error text on failure, and no temporary file is left then.
 std::optional<std::string> write_atomic(const std::filesystem::path& p, std::string_view bytes);
-// The same for a file a player names, such as a developer mode's output: a folder, a FIFO, a device or
-// anything else but a regular file there (a link followed) is refused, and left as it is.
+// The same for a file a player names, such as an export or a developer mode's output, checked first by
+// output_problem (base/output_problem.h): a missing folder (never made for it), a folder, a FIFO, a
+// device or anything else but a regular file there (a link followed), or a file this user may not write,
+// is refused and left as it is. The file keeps the mode of the one it replaces exactly.
 std::optional<std::string> write_output_atomic(const std::filesystem::path& p, std::string_view bytes);
 // The same for a file that must be new: it appears whole, flushed, and only where no file (or link) was;
-// Exists when the name is taken, and that file is left as it is.
-NewFileResult write_new_atomic(const std::filesystem::path& p, std::string_view bytes);
+// Exists when the name is taken, and that file is left as it is. Its folder is made when missing. It has
+// `mode` (a new file's where none is given), with its owner's read and write on.
+NewFileResult write_new_atomic(const std::filesystem::path& p, std::string_view bytes,
+                               std::optional<unsigned> mode = std::nullopt);
 // Logs a folder that could not be flushed after a file was put in it (`err`), when that begins or reads
 // differently.
 void note_folder_flush(const std::filesystem::path& folder, std::optional<std::string> err);

@@ -1,0 +1,68 @@
+#include "base/file_kind.h"
+
+#include <sys/stat.h>
+
+#include <cerrno>
+
+namespace wendle {
+namespace {
+
+FileKind kind_of_mode(mode_t mode) {
+  if (S_ISREG(mode)) return FileKind::Regular;
+  if (S_ISDIR(mode)) return FileKind::Folder;
+  if (S_ISFIFO(mode)) return FileKind::Pipe;
+  if (S_ISCHR(mode) || S_ISBLK(mode)) return FileKind::Device;
+  if (S_ISSOCK(mode)) return FileKind::Socket;
+  if (S_ISLNK(mode)) return FileKind::Link;
+  return FileKind::Other;
+}
+
+Standing standing_from(int rc, const struct stat& st) {
+  Standing s;
+  if (rc != 0) {
+    if (errno != ENOENT) s.error = errno;
+    return s;
+  }
+  s.kind = kind_of_mode(st.st_mode);
+  s.mode = st.st_mode & 07777;
+  s.id = FileId{static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino)};
+  return s;
+}
+
+}  // namespace
+
+Standing standing_at(const std::filesystem::path& p, Links links) {
+  struct stat st {};
+  const int rc = links == Links::Followed ? ::stat(p.c_str(), &st) : ::lstat(p.c_str(), &st);
+  return standing_from(rc, st);
+}
+
+Standing standing_of(int fd) {
+  struct stat st {};
+  const int rc = ::fstat(fd, &st);
+  return standing_from(rc, st);
+}
+
+std::string_view not_a_file(FileKind kind) {
+  switch (kind) {
+    case FileKind::Folder: return "it is a folder, not a file";
+    case FileKind::Pipe: return "it is a pipe, not a file";
+    case FileKind::Device: return "it is a device, not a file";
+    case FileKind::Socket: return "it is a socket, not a file";
+    case FileKind::Link: return "it is a link, not a file";
+    case FileKind::Nothing:
+    case FileKind::Regular:
+    case FileKind::Other: break;
+  }
+  return "it is not a regular file";
+}
+
+bool same_file(const std::filesystem::path& a, const std::filesystem::path& b) {
+  const Standing first = standing_at(a, Links::Followed);
+  const Standing second = standing_at(b, Links::Followed);
+  const bool both = first.error == 0 && second.error == 0 && first.kind != FileKind::Nothing &&
+                    second.kind != FileKind::Nothing;
+  return both && first.id == second.id;
+}
+
+}  // namespace wendle

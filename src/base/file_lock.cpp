@@ -1,0 +1,77 @@
+#include "base/file_lock.h"
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <optional>
+#include <utility>
+
+#include <fmt/format.h>
+
+#include "base/file_kind.h"
+#include "base/open_call.h"
+
+namespace wendle {
+namespace {
+
+LockAttempt failed(std::string error) { return LockAttempt{LockOutcome::Failed, FileLock(), std::move(error)}; }
+
+// Why the lock can't be what stands at `p`; none when that is a regular file or nothing yet.
+std::optional<std::string> not_a_lock(const std::filesystem::path& p, const Standing& s) {
+  if (s.error != 0) return os_error_text(s.error);
+  if (s.kind == FileKind::Nothing || s.kind == FileKind::Regular) return std::nullopt;
+  return fmt::format("{}: {}", p.filename().string(), not_a_file(s.kind));
+}
+
+// A refused open is told by what stands there when that is no file (a link put there meanwhile gives
+// ELOOP, a folder EISDIR), else by the system's text.
+std::string open_refusal(const std::filesystem::path& p, int err) {
+  return not_a_lock(p, standing_at(p, Links::NotFollowed)).value_or(os_error_text(err));
+}
+
+LockAttempt lock_open_file(FileLock opened, const std::filesystem::path& p) {
+  if (std::optional<std::string> why = not_a_lock(p, standing_of(opened.fd))) return failed(*std::move(why));
+  int rc = 0;
+  do {
+    rc = ::flock(opened.fd, LOCK_EX | LOCK_NB);
+  } while (rc != 0 && errno == EINTR);
+  if (rc == 0) return LockAttempt{LockOutcome::Held, std::move(opened), {}};
+  const int err = errno;
+  if (err == EWOULDBLOCK) return LockAttempt{LockOutcome::HeldElsewhere, FileLock(), {}};
+  return failed(os_error_text(err));
+}
+
+}  // namespace
+
+FileLock::FileLock(FileLock&& other) noexcept : fd(std::exchange(other.fd, -1)) {}
+
+FileLock& FileLock::operator=(FileLock&& other) noexcept {
+  std::swap(fd, other.fd);
+  return *this;
+}
+
+FileLock::~FileLock() {
+  if (fd >= 0) ::close(fd);
+}
+
+// flock rather than fcntl: its lock belongs to the open file, so a second open conflicts even in the
+// same process, where fcntl's per-process locks would quietly be granted twice. The file is opened for
+// writing because on NFS Linux makes flock a byte-range lock, and an exclusive one of those is refused
+// on a file open only for reading; a file this user may not write is still locked through a read-only
+// open. What stands there is looked at first, so a FIFO or a folder is never opened, and O_NOFOLLOW
+// keeps a link put there meanwhile from being followed, or a file made where it points; O_NONBLOCK
+// keeps an open from waiting on a FIFO that came in between.
+LockAttempt lock_file(const std::filesystem::path& p) {
+  if (std::optional<std::string> why = not_a_lock(p, standing_at(p, Links::NotFollowed))) return failed(*std::move(why));
+  constexpr int every_open = O_CREAT | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK | O_NOCTTY;
+  int fd = open_call(p.c_str(), O_RDWR | every_open, 0666);
+  if (fd < 0 && (errno == EACCES || errno == EPERM || errno == EROFS)) {
+    fd = open_call(p.c_str(), O_RDONLY | every_open, 0666);
+  }
+  if (fd < 0) return failed(open_refusal(p, errno));
+  return lock_open_file(FileLock(fd), p);
+}
+
+}  // namespace wendle

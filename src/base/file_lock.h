@@ -1,0 +1,42 @@
+// An exclusive advisory lock on a file, such as the one that keeps a second copy of the game from
+// writing the save folder.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+
+namespace wendle {
+
+// Held until the record goes. The system drops it when the process ends, however it ends, so a crash
+// never leaves a stale lock behind.
+struct FileLock {
+  int fd = -1;
+
+  FileLock() = default;
+  explicit FileLock(int held) : fd(held) {}
+  FileLock(FileLock&& other) noexcept;
+  FileLock& operator=(FileLock&& other) noexcept;
+  FileLock(const FileLock&) = delete;
+  FileLock& operator=(const FileLock&) = delete;
+  ~FileLock();
+};
+
+enum class LockOutcome : std::uint8_t { Held, HeldElsewhere, Failed };
+
+struct LockAttempt {
+  LockOutcome outcome = LockOutcome::Failed;
+  FileLock lock;      // Held only
+  std::string error;  // Failed only: why, the operating system's error text or "{name}: {kind's text}"
+};
+
+// Opens the file for reading and writing (making it when missing) and locks it without waiting. Every
+// open of the file is its own claim: a second lock fails even within one process. The write access is
+// what an exclusive lock on NFS needs; a lock file that this user may not write (left by another user,
+// made immutable, or on a read-only mount) is opened for reading only and still locks where the file
+// system allows it. The open never waits and never follows a link: anything at the path but a regular
+// file (a FIFO, a folder, a device, a link even to a regular file) fails with its name and its kind's
+// text ("save.lock: it is a pipe, not a file"), and nothing is made where a link points.
+LockAttempt lock_file(const std::filesystem::path& p);
+
+}  // namespace wendle

@@ -1,0 +1,66 @@
+// The one writer of whole files that must survive a power cut.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace wendle {
+
+enum class NewFileOutcome : std::uint8_t { Written, Exists, Failed };
+
+struct NewFileResult {
+  NewFileOutcome outcome = NewFileOutcome::Failed;
+  std::string error;  // Failed only: the operating system's error text
+};
+
+// Makes the file, which must not exist yet, with the bytes and `mode` (made with its owner bits alone
+// until its bytes are in), flushed to the disk before it is closed. A file (or link) already under that
+// name is left as it is: Exists. On failure no part of the new file is left behind.
+NewFileResult write_new_file_flushed(const std::filesystem::path& p, std::string_view bytes, unsigned mode);
+
+enum class Placement : std::uint8_t {
+  // Over the file `target` names: a link is followed to its end when that is a regular file or nothing
+  // yet. Whatever else stands under the name (a FIFO, a device, a link to one) is replaced, never
+  // opened: the game's own files, whose readers keep such a thing aside before they mend the file.
+  Replace,
+  // The same for a file a player names, such as a mode's output: output_problem (base/output_problem.h)
+  // is asked first, and anything it finds is refused before anything is made.
+  ReplaceFileOnly,
+  // Only where nothing is under the name yet; a link there is not followed.
+  New,
+};
+
+// How the bytes got to their place.
+enum class Placed : std::uint8_t {
+  Nowhere,      // not written
+  Renamed,      // the temporary file was renamed to the place
+  MadeInPlace,  // New where the file system has no rename that never replaces: made there exclusively
+};
+
+struct FileWrite {
+  NewFileOutcome outcome = NewFileOutcome::Failed;
+  std::string error;  // Failed only
+  bool made = false;  // Failed only: the temporary file was made, so it was writing it that failed
+  std::filesystem::path written;             // Written: the file that got the bytes (where a link led)
+  Placed placed = Placed::Nowhere;           // Written: how they got there
+  std::filesystem::path folder;              // Written: the folder the file is in
+  std::optional<std::string> folder_error;  // Written: why that folder could not be flushed
+};
+
+// The bytes go to a new temporary file beside the target (make_temporary_file, base/temporary_file.h),
+// which gets its mode once they are in, is flushed, and is renamed over the target (Replace,
+// ReplaceFileOnly) or only to a free name (New: Exists when it is taken, and what holds it stays). The
+// folder is flushed after. A folder at the target is refused, and so is anything that ReplaceFileOnly
+// refuses, before anything is made; no folder is ever made. On any failure the temporary file is
+// removed, and nothing else; once the rename is done, a folder that can't be flushed is no failure.
+//
+// The mode: `mode` where it is given, else that of the regular file replaced, else a new file's (0666
+// less the umask). The game's own files (Replace, New) always keep their owner's read and write on top,
+// so that the game can read back what it wrote; a player's file (ReplaceFileOnly) has the mode exactly.
+FileWrite write_file_atomic(const std::filesystem::path& target, std::string_view bytes, Placement placement,
+                            std::optional<unsigned> mode = std::nullopt);
+
+}  // namespace wendle

@@ -1,0 +1,22 @@
+#include "base/open_call.h"
+
+#include <fcntl.h>
+
+#include <system_error>
+
+namespace wendle {
+namespace {
+
+OpenCall g_open_call = nullptr;
+
+}  // namespace
+
+std::string os_error_text(int err) { return std::error_code(err, std::generic_category()).message(); }
+
+void set_open_call(OpenCall call) { g_open_call = call; }
+
+int open_call(const char* path, int flags, int mode) {
+  return g_open_call != nullptr ? g_open_call(path, flags, mode) : ::open(path, flags, mode);
+}
+
+}  // namespace wendle

@@ -1,0 +1,21 @@
+// The open(2) behind every file the game reads, writes, flushes or locks, and the operating system's
+// texts for its errors.
+#pragma once
+
+#include <string>
+
+namespace wendle {
+
+// The operating system's text for an errno value, such as "Permission denied".
+std::string os_error_text(int err);
+
+// A test puts its own open in to be refused as another user's file or folder would refuse it, which
+// never happens to a process that runs as root; null puts the system's own back. Set it while no other
+// thread opens these files.
+using OpenCall = int (*)(const char* path, int flags, int mode);
+void set_open_call(OpenCall call);
+
+// open(2), or the test's own in its place.
+int open_call(const char* path, int flags, int mode = 0);
+
+}  // namespace wendle

@@ -1,0 +1,116 @@
+#include "base/temporary_file.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <fstream>
+#include <random>
+
+#include <fmt/format.h>
+
+#include "base/file_kind.h"
+#include "base/open_call.h"
+
+namespace wendle {
+namespace {
+
+namespace fs = std::filesystem;
+
+UniqueNameCall g_unique_name_call = nullptr;
+
+std::string random_name_part() {
+  static constexpr std::string_view letters = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+  std::random_device device;
+  std::uniform_int_distribution<std::size_t> pick(0, letters.size() - 1);
+  std::string part(6, 'x');
+  for (char& c : part) c = letters[pick(device)];
+  return part;
+}
+
+// The "Umask:" line of /proc/self/status, in octal.
+std::optional<unsigned> process_umask() {
+  std::ifstream status("/proc/self/status");
+  std::string word;
+  while (status >> word) {
+    if (word != "Umask:") continue;
+    unsigned mask = 0;
+    if (status >> std::oct >> mask) return mask & 0777;
+    return std::nullopt;
+  }
+  return std::nullopt;
+}
+
+}  // namespace
+
+std::size_t name_limit(const fs::path& folder) {
+  constexpr std::size_t usual = 255;
+  const long limit = ::pathconf(folder.empty() ? "." : folder.c_str(), _PC_NAME_MAX);
+  return limit > 0 ? static_cast<std::size_t>(limit) : usual;
+}
+
+std::string unique_name_part() { return g_unique_name_call != nullptr ? g_unique_name_call() : random_name_part(); }
+
+void set_unique_name_call(UniqueNameCall call) { g_unique_name_call = call; }
+
+std::string name_extension(const std::string& name) {
+  const std::size_t dot = name.rfind('.');
+  return dot == std::string::npos ? std::string() : name.substr(dot);
+}
+
+std::string cut_to_fit(const std::string& name, std::size_t room, std::size_t limit) {
+  if (name.size() + room <= limit) return name;
+  std::size_t keep = room < limit ? limit - room : 0;
+  while (keep > 0 && (static_cast<unsigned char>(name[keep]) & 0xC0) == 0x80) --keep;
+  return name.substr(0, keep);
+}
+
+fs::path temporary_path(const fs::path& target, std::string_view unique, std::size_t limit) {
+  const std::string name = target.filename().string();
+  const std::string tail = fmt::format(".{}{}", unique, name_extension(name));
+  return target.parent_path() / fmt::format(".{}{}", cut_to_fit(name, 1 + tail.size(), limit), tail);
+}
+
+unsigned new_file_mode() {
+  // Where the umask can't be read, the narrowest any umask gives the others.
+  constexpr unsigned unknown_umask = 077;
+  return 0666 & ~process_umask().value_or(unknown_umask);
+}
+
+unsigned mode_for(const fs::path& target) {
+  const Standing there = standing_at(target, Links::Followed);
+  return there.error == 0 && there.kind == FileKind::Regular ? there.mode : new_file_mode();
+}
+
+// O_EXCL and O_NOFOLLOW: whatever already holds the name (a file, a FIFO, a link) is neither opened nor
+// followed, so the file made is surely this call's own and nothing outside is ever waited on.
+std::variant<TemporaryFile, std::string> make_temporary_file(const fs::path& target, unsigned mode) {
+  constexpr int attempts = 100;
+  const fs::path folder = target.has_parent_path() ? target.parent_path() : fs::path(".");
+  const std::size_t limit = name_limit(folder);
+  TemporaryFile file;
+  file.mode = mode & 07777;
+  int err = EEXIST;
+  for (int i = 0; i < attempts && err == EEXIST; ++i) {
+    file.path = temporary_path(target, unique_name_part(), limit);
+    file.fd = open_call(file.path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
+                        static_cast<int>(file.mode & 0600));
+    err = file.fd < 0 ? errno : 0;
+  }
+  if (err != 0) return os_error_text(err);
+  return file;
+}
+
+// The mode is given before the flush, so that the file is on the disk with it before any rename shows it.
+// A file system that keeps no such modes (vfat) may refuse it: the file then stays as it was made, open
+// to its owner alone, which is no reason to lose its bytes.
+std::optional<std::string> finish_file(int fd, unsigned mode) {
+  std::optional<std::string> err;
+  (void)::fchmod(fd, static_cast<mode_t>(mode & 07777));
+  if (::fsync(fd) != 0) err = os_error_text(errno);
+  if (::close(fd) != 0 && !err) err = os_error_text(errno);
+  return err;
+}
+
+}  // namespace wendle

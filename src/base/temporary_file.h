@@ -1,0 +1,62 @@
+// The temporary file a whole file is written to before it takes its target's place: its name, its
+// making, the mode it is made and finished with, and its last steps before the rename.
+#pragma once
+
+#include <cstddef>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <variant>
+
+namespace wendle {
+
+// The longest file name a folder takes, in bytes.
+std::size_t name_limit(const std::filesystem::path& folder);
+
+// Six letters or digits, drawn afresh each call: the part that makes a temporary name nobody holds.
+std::string unique_name_part();
+
+// The draw behind unique_name_part. A test puts its own in to know the names the writer will try, and
+// to stand something at the first of them; null puts the random one back. Set it while no other thread
+// writes files.
+using UniqueNameCall = std::string (*)();
+void set_unique_name_call(UniqueNameCall call);
+
+// A file name from its last '.' on ("" without one), the whole name for ".webm".
+std::string name_extension(const std::string& name);
+
+// `name` shortened so that `room` more bytes still fit within `limit` bytes, cut before a whole character.
+std::string cut_to_fit(const std::string& name, std::size_t room, std::size_t limit);
+
+// The temporary name for `target`, made unique by `unique`: ".{name}.{unique}{ext}" in the same folder,
+// ext being the name from its last '.' on (a tool that writes the file may choose its format by it). A
+// name that would pass `limit` bytes keeps less of `name` (never half a character), and all of the rest.
+std::filesystem::path temporary_path(const std::filesystem::path& target, std::string_view unique,
+                                     std::size_t limit = 255);
+
+// The mode a new file gets: 0666 less the process's umask, read from /proc/self/status so that no
+// other thread sees the umask changed while it is read (077 is taken where it can't be read).
+unsigned new_file_mode();
+
+// The mode a file written at `target` gets: that of the regular file there (a link followed), else a
+// new file's.
+unsigned mode_for(const std::filesystem::path& target);
+
+struct TemporaryFile {
+  std::filesystem::path path;
+  int fd = -1;
+  unsigned mode = 0;  // the file's own mode once its bytes are in (finish_file)
+};
+
+// Makes a new file under a temporary name for `target`, beside it: only where no file, link or anything
+// else holds that name, never through a link, and under a fresh name for as long as one is taken. It
+// is made with `mode`'s owner bits alone (0600 at most), so that no one else can open it while its bytes
+// are written, and it gets `mode` itself when it is finished. The operating system's text when it can't.
+std::variant<TemporaryFile, std::string> make_temporary_file(const std::filesystem::path& target, unsigned mode);
+
+// The last steps of a file whose bytes are written: it gets `mode`, is flushed to the disk and is closed
+// (closed even when a step fails). The first failure's text; a mode the file system refuses is none.
+std::optional<std::string> finish_file(int fd, unsigned mode);
+
+}  // namespace wendle

@@ -1,0 +1,72 @@
+// Another user's process: a forked child that drops to uid and gid 65534 (nobody) and runs a piece of
+// the test, for what root is never refused (a file's mode, access(2)). The tests run as root.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <grp.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <string>
+#include <string_view>
+
+namespace wendle::test {
+
+inline constexpr uid_t other_uid = 65534;
+inline constexpr gid_t other_gid = 65534;
+
+// Gives `p` to the other user, so that its process may write there.
+inline void give_to_other_user(const std::filesystem::path& p) {
+  ASSERT_EQ(::lchown(p.c_str(), other_uid, other_gid), 0) << p;
+}
+
+// Makes `folder` the other user's, 0755, so that any user may enter it and only its owner write in it.
+inline void other_users_folder(const std::filesystem::path& folder) {
+  std::filesystem::permissions(folder, std::filesystem::perms(0755));
+  give_to_other_user(folder);
+}
+
+// A file of the other user's at `p`, holding `bytes`, with `mode`.
+inline void other_users_file(const std::filesystem::path& p, std::string_view bytes, unsigned mode) {
+  std::ofstream(p, std::ios::binary) << bytes;
+  give_to_other_user(p);
+  std::filesystem::permissions(p, std::filesystem::perms(mode));
+}
+
+// The permission bits of what `p` names (a link followed).
+inline unsigned mode_of(const std::filesystem::path& p) {
+  return static_cast<unsigned>(std::filesystem::status(p).permissions() & std::filesystem::perms::mask);
+}
+
+// Runs `body` as the other user and gives back the text it returned; "(the child failed)" when it could
+// not become that user or did not end by itself.
+inline std::string as_other_user(const std::function<std::string()>& body) {
+  int ends[2];
+  if (::pipe(ends) != 0) return "(no pipe)";
+  const pid_t pid = ::fork();
+  if (pid == 0) {
+    ::close(ends[0]);
+    if (::setgroups(0, nullptr) != 0 || ::setresgid(other_gid, other_gid, other_gid) != 0 ||
+        ::setresuid(other_uid, other_uid, other_uid) != 0) {
+      ::_exit(2);
+    }
+    const std::string said = body();
+    const ssize_t n = ::write(ends[1], said.data(), said.size());
+    ::_exit(n == static_cast<ssize_t>(said.size()) ? 0 : 1);
+  }
+  ::close(ends[1]);
+  std::string said;
+  char chunk[4096];
+  for (ssize_t n = 0; (n = ::read(ends[0], chunk, sizeof chunk)) > 0;) said.append(chunk, static_cast<std::size_t>(n));
+  ::close(ends[0]);
+  int status = 0;
+  ::waitpid(pid, &status, 0);
+  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) return "(the child failed)";
+  return said;
+}
+
+}  // namespace wendle::test

@@ -20,17 +20,14 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// "save.bad", then "save.bad.1" up to "save.bad.9"; an earlier unreadable file keeps its name.
-constexpr int aside_names = 10;
-
-fs::path aside_name(const fs::path& file, int n) {
-  return with_extension(file, n == 0 ? std::string("bad") : fmt::format("bad.{}", n));
-}
-
 // A toast holds one line: a reason longer than this (a bad value can be a whole genome) is cut.
 constexpr std::size_t shown_reason_length = 40;
 
 }  // namespace
+
+fs::path aside_name(const fs::path& file, int n) {
+  return with_extension(file, n == 0 ? std::string("bad") : fmt::format("bad.{}", n));
+}
 
 std::variant<fs::path, std::string> put_aside(const fs::path& file, const PutAside& put) {
   std::string last = "every name for it is taken";

@@ -14,6 +14,10 @@
 
 namespace wendle {
 
+// "save.bad" (n = 0), then "save.bad.1" up to "save.bad.9": an earlier unreadable file keeps its name.
+inline constexpr int aside_names = 10;
+std::filesystem::path aside_name(const std::filesystem::path& file, int n);
+
 // Puts a file under a name: the error text of a try that failed.
 using PutAside = std::function<std::optional<std::string>(const std::filesystem::path& target)>;
 

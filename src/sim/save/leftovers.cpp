@@ -11,6 +11,7 @@
 
 #include "base/log.h"
 #include "base/platform.h"
+#include "sim/save/keep_aside.h"
 #include "sim/save/save_disk.h"
 #include "sim/save/slot_files.h"
 
@@ -22,9 +23,6 @@ namespace {
 
 // The length of unique_name_part's part, which holds ASCII letters and digits only.
 constexpr std::size_t unique_length = 6;
-
-// How keep_aside names the copies it keeps: "{stem}.bad", then "{stem}.bad.1" up to "{stem}.bad.9".
-constexpr int kept_copies = 10;
 
 bool is_unique_part(std::string_view part) {
   return part.size() == unique_length && std::all_of(part.begin(), part.end(), [](char c) {
@@ -44,8 +42,8 @@ bool is_kept_copy(const fs::path& base, std::string_view name) {
   if (bad == std::string_view::npos) return false;
   const fs::path of = utf8_path(fmt::format("{}.txt", name.substr(0, bad)));
   if (!is_own_file(base, path_text(of))) return false;
-  for (int n = 0; n < kept_copies; ++n) {
-    if (path_text(with_extension(of, n == 0 ? std::string("bad") : fmt::format("bad.{}", n))) == name) return true;
+  for (int n = 0; n < aside_names; ++n) {
+    if (path_text(aside_name(of, n).filename()) == name) return true;
   }
   return false;
 }

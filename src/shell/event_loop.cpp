@@ -8,6 +8,7 @@
 #include "base/fatal.h"
 #include "base/platform.h"
 #include "shell/app.h"
+#include "shell/hangup.h"
 #include "shell/sdl_events.h"
 #include "shell/window_icon.h"
 #include "sim/save/save_files.h"
@@ -24,6 +25,18 @@ struct Dispatch {
   void operator()(const loop::Suspended&) const { on_suspend(app, now_unix_secs()); }
   void operator()(const loop::AboutToWait&) const { pace_frames(app, control, monotonic_secs()); }
 };
+
+// The window's pending events, then a hangup noted since the last turn: it asks to close as SDL's quit
+// event does, after whatever came before it.
+void handle_pending_events(App& app, LoopControl& control) {
+  SDL_Event e;
+  SDL_Window* window = app.window ? app.window->window : nullptr;
+  while (!control.exit && SDL_PollEvent(&e) != 0) {
+    if (std::optional<WindowEvent> we = translate_sdl_event(e, window)) run_event_loop_callback(app, control, *we);
+  }
+  if (control.exit) return;
+  if (std::optional<WindowEvent> close = take_hangup()) run_event_loop_callback(app, control, *close);
+}
 
 // SDL's timed wait counts whole milliseconds: it takes the long part, a short sleep the rest.
 constexpr double coarse_margin = 0.002;
@@ -89,11 +102,7 @@ void run_event_loop(App& app) {
   LoopControl control;
   run_event_loop_callback(app, control, loop::Resumed{});
   while (!control.exit) {
-    SDL_Event e;
-    SDL_Window* window = app.window ? app.window->window : nullptr;
-    while (!control.exit && SDL_PollEvent(&e) != 0) {
-      if (std::optional<WindowEvent> we = translate_sdl_event(e, window)) run_event_loop_callback(app, control, *we);
-    }
+    handle_pending_events(app, control);
     if (control.exit) break;
     run_event_loop_callback(app, control, loop::AboutToWait{});
     if (control.redraw_requested) {

@@ -5,6 +5,7 @@
 #include "base/log.h"
 #include "shell/app.h"
 #include "shell/event_loop.h"
+#include "shell/hangup.h"
 #include "shell/modes/dispatch.h"
 #include "shell/modes/mode_bench_shared.h"
 #include "shell/modes/scenario.h"
@@ -47,6 +48,7 @@ int run(int argc, const char* const* argv) {
     run_dev_mode(*mode, line, seed);
     return 0;
   }
+  install_hangup_close();
   const std::optional<std::filesystem::path> save_path = choose_save_path(line);
   minimise_own_console();
 

@@ -77,16 +77,29 @@ TEST(PictureFilesExe, AnOutputThatIsNoFileIsRefusedAndALinkIsFollowed) {
 // A picture over a file that its owner made read-only is refused to that owner too, before anything is
 // made, and the file stays. The program runs as an ordinary user in a home of theirs.
 TEST(PictureFilesExe, AReadOnlyPictureOfThePlayersIsRefusedAndLeft) {
-  TempFolder home;
-  test::other_users_folder(home.path);
-  const fs::path out = home.path / "out.png";
-  test::other_users_file(out, "old", 0444);
-  const auto r = run_program(snapshot_args("out.png"), home.path, {}, 60.0, testing::RunAs::OtherUser);
-  expect_ended(r, 1);
-  EXPECT_EQ(last_line(r.err), "fatal: create snapshot file: Permission denied\n") << r.err;
-  EXPECT_EQ(testing::file_bytes(out), "old");
-  EXPECT_EQ(test::mode_of(out), 0444u);
-  EXPECT_EQ(testing::files_left(home.path), std::vector<std::string>{"out.png"});
+  struct Case {
+    std::vector<std::string> args;
+    const char* read_only;
+    const char* line;
+  };
+  const Case cases[] = {
+      {snapshot_args("out.png"), "out.png", "fatal: create snapshot file: Permission denied\n"},
+      {{"--icon", "out.png", "--size", "32", "--seed", "7"}, "out-fg.png",
+       "fatal: create snapshot file: out-fg.png: Permission denied\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.args[0]);
+    TempFolder home;
+    test::other_users_folder(home.path);
+    const fs::path out = home.path / c.read_only;
+    test::other_users_file(out, "old", 0444);
+    const auto r = run_program(c.args, home.path, {}, 60.0, testing::RunAs::OtherUser);
+    expect_ended(r, 1);
+    EXPECT_EQ(last_line(r.err), c.line) << r.err;
+    EXPECT_EQ(testing::file_bytes(out), "old");
+    EXPECT_EQ(test::mode_of(out), 0444u);
+    EXPECT_EQ(testing::files_left(home.path), std::vector<std::string>{c.read_only});
+  }
 }
 
 }  // namespace

@@ -111,6 +111,23 @@ TEST(WrittenFilesExe, AReadOnlyFileOfThePlayersIsRefusedAndLeft) {
   EXPECT_EQ(files_under(home.path), std::vector<std::string>{"f.wdsave"});
 }
 
+TEST(WrittenFilesExe, AReadOnlyTuneOfThePlayersIsReportedAndLeft) {
+  TempFolder home;
+  test::other_users_folder(home.path);
+  const fs::path tunes = home.path / "tunes";
+  fs::create_directory(tunes);
+  test::other_users_folder(tunes);
+  const fs::path tune = tunes / "2 - Firefly Waltz.wav";
+  test::other_users_file(tune, "theirs", 0444);
+  const auto r = run_program({"--music-wav", "tunes"}, home.path, {}, 120.0, testing::RunAs::OtherUser);
+  expect_ended(r, 1);
+  EXPECT_EQ(r.out, "wrote tunes/1 - Buckeye Hoedown.wav\ncouldn't write tunes/2 - Firefly Waltz.wav: Permission "
+                   "denied\nwrote tunes/3 - Bubble Bop.wav\nwrote tunes/4 - Sunny Shuffle.wav\n");
+  EXPECT_EQ(r.err, "fatal: 1 of 4 tunes not written\n");
+  EXPECT_EQ(file_bytes(tune), "theirs");
+  EXPECT_EQ(test::mode_of(tune), 0444u);
+}
+
 // No folder is made for a file a player names: a missing one is refused with one fatal line, and
 // nothing is left.
 TEST(WrittenFilesExe, AMissingFolderIsRefusedAndNothingIsMade) {

@@ -4,8 +4,10 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <span>
 #include <utility>
 #include <variant>
+#include <vector>
 
 #include "base/file_kind.h"
 #include "base/file_placing.h"
@@ -113,26 +115,83 @@ NewFileResult write_new_file_flushed(const fs::path& p, std::string_view bytes, 
   return NewFileResult{NewFileOutcome::Written, {}};
 }
 
-// The temporary file is on the disk before it replaces the target, and the folder after, so that a
-// power cut at any moment leaves either the old file or the new one whole, never an empty one.
-FileWrite write_file_atomic(const fs::path& target, std::string_view bytes, Placement placement,
-                            std::optional<unsigned> mode) {
+namespace {
+
+// A file whose bytes are in its temporary file, flushed, waiting to be put in place.
+struct Prepared {
+  fs::path at;
+  TemporaryFile tmp;
+};
+
+// What removes a temporary file that is not to be put in place, whichever step stopped it.
+void remove_temporary(const TemporaryFile& tmp) { ::unlink(tmp.path.c_str()); }
+
+std::variant<Prepared, FileWrite> prepare(const fs::path& target, std::string_view bytes, Placement placement,
+                                          std::optional<unsigned> mode) {
   std::variant<fs::path, std::string> found = where_to_write(target, placement);
   if (std::string* why = std::get_if<std::string>(&found)) return failed(*std::move(why), false);
   const fs::path& at = std::get<fs::path>(found);
   std::variant<TemporaryFile, std::string> made = make_temporary_file(at, final_mode(at, placement, mode));
   if (std::string* err = std::get_if<std::string>(&made)) return failed(*std::move(err), false);
-  const TemporaryFile& tmp = std::get<TemporaryFile>(made);
-  std::optional<std::string> err = fill_and_finish(tmp.fd, bytes, tmp.mode);
-  std::optional<FileWrite> renamed = err ? failed(*std::move(err), true) : rename_into_place(tmp, at, placement);
-  // The one way out for the temporary file: unless it was renamed into place, it goes.
-  if (!renamed || renamed->placed != Placed::Renamed) ::unlink(tmp.path.c_str());
-  FileWrite w = renamed ? *std::move(renamed) : made_in_place(at, bytes, tmp.mode);
+  Prepared ready{at, std::get<TemporaryFile>(made)};
+  if (std::optional<std::string> err = fill_and_finish(ready.tmp.fd, bytes, ready.tmp.mode)) {
+    remove_temporary(ready.tmp);
+    return failed(*std::move(err), true);
+  }
+  return ready;
+}
+
+// A prepared temporary file is renamed into place, or removed.
+FileWrite place(const Prepared& ready, std::string_view bytes, Placement placement) {
+  std::optional<FileWrite> renamed = rename_into_place(ready.tmp, ready.at, placement);
+  if (!renamed || renamed->placed != Placed::Renamed) remove_temporary(ready.tmp);
+  FileWrite w = renamed ? *std::move(renamed) : made_in_place(ready.at, bytes, ready.tmp.mode);
   if (w.outcome != NewFileOutcome::Written) return w;
-  w.written = at;
-  w.folder = at.parent_path();
+  w.written = ready.at;
+  w.folder = ready.at.parent_path();
   w.folder_error = flush_folder(w.folder);
   return w;
+}
+
+void discard(std::span<const Prepared> ready) {
+  for (const Prepared& r : ready) remove_temporary(r.tmp);
+}
+
+}  // namespace
+
+// The temporary file is on the disk before it replaces the target, and the folder after, so that a
+// power cut at any moment leaves either the old file or the new one whole, never an empty one.
+FileWrite write_file_atomic(const fs::path& target, std::string_view bytes, Placement placement,
+                            std::optional<unsigned> mode) {
+  std::variant<Prepared, FileWrite> ready = prepare(target, bytes, placement, mode);
+  if (FileWrite* failure = std::get_if<FileWrite>(&ready)) return *std::move(failure);
+  return place(std::get<Prepared>(ready), bytes, placement);
+}
+
+FilesWrite write_files_atomic(std::span<const FileBytes> files, Placement placement) {
+  FilesWrite result;
+  std::vector<Prepared> ready;
+  for (std::size_t i = 0; i < files.size(); ++i) {
+    std::variant<Prepared, FileWrite> one = prepare(files[i].target, files[i].bytes, placement, std::nullopt);
+    if (FileWrite* failure = std::get_if<FileWrite>(&one)) {
+      discard(ready);
+      result.failed_at = i;
+      result.failure = *std::move(failure);
+      return result;
+    }
+    ready.push_back(std::get<Prepared>(std::move(one)));
+  }
+  for (std::size_t i = 0; i < ready.size(); ++i) {
+    FileWrite w = place(ready[i], files[i].bytes, placement);
+    if (w.outcome != NewFileOutcome::Written) {
+      discard(std::span<const Prepared>(ready).subspan(i + 1));
+      result.failed_at = i;
+      result.failure = std::move(w);
+      return result;
+    }
+    result.placed.push_back(std::move(w));
+  }
+  return result;
 }
 
 }  // namespace wendle

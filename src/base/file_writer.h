@@ -5,7 +5,9 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <span>
 #include <string_view>
+#include <vector>
 
 namespace wendle {
 
@@ -62,5 +64,22 @@ struct FileWrite {
 // so that the game can read back what it wrote; a player's file (ReplaceFileOnly) has the mode exactly.
 FileWrite write_file_atomic(const std::filesystem::path& target, std::string_view bytes, Placement placement,
                             std::optional<unsigned> mode = std::nullopt);
+
+struct FileBytes {
+  std::filesystem::path target;
+  std::string_view bytes;
+};
+
+struct FilesWrite {
+  std::vector<FileWrite> placed;          // Written, one for each file put in place, in order
+  std::optional<std::size_t> failed_at;  // the file that failed, as `failure` says; none when all were written
+  FileWrite failure;
+};
+
+// Files that stand or fall together, such as the two pictures of one run: every temporary file is made,
+// filled and flushed before the first one is renamed into place, so that a refusal or a full disk leaves
+// every target as it was. Only a rename that fails after another has been done (which a file system
+// rarely does) leaves the files before it written.
+FilesWrite write_files_atomic(std::span<const FileBytes> files, Placement placement);
 
 }  // namespace wendle

@@ -133,24 +133,36 @@ TEST(PngWriter, FailedWriteKeepsTheOldFileAndLeavesNoTemporary) {
   EXPECT_EQ(testing::files_under(dir.path), std::vector<std::string>{"keep.png"});
 }
 
-// A run of more than one picture makes each file's bytes first; its stops say which file it was.
-TEST(PngWriter, ANamedWriteSaysWhichFileFailed) {
+// The pictures of one run stand or fall together: while one of them can't be written (a file too large
+// for the limit, a missing folder), none replaces its old file, and the stop says which one it was.
+TEST(PngWriter, ThePicturesOfOneRunStandOrFallTogether) {
   testing::TempFolder dir;
-  const fs::path p = dir.path / "keep.png";
-  write_png(p, 3, 2, pattern(3, 2));
-  const std::string old = testing::file_bytes(p);
-  const std::string bytes = png_file_bytes(512, 512, pattern(512, 512));
+  const fs::path a = dir.path / "a.png";
+  const fs::path b = dir.path / "b.png";
+  write_png(a, 3, 2, pattern(3, 2));
+  write_png(b, 2, 3, pattern(2, 3));
+  const std::string old_a = testing::file_bytes(a);
+  const std::string old_b = testing::file_bytes(b);
+  const std::string small = png_file_bytes(4, 4, pattern(4, 4));
+  const std::string large = png_file_bytes(512, 512, pattern(512, 512));
+  const std::vector<PngFile> too_large{{a, small, "art/a.png"}, {b, large, "art/b.png"}};
   const auto write_limited = [&] {
     std::signal(SIGXFSZ, SIG_IGN);
     const rlimit limit{4096, 4096};
     setrlimit(RLIMIT_FSIZE, &limit);
-    write_png_bytes(p, bytes, "art/keep.png");
+    write_png_files(too_large);
   };
-  EXPECT_EXIT(write_limited(), ::testing::ExitedWithCode(1), "^fatal: write png: art/keep\\.png: File too large\n$");
-  EXPECT_EXIT(write_png_bytes(dir.path / "absent" / "x.png", bytes, "absent/x.png"), ::testing::ExitedWithCode(1),
+  EXPECT_EXIT(write_limited(), ::testing::ExitedWithCode(1), "^fatal: write png: art/b\\.png: File too large\n$");
+  const std::vector<PngFile> no_folder{{a, small, "art/a.png"}, {dir.path / "absent" / "x.png", small, "absent/x.png"}};
+  EXPECT_EXIT(write_png_files(no_folder), ::testing::ExitedWithCode(1),
               "^fatal: create snapshot file: absent/x\\.png: No such file or directory\n$");
-  EXPECT_EQ(testing::file_bytes(p), old);
-  EXPECT_EQ(testing::files_under(dir.path), std::vector<std::string>{"keep.png"});
+  EXPECT_EQ(testing::file_bytes(a), old_a);
+  EXPECT_EQ(testing::file_bytes(b), old_b);
+  EXPECT_EQ(testing::files_under(dir.path), (std::vector<std::string>{"a.png", "b.png"}));
+
+  write_png_files(std::vector<PngFile>{{a, small, "a.png"}, {b, small, "b.png"}});
+  EXPECT_EQ(testing::file_bytes(a), small);
+  EXPECT_EQ(testing::file_bytes(b), small);
 }
 
 }  // namespace

@@ -195,12 +195,14 @@ void run_icon_mode(const CommandLine& line, std::uint64_t seed) {
   require_drawable_size(PixelSize{side, side}, "--size", draw_limits(*frame.renderer));
   std::optional<IconPainter> painter = icon_painter_new(*frame.renderer, monster, side);
   if (!painter) fatal_stop("durivov drew nothing");
-  // Both pictures are made whole before the first is written: no stop of the drawing or of the encoder
-  // comes between the two files.
-  const std::string icon_bytes = png_file_bytes(side, side, paint_icon(*painter, IconLayer::OnTile));
-  const std::string foreground_bytes = png_file_bytes(side, side, paint_icon(*painter, IconLayer::Foreground));
-  write_png_bytes(path_from_text(*icon), icon_bytes, *icon);
-  write_png_bytes(path_from_text(foreground), foreground_bytes, foreground);
+  // Both pictures are drawn and encoded first, and written together: no stop of the drawing, of the
+  // encoder or of a write leaves one new file beside one old.
+  const PngFile files[] = {
+      {path_from_text(*icon), png_file_bytes(side, side, paint_icon(*painter, IconLayer::OnTile)), std::string(*icon)},
+      {path_from_text(foreground), png_file_bytes(side, side, paint_icon(*painter, IconLayer::Foreground)),
+       foreground},
+  };
+  write_png_files(files);
   fmt::print("wrote {} and {} ({}); adaptive background #9fd86a\n", *icon, foreground, monster.name);
 }
 

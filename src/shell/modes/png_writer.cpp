@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <new>
 #include <string>
+#include <vector>
 
 #include <fmt/format.h>
 
@@ -90,16 +91,30 @@ std::string png_file_bytes(std::uint32_t width, std::uint32_t height, std::span<
   return encoded;
 }
 
-void write_png_bytes(const fs::path& path, std::string_view bytes, std::optional<std::string_view> shown) {
+namespace {
+
+// What could not be made (a missing folder, a folder or a FIFO at the path) is told apart from a write
+// that failed part way, such as on a full disk.
+[[noreturn]] void stop_on(const FileWrite& failure, std::optional<std::string_view> shown) {
+  const std::string_view what = failure.made ? "write png" : "create snapshot file";
+  if (shown) fatal_stop(fmt::format("{}: {}: {}", what, shown_text(*shown), failure.error));
+  fatal_stop(fmt::format("{}: {}", what, failure.error));
+}
+
+}  // namespace
+
+void write_png_bytes(const fs::path& path, std::string_view bytes) {
   const FileWrite written = write_file_atomic(path, bytes, Placement::ReplaceFileOnly);
-  if (written.outcome != NewFileOutcome::Written) {
-    // What could not be made (a missing folder, a folder or a FIFO at the path) is told apart from a
-    // write that failed part way, such as on a full disk.
-    const std::string_view what = written.made ? "write png" : "create snapshot file";
-    if (shown) fatal_stop(fmt::format("{}: {}: {}", what, shown_text(*shown), written.error));
-    fatal_stop(fmt::format("{}: {}", what, written.error));
-  }
+  if (written.outcome != NewFileOutcome::Written) stop_on(written, std::nullopt);
   note_folder_flush(written.folder, written.folder_error);
+}
+
+void write_png_files(std::span<const PngFile> files) {
+  std::vector<FileBytes> all;
+  for (const PngFile& f : files) all.push_back(FileBytes{f.path, f.bytes});
+  const FilesWrite written = write_files_atomic(all, Placement::ReplaceFileOnly);
+  if (written.failed_at) stop_on(written.failure, files[*written.failed_at].shown);
+  for (const FileWrite& w : written.placed) note_folder_flush(w.folder, w.folder_error);
 }
 
 void write_png(const fs::path& path, std::uint32_t width, std::uint32_t height,

@@ -20,12 +20,20 @@ namespace wendle {
 void write_png(const std::filesystem::path& path, std::uint32_t width, std::uint32_t height,
                std::span<const std::uint8_t> pixels);
 
-// The two halves of write_png, for a run of more than one picture, which makes every file's bytes before
-// it writes the first: the encoded file, or the stop "write png: ..."; then the write, whose stop names
-// the file as `shown` ("create snapshot file: {shown}: ...", "write png: {shown}: ...") when it is given.
+// The two halves of write_png: the encoded file, or the stop "write png: ..."; then the write.
 std::string png_file_bytes(std::uint32_t width, std::uint32_t height, std::span<const std::uint8_t> pixels);
-void write_png_bytes(const std::filesystem::path& path, std::string_view bytes,
-                     std::optional<std::string_view> shown = std::nullopt);
+void write_png_bytes(const std::filesystem::path& path, std::string_view bytes);
+
+struct PngFile {
+  std::filesystem::path path;
+  std::string bytes;  // encoded, by png_file_bytes
+  std::string shown;  // the path as its stop names it
+};
+
+// The pictures of one run, written together (write_files_atomic, base/file_writer.h): none replaces its
+// old file until every one is on the disk, so a refusal or a full disk leaves them all as they were. Its
+// stop names the file: "create snapshot file: {shown}: ...", "write png: {shown}: ...".
+void write_png_files(std::span<const PngFile> files);
 
 // Stops the program with "create snapshot file: {path}: {why}" when a picture can't be written at one of
 // `paths` as it stands (the checks of video_output_problem, shell/modes/video_output.h, on where a link

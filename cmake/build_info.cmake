@@ -27,7 +27,7 @@ function(wd_build_info target)
       file(REAL_PATH "${top}" top)
     endif()
     # A source tree unpacked inside some other repository is outside a checkout of its own.
-    if(commit_status EQUAL 0 AND top STREQUAL source_dir
+    if(commit_status EQUAL 0 AND DEFINED top AND top STREQUAL source_dir
        AND commit MATCHES "^([0-9a-f][0-9a-f][0-9a-f][0-9a-f][0-9a-f][0-9a-f][0-9a-f])[0-9a-f]*\n([0-9]+)$")
       set(WD_BUILD_ID "${CMAKE_MATCH_1}")
       set(WD_BUILD_TIME "${CMAKE_MATCH_2}")

@@ -43,6 +43,9 @@ unsigned new_file_mode();
 // new file's.
 unsigned mode_for(const std::filesystem::path& target);
 
+// The owner's read and write, which every file the game writes for itself keeps, whatever else its mode.
+inline constexpr unsigned owner_read_write = 0600;
+
 struct TemporaryFile {
   std::filesystem::path path;
   int fd = -1;

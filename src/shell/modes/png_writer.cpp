@@ -13,7 +13,7 @@
 #include "base/fatal.h"
 #include "base/platform.h"
 #include "base/shown_text.h"
-#include "shell/modes/video_output.h"
+#include "shell/modes/mode_args.h"
 #include "sim/save/save_disk.h"
 
 namespace wendle {
@@ -124,7 +124,7 @@ void write_png(const fs::path& path, std::uint32_t width, std::uint32_t height,
 
 void require_png_outputs(std::span<const std::string> paths) {
   for (const std::string& path : paths) {
-    if (const std::optional<std::string> why = video_output_problem(video_output_target(path).string())) {
+    if (const std::optional<std::string> why = output_problem(path_from_text(path))) {
       fatal_stop(fmt::format("create snapshot file: {}: {}", shown_text(path), *why));
     }
   }

@@ -36,8 +36,8 @@ struct PngFile {
 void write_png_files(std::span<const PngFile> files);
 
 // Stops the program with "create snapshot file: {path}: {why}" when a picture can't be written at one of
-// `paths` as it stands (the checks of video_output_problem, shell/modes/video_output.h, on where a link
-// leads), so that a run refused one of its pictures writes none of them. Called before anything is drawn.
+// `paths` as it stands (output_problem, base/output_problem.h: the check the writer itself makes), so that
+// a run refused one of its pictures writes none of them. Called before anything is drawn.
 void require_png_outputs(std::span<const std::string> paths);
 
 }  // namespace wendle

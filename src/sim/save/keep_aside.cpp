@@ -47,7 +47,6 @@ namespace {
 // may read and write it; its other bits stay as they were. For a hard link that is the mode of the file
 // it shares, which the mended file is about to replace. A mode that can't be given leaves the copy kept.
 void keep_owner_access(const fs::path& kept) {
-  constexpr unsigned owner_read_write = 0600;
   const Standing there = standing_at(kept, Links::NotFollowed);
   if (there.error != 0 || there.kind != FileKind::Regular) return;
   if ((there.mode & owner_read_write) != owner_read_write) ::chmod(kept.c_str(), there.mode | owner_read_write);
@@ -80,13 +79,6 @@ std::error_code link_file(const fs::path& file, const fs::path& target) {
   return ec;
 }
 
-// The mode of the file a link at `file` leads to, which a copy of its bytes keeps.
-std::optional<unsigned> mode_of(const fs::path& file) {
-  const Standing there = standing_at(file, Links::Followed);
-  if (there.error != 0 || there.kind != FileKind::Regular) return std::nullopt;
-  return there.mode;
-}
-
 }  // namespace
 
 std::optional<std::string> copy_to(const fs::path& file, std::optional<std::string_view> bytes, const fs::path& target) {
@@ -98,7 +90,8 @@ std::optional<std::string> copy_to(const fs::path& file, std::optional<std::stri
     return std::nullopt;
   }
   if (!bytes) return ec.message();
-  NewFileResult written = write_new_atomic(target, *bytes, mode_of(file));
+  // The copy of the bytes keeps the mode of the file they came from, as a hard link would.
+  NewFileResult written = write_new_atomic(target, *bytes, mode_for(file));
   if (written.outcome == NewFileOutcome::Exists) return os_error_text(EEXIST);
   if (written.outcome == NewFileOutcome::Failed) return std::move(written.error);
   return std::nullopt;

@@ -77,9 +77,9 @@ std::vector<fs::path> folder_entries(const fs::path& folder) {
 
 void remove_leftover(const fs::path& file, std::string_view target) {
   const std::string name = path_text(file.filename());
-  std::error_code ec;
   // Only a regular file is the writer's: a link of that name is never followed nor removed.
-  if (!fs::is_regular_file(fs::symlink_status(file, ec))) return;
+  if (standing_at(file, Links::NotFollowed).kind != FileKind::Regular) return;
+  std::error_code ec;
   if (fs::remove(file, ec)) {
     log_warn(save_log_target, "removed {}: a write of {} was stopped before it was done and left it behind", name,
              target);

@@ -38,11 +38,14 @@ std::string home_text(const GameState& game, const Durivov& m) {
 void about_lines(const GameState& game, UiContext& ctx, const Durivov& m, float x2, float right, float t, float growth) {
   const std::string first = growth < 1.0f ? fmt::format("Hatchling ({:.0f}% grown)", 100.0f * growth)
                                           : fmt::format("Generation {}", m.generation);
-  ui_text(ctx, first, x2, t + 14.0f, 22.0f, theme::gold);
-  ui_text(ctx, fmt::format("{} · {}", gait_text(m.plan), stride_text(m.plan)), x2, t + 46.0f, 19.0f, theme::sage);
-  ui_text(ctx, limb_summary(m.plan), x2, t + 72.0f, 19.0f, theme::sage);
-  ui_text(ctx, activity_label(m.activity), x2, t + 102.0f, 21.0f, theme::cream);
-  ui_text(ctx, home_text(game, m), x2, t + 132.0f, 19.0f, m.home ? theme::sage : theme::warning);
+  // A monster with all four kinds of limb says so in more than the room beside the portrait.
+  const float room = right - x2;
+  ui_text_fit(ctx, first, x2, t + 14.0f, 22.0f, room, theme::gold);
+  ui_text_fit(ctx, fmt::format("{} · {}", gait_text(m.plan), stride_text(m.plan)), x2, t + 46.0f, 19.0f, room,
+              theme::sage);
+  ui_text_fit(ctx, limb_summary(m.plan), x2, t + 72.0f, 19.0f, room, theme::sage);
+  ui_text_fit(ctx, activity_label(m.activity), x2, t + 102.0f, 21.0f, room, theme::cream);
+  ui_text_fit(ctx, home_text(game, m), x2, t + 132.0f, 19.0f, room, m.home ? theme::sage : theme::warning);
   float line = t + 158.0f;
   if (m.parents) {
     const std::string names[] = {durivov_name_by_id(game, m.parents->first).value_or("?"),

@@ -16,6 +16,9 @@ namespace {
 
 double seconds_left(const GameState& game, const Visitor& v) { return std::max(v.leaves_at - game.clock, 0.0); }
 
+// How it gets about and with what; with all four kinds of limb, more than the card's width.
+std::string body_line(const Durivov& d) { return fmt::format("{} · {}", gait_text(d.plan), limb_summary(d.plan)); }
+
 void meadow_visitor(const GameState& game, UiContext& ctx, const UiRect& side, const Visitor& v) {
   const Durivov& d = v.durivov;
   const UiRect c = titled_panel(ctx, side, fit_name("", d.name, " is visiting", title_size, title_room(side)));
@@ -23,7 +26,7 @@ void meadow_visitor(const GameState& game, UiContext& ctx, const UiRect& side, c
   const float t = scroll_begin(ctx, 0, c, offset);
   durivov_portrait(ctx, d, {c.x, t, c.w, 240.0f}, durivov_growth(d, game.tuning), rgb8(140, 192, 106));
   ui_text(ctx, "Dropped by from the Far Meadow to say hi!", c.x, t + 266.0f, 22.0f, theme::cream);
-  ui_text(ctx, fmt::format("{} · {}", gait_text(d.plan), limb_summary(d.plan)), c.x, t + 298.0f, 20.0f, theme::sage);
+  ui_text_fit(ctx, body_line(d), c.x, t + 298.0f, 20.0f, c.w, theme::sage);
   stat_stars(ctx, d, c.x, t + 328.0f, c.w);
   ui_text(ctx, fmt::format("Heading back in {:.0f}s", seconds_left(game, v)), c.x, t + 456.0f, 20.0f, theme::sage);
   float y = t + 496.0f;
@@ -49,7 +52,7 @@ void wild_visitor(const GameState& game, UiContext& ctx, const UiRect& side, con
   const float offset = game.ui.side_scroll;
   const float t = scroll_begin(ctx, 0, c, offset);
   durivov_portrait(ctx, d, {c.x, t, c.w, 240.0f}, 1.0f, rgb8(123, 176, 160));
-  ui_text(ctx, fmt::format("{} · {}", gait_text(d.plan), limb_summary(d.plan)), c.x, t + 266.0f, 22.0f, theme::sage);
+  ui_text_fit(ctx, body_line(d), c.x, t + 266.0f, 22.0f, c.w, theme::sage);
   ui_text(ctx, fmt::format("Would make a great {}", job_noun(best_job(d.plan))), c.x, t + 302.0f, 22.0f, theme::cream);
   stat_stars(ctx, d, c.x, t + 332.0f, c.w);
   ui_text(ctx, fmt::format("Leaving in {:.0f}s", seconds_left(game, v)), c.x, t + 460.0f, 20.0f, theme::sage);

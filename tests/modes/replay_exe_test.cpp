@@ -314,10 +314,19 @@ TEST(ReplayVideoExe, TheRealFfmpegGetsEveryFrame) {
     std::vector<std::string> extra;
     int frames;
     int checks;
+    std::string warning = {};  // a line the log must hold
   };
   // 240 steps, a frame every second step; --from 1 is tick 59, so the first frame is tick 60. --to 1 is
-  // tick 59: the replay stops after step 60, with the checkpoints of ticks 0, 30 and 60.
-  const std::vector<Case> cases{{{}, 120, 9}, {{"--from", "1"}, 91, 9}, {{"--from", "2", "--to", "1"}, 0, 3}};
+  // tick 59: the replay stops after step 60, with the checkpoints of ticks 0, 30 and 60. A --from or --to
+  // that gives no number is its default, and the log says so.
+  const std::vector<Case> cases{
+      {{}, 120, 9},
+      {{"--from", "1"}, 91, 9},
+      {{"--from", "2", "--to", "1"}, 0, 3},
+      {{"--to", "abc"}, 120, 9, "--to \"abc\" does not read; using the recording's end\n"},
+      {{"--from", "1", "--to"}, 91, 9, "--to has no value; using the recording's end\n"},
+      {{"--to", "1", "--from"}, 29, 3, "--from has no value; using 0\n"},
+  };
   for (const Case& c : cases) {
     TempFolder home;
     make_home(home);
@@ -327,6 +336,9 @@ TEST(ReplayVideoExe, TheRealFfmpegGetsEveryFrame) {
     const ProgramResult r = run_program(args, home.path);
     expect_ended(r, 0);
     EXPECT_EQ(r.out, video_lines("wrote", "out.mp4", c.frames, c.checks));
+    if (!c.warning.empty()) {
+      EXPECT_NE(r.err.find(c.warning), std::string::npos) << r.err;
+    }
     if (c.frames == 0) continue;
     const Probe p = probe(home.path / "out.mp4");
     EXPECT_EQ(p.width, "64");

@@ -3,9 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <optional>
 #include <regex>
 #include <string>
 #include <vector>
+
+#include <fmt/format.h>
 
 #include "snapshot_exe_fixture.h"
 
@@ -79,6 +82,47 @@ TEST(SnapshotExe, InterfaceStatesForReview) {
     const auto img = read_png_rgba(out);
     ASSERT_TRUE(img) << state;
     EXPECT_GT(distinct_colours(*img), 200u) << state;
+  }
+}
+
+// A knob set past what it means is its nearest end, with a warning, and a darkness that is no number is
+// none: the picture is, pixel for pixel, the one of the value it stands for. Without the ends a darkness
+// of 5 is a black world, and a dance 1e30 s in asks for billions of steps.
+TEST(SnapshotExe, KnobsPastTheirEndsTakeTheNearestEnd) {
+  struct Case {
+    std::string ui;
+    std::string var;
+    std::string value;
+    std::optional<std::string> same_as;  // none: the variable unset
+    std::string warning;
+  };
+  const std::vector<Case> cases{
+      {"", "WD_NIGHT", "5", "1", "WD_NIGHT 5 is outside 0 to 1; using 1\n"},
+      {"", "WD_NIGHT", "inf", "1", "WD_NIGHT inf is outside 0 to 1; using 1\n"},
+      {"", "WD_NIGHT", "-1", "0", "WD_NIGHT -1 is outside 0 to 1; using 0\n"},
+      {"", "WD_NIGHT", "nan", std::nullopt, "WD_NIGHT is not a number; the picture keeps the darkness of its hour\n"},
+      {"dance", "WD_DANCE_AT", "1e30", "129", "WD_DANCE_AT 1e30 is outside 0 to 129; using 129\n"},
+      {"explore_woods", "WD_EXPLORE_T", "1e30", "180", "WD_EXPLORE_T 1e30 is outside 0 to 180; using 180\n"},
+  };
+  const auto picture = [](const Case& c, const std::optional<std::string>& value, const std::string& name) {
+    TempFolder home;
+    const fs::path out = test_output(name);
+    std::vector<std::string> args{"--snapshot", out.string(), "--scenario", "village", "--size", "160x72",
+                                  "--ticks", "0", "--seed", "7"};
+    if (!c.ui.empty()) args.insert(args.end(), {"--ui", c.ui});
+    const auto r = run_program(args, home.path, {{c.var, value}});
+    expect_ended(r, 0);
+    return std::pair{r.err, read_png_rgba(out)};
+  };
+  for (const Case& c : cases) {
+    const std::string stem = fmt::format("snapshot-knob-{}-{}", c.var, c.value);
+    const auto [err, img] = picture(c, c.value, stem + ".png");
+    EXPECT_NE(err.find(c.warning), std::string::npos) << c.var << "=" << c.value << "\n" << err;
+    const auto [same_err, same] = picture(c, c.same_as, stem + "-as-end.png");
+    ASSERT_TRUE(img && same) << c.var << "=" << c.value;
+    EXPECT_GT(distinct_colours(*img), 20u) << c.var << "=" << c.value;
+    EXPECT_TRUE(img->pixels == same->pixels) << c.var << "=" << c.value << " is not drawn as "
+                                             << c.same_as.value_or("unset");
   }
 }
 

@@ -11,6 +11,7 @@
 #include "sim/village/buildings.h"
 #include "sim/village/economy.h"
 #include "sim/village_fixture.h"
+#include "ui/build_ui.h"
 #include "ui/cards.h"
 #include "ui/shop_cards.h"
 #include "ui/theme.h"
@@ -186,6 +187,60 @@ TEST(UiDurivovCard, ScrollsInTheSidePanelAndReportsItsEnd) {
   EXPECT_EQ(run.actions[0], byte_number_action(ActionTag::ScrollBy, 0, 70.0f));
   EXPECT_EQ(run.actions[1].tag, ActionTag::SetScrollMax);
   EXPECT_GT(action_number(run.actions[1]), 0.0f);  // the design canvas is too short for the whole card
+}
+
+// Every kind of limb at once, on the gait with the longest name: the widest body a card describes.
+void give_every_limb(BodyPlan& plan) {
+  plan.limbs = {};
+  for (LimbKind kind : {LimbKind::Legs, LimbKind::Arms, LimbKind::Tentacles, LimbKind::Wings}) {
+    Limb limb;
+    limb.kind = kind;
+    plan.limbs.push_back(limb);
+  }
+  plan.gait = Gait::Tentacled;
+}
+
+// The side panel's content edges at this root.
+std::pair<float, float> side_content(const GameState& game, const UiRect& root) {
+  const UiRect side = screen_layout(game, root).side;
+  return {side.x + 22.0f, side.x + side.w - 22.0f};
+}
+
+// Each text that starts at or past `left` ends by `right`.
+void expect_texts_within(const UiLog& log, float left, float right, std::string_view card) {
+  std::size_t seen = 0;
+  for (const UiTextRecord& t : log.texts) {
+    const test::TextSpan span = test::text_span(t);
+    if (span.left < left - 0.01f || span.left > right) continue;
+    ++seen;
+    EXPECT_LE(span.right, right + 0.01f) << card << ": \"" << t.text << "\" at size " << t.size;
+  }
+  EXPECT_GT(seen, 3u) << card;
+}
+
+TEST(UiCards, ABodyWithEveryLimbKeepsToTheCard) {
+  CardFixture f;
+  give_every_limb(f.m().plan);
+  ASSERT_EQ(limb_summary(f.m().plan), "2 legs, 2 arms, 2 tentacles, 2 wings");
+  const auto [left, right] = side_content(f.game, tall);
+  ASSERT_GT(text_width_at(limb_summary(f.m().plan), 19.0f), right - left - 270.0f) << "no longer a case that cuts";
+  const auto card = f.drawn();
+  expect_texts_within(card.log, left + 270.0f, right, "monster card");
+  // Drawn smaller, not cut: the whole line still shows.
+  EXPECT_TRUE(has_text(card.log, limb_summary(f.m().plan)));
+  for (const bool from_meadow : {true, false}) {
+    GameState game = new_world(31);
+    game.ui.toasts.clear();
+    Visitor v;
+    v.durivov = game.village.monsters.at(0);
+    give_every_limb(v.durivov.plan);
+    v.from_meadow = from_meadow;
+    v.leaves_at = game.clock + 41.6;
+    game.visitor = v;
+    game.ui.visitor_card = 1;
+    const auto [vleft, vright] = side_content(game, test::design_root);
+    expect_texts_within(test::draw_pass(game).log, vleft, vright, from_meadow ? "meadow visitor" : "wild visitor");
+  }
 }
 
 struct VisitorFixture {

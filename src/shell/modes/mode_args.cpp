@@ -131,7 +131,15 @@ std::uint32_t u32_option(const CommandLine& line, std::string_view word, std::ui
 }
 
 float f32_option(const CommandLine& line, std::string_view word, float fallback) {
-  return read_option(line, word, fallback, fmt::format("{}", fallback), parse_f32);
+  return f32_option_or_none(line, word, fmt::format("{}", fallback)).value_or(fallback);
+}
+
+std::optional<float> f32_option_or_none(const CommandLine& line, std::string_view word, std::string_view fallback_text) {
+  const auto read = [](std::string_view text) -> std::optional<std::optional<float>> {
+    if (const std::optional<float> v = parse_f32(text)) return v;
+    return std::nullopt;
+  };
+  return read_option<std::optional<float>>(line, word, std::nullopt, std::string(fallback_text), read);
 }
 
 void require_drawable_size(PixelSize size, std::string_view source, DrawLimits limits) {
@@ -156,6 +164,15 @@ std::optional<std::string> env_text(const char* name) {
   const std::optional<std::string_view> value = process_env(name);
   if (!value || !utf8_valid(*value)) return std::nullopt;
   return std::string(*value);
+}
+
+std::optional<float> env_f32_within(const char* name, float lowest, float highest) {
+  const std::optional<std::string> text = env_text(name);
+  const std::optional<float> value = text ? parse_f32(*text) : std::nullopt;
+  if (!value || std::isnan(*value) || (*value >= lowest && *value <= highest)) return value;
+  const float nearest = *value < lowest ? lowest : highest;
+  log_warn(modes_target, "{} {} is outside {} to {}; using {}", name, shown_text(*text), lowest, highest, nearest);
+  return nearest;
 }
 
 std::filesystem::path path_from_text(std::string_view text) {

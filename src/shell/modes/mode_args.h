@@ -45,6 +45,9 @@ struct DrawLimits {
 PixelSize size_option(const CommandLine& line, std::string_view word, PixelSize fallback, DrawLimits limits = {});
 std::uint32_t u32_option(const CommandLine& line, std::string_view word, std::uint32_t fallback);
 float f32_option(const CommandLine& line, std::string_view word, float fallback);
+// The same for an option whose default is no number at all (`--to`: the recording's end): none when it
+// is absent, has no value or does not read, the last two warned with `fallback_text` as the default.
+std::optional<float> f32_option_or_none(const CommandLine& line, std::string_view word, std::string_view fallback_text);
 
 // Stops the program when a side is 0, a side is above the largest texture side the device allows, or the
 // picture's read-back would pass its largest buffer: such a size would reach the GPU and end the run
@@ -61,6 +64,11 @@ bool equal_ignoring_ascii_case(std::string_view a, std::string_view b);
 
 // The variable's value when it is set and valid UTF-8 text.
 std::optional<std::string> env_text(const char* name);
+
+// A number from the environment that only means something between `lowest` and `highest`: none when the
+// variable is unset or does not read; a value outside is taken as the nearer end, with a warning that
+// says so; NaN is given back as it is, for the caller's own rule.
+std::optional<float> env_f32_within(const char* name, float lowest, float highest);
 
 // A path from a text of the command line, which is UTF-8.
 std::filesystem::path path_from_text(std::string_view text);

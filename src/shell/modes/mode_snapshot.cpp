@@ -1,11 +1,13 @@
 #include "shell/modes/mode_snapshot.h"
 
+#include <cmath>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include <fmt/format.h>
 
+#include "base/log.h"
 #include "shell/modes/headless_frame.h"
 #include "shell/modes/modes.h"
 #include "shell/modes/png_writer.h"
@@ -21,6 +23,14 @@ constexpr PixelSize snapshot_default_size{2000, 900};
 std::optional<float> env_f32(const char* name) {
   const std::optional<std::string> text = env_text(name);
   return text ? parse_f32(*text) : std::nullopt;
+}
+
+// The picture's darkness runs from day (0) to night (1); a NaN gives the picture none of its own.
+std::optional<float> picture_night() {
+  const std::optional<float> night = env_f32_within("WD_NIGHT", 0.0f, 1.0f);
+  if (!night || !std::isnan(*night)) return night;
+  log_warn("wendle::modes", "WD_NIGHT is not a number; the picture keeps the darkness of its hour");
+  return std::nullopt;
 }
 
 void point_camera(GameState& state) {
@@ -60,7 +70,7 @@ SnapshotPlan prepare_snapshot(const CommandLine& line, std::uint64_t seed) {
   const float ui_zoom = f32_option(line, "--ui-zoom", 1.0f);
   require_usable_zoom(ui_zoom, "--ui-zoom");
   const std::uint32_t warm = u32_option(line, "--warm", 0);
-  SnapshotPlan plan{build_scenario(seed, scenario), size, warm, env_f32("WD_NIGHT")};
+  SnapshotPlan plan{build_scenario(seed, scenario), size, warm, picture_night()};
   GameState& state = plan.state;
   state.camera.view_width = static_cast<float>(size.width);
   state.camera.view_height = static_cast<float>(size.height);

@@ -20,9 +20,11 @@ namespace {
 constexpr PixelSize fallback_video_size{2000, 900};
 constexpr float video_tick_secs = 1.0f / 60.0f;
 
-std::optional<std::uint64_t> tick_option(const CommandLine& line, std::string_view word) {
-  if (!option_value(line, word)) return std::nullopt;
-  return seconds_to_tick(f32_option(line, word, 0.0f));
+// None when the option gives no number, which is warned (`default_text`) when it is there without one.
+std::optional<std::uint64_t> tick_option(const CommandLine& line, std::string_view word, std::string_view default_text) {
+  const std::optional<float> seconds = f32_option_or_none(line, word, default_text);
+  if (!seconds) return std::nullopt;
+  return seconds_to_tick(*seconds);
 }
 
 // The frame leaves the replay as it was: the camera and the performance line are put back.
@@ -156,8 +158,8 @@ VideoOptions read_video_options(const CommandLine& line, std::string out, std::s
     fatal_stop(fmt::format("can't write {}: {}", o.out, *why));
   }
   o.timing = video_timing(saturate_cast<std::uint32_t>(f32_option(line, "--fps", 30.0f)));
-  o.from_tick = tick_option(line, "--from").value_or(0);
-  o.to_tick = tick_option(line, "--to");
+  o.from_tick = tick_option(line, "--from", "0").value_or(0);
+  o.to_tick = tick_option(line, "--to", "the recording's end");
   if (const std::optional<std::string_view> name = option_value(line, "--follow")) o.follow = std::string(*name);
   o.zoom = f32_option(line, "--zoom", 1.0f);
   require_usable_zoom(o.zoom, "--zoom");

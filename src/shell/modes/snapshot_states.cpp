@@ -109,10 +109,10 @@ void night_wait(GameState& s, float dt) {
 }
 
 // Seconds from the variable times 30 as a step count, or the fallback when it is unset or does not read.
-std::uint32_t env_step_count(const char* name, std::uint32_t fallback) {
-  const std::optional<std::string> text = env_text(name);
-  if (!text) return fallback;
-  const std::optional<float> seconds = parse_f32(*text);
+// Seconds from the environment as steps of 1/30 s, from 0 (the start) to `longest` seconds: a moment
+// past the end is the end, so a huge value can't ask for billions of steps.
+std::uint32_t env_step_count(const char* name, std::uint32_t fallback, float longest) {
+  const std::optional<float> seconds = env_f32_within(name, 0.0f, longest);
   return seconds ? saturate_cast<std::uint32_t>(*seconds * 30.0f) : fallback;
 }
 
@@ -213,7 +213,7 @@ void expedition_state(GameState& s, std::string_view name) {
     if (Durivov* d = find_monster(s, id)) d->activity = Exploring{};
   }
   if (env_text("WD_EXPLORE_NIGHT")) s.clock += 0.55 * day_length(s);
-  const std::uint32_t n = env_step_count("WD_EXPLORE_T", 2100);
+  const std::uint32_t n = env_step_count("WD_EXPLORE_T", 2100, s.expedition->time_left);
   for (std::uint32_t i = 0; i < n; ++i) update_expedition(s, step_30);
   if (name == "explore_village") return;
   apply_action(s, byte_action(ActionTag::ShowExpedition, 1));
@@ -287,7 +287,7 @@ void plop_state(GameState& s) {
 void dance_state(GameState& s) {
   set_stock(s, 500, 500, 500, 5000);
   start_treat(s, TreatKind::DanceParty);
-  steps(s, env_step_count("WD_DANCE_AT", 600), step_30);
+  steps(s, env_step_count("WD_DANCE_AT", 600, treat_duration(s.tuning, TreatKind::DanceParty)), step_30);
 }
 
 using Recipe = void (*)(GameState&);

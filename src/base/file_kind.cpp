@@ -25,6 +25,7 @@ Standing standing_from(int rc, const struct stat& st) {
   }
   s.kind = kind_of_mode(st.st_mode);
   s.mode = st.st_mode & 07777;
+  s.size = st.st_size > 0 ? static_cast<std::uint64_t>(st.st_size) : 0;
   s.id = FileId{static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino)};
   return s;
 }

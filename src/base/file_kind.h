@@ -24,6 +24,7 @@ struct Standing {
   FileKind kind = FileKind::Nothing;
   int error = 0;        // the errno value when the name could not be looked at; the rest then says nothing
   unsigned mode = 0;    // the permission bits (07777)
+  std::uint64_t size = 0;  // the length in bytes (of a regular file)
   FileId id;
 };
 

@@ -64,11 +64,13 @@ FileLock::~FileLock() {
 // keeps a link put there meanwhile from being followed, or a file made where it points; O_NONBLOCK
 // keeps an open from waiting on a FIFO that came in between.
 LockAttempt lock_file(const std::filesystem::path& p) {
+  // The lock holds nothing, and another user who could open it could take it: it is its owner's alone.
+  constexpr int lock_mode = 0600;
   if (std::optional<std::string> why = not_a_lock(p, standing_at(p, Links::NotFollowed))) return failed(*std::move(why));
   constexpr int every_open = O_CREAT | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK | O_NOCTTY;
-  int fd = open_call(p.c_str(), O_RDWR | every_open, 0666);
+  int fd = open_call(p.c_str(), O_RDWR | every_open, lock_mode);
   if (fd < 0 && (errno == EACCES || errno == EPERM || errno == EROFS)) {
-    fd = open_call(p.c_str(), O_RDONLY | every_open, 0666);
+    fd = open_call(p.c_str(), O_RDONLY | every_open, lock_mode);
   }
   if (fd < 0) return failed(open_refusal(p, errno));
   return lock_open_file(FileLock(fd), p);

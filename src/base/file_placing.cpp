@@ -5,7 +5,8 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <system_error>
+#include <optional>
+#include <string>
 
 #include "base/file_kind.h"
 #include "base/open_call.h"
@@ -17,8 +18,23 @@ namespace fs = std::filesystem;
 
 RenameCall g_no_replace_call = nullptr;
 RenameCall g_link_call = nullptr;
+ReadLinkCall g_read_link_call = nullptr;
+
+// What the link at `p` holds, or none.
+std::optional<fs::path> read_link(const fs::path& p) {
+  std::string into(256, '\0');
+  for (;;) {
+    const ssize_t n = g_read_link_call != nullptr ? g_read_link_call(p.c_str(), into.data(), into.size())
+                                                  : ::readlink(p.c_str(), into.data(), into.size());
+    if (n < 0) return std::nullopt;
+    if (static_cast<std::size_t>(n) < into.size()) return fs::path(into.substr(0, static_cast<std::size_t>(n)));
+    into.resize(into.size() * 2);
+  }
+}
 
 }  // namespace
+
+void set_read_link_call(ReadLinkCall call) { g_read_link_call = call; }
 
 fs::path link_end(const fs::path& p) {
   // As many links as the system itself follows; a longer chain is left for the write to refuse.
@@ -26,10 +42,9 @@ fs::path link_end(const fs::path& p) {
   fs::path path = p;
   for (int hops = 0; hops < most_links; ++hops) {
     if (standing_at(path, Links::NotFollowed).kind != FileKind::Link) return path;
-    std::error_code ec;
-    const fs::path target = fs::read_symlink(path, ec);
-    if (ec) return path;
-    path = target.is_absolute() ? target : path.parent_path() / target;
+    const std::optional<fs::path> target = read_link(path);
+    if (!target) return path;
+    path = target->is_absolute() ? *target : path.parent_path() / *target;
   }
   return path;
 }

@@ -2,6 +2,9 @@
 // folder after them.
 #pragma once
 
+#include <sys/types.h>
+
+#include <cstddef>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -13,6 +16,12 @@ namespace wendle {
 // file to make. Anything else is `p` itself. A chain longer than the system follows is left as it is, for
 // the write to refuse.
 std::filesystem::path link_end(const std::filesystem::path& p);
+
+// The readlink(2) behind link_end. A test puts its own in to act at the moment a link has been read, as
+// another user who changes the link then would; null puts the system's own back. Set it while no other
+// thread writes files.
+using ReadLinkCall = ssize_t (*)(const char* path, char* into, std::size_t size);
+void set_read_link_call(ReadLinkCall call);
 
 // Renames `from` over `to`, replacing the file there: 0, or the errno value.
 int rename_over(const std::filesystem::path& from, const std::filesystem::path& to);

@@ -57,11 +57,11 @@ FileWrite outcome(NewFileOutcome o) {
 // The name the bytes go to, or why the target is refused.
 std::variant<fs::path, std::string> where_to_write(const fs::path& target, Placement placement) {
   if (placement == Placement::New) return target;
-  if (placement == Placement::ReplaceFileOnly) {
-    if (std::optional<std::string> why = output_problem(target)) return *std::move(why);
-    return link_end(target);
-  }
   const fs::path end = link_end(target);
+  if (placement == Placement::ReplaceFileOnly) {
+    if (std::optional<std::string> why = output_end_problem(end)) return *std::move(why);
+    return end;
+  }
   const Standing there = standing_at(end, Links::Followed);
   if (there.error != 0) return os_error_text(there.error);
   if (there.kind == FileKind::Folder) return std::string(not_a_file(there.kind));
@@ -96,14 +96,14 @@ FileWrite made_in_place(const fs::path& at, std::string_view bytes, unsigned mod
 
 unsigned final_mode(const fs::path& at, Placement placement, std::optional<unsigned> mode) {
   const unsigned chosen = mode.value_or(mode_for(at)) & 07777;
-  return placement == Placement::ReplaceFileOnly ? chosen : chosen | owner_read_write;
+  return placement == Placement::ReplaceFileOnly ? chosen : with_owner_access(chosen);
 }
 
 }  // namespace
 
 // O_EXCL: the name was free before this call, so whatever a failure removes is this call's own.
 NewFileResult write_new_file_flushed(const fs::path& p, std::string_view bytes, unsigned mode) {
-  const int fd = open_call(p.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, static_cast<int>(mode & 0600));
+  const int fd = open_call(p.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, static_cast<int>(owner_bits_alone(mode)));
   if (fd < 0 && errno == EEXIST) return NewFileResult{NewFileOutcome::Exists, {}};
   if (fd < 0) return NewFileResult{NewFileOutcome::Failed, os_error_text(errno)};
   if (std::optional<std::string> err = fill_and_finish(fd, bytes, mode)) {

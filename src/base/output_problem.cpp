@@ -25,8 +25,9 @@ std::optional<std::string> folder_problem(const fs::path& folder) {
 
 }  // namespace
 
-std::optional<std::string> output_problem(const fs::path& p) {
-  const fs::path end = link_end(p);
+std::optional<std::string> output_problem(const fs::path& p) { return output_end_problem(link_end(p)); }
+
+std::optional<std::string> output_end_problem(const fs::path& end) {
   if (std::optional<std::string> why = folder_problem(end.has_parent_path() ? end.parent_path() : fs::path("."))) {
     return why;
   }

@@ -15,4 +15,8 @@ namespace wendle {
 // replaced). None when the file can be written.
 std::optional<std::string> output_problem(const std::filesystem::path& p);
 
+// The same check of `end`, the name a write lands on, already found with link_end: the writer resolves a
+// link once and checks and writes that one end, whatever the link is changed to meanwhile.
+std::optional<std::string> output_end_problem(const std::filesystem::path& end);
+
 }  // namespace wendle

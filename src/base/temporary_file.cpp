@@ -95,7 +95,7 @@ std::variant<TemporaryFile, std::string> make_temporary_file(const fs::path& tar
   for (int i = 0; i < attempts && err == EEXIST; ++i) {
     file.path = temporary_path(target, unique_name_part(), limit);
     file.fd = open_call(file.path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
-                        static_cast<int>(file.mode & 0600));
+                        static_cast<int>(owner_bits_alone(file.mode)));
     err = file.fd < 0 ? errno : 0;
   }
   if (err != 0) return os_error_text(err);

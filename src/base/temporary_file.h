@@ -9,6 +9,8 @@
 #include <string_view>
 #include <variant>
 
+#include "base/owner_access.h"
+
 namespace wendle {
 
 // The longest file name a folder takes, in bytes.
@@ -43,9 +45,6 @@ unsigned new_file_mode();
 // new file's.
 unsigned mode_for(const std::filesystem::path& target);
 
-// The owner's read and write, which every file the game writes for itself keeps, whatever else its mode.
-inline constexpr unsigned owner_read_write = 0600;
-
 struct TemporaryFile {
   std::filesystem::path path;
   int fd = -1;
@@ -54,7 +53,7 @@ struct TemporaryFile {
 
 // Makes a new file under a temporary name for `target`, beside it: only where no file, link or anything
 // else holds that name, never through a link, and under a fresh name for as long as one is taken. It
-// is made with `mode`'s owner bits alone (0600 at most), so that no one else can open it while its bytes
+// is made with `mode`'s owner bits alone (owner_bits_alone), so that no one else can open it while its bytes
 // are written, and it gets `mode` itself when it is finished. The operating system's text when it can't.
 std::variant<TemporaryFile, std::string> make_temporary_file(const std::filesystem::path& target, unsigned mode);
 

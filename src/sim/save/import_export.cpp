@@ -53,8 +53,9 @@ void export_save(GameState& state, EnvLookup env) {
   const std::string name = current_wendle_name(state);
   const std::string content = save_text(state) + "wendle_name " + name + "\n";
   std::optional<fs::path> folder;
-  std::error_code ec;
-  if (std::optional<fs::path> downloads = downloads_folder(env); downloads && fs::is_directory(*downloads, ec)) {
+  // A link to a folder counts as the folder, as the player made it.
+  const std::optional<fs::path> downloads = downloads_folder(env);
+  if (downloads && standing_at(*downloads, Links::Followed).kind == FileKind::Folder) {
     folder = *downloads;
   } else if (state.slot_folder && state.slot_folder->has_parent_path()) {
     folder = state.slot_folder->parent_path();

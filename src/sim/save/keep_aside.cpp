@@ -1,7 +1,5 @@
 #include "sim/save/keep_aside.h"
 
-#include <sys/stat.h>
-
 #include <cerrno>
 #include <system_error>
 
@@ -41,24 +39,15 @@ std::variant<fs::path, std::string> put_aside(const fs::path& file, const PutAsi
   return last;
 }
 
-namespace {
-
 // A kept copy is for the player to open and for the game to read back: whoever it came from, its owner
-// may read and write it; its other bits stay as they were. For a hard link that is the mode of the file
-// it shares, which the mended file is about to replace. A mode that can't be given leaves the copy kept.
-void keep_owner_access(const fs::path& kept) {
-  const Standing there = standing_at(kept, Links::NotFollowed);
-  if (there.error != 0 || there.kind != FileKind::Regular) return;
-  if ((there.mode & owner_read_write) != owner_read_write) ::chmod(kept.c_str(), there.mode | owner_read_write);
-}
-
-}  // namespace
-
+// may read and write it (give_owner_access); its other bits stay as they were. For a hard link that is the
+// mode of the file it shares, which the mended file is about to replace. A mode that can't be given
+// leaves the copy kept.
 std::optional<std::string> move_to(const fs::path& file, const fs::path& target) {
   std::error_code ec;
   fs::rename(file, target, ec);
   if (ec) return ec.message();
-  keep_owner_access(target);
+  give_owner_access(target);
   return std::nullopt;
 }
 
@@ -85,7 +74,7 @@ std::optional<std::string> copy_to(const fs::path& file, std::optional<std::stri
   const std::error_code ec = link_file(file, target);
   if (ec == std::errc::file_exists) return os_error_text(EEXIST);
   if (!ec) {
-    keep_owner_access(target);
+    give_owner_access(target);
     note_folder_flush(target.parent_path(), flush_folder(target.parent_path()));
     return std::nullopt;
   }
@@ -99,9 +88,9 @@ std::optional<std::string> copy_to(const fs::path& file, std::optional<std::stri
 
 namespace {
 
-bool holds_bytes(const fs::path& target, std::string_view bytes) {
-  std::error_code ec;
-  if (fs::file_size(target, ec) != bytes.size() || ec) return false;
+// `standing` is what stands at `target`: a file of another length is no copy, and is not read.
+bool holds_bytes(const fs::path& target, const Standing& standing, std::string_view bytes) {
+  if (standing.size != bytes.size()) return false;
   const auto read = read_regular_file(target);
   const std::string* held = std::get_if<std::string>(&read);
   return held != nullptr && *held == bytes;
@@ -114,7 +103,7 @@ bool keeps(const fs::path& file, std::optional<std::string_view> bytes, const fs
   const Standing held = standing_at(target, Links::NotFollowed);
   if (held.error != 0 || held.kind == FileKind::Nothing || held.kind == FileKind::Link) return false;
   if (same_file(file, target)) return true;
-  return bytes && held.kind == FileKind::Regular && holds_bytes(target, *bytes);
+  return bytes && held.kind == FileKind::Regular && holds_bytes(target, held, *bytes);
 }
 
 std::optional<fs::path> kept_already(const fs::path& file, std::optional<std::string_view> bytes) {

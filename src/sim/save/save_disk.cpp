@@ -1,6 +1,5 @@
 #include "sim/save/save_disk.h"
 
-#include <system_error>
 #include <utility>
 
 #include <fmt/format.h>
@@ -55,10 +54,10 @@ void note_folder_flush(const fs::path& folder, std::optional<std::string> err) {
 
 namespace {
 
-// The game's own folder is made when missing; a folder that can't be made fails the write, which says why.
+// The game's own folder is made when missing (make_own_folders: its owner's alone); a folder that can't
+// be made fails the write, which says why.
 void make_folder_of(const fs::path& p) {
-  std::error_code ec;
-  if (p.has_parent_path()) fs::create_directories(p.parent_path(), ec);
+  if (p.has_parent_path()) (void)make_own_folders(p.parent_path());
 }
 
 FileWrite write_noted(const fs::path& p, std::string_view bytes, Placement placement, std::optional<unsigned> mode = {}) {

@@ -1,7 +1,5 @@
 #include "sim/save/save_lock.h"
 
-#include <system_error>
-
 #include "base/log.h"
 #include "sim/save/save_disk.h"
 
@@ -13,8 +11,7 @@ fs::path save_lock_path(const fs::path& base) { return base.parent_path() / "sav
 
 SaveFolderLock lock_save_folder(const std::optional<fs::path>& base) {
   if (!base) return {};
-  std::error_code ec;
-  if (base->has_parent_path()) fs::create_directories(base->parent_path(), ec);
+  if (base->has_parent_path()) (void)make_own_folders(base->parent_path());
   LockAttempt attempt = lock_file(save_lock_path(*base));
   switch (attempt.outcome) {
     case LockOutcome::Held: return SaveFolderLock{std::move(attempt.lock), FolderAccess::Own};

@@ -75,8 +75,8 @@ std::vector<std::uint32_t> slot_file_ids(const fs::path& base) {
   std::error_code ec;
   for (fs::directory_iterator it(base.parent_path(), ec), end; !ec && it != end; it.increment(ec)) {
     const std::optional<std::uint32_t> id = slot_of_file_name(path_text(it->path().filename()));
-    std::error_code type_ec;
-    if (id && fs::is_regular_file(it->status(type_ec))) ids.push_back(*id);
+    // A link to a slot's file is that slot's, as the reader follows it.
+    if (id && standing_at(it->path(), Links::Followed).kind == FileKind::Regular) ids.push_back(*id);
   }
   std::sort(ids.begin(), ids.end());
   return ids;
@@ -117,8 +117,9 @@ std::optional<std::variant<std::uint32_t, NewSlotRefused>> try_new_slot(const fs
                                                                         std::uint32_t id, std::string_view text) {
   if (find_slot(slots, id) != nullptr) return std::nullopt;
   const fs::path file = slot_file_path(base, id);
-  std::error_code ec;
-  if (fs::exists(fs::symlink_status(file, ec))) return std::nullopt;
+  // A name that can't be looked at counts as taken, as anything standing there does.
+  const Standing there = standing_at(file, Links::NotFollowed);
+  if (there.error != 0 || there.kind != FileKind::Nothing) return std::nullopt;
   NewFileResult made = write_new_atomic(file, text);
   if (made.outcome == NewFileOutcome::Written) return id;
   if (made.outcome == NewFileOutcome::Failed) return NewSlotRefused{std::move(made.error)};

@@ -1,0 +1,34 @@
+// What the owner of a file or folder the game makes for itself may always do with it: the rules that
+// the writer, the kept copies and the save folder share.
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+
+namespace wendle {
+
+// The owner's read and write, which every file the game writes for itself keeps, whatever else its mode.
+inline constexpr unsigned owner_read_write = 0600;
+
+// A file being made is open to its owner alone until its bytes are in: `mode`'s owner read and write.
+constexpr unsigned owner_bits_alone(unsigned mode) { return mode & owner_read_write; }
+
+// `mode` with its owner's read and write on top: the game reads back what it wrote for itself.
+constexpr unsigned with_owner_access(unsigned mode) { return mode | owner_read_write; }
+
+// Gives the regular file at `p` its owner's read and write, its other bits as they were. A link at `p` is
+// never followed: the file looked at is the very one changed, whatever is put at the name meanwhile.
+// Anything but a regular file, or a mode that can't be given, is left as it is.
+void give_owner_access(const std::filesystem::path& p);
+
+// The mode of every folder the game makes for its saves: its owner's alone, as the desktop's rule for a
+// user's data folders has it.
+inline constexpr unsigned own_folder_mode = 0700;
+
+// Makes `folder` and every missing folder above it, each one own_folder_mode whatever the umask; a
+// folder that is there already (a link to one included) keeps its mode. The operating system's text when
+// one can't be made; the write or lock that needs the folder then says why as well.
+std::optional<std::string> make_own_folders(const std::filesystem::path& folder);
+
+}  // namespace wendle

@@ -1,0 +1,126 @@
+// What another user can change between two steps of the file layer: a player's output link re-pointed
+// once it has been read, and the umask that would narrow the folders made for the saves. The link is
+// read once, and the one end it names is both checked and written.
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+#include "base/platform.h"
+
+namespace wendle {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct FileRaces : ::testing::Test {
+  fs::path dir = fs::temp_directory_path() /
+                 ("wd_races_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+  void SetUp() override {
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+  }
+  void TearDown() override {
+    set_read_link_call(nullptr);
+    fs::remove_all(dir);
+  }
+};
+
+std::string bytes_of(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+unsigned mode_at(const fs::path& p) {
+  struct stat st {};
+  if (::lstat(p.c_str(), &st) != 0) return 01000000;
+  return st.st_mode & 07777;
+}
+
+// The link the test watches and where it is pointed once the writer has read it, as another user who
+// can write the link's folder would point it; how often it was read.
+fs::path g_watched;
+fs::path g_repointed_to;
+int g_reads = 0;
+
+ssize_t read_then_repoint(const char* path, char* into, std::size_t size) {
+  const ssize_t n = ::readlink(path, into, size);
+  if (fs::path(path) == g_watched && g_reads++ == 0) {
+    const fs::path swap = g_watched.parent_path() / "swap.link";
+    fs::create_symlink(g_repointed_to, swap);
+    fs::rename(swap, g_watched);
+  }
+  return n;
+}
+
+TEST_F(FileRaces, AnOutputLinkRepointedAfterItsCheckLeavesWhatItNowLeadsTo) {
+  enum class Then { AnotherFile, Fifo };
+  for (const Then then : {Then::AnotherFile, Then::Fifo}) {
+    SCOPED_TRACE(then == Then::AnotherFile ? "another file of the player's" : "a FIFO");
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    const fs::path out = dir / "out.txt";
+    const fs::path checked = dir / "checked.txt";
+    const fs::path other = dir / "other";
+    std::ofstream(checked) << "old output";
+    int reader = -1;
+    if (then == Then::AnotherFile) {
+      std::ofstream(other) << "the player's diary";
+      fs::permissions(other, fs::perms(0640));
+    } else {
+      ASSERT_EQ(::mkfifo(other.c_str(), 0640), 0);
+      reader = ::open(other.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+      ASSERT_GE(reader, 0);
+    }
+    fs::create_symlink("checked.txt", out);
+    g_watched = out;
+    g_repointed_to = "other";
+    g_reads = 0;
+    set_read_link_call(read_then_repoint);
+
+    const FileWrite w = write_file_atomic(out, "new output", Placement::ReplaceFileOnly);
+    set_read_link_call(nullptr);
+
+    ASSERT_GE(g_reads, 1) << "the link was never read through the seam";
+    ASSERT_EQ(w.outcome, NewFileOutcome::Written) << w.error;
+    EXPECT_EQ(w.written, checked) << "the write says where the bytes went";
+    EXPECT_EQ(bytes_of(checked), "new output");
+    EXPECT_EQ(mode_at(other), 0640u);
+    if (then == Then::AnotherFile) {
+      EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(other)));
+      EXPECT_EQ(bytes_of(other), "the player's diary");
+    } else {
+      EXPECT_TRUE(fs::is_fifo(fs::symlink_status(other)));
+      char byte = 0;
+      EXPECT_EQ(::read(reader, &byte, 1), 0);  // no writer ever opened it
+      ::close(reader);
+    }
+  }
+}
+
+// A umask that takes the owner's own bits would leave the game a folder it can't enter: what it makes for
+// its saves is 0700 whatever the umask, and a folder that was there keeps its mode.
+TEST_F(FileRaces, TheFoldersMadeForTheSavesAreTheOwnersWhateverTheUmask) {
+  for (const mode_t mask : {mode_t{0777}, mode_t{0277}, mode_t{0}}) {
+    SCOPED_TRACE(mask);
+    fs::remove_all(dir / "there");
+    fs::create_directories(dir / "there");
+    fs::permissions(dir / "there", fs::perms(0751));
+    const mode_t before = ::umask(mask);
+    const std::optional<std::string> err = make_own_folders(dir / "there" / "made" / "saves");
+    ::umask(before);
+    EXPECT_EQ(err, std::nullopt);
+    EXPECT_EQ(mode_at(dir / "there"), 0751u);
+    EXPECT_EQ(mode_at(dir / "there" / "made"), 0700u);
+    EXPECT_EQ(mode_at(dir / "there" / "made" / "saves"), 0700u);
+  }
+}
+
+}  // namespace
+}  // namespace wendle

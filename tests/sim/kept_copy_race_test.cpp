@@ -1,0 +1,88 @@
+// A kept copy gets its owner's read and write on the very file that was looked at: a link put at the
+// kept name in between, as someone who can write the folder could put it, is never followed, so the file
+// it leads to keeps its mode.
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <string_view>
+
+#include "sim/save/save_files.h"
+#include "sim/save_folder_fixture.h"
+
+namespace wendle {
+namespace {
+
+namespace fs = std::filesystem;
+
+unsigned mode_at(const fs::path& p) {
+  struct stat st {};
+  if (::lstat(p.c_str(), &st) != 0) return 01000000;
+  return st.st_mode & 07777;
+}
+
+// The kept name; once the file layer holds what stands there, the kept copy is moved on to taken.txt
+// and a link to diary.txt takes its name.
+fs::path g_kept;
+bool g_swapped = false;
+
+int open_then_swap(const char* path, int flags, int mode) {
+  const int fd = ::open(path, flags, mode);
+  if (fs::path(path) == g_kept && (flags & O_PATH) != 0 && !g_swapped) {
+    g_swapped = true;
+    const fs::path folder = g_kept.parent_path();
+    fs::create_hard_link(g_kept, folder / "taken.txt");
+    fs::create_symlink("diary.txt", folder / "swap.link");
+    fs::rename(folder / "swap.link", g_kept);
+  }
+  return fd;
+}
+
+class KeptCopyRace : public test::SaveFolderTest {
+ protected:
+  void TearDown() override {
+    set_open_call(nullptr);
+    SaveFolderTest::TearDown();
+  }
+};
+
+TEST_F(KeptCopyRace, ALinkPutAtTheKeptNameLeavesTheFileItLeadsTo) {
+  using Keep = std::function<std::variant<fs::path, std::string>(const fs::path&, std::string_view)>;
+  struct Case {
+    const char* how;
+    Keep keep;
+  };
+  const Case cases[] = {
+      {"moved aside", [](const fs::path& f, std::string_view b) { return move_aside(f, b); }},
+      {"linked aside", [](const fs::path& f, std::string_view b) { return copy_aside(f, b); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.how);
+    fresh_folder();
+    write(base, "garbage");
+    fs::permissions(base, fs::perms(0444));
+    write(dir / "diary.txt", "the player's diary");
+    fs::permissions(dir / "diary.txt", fs::perms(0400));
+    g_kept = dir / "save.bad";
+    g_swapped = false;
+    set_open_call(open_then_swap);
+    const std::variant<fs::path, std::string> kept = c.keep(base, "garbage");
+    set_open_call(nullptr);
+
+    ASSERT_TRUE(g_swapped) << "the kept name was never held through the open";
+    ASSERT_TRUE(std::holds_alternative<fs::path>(kept));
+    EXPECT_EQ(mode_at(dir / "diary.txt"), 0400u);
+    EXPECT_EQ(read(dir / "diary.txt"), "the player's diary");
+    // The file looked at, now under another name, is the one that got its owner's read and write.
+    EXPECT_EQ(mode_at(dir / "taken.txt"), 0644u);
+    EXPECT_EQ(read(dir / "taken.txt"), "garbage");
+  }
+}
+
+}  // namespace
+}  // namespace wendle

@@ -87,6 +87,7 @@ class Umask {
 // once it is whole; it ends with the mode it had. A new file has 0666 less the umask, and the game's own
 // files keep their owner's read and write whatever the umask.
 TEST_F(FileRights, TheTemporaryFileIsTheUsersAloneUntilItIsWhole) {
+  WD_SKIP_UNLESS_ROOT(test::be_another_user);
   struct Case {
     std::optional<unsigned> old_mode;  // none: a new file
     mode_t umask;
@@ -160,6 +161,7 @@ TEST_F(FileRights, WhatStandsAtTheFirstNameDrawnIsLeftAsItIs) {
 // refused to them as it is to anyone, before anything is made, and stays as it was; the game's own file
 // (Replace) is theirs to replace.
 TEST_F(FileRights, AReadOnlyFileIsRefusedToItsOwnerAsAPlayersFile) {
+  WD_SKIP_UNLESS_ROOT(test::be_another_user);
   const fs::path p = dir / "f.txt";
   test::other_users_folder(dir);
   test::other_users_file(p, "theirs", 0444);

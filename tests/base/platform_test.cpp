@@ -23,6 +23,7 @@
 
 #include <fmt/format.h>
 
+#include "support/in_the_way.h"
 #include "support/small_disk.h"
 
 namespace wendle {
@@ -324,7 +325,10 @@ TEST_F(PlatformFiles, TheWriterFollowsLinksAndRefusesWhatIsNoFile) {
   fs::create_symlink("sub/made.txt", dir / "dangling.txt");
   fs::create_symlink("loop.txt", dir / "loop.txt");
   ASSERT_EQ(::mkfifo((dir / "pipe").c_str(), 0600), 0);
-  ASSERT_EQ(::mknod((dir / "device").c_str(), S_IFCHR | 0600, makedev(1, 3)), 0);  // as /dev/null
+  const bool device = test::running_as_root();  // without root its row is left out
+  if (device) {
+    ASSERT_TRUE(test::make_device_node(dir / "device"));  // as /dev/null
+  }
   fs::create_symlink("pipe", dir / "to-pipe");
   struct Case {
     const char* path;
@@ -342,6 +346,7 @@ TEST_F(PlatformFiles, TheWriterFollowsLinksAndRefusesWhatIsNoFile) {
       {"loop.txt", "Too many levels of symbolic links", ""},
   };
   for (const Case& c : cases) {
+    if (!device && std::string_view(c.path) == "device") continue;
     SCOPED_TRACE(c.path);
     const FileWrite w = write_replacing(dir / c.path, "new");
     if (c.error.empty()) {
@@ -356,10 +361,15 @@ TEST_F(PlatformFiles, TheWriterFollowsLinksAndRefusesWhatIsNoFile) {
   EXPECT_EQ(fs::read_symlink(dir / "link.txt"), "real.txt");
   EXPECT_EQ(fs::read_symlink(dir / "dangling.txt"), "sub/made.txt");
   EXPECT_TRUE(fs::is_fifo(fs::symlink_status(dir / "pipe")));
-  EXPECT_TRUE(fs::is_character_file(fs::symlink_status(dir / "device")));
-  EXPECT_EQ(names_in(dir), (std::vector<std::string>{"chain.txt", "dangling.txt", "device", "link.txt", "loop.txt",
-                                                     "pipe", "real.txt", "sub", "to-pipe"}));
+  if (device) {
+    EXPECT_TRUE(fs::is_character_file(fs::symlink_status(dir / "device")));
+  }
+  std::vector<std::string> names{"chain.txt", "dangling.txt", "device", "link.txt", "loop.txt",
+                                 "pipe", "real.txt", "sub", "to-pipe"};
+  if (!device) std::erase(names, "device");
+  EXPECT_EQ(names_in(dir), names);
   EXPECT_EQ(names_in(dir / "sub"), std::vector<std::string>{"made.txt"});
+  WD_SKIP_UNLESS_ROOT(test::make_a_device_node);
 }
 
 // The game's own files are replaced whatever stands under their name but a folder: their readers keep
@@ -369,24 +379,33 @@ TEST_F(PlatformFiles, TheGamesOwnFilesReplaceWhatIsNoFileButAFolder) {
   std::ofstream(dir / "real.txt") << "old";
   fs::create_directory(dir / "sub");
   ASSERT_EQ(::mkfifo((dir / "pipe.txt").c_str(), 0600), 0);
-  ASSERT_EQ(::mknod((dir / "device").c_str(), S_IFCHR | 0600, makedev(1, 3)), 0);
-  fs::create_symlink("device", dir / "to-device.txt");
+  const bool device = test::running_as_root();  // without root its row is left out
+  if (device) {
+    ASSERT_TRUE(test::make_device_node(dir / "device"));
+    fs::create_symlink("device", dir / "to-device.txt");
+  }
   fs::create_symlink("real.txt", dir / "link.txt");
   for (const char* name : {"pipe.txt", "to-device.txt", "link.txt"}) {
+    if (!device && std::string_view(name) == "to-device.txt") continue;
     SCOPED_TRACE(name);
     const FileWrite w = write_file_atomic(dir / name, "new", Placement::Replace);
     EXPECT_EQ(w.outcome, NewFileOutcome::Written) << w.error;
     EXPECT_EQ(bytes_of(dir / name), "new");
   }
   EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(dir / "pipe.txt")));
-  EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(dir / "to-device.txt")));
-  EXPECT_TRUE(fs::is_character_file(fs::symlink_status(dir / "device")));
+  if (device) {
+    EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(dir / "to-device.txt")));
+    EXPECT_TRUE(fs::is_character_file(fs::symlink_status(dir / "device")));
+  }
   EXPECT_EQ(fs::read_symlink(dir / "link.txt"), "real.txt");
   EXPECT_EQ(bytes_of(dir / "real.txt"), "new");
   const FileWrite folder = write_file_atomic(dir / "sub", "new", Placement::Replace);
   EXPECT_EQ(folder.outcome, NewFileOutcome::Failed);
   EXPECT_EQ(folder.error, "it is a folder, not a file");
-  EXPECT_EQ(names_in(dir), (std::vector<std::string>{"device", "link.txt", "pipe.txt", "real.txt", "sub", "to-device.txt"}));
+  std::vector<std::string> names{"device", "link.txt", "pipe.txt", "real.txt", "sub", "to-device.txt"};
+  if (!device) std::erase_if(names, [](const std::string& n) { return n.find("device") != std::string::npos; });
+  EXPECT_EQ(names_in(dir), names);
+  WD_SKIP_UNLESS_ROOT(test::make_a_device_node);
 }
 
 // Every name the writer tries is new to the folder: a name that something holds is neither opened nor
@@ -449,6 +468,7 @@ TEST_F(PlatformFiles, TemporaryNamesKeepWithinTheFoldersLimit) {
 // A disk that fills while the temporary file is written: the old file stays whole and nothing else is
 // left; once there is room again the write goes through.
 TEST_F(PlatformFiles, AFullDiskLeavesTheOldFileWholeAndNoTemporaryFile) {
+  WD_SKIP_UNLESS_ROOT(test::mount_a_small_disk);
   const test::SmallDisk disk(dir / "disk", 64);
   ASSERT_TRUE(disk.mounted);
   const fs::path p = disk.dir / "save.txt";

@@ -133,7 +133,7 @@ TEST(IconExe, RefusesWhatItCannotDraw) {
 // folder) at either name stops the run with one line that names it, before the GPU is touched, and the
 // other name's old picture keeps its bytes.
 TEST(IconExe, ARefusedFileLeavesBothAsTheyWere) {
-  for (const test::NoFile& c : test::every_no_file) {
+  for (const test::NoFile& c : test::no_files_to_try()) {
     for (const auto& [refused, kept] : {std::pair{"icon-fg.png", "icon.png"}, std::pair{"icon.png", "icon-fg.png"}}) {
       SCOPED_TRACE(fmt::format("{} at {}", c.what, refused));
       TempFolder home;
@@ -147,6 +147,7 @@ TEST(IconExe, ARefusedFileLeavesBothAsTheyWere) {
       EXPECT_EQ(fs::symlink_status(home.path / refused).type(), type);
     }
   }
+  WD_SKIP_UNLESS_ROOT(test::make_a_device_node);
 }
 
 }  // namespace

@@ -47,7 +47,7 @@ TEST(PictureFilesExe, ASnapshotLeavesWhatStandsAtTheOldTemporaryName) {
 
 TEST(PictureFilesExe, AnOutputThatIsNoFileIsRefusedAndALinkIsFollowed) {
   const std::vector<std::string> icon_args{"--icon", "out.png", "--size", "32", "--seed", "7"};
-  for (const test::NoFile& c : test::every_no_file) {
+  for (const test::NoFile& c : test::no_files_to_try()) {
     for (const std::vector<std::string>& args : {snapshot_args("out.png"), icon_args}) {
       SCOPED_TRACE(fmt::format("{} at the output of {}", c.what, args[0]));
       TempFolder home;
@@ -72,11 +72,13 @@ TEST(PictureFilesExe, AnOutputThatIsNoFileIsRefusedAndALinkIsFollowed) {
     EXPECT_TRUE(is_png(home.path / "real.png"));
     EXPECT_EQ(fs::read_symlink(home.path / "out.png"), "real.png");
   }
+  WD_SKIP_UNLESS_ROOT(test::make_a_device_node);
 }
 
 // A picture over a file that its owner made read-only is refused to that owner too, before anything is
 // made, and the file stays. The program runs as an ordinary user in a home of theirs.
 TEST(PictureFilesExe, AReadOnlyPictureOfThePlayersIsRefusedAndLeft) {
+  WD_SKIP_UNLESS_ROOT(test::be_another_user);
   struct Case {
     std::vector<std::string> args;
     const char* read_only;

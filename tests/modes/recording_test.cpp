@@ -14,6 +14,7 @@
 #include "shell/replay/recording.h"
 #include "shell/replay/replay_player.h"
 #include "shell/replay/state_hash.h"
+#include "run_program.h"
 #include "sim/save/save_files.h"
 
 namespace wendle {
@@ -267,8 +268,8 @@ std::optional<std::string_view> home_env(const char* name) {
 
 // Export writes into Downloads; a replayed village must not, or a replay would leave files behind.
 TEST(ReplayPlayer, AReplayedExportWritesNoFile) {
-  export_home = std::filesystem::path(::testing::TempDir()) / "wd-replay-export";
-  std::filesystem::remove_all(export_home);
+  const testing::TempFolder home;  // goes however the test ends
+  export_home = home.path;
   std::filesystem::create_directories(export_home / "Downloads");
   GameState played = new_game(3);
   export_save(played, home_env);
@@ -278,7 +279,6 @@ TEST(ReplayPlayer, AReplayedExportWritesNoFile) {
   GameState replayed = std::get<GameState>(replay_start_state(StartNew{3}));
   export_save(replayed, home_env);
   EXPECT_TRUE(std::filesystem::is_empty(export_home / "Downloads"));
-  std::filesystem::remove_all(export_home);
 }
 
 }  // namespace

@@ -538,6 +538,7 @@ int lines_starting(const std::string& text, const std::string& start) {
 // the encoder's file goes, and the one fatal line says why. The fill points are shares of the whole
 // video, which a disk with room enough makes first.
 TEST(ReplayVideoExe, AVideoThatFillsTheDiskFails) {
+  WD_SKIP_UNLESS_ROOT(test::mount_a_small_disk);
   const std::string old_video = "an old file\n";
   const std::vector<std::string> args{"--replay", "play.rec", "--video", "disk/out.mp4", "--size", "320x144"};
   const std::string failed_line = "fatal: ffmpeg ended with exit code 1; disk/out.mp4 was left as it was\n";

@@ -26,6 +26,7 @@
 #include "shell/modes/replay_video.h"
 #include "shell/modes/video_output.h"
 #include "shell/modes/video_stop.h"
+#include "support/needs_root.h"
 
 namespace wendle {
 namespace {
@@ -189,12 +190,14 @@ TEST(VideoOutput, RefusedBeforeTheEncoderStarts) {
       {"play.rec/o.mp4", "Not a directory"},
   };
   for (const Case& c : cases) {
+    if (c.out == "/dev/null" && !test::running_as_root()) continue;  // /dev is root's to write in
     const fs::path out = c.out.starts_with('/') ? fs::path(c.out) : dir.path / c.out;
     EXPECT_EQ(video_output_problem(out.string(), rec.string()), c.problem) << c.out;
   }
   // Without a recording to compare, the recording's name is an output like any other file.
   EXPECT_EQ(video_output_problem(rec.string()), std::nullopt);
   EXPECT_EQ(file_bytes(rec), "wd_rec 1\n");
+  WD_SKIP_UNLESS_ROOT("write in /dev for the device row (/dev/null); the other rows were checked");
 }
 
 TEST(VideoOutput, TheEncodersFileIsBesideTheOutputWithItsExtension) {

@@ -81,6 +81,9 @@ TempFolder::TempFolder() {
 TempFolder::~TempFolder() {
   std::error_code ec;
   fs::remove_all(path, ec);
+  // A program started in it and never waited for (its test failed first) left its streams beside it.
+  fs::remove(path.string() + ".stdout", ec);
+  fs::remove(path.string() + ".stderr", ec);
 }
 
 StartedProgram start_program(const std::vector<std::string>& args, const fs::path& folder,

@@ -11,7 +11,8 @@
 
 namespace wendle::testing {
 
-// A fresh folder under the system's temporary folder, removed with everything in it at the end.
+// A fresh folder under the system's temporary folder, removed with everything in it at the end, and the
+// captured streams of a program started in it with it.
 struct TempFolder {
   std::filesystem::path path;
   TempFolder();
@@ -43,8 +44,9 @@ struct StartedProgram {
 // terminal's Ctrl-C does).
 enum class ProcessGroup : std::uint8_t { Shared, Own };
 
-// Who the program runs as: the test's own user (root), or an ordinary user, uid and gid 65534, whom a
-// file's mode refuses as it refuses a player (the folder must then be that user's to write in).
+// Who the program runs as: the test's own user, or an ordinary user, uid and gid 65534, whom a file's
+// mode refuses as it refuses a player (the folder must then be that user's to write in). Only root can
+// start it as that user: a test that does starts with WD_SKIP_UNLESS_ROOT(test::be_another_user).
 enum class RunAs : std::uint8_t { Tester, OtherUser };
 
 // Starts the program with `args` (without the program name) in `folder`, which also becomes APPDATA,

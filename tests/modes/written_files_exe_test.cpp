@@ -52,6 +52,7 @@ TEST(WrittenFilesExe, AWriteSaveLeavesWhatStandsAtTheOldTemporaryName) {
 // The old file is its own temporary name no longer: it stays whole while the new save is written, and
 // on a disk too full for the new one it stays as it was, with nothing left beside it.
 TEST(WrittenFilesExe, AWriteSaveOverOldTmpKeepsItUntilReplaced) {
+  WD_SKIP_UNLESS_ROOT(test::mount_a_small_disk);
   TempFolder home;
   const test::SmallDisk disk(home.path / "disk", 256);
   ASSERT_TRUE(disk.mounted);
@@ -74,7 +75,7 @@ TEST(WrittenFilesExe, AWriteSaveOverOldTmpKeepsItUntilReplaced) {
 // What is no regular file at the output (a FIFO, a device, a folder) is refused with one fatal line,
 // as the video refuses it, and stays; a link to a file gives that file the bytes, and the link stays.
 TEST(WrittenFilesExe, AnOutputThatIsNoFileIsRefusedAndALinkIsFollowed) {
-  for (const test::NoFile& c : test::every_no_file) {
+  for (const test::NoFile& c : test::no_files_to_try()) {
     SCOPED_TRACE(c.what);
     TempFolder home;
     const fs::path out = home.path / "out.wdsave";
@@ -93,11 +94,13 @@ TEST(WrittenFilesExe, AnOutputThatIsNoFileIsRefusedAndALinkIsFollowed) {
   expect_ended(r, 0);
   EXPECT_TRUE(is_save(home.path / "real.wdsave"));
   EXPECT_EQ(fs::read_symlink(home.path / "out.wdsave"), "real.wdsave");
+  WD_SKIP_UNLESS_ROOT(test::make_a_device_node);
 }
 
 // A player's own file that they made read-only is theirs to keep so: the write is refused as the video
 // refuses it, and the file stays as it was. The program runs as an ordinary user in a home of theirs.
 TEST(WrittenFilesExe, AReadOnlyFileOfThePlayersIsRefusedAndLeft) {
+  WD_SKIP_UNLESS_ROOT(test::be_another_user);
   TempFolder home;
   test::other_users_folder(home.path);
   const fs::path f = home.path / "f.wdsave";
@@ -112,6 +115,7 @@ TEST(WrittenFilesExe, AReadOnlyFileOfThePlayersIsRefusedAndLeft) {
 }
 
 TEST(WrittenFilesExe, AReadOnlyTuneOfThePlayersIsReportedAndLeft) {
+  WD_SKIP_UNLESS_ROOT(test::be_another_user);
   TempFolder home;
   test::other_users_folder(home.path);
   const fs::path tunes = home.path / "tunes";
@@ -142,7 +146,7 @@ TEST(WrittenFilesExe, AMissingFolderIsRefusedAndNothingIsMade) {
 }
 
 TEST(WrittenFilesExe, ATuneWhoseFileIsNoFileIsReportedAndLeft) {
-  for (const test::NoFile& c : test::every_no_file) {
+  for (const test::NoFile& c : test::no_files_to_try()) {
     SCOPED_TRACE(c.what);
     TempFolder home;
     const fs::path tune = home.path / "tunes" / "2 - Firefly Waltz.wav";
@@ -158,6 +162,7 @@ TEST(WrittenFilesExe, ATuneWhoseFileIsNoFileIsReportedAndLeft) {
     EXPECT_EQ(files_under(home.path), (std::vector<std::string>{"tunes/1 - Buckeye Hoedown.wav", "tunes/3 - Bubble Bop.wav",
                                                                 "tunes/4 - Sunny Shuffle.wav"}));
   }
+  WD_SKIP_UNLESS_ROOT(test::make_a_device_node);
 }
 
 }  // namespace

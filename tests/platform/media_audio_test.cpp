@@ -14,6 +14,8 @@
 #include <thread>
 #include <vector>
 
+#include "support/removed_at_end.h"
+
 namespace {
 
 struct CallbackProbe {
@@ -101,6 +103,7 @@ void ramp_callback(void* user, Uint8* stream, int len) {
 TEST(DiskAudio, TheFileHoldsTheCallbacksSamplesRawInTheGrantedConfiguration) {
   const std::filesystem::path file = std::filesystem::path(testing::TempDir()) / "wd_disk_audio.raw";
   std::filesystem::remove(file);
+  const wendle::test::RemovedAtEnd removed(file);
   setenv("SDL_AUDIODRIVER", "disk", 1);
   setenv("SDL_DISKAUDIOFILE", file.c_str(), 1);
   ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_AUDIO), 0) << SDL_GetError();

@@ -44,6 +44,7 @@ std::string replace_line(std::string text, std::string_view start, std::string_v
 
 struct DroppedSave : testing::Test {
   fs::path root = test::test_folder();
+  test::RemovedAtEnd removed{root};
   fs::path saves = root / "appdata" / "DurivovWendle";
   fs::path drops = root / "drops";
   std::unique_ptr<App> app;

@@ -13,6 +13,7 @@
 #include "shell/app.h"
 #include "shell/event_loop.h"
 #include "sim/save/save.h"
+#include "support/removed_at_end.h"
 #include "support/x11_close.h"
 #include "support/xserver.h"
 
@@ -63,6 +64,7 @@ struct Game {
 struct EndToEnd : ::testing::Test {
   fs::path appdata = fs::path(::testing::TempDir()) /
                      (std::string("wd_e2e_") + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+  test::RemovedAtEnd removed{appdata};  // after the game and its server end
   test::XvfbServer xvfb;  // before the game: it ends after it
   Game game;
 
@@ -185,6 +187,7 @@ TEST(Lifecycle, SuspendAndResumeRebuildTheGpuStateForTheSameWindow) {
   ASSERT_TRUE(xvfb.start()) << "cannot start Xvfb";
   const fs::path dir = fs::path(::testing::TempDir()) / "wd_lifecycle_window";
   fs::remove_all(dir);
+  const test::RemovedAtEnd removed(dir);
   GameState game = new_world(3);
   game.save_path = dir / "save.txt";
   game.slot_folder = dir / "save.txt";

@@ -26,6 +26,7 @@
 #include "shell/window_gpu.h"
 #include "sim/save/save.h"
 #include "sim/save/save_files.h"
+#include "support/needs_root.h"
 
 namespace wendle {
 namespace {
@@ -116,6 +117,7 @@ TEST(Pacing, SleepsUntilAFutureDeadlineElseAsksForARedraw) {
 // the frame that completes the autosave interval of play, and not before.
 TEST(Autosave, TheFrameThatCompletesTwentySecondsOfPlaySaves) {
   const fs::path save = test::test_folder() / "save.txt";
+  const test::RemovedAtEnd removed(save.parent_path());
   std::unique_ptr<App> app = saving_app(save);
   ASSERT_EQ(app->game.tuning.autosave_interval, 20.0f);
   const double interval = static_cast<double>(app->game.tuning.autosave_interval);
@@ -154,6 +156,7 @@ std::vector<double> told_while_playing(App& app, double seconds, std::string_vie
 // it again as each autosave falls due, every twenty seconds of play.
 TEST(Autosave, ASecondCopyIsToldAgainAsEachAutosaveFallsDue) {
   const fs::path save = test::test_folder() / "save.txt";
+  const test::RemovedAtEnd removed(save.parent_path());
   fs::remove_all(save.parent_path());
   GameState game;
   install_world(game, load_or_fresh(save, 5, FolderAccess::HeldElsewhere));
@@ -173,6 +176,7 @@ TEST(Autosave, ASecondCopyIsToldAgainAsEachAutosaveFallsDue) {
 // that works again says so.
 TEST(Autosave, AFailingSaveIsToldAtEachAutosaveAndItsEndToo) {
   const fs::path save = test::test_folder() / "save.txt";
+  const test::RemovedAtEnd removed(save.parent_path());
   std::unique_ptr<App> app = saving_app(save);
   // A folder where the save goes, which the save refuses to replace.
   const fs::path in_the_way = save / "x";
@@ -195,6 +199,7 @@ TEST(Autosave, AFailingSaveIsToldAtEachAutosaveAndItsEndToo) {
 
 TEST(Lifecycle, SuspendSavesAndResumeCreditsTheTimeAway) {
   const fs::path save = test::test_folder() / "save.txt";
+  const test::RemovedAtEnd removed(save.parent_path());
   std::unique_ptr<App> app = saving_app(save);
   app->timing.last_frame = 3.0;
   on_suspend(*app, 1000.0);
@@ -220,8 +225,8 @@ TEST(Lifecycle, SuspendSavesAndResumeCreditsTheTimeAway) {
 
 // What `body` gives back when it runs in a child whose boot clock stands `ahead` seconds past this
 // process's while its monotonic clock is the same: a machine that slept that long, as a process sees it
-// after the resume. A time namespace of its own gives the child that clock (it needs root, as the tests
-// have); the first child only makes the namespace, which its own child enters.
+// after the resume. A time namespace of its own gives the child that clock (it needs root: a test that
+// uses it skips without); the first child only makes the namespace, which its own child enters.
 std::string after_a_sleep(double ahead, const std::function<std::string()>& body) {
   int out[2];
   if (::pipe2(out, O_CLOEXEC) != 0) return std::string("pipe: ") + std::strerror(errno);
@@ -264,6 +269,7 @@ std::string after_a_sleep(double ahead, const std::function<std::string()>& body
 // A lid closed with the game open: the frame after the resume sees the whole sleep as its gap, credits
 // it once as time away (capped as any time away is), and the frame after that is an ordinary frame.
 TEST(Lifecycle, ASleepWithTheGameOpenIsCreditedOnceAndCapped) {
+  WD_SKIP_UNLESS_ROOT("make a time namespace, whose boot clock stands ahead");
   const struct {
     double slept;
     std::string_view report;
@@ -274,6 +280,7 @@ TEST(Lifecycle, ASleepWithTheGameOpenIsCreditedOnceAndCapped) {
   };
   for (const auto& r : rows) {
     const fs::path save = test::test_folder() / "save.txt";
+    const test::RemovedAtEnd removed(save.parent_path());
     std::unique_ptr<App> app = saving_app(save);
     app->timing.last_frame = monotonic_secs();
     const std::string told = after_a_sleep(r.slept, [&] {

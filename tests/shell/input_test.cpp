@@ -268,6 +268,7 @@ TEST(BackKey, OverTheExpeditionViewAndPlacingTheDialogGoesFirst) {
 
 struct SavedApp : testing::Test {
   std::filesystem::path dir = test::test_folder();
+  test::RemovedAtEnd removed{dir};
   std::unique_ptr<App> app = app_new(test::shell_village(), new_mixer(), 0.0);
   LoopControl control;
   void SetUp() override {

@@ -16,6 +16,7 @@
 #include "shell/options.h"
 #include "shell/run.h"
 #include "sim/save/save.h"
+#include "support/removed_at_end.h"
 
 namespace wendle {
 namespace {
@@ -148,6 +149,7 @@ TEST(StartingVillage, ScenarioWithoutFreshOrWithoutANameStartsTheUsualVillage) {
   // With a save path the saved village starts, and the scenario never replaces it.
   const std::filesystem::path dir = std::filesystem::path(testing::TempDir()) / "wd_start_scenario";
   std::filesystem::remove_all(dir);
+  const test::RemovedAtEnd removed(dir);
   std::filesystem::create_directories(dir);
   GameState saved = build_scenario(3, "village");
   std::ofstream(dir / "save.txt", std::ios::binary) << save_text(saved);

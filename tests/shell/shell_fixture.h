@@ -9,6 +9,7 @@
 #include <string>
 
 #include "sim/village/state.h"
+#include "support/removed_at_end.h"
 
 namespace wendle::test {
 
@@ -25,7 +26,8 @@ inline GameState shell_village(std::uint64_t seed = 7) {
   return s;
 }
 
-// A temporary folder of the running test's own: ctest runs cases in parallel processes.
+// A temporary folder of the running test's own: ctest runs cases in parallel processes. A test that
+// makes it holds a RemovedAtEnd of it, so that it goes however the test ends.
 inline std::filesystem::path test_folder() {
   const testing::TestInfo* info = testing::UnitTest::GetInstance()->current_test_info();
   return std::filesystem::path(testing::TempDir()) /

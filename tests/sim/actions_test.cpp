@@ -15,6 +15,7 @@
 #include "sim/village/buildings.h"
 #include "sim/village/state.h"
 #include "sim/village/upgrades.h"
+#include "support/removed_at_end.h"
 #include "village_fixture.h"
 
 namespace wendle {
@@ -746,6 +747,7 @@ TEST(ApplyAction, SlotsThroughTheDispatcher) {
   namespace fs = std::filesystem;
   const fs::path dir = fs::temp_directory_path() / "wd_actions_slots";
   fs::remove_all(dir);
+  const test::RemovedAtEnd removed(dir);
   const fs::path base = dir / "save.txt";
   GameState s = std::move(load_or_fresh(base, 5).state);
   ASSERT_TRUE(s.slot_folder);
@@ -760,7 +762,6 @@ TEST(ApplyAction, SlotsThroughTheDispatcher) {
   EXPECT_EQ(toast_texts(s).back(), "Welcome back to My Wendle!");
   apply_action(s, id_action(Tag::SwitchSlot, 9));  // no such slot: nothing
   EXPECT_EQ(toast_texts(s).back(), "Welcome back to My Wendle!");
-  fs::remove_all(dir);
 }
 
 TEST(ApplyAction, TagsPastTheTableAreIgnored) {

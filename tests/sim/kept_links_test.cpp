@@ -27,13 +27,15 @@ namespace {
 namespace fs = std::filesystem;
 
 // Beside the save folder, a folder on the same disk and one on a file system of its own, where no
-// hard link from the save folder can reach; both go when the test ends.
+// hard link from the save folder can reach; both go when the test ends. Only root can mount the other
+// disk: without root its rows are left out, and the test ends with a skip that says so.
 class KeptLinks : public test::SaveFolderTest {
  protected:
   void SetUp() override {
     SaveFolderTest::SetUp();
     elsewhere = dir.string() + "_elsewhere";
     other_disk = dir.string() + "_disk";
+    if (!test::running_as_root()) return;
     disk.emplace(other_disk, 64);
     ASSERT_TRUE(disk->mounted);
   }
@@ -50,6 +52,7 @@ class KeptLinks : public test::SaveFolderTest {
     std::error_code ec;
     fs::remove_all(elsewhere, ec);
     fs::create_directories(elsewhere);
+    if (!disk) return;
     for (const fs::directory_entry& e : fs::directory_iterator(other_disk)) fs::remove_all(e.path(), ec);
   }
 
@@ -57,6 +60,9 @@ class KeptLinks : public test::SaveFolderTest {
   fs::path other_disk;
   std::optional<test::SmallDisk> disk;
 };
+
+const std::string the_other_disks_rows =
+    fmt::format("{} for the rows on another disk; the others were checked", test::mount_a_small_disk);
 
 bool told(const GameState& s, const std::string& text) {
   return std::any_of(s.ui.toasts.begin(), s.ui.toasts.end(), [&](const Toast& t) { return t.text == text; });
@@ -90,6 +96,7 @@ TEST_F(KeptLinks, AListKeptAsideHoldsItsBytes) {
     std::uint64_t opened;
     std::string toast;
     std::optional<std::string> kept;  // the aside name that holds the list's bytes; none for a loop
+    bool on_the_other_disk = false;
   };
   const Case cases[] = {
       // A loop names no slot and holds no bytes: slot 1 opens, and no write replaces the loop.
@@ -117,7 +124,7 @@ TEST_F(KeptLinks, AListKeptAsideHoldsItsBytes) {
          write(other_disk / "slots.txt", damaged);
          fs::create_symlink(other_disk / "slots.txt", list);
        },
-       33, fmt::format(fmt::runtime(kept_toast), "slots.bad"), "slots.bad"},
+       33, fmt::format(fmt::runtime(kept_toast), "slots.bad"), "slots.bad", true},
       // An aside name that leads back to the list is no copy of it: the list is kept under the next.
       {"an aside name linked back to the list",
        [&](const fs::path& list) {
@@ -127,6 +134,7 @@ TEST_F(KeptLinks, AListKeptAsideHoldsItsBytes) {
        33, fmt::format(fmt::runtime(kept_toast), "slots.bad.1"), "slots.bad.1"},
   };
   for (const Case& c : cases) {
+    if (c.on_the_other_disk && !disk) continue;
     SCOPED_TRACE(c.what);
     fresh_row();
     for (std::uint32_t id = 1; id <= 3; ++id) write(slot_file_path(base, id), save_text_at(new_world(30 + id), 0.0));
@@ -185,6 +193,7 @@ TEST_F(KeptLinks, AListKeptAsideHoldsItsBytes) {
     EXPECT_FALSE(fs::is_symlink(dir / where));
     EXPECT_EQ(read(dir / where), damaged);
   }
+  WD_SKIP_UNLESS_ROOT(the_other_disks_rows);
 }
 
 // Slot 1's save is a link, beside slot 2's village. What will not load is kept aside by its bytes and
@@ -203,6 +212,7 @@ TEST_F(KeptLinks, ASaveKeptAsideHoldsItsBytes) {
     std::string toast;
     std::optional<std::string> kept;  // the aside name and the bytes it holds; none for a loop
     std::string bytes;
+    bool on_the_other_disk = false;
   };
   const Case cases[] = {
       {"a link to itself", [](const fs::path& save) { fs::create_symlink("save.txt", save); }, 7,
@@ -224,7 +234,7 @@ TEST_F(KeptLinks, ASaveKeptAsideHoldsItsBytes) {
          write(other_disk / "save.txt", not_a_save);
          fs::create_symlink(other_disk / "save.txt", save);
        },
-       7, unreadable, "save.bad", not_a_save},
+       7, unreadable, "save.bad", not_a_save, true},
       {"a link to a cut save in another folder",
        [&](const fs::path& save) {
          write(elsewhere / "save.txt", cut);
@@ -236,7 +246,7 @@ TEST_F(KeptLinks, ASaveKeptAsideHoldsItsBytes) {
          write(other_disk / "save.txt", cut);
          fs::create_symlink(other_disk / "save.txt", save);
        },
-       5, fmt::format(fmt::runtime(cut_kept), "save.bad"), "save.bad", cut},
+       5, fmt::format(fmt::runtime(cut_kept), "save.bad"), "save.bad", cut, true},
       // An aside name that leads back to the save is no copy of it: the rewrite would take its bytes.
       {"an aside name linked back to a cut save",
        [&](const fs::path& save) {
@@ -246,6 +256,7 @@ TEST_F(KeptLinks, ASaveKeptAsideHoldsItsBytes) {
        5, fmt::format(fmt::runtime(cut_kept), "save.bad.1"), "save.bad.1", cut},
   };
   for (const Case& c : cases) {
+    if (c.on_the_other_disk && !disk) continue;
     SCOPED_TRACE(c.what);
     fresh_row();
     write(dir / "slots.txt", "current 1\nslot 1 Home\nslot 2 Two\n");
@@ -285,11 +296,13 @@ TEST_F(KeptLinks, ASaveKeptAsideHoldsItsBytes) {
     EXPECT_EQ(again.state.seed, c.seed);
     EXPECT_EQ(aside_names(base).size(), c.kept == "save.bad.1" ? 2u : 1u);
   }
+  WD_SKIP_UNLESS_ROOT(the_other_disks_rows);
 }
 
 // No hard link reaches another disk, so the copy kept aside is written from the bytes read: it keeps
 // the mode of the file it copies, with its owner's read and write on, as every file the game keeps.
 TEST_F(KeptLinks, ACopyFromAnotherDiskKeepsTheFilesMode) {
+  WD_SKIP_UNLESS_ROOT(test::mount_a_small_disk);
   struct Case {
     const char* file;  // in the save folder, a link to the file of that name on the other disk
     const char* text;  // which it holds: neither reads

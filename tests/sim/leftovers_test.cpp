@@ -20,6 +20,7 @@
 #include "killed_write.h"
 #include "save_folder_fixture.h"
 #include "sim/save/save_files.h"
+#include "support/needs_root.h"
 
 namespace wendle {
 namespace {
@@ -134,6 +135,7 @@ TEST_F(Leftovers, NothingIsRemovedWithoutTheFolderLock) {
 // A leftover that can't be removed (here one that a mount covers, so that unlinking it is refused as
 // busy) is logged, and the others go all the same.
 TEST_F(Leftovers, ALeftoverThatCantBeRemovedIsLoggedAndTheRestGo) {
+  WD_SKIP_UNLESS_ROOT("bind-mount a folder over a leftover");
   const fs::path stuck = test::kill_a_write(base, "durivov_wendle_save 6\n");
   const fs::path other = test::kill_a_write(saves / "slots.txt", "current 1\n");
   ASSERT_EQ(::mount(outside.c_str(), stuck.c_str(), nullptr, MS_BIND, nullptr), 0) << std::strerror(errno);

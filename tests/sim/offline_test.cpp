@@ -8,6 +8,7 @@
 
 #include "sim/step/offline.h"
 #include "sim/village/state.h"
+#include "support/removed_at_end.h"
 
 namespace wendle {
 namespace {
@@ -139,6 +140,7 @@ TEST(OfflineProgress, NonFiniteOrNegativeTimeCountsAsNone) {
 TEST(OfflineProgress, TheReportWaitsForTheDialogAndIsSavedOnlyWithAReport) {
   const auto dir = std::filesystem::temp_directory_path() / "wd_offline_test_dir";
   std::filesystem::remove_all(dir);
+  const test::RemovedAtEnd removed(dir);
   GameState s = idle_village();
   s.save_path = dir / "save.txt";
   s.sound_cues.push_back(SoundCue{});
@@ -154,7 +156,6 @@ TEST(OfflineProgress, TheReportWaitsForTheDialogAndIsSavedOnlyWithAReport) {
   GameState quiet = idle_village();
   apply_offline_progress(quiet, 7200.0);
   EXPECT_TRUE(quiet.ui.report);
-  std::filesystem::remove_all(dir);
 }
 
 }  // namespace

@@ -27,6 +27,7 @@ class OwnFilesReadable : public test::SaveFolderTest {
  protected:
   void SetUp() override {
     SaveFolderTest::SetUp();
+    WD_SKIP_UNLESS_ROOT(test::be_another_user);
     test::other_users_folder(dir);
   }
   unsigned mode_of(const std::string& name) const { return test::mode_of(dir / name); }

@@ -314,6 +314,7 @@ TEST_F(SavesList, ADamagedListWithNoAsideNameLeftStaysAsItIs) {
 // On a disk that is full, the damaged list is kept (a link takes no room) but the mended one can't be
 // written: each start says so and keeps no second copy, and the first start with room mends it.
 TEST_F(SavesList, AStartOnAFullDiskKeepsTheDamagedListOnce) {
+  WD_SKIP_UNLESS_ROOT(test::mount_a_small_disk);
   const test::SmallDisk disk(dir, 512);
   ASSERT_TRUE(disk.mounted);
   three_villages(base);

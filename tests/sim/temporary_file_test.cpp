@@ -102,7 +102,7 @@ TEST_F(TemporaryFiles, AnExportWritesPastWhatStandsAtTheOldTemporaryName) {
 TEST_F(TemporaryFiles, AnExportRefusesWhatIsNoFileAtItsName) {
   g_home = dir.string();
   const fs::path downloads = dir / "Downloads";
-  for (const test::NoFile& no_file : test::every_no_file) {
+  for (const test::NoFile& no_file : test::no_files_to_try()) {
     SCOPED_TRACE(no_file.what);
     fresh_folder();
     fs::create_directories(downloads);
@@ -115,6 +115,7 @@ TEST_F(TemporaryFiles, AnExportRefusesWhatIsNoFileAtItsName) {
     EXPECT_EQ(fs::symlink_status(exported).type(), type);
     expect_no_temporary(names(downloads));
   }
+  WD_SKIP_UNLESS_ROOT(test::make_a_device_node);
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include <thread>
 
 #include "sound/output.h"
+#include "support/removed_at_end.h"
 
 namespace wendle {
 namespace {
@@ -243,6 +244,7 @@ TEST_F(OutputStream, TakesTheDevicesOwnDefault) {
 // what it grants, at once and without a warning.
 TEST_F(OutputStream, ADeviceThatCantTellItsDefaultOpensWithWhatItGrants) {
   const std::filesystem::path disk_file = std::filesystem::path(::testing::TempDir()) / "wd_output_test.raw";
+  const test::RemovedAtEnd removed(disk_file);
   struct Case {
     const char* driver;
     DeviceConfigQuery query;
@@ -264,7 +266,6 @@ TEST_F(OutputStream, ADeviceThatCantTellItsDefaultOpensWithWhatItGrants) {
     out.stream.reset();
     EXPECT_EQ(std::filesystem::exists(disk_file), std::string_view(c.driver) == "disk");
   }
-  std::filesystem::remove(disk_file);
 }
 
 // SDL's dummy driver grants any format it is asked for, as a device whose own format is 8-bit or of

@@ -1,6 +1,7 @@
 // Something of someone else's standing under a name a writer might once have used for its temporary
 // file (an unrelated file, a FIFO, a link to another file, a folder), and the check that it is still as
-// it was after the write: nothing written into it, nothing put in its place.
+// it was after the write: nothing written into it, nothing put in its place. Every one of these any user
+// can make; of the things that are no file (below), the device needs root.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -16,6 +17,9 @@
 #include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
+
+#include "support/needs_root.h"
 
 namespace wendle::test {
 
@@ -116,15 +120,35 @@ inline constexpr NoFile every_no_file[] = {{"a FIFO", S_IFIFO, "it is a pipe, no
                                            {"a device", S_IFCHR, "it is a device, not a file"},
                                            {"a folder", S_IFDIR, "it is a folder, not a file"}};
 
+// Only root may make a device node (mknod).
+inline constexpr const char* make_a_device_node =
+    "make a device node (mknod, tests/support/in_the_way.h); the rows without one were checked";
+
+// The rows of every_no_file this run can make: all of them as root; without root the device's row is
+// left out, and the test ends with WD_SKIP_UNLESS_ROOT(test::make_a_device_node) once the others are
+// checked, so that it never passes for a row it did not try.
+inline std::vector<NoFile> no_files_to_try() {
+  std::vector<NoFile> rows;
+  for (const NoFile& row : every_no_file) {
+    if (row.kind != S_IFCHR || running_as_root()) rows.push_back(row);
+  }
+  return rows;
+}
+
+// A character device at `p`, as /dev/null is, and whether it was made; only root makes one, so without
+// root a test leaves its device's row out (test::make_a_device_node).
+inline bool make_device_node(const std::filesystem::path& p) {
+  return ::mknod(p.c_str(), S_IFCHR | 0600, makedev(1, 3)) == 0;
+}
+
 // A FIFO, a character device (as /dev/null) or a folder at `p`, as `kind` says, and the type it has on
 // disk.
 inline std::filesystem::file_type make_no_file(const std::filesystem::path& p, mode_t kind) {
-  if (kind == S_IFDIR) {
-    std::filesystem::create_directory(p);
-    return std::filesystem::file_type::directory;
+  switch (kind) {
+    case S_IFDIR: std::filesystem::create_directory(p); return std::filesystem::file_type::directory;
+    case S_IFCHR: EXPECT_TRUE(make_device_node(p)) << p; return std::filesystem::file_type::character;
+    default: EXPECT_EQ(::mkfifo(p.c_str(), 0600), 0) << p; return std::filesystem::file_type::fifo;
   }
-  EXPECT_EQ(::mknod(p.c_str(), kind | 0600, kind == S_IFCHR ? makedev(1, 3) : 0), 0);
-  return kind == S_IFCHR ? std::filesystem::file_type::character : std::filesystem::file_type::fifo;
 }
 
 }  // namespace wendle::test

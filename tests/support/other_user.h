@@ -1,5 +1,7 @@
 // Another user's process: a forked child that drops to uid and gid 65534 (nobody) and runs a piece of
-// the test, for what root is never refused (a file's mode, access(2)). The tests run as root.
+// the test, for what root is never refused (a file's mode, access(2)). Only root may become another user
+// and give files to them: a test that does starts with WD_SKIP_UNLESS_ROOT(test::be_another_user), so
+// that it skips without root and runs as root (as CI's run is).
 #pragma once
 
 #include <gtest/gtest.h>
@@ -14,7 +16,12 @@
 #include <string>
 #include <string_view>
 
+#include "support/needs_root.h"
+
 namespace wendle::test {
+
+inline constexpr const char* be_another_user =
+    "run as another user (uid 65534) and give files to them (tests/support/other_user.h)";
 
 inline constexpr uid_t other_uid = 65534;
 inline constexpr gid_t other_gid = 65534;
@@ -45,6 +52,9 @@ inline unsigned mode_of(const std::filesystem::path& p) {
 // Runs `body` as the other user and gives back the text it returned; "(the child failed)" when it could
 // not become that user or did not end by itself.
 inline std::string as_other_user(const std::function<std::string()>& body) {
+  if (!running_as_root()) {
+    ADD_FAILURE() << "without root the test must start with WD_SKIP_UNLESS_ROOT(test::be_another_user)";
+  }
   int ends[2];
   if (::pipe(ends) != 0) return "(no pipe)";
   const pid_t pid = ::fork();

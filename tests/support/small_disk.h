@@ -1,6 +1,7 @@
 // A small file system of a test's own, mounted over a folder for the test's life, which the test can
-// fill so that writes really fail with "No space left on device". A tmpfs needs root to mount, and the
-// tests run as root; a test that can't mount it fails, it never skips.
+// fill so that writes really fail with "No space left on device". A tmpfs needs root to mount: a test
+// that uses one starts with WD_SKIP_UNLESS_ROOT(test::mount_a_small_disk), so that it skips without root
+// and runs as root (as CI's run is). As root, a disk that can't be mounted fails the test, never skips it.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -18,7 +19,11 @@
 
 #include <fmt/format.h>
 
+#include "support/needs_root.h"
+
 namespace wendle::test {
+
+inline constexpr const char* mount_a_small_disk = "mount a small disk (a tmpfs, tests/support/small_disk.h)";
 
 struct SmallDisk {
   std::filesystem::path dir;
@@ -30,7 +35,10 @@ struct SmallDisk {
     std::filesystem::create_directories(dir, ec);
     const std::string options = fmt::format("size={}k,mode=0755", kib);
     mounted = ::mount("tmpfs", dir.c_str(), "tmpfs", 0, options.c_str()) == 0;
-    if (!mounted) ADD_FAILURE() << "can't mount a tmpfs at " << dir << ": " << std::strerror(errno);
+    if (mounted) return;
+    ADD_FAILURE() << "can't mount a tmpfs at " << dir << ": " << std::strerror(errno)
+                  << (running_as_root() ? "" : "; without root the test must start with WD_SKIP_UNLESS_ROOT("
+                                               "test::mount_a_small_disk)");
   }
   ~SmallDisk() {
     if (mounted) ::umount2(dir.c_str(), MNT_DETACH);

@@ -1,9 +1,10 @@
 // What the game needs of the operating system, one header for each job: where saves and exports go
 // (folders.h), what stands at a name (file_kind.h), reading a file (file_reader.h), writing one so that
-// it survives a power cut (file_writer.h, with temporary_file.h, file_placing.h and output_problem.h),
-// the lock on the save folder (file_lock.h), the owner's access to what the game makes for itself
-// (owner_access.h), the open behind them all (open_call.h), and the clocks and
-// thread names (clocks.h). The game is built and runs on Linux with X11.
+// it survives a power cut (file_writer.h, with temporary_file.h, file_placing.h and output_problem.h), a
+// folder of a run's own for a file another program writes (private_folder.h), the lock on the save
+// folder (file_lock.h), the owner's access to what the game makes for itself (owner_access.h), the open
+// behind them all (open_call.h), and the clocks and thread names (clocks.h). The game is built and runs
+// on Linux with X11.
 #pragma once
 
 #include "base/clocks.h"
@@ -16,4 +17,5 @@
 #include "base/open_call.h"
 #include "base/output_problem.h"
 #include "base/owner_access.h"
+#include "base/private_folder.h"
 #include "base/temporary_file.h"

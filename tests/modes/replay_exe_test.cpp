@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -16,6 +17,7 @@
 #include <filesystem>
 #include <fstream>
 #include <optional>
+#include <regex>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -28,6 +30,8 @@
 #include "shell/modes/scenario.h"
 #include "sim/save/save.h"
 #include "sim/step/offline.h"
+#include "support/needs_root.h"
+#include "support/other_user.h"
 #include "support/small_disk.h"
 #include "ui/build_info.h"
 
@@ -58,10 +62,21 @@ void expect_game_untouched(const TempFolder& home) {
   EXPECT_FALSE(fs::exists(home.path / ".local"));
 }
 
-// What the program wrote, without the GPU driver's own shader cache.
+// What the program wrote, without the GPU driver's own shader cache: every regular file, and every hidden
+// folder as "NAME/", so that a video's own folder left behind shows even when it is empty.
 std::vector<std::string> own_files(const TempFolder& home) {
   std::vector<std::string> files = files_under(home.path);
   std::erase_if(files, [](const std::string& f) { return f.starts_with(".cache/"); });
+  for (auto it = fs::recursive_directory_iterator(home.path); it != fs::recursive_directory_iterator(); ++it) {
+    const std::string name = it->path().filename().string();
+    if (!it->is_directory() || it->is_symlink() || !name.starts_with('.')) continue;
+    if (name == ".cache") {
+      it.disable_recursion_pending();
+      continue;
+    }
+    files.push_back(fs::relative(it->path(), home.path).string() + "/");
+  }
+  std::sort(files.begin(), files.end());
   return files;
 }
 
@@ -442,9 +457,10 @@ TEST(ReplayVideoExe, StandInEncoders) {
   EXPECT_EQ(taken.out, video_lines("wrote", "out.mp4", 120));
   EXPECT_NE(taken.err.find("--fps"), std::string::npos) << taken.err;
   EXPECT_NE(taken.err.find("--zoom"), std::string::npos) << taken.err;
-  // It wrote a new file of the run's own beside the output, with its extension, which became the output.
+  // It wrote a new file of the run's own under the output's name, in a folder of the run's own that it
+  // was given by descriptor, which became the output.
   const std::string written = testing::file_bytes(home.path / "last-argument");
-  EXPECT_TRUE(written.starts_with("./.out.mp4.") && written.ends_with(".mp4") && written.size() == 21) << written;
+  EXPECT_TRUE(std::regex_match(written, std::regex("/proc/self/fd/[0-9]+/out\\.mp4"))) << written;
   EXPECT_EQ(own_files(home),
             (std::vector<std::string>{"closes", "fails", "last-argument", "out.mp4", "play.rec", "takes"}));
 }
@@ -984,6 +1000,157 @@ TEST(ReplayVideoExe, ALongOutputNameMakesItsVideo) {
     EXPECT_EQ(r.out, video_lines("wrote", name, 29, 3));
     EXPECT_EQ(probe(home.path / name).frames, "29") << name.size();
     EXPECT_EQ(own_files(home), (std::vector<std::string>{"play.rec", name})) << name.size();
+  }
+}
+
+// How another user replaces the new entry a run made in a folder anyone may write in.
+enum class Swap : std::uint8_t { ALink, ThePlayersFolder };
+// How the run goes on once the entry is replaced.
+enum class RunEnd : std::uint8_t { Encoded, EncoderFails, Stopped };
+
+// Done as the other user: the entry in `shared` that was not there before the run is replaced. A file
+// is removed and a link to the player's file put at its name; a folder is moved away to "moved" and a
+// link to the player's folder, or the player's own empty folder "empty" from beside it, put at its
+// name. What it did, as "file NAME" or "folder NAME", else what went wrong.
+std::string swap_the_new_entry(const fs::path& shared, const fs::path& players, Swap swap) {
+  for (const fs::directory_entry& e : fs::directory_iterator(shared)) {
+    const std::string name = e.path().filename().string();
+    if (name == "out.mp4" || name == "empty") continue;
+    struct stat st {};
+    if (::lstat(e.path().c_str(), &st) != 0) return "can't look at " + name;
+    if (!S_ISDIR(st.st_mode)) {
+      if (::unlink(e.path().c_str()) != 0) return fmt::format("can't remove {}: {}", name, std::strerror(errno));
+      if (::symlink((players / "mine.txt").c_str(), e.path().c_str()) != 0) return "can't link " + name;
+      return "file " + name;
+    }
+    if (::rename(e.path().c_str(), (shared / "moved").c_str()) != 0) {
+      return fmt::format("can't move {}: {}", name, std::strerror(errno));
+    }
+    const int put = swap == Swap::ALink ? ::symlink((players / "mine").c_str(), e.path().c_str())
+                                        : ::rename((shared / "empty").c_str(), e.path().c_str());
+    if (put != 0) return fmt::format("can't put anything at {}: {}", name, std::strerror(errno));
+    return "folder " + name;
+  }
+  return "nothing new";
+}
+
+// The one line the encoder writes into the FIFO once it is about to run; empty when none comes.
+std::string line_from_fifo(int fd) {
+  std::string text;
+  while (!text.ends_with('\n')) {
+    // A deadline only against a hang: the line comes when the encoder has started.
+    pollfd p{fd, POLLIN, 0};
+    if (::poll(&p, 1, 60000) <= 0) return text;
+    char c = 0;
+    const ssize_t n = ::read(fd, &c, 1);
+    if (n < 0 && errno == EAGAIN) continue;
+    if (n <= 0) return text;
+    text.push_back(c);
+  }
+  return text;
+}
+
+// A folder that any user may write in, and that is not sticky, holds the output: another user (uid
+// 65534) who watches it replaces whatever the run made there while the encoder has not yet opened its
+// file, with a link to the player's own file or folder outside it, or with the player's own empty
+// folder from beside it. The player's files stay byte for byte, the run either makes its video at the
+// output or fails as any failed video does, nothing of the other user's or the player's is removed, and
+// the run says what it found. The encoder is a stand-in that says through one FIFO that it is about to
+// run and reads from another the program it then runs (the real ffmpeg, or one that fails).
+TEST(ReplayVideoExe, AnotherUsersSwapInASharedFolderTouchesNoFileOfThePlayers) {
+  WD_SKIP_UNLESS_ROOT("run a process as another user");
+  struct Case {
+    std::string label;
+    Swap swap;
+    RunEnd end;
+  };
+  const std::vector<Case> cases{
+      {"a link, then the video", Swap::ALink, RunEnd::Encoded},
+      {"a link, then a failing encoder", Swap::ALink, RunEnd::EncoderFails},
+      {"a link, then SIGTERM", Swap::ALink, RunEnd::Stopped},
+      {"the player's folder, then the video", Swap::ThePlayersFolder, RunEnd::Encoded},
+      {"the player's folder, then SIGTERM", Swap::ThePlayersFolder, RunEnd::Stopped},
+  };
+  const std::string mine = "the player's own file\n";
+  const std::string inside = "a file in the player's folder\n";
+  for (const Case& c : cases) {
+    const std::string& label = c.label;
+    TempFolder home;
+    make_home(home);
+    write_file(home.path / "play.rec", recorded().text);
+    write_file(home.path / "mine.txt", mine);
+    fs::create_directory(home.path / "mine");
+    write_file(home.path / "mine" / "inside.txt", inside);
+    const fs::path shared = home.path / "shared";
+    fs::create_directory(shared);
+    fs::permissions(shared, fs::perms(0777));
+    write_file(shared / "out.mp4", "an old file\n");
+    fs::create_directory(shared / "empty");
+    const std::uint64_t empty_folder = inode_of(shared / "empty");
+    ASSERT_EQ(::mkfifo((home.path / "ready").c_str(), 0600), 0);
+    ASSERT_EQ(::mkfifo((home.path / "go").c_str(), 0600), 0);
+    write_program(home.path / "encoder", "echo ready > ready\nread program < go\nexec \"$program\" \"$@\"");
+    const int ready = ::open((home.path / "ready").c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    ASSERT_GE(ready, 0);
+    const testing::StartedProgram program = testing::start_program(
+        {"--replay", "play.rec", "--video", "shared/out.mp4", "--size", "64x32", "--to", "1"}, home.path,
+        {{"WD_FFMPEG", (home.path / "encoder").string()}});
+    const std::string said = line_from_fifo(ready);
+    ::close(ready);
+    EXPECT_EQ(said, "ready\n") << label;
+    const std::string swapped =
+        test::as_other_user([&] { return swap_the_new_entry(shared, home.path, c.swap); });
+    EXPECT_TRUE(swapped.starts_with("file ") || swapped.starts_with("folder ")) << label << ": " << swapped;
+    if (c.end == RunEnd::Stopped) {
+      ::kill(program.pid, SIGTERM);
+    } else {
+      const int go = ::open((home.path / "go").c_str(), O_WRONLY | O_CLOEXEC);
+      const std::string word = c.end == RunEnd::Encoded ? "ffmpeg\n" : "false\n";
+      EXPECT_EQ(::write(go, word.data(), word.size()), static_cast<ssize_t>(word.size())) << label;
+      ::close(go);
+    }
+    const ProgramResult r = testing::wait_program(program, 60.0);
+    // Whatever the run did, the player's own are as they were: compared whole, not printed, as a video
+    // in their place would flood the log.
+    const std::string now_mine = testing::file_bytes(home.path / "mine.txt");
+    EXPECT_TRUE(now_mine == mine) << label << ": mine.txt now has " << now_mine.size() << " bytes";
+    EXPECT_EQ(names_in(home.path / "mine"), std::vector<std::string>{"inside.txt"}) << label;
+    EXPECT_EQ(testing::file_bytes(home.path / "mine" / "inside.txt"), inside) << label;
+    if (c.end == RunEnd::Encoded) {
+      expect_ended(r, 0);
+      EXPECT_EQ(r.out, video_lines("wrote", "shared/out.mp4", 29, 3)) << label;
+      EXPECT_FALSE(fs::is_symlink(shared / "out.mp4")) << label;
+      EXPECT_EQ(probe(shared / "out.mp4").frames, "29") << label;
+    } else {
+      const std::string line = c.end == RunEnd::Stopped
+                                   ? "fatal: stopped by SIGTERM; shared/out.mp4 was left as it was\n"
+                                   : "fatal: write to ffmpeg: Broken pipe; ffmpeg ended with exit code 1; "
+                                     "shared/out.mp4 was left as it was\n";
+      EXPECT_FALSE(r.timed_out) << label;
+      EXPECT_EQ(r.signal, c.end == RunEnd::Stopped ? SIGTERM : 0) << label;
+      EXPECT_EQ(r.status, c.end == RunEnd::Stopped ? -1 : 1) << label;
+      EXPECT_EQ(r.out, "play.rec: 4.0 s of play\n") << label;
+      EXPECT_EQ(last_err_line(r), line) << label;
+      EXPECT_EQ(testing::file_bytes(shared / "out.mp4"), "an old file\n") << label;
+    }
+    if (!swapped.starts_with("folder ")) continue;
+    // The run's folder, moved away, is left with nothing in it; what now stands at its name is left as
+    // the other user put it, and the run says it found its folder gone.
+    const std::string name = swapped.substr(std::string_view("folder ").size());
+    EXPECT_EQ(names_in(shared / "moved"), std::vector<std::string>{}) << label;
+    if (c.swap == Swap::ALink) {
+      EXPECT_EQ(fs::read_symlink(shared / name), home.path / "mine") << label;
+      EXPECT_EQ(names_in(shared), (std::vector<std::string>{name, "empty", "moved", "out.mp4"})) << label;
+    } else {
+      EXPECT_EQ(inode_of(shared / name), empty_folder) << label;
+      if (fs::is_directory(shared / name)) {
+        EXPECT_EQ(names_in(shared / name), std::vector<std::string>{}) << label;
+      }
+      EXPECT_EQ(names_in(shared), (std::vector<std::string>{name, "moved", "out.mp4"})) << label;
+    }
+    EXPECT_NE(r.err.find(fmt::format("shared/{} was moved or replaced while the video was made", name)),
+              std::string::npos)
+        << label << ": " << r.err;
   }
 }
 

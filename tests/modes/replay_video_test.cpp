@@ -3,10 +3,12 @@
 // refused before the encoder starts, and the encoder's own file beside the output.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
@@ -161,6 +163,17 @@ using testing::TempFolder;
 
 void write_file(const fs::path& p, const std::string& text) { std::ofstream(p, std::ios::binary) << text; }
 
+// The names in one folder, folders and links as they are.
+std::vector<std::string> names_in(const fs::path& folder) {
+  std::vector<std::string> names;
+  for (const fs::directory_entry& e : fs::directory_iterator(folder)) names.push_back(e.path().filename().string());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+// A path under `dir` as files_under gives it.
+std::string under(const fs::path& dir, const fs::path& p) { return fs::relative(p, dir).string(); }
+
 TEST(VideoOutput, RefusedBeforeTheEncoderStarts) {
   TempFolder dir;
   const fs::path rec = dir.path / "play.rec";
@@ -200,7 +213,8 @@ TEST(VideoOutput, RefusedBeforeTheEncoderStarts) {
   WD_SKIP_UNLESS_ROOT("write in /dev for the device row (/dev/null); the other rows were checked");
 }
 
-TEST(VideoOutput, TheEncodersFileIsBesideTheOutputWithItsExtension) {
+// The run's folder is beside the output; the encoder's file in it has the output's own name.
+TEST(VideoOutput, TheEncodersFolderIsBesideTheOutputWithItsExtension) {
   struct Case {
     std::string out, temp;
   };
@@ -214,8 +228,9 @@ TEST(VideoOutput, TheEncodersFileIsBesideTheOutputWithItsExtension) {
   for (const Case& c : cases) EXPECT_EQ(video_temp_path(c.out, "Ab12cd"), fs::path(c.temp)) << c.out;
 }
 
-// Each run makes a file of its own; a discarded one goes alone, a finished one takes the output's
-// place with the old file's mode and leaves nothing else.
+// Each run makes a file of its own in a folder of its own; a discarded one goes alone with its folder, a
+// finished one takes the output's place with the old file's mode and leaves nothing else. The encoder's
+// path leads to the file through the held folder.
 TEST(VideoOutput, OnlyTheRunsOwnFileIsRemovedOrRenamed) {
   TempFolder dir;
   const fs::path out = dir.path / "out.mp4";
@@ -228,16 +243,20 @@ TEST(VideoOutput, OnlyTheRunsOwnFileIsRemovedOrRenamed) {
   VideoFile& a = std::get<VideoFile>(first);
   VideoFile& b = std::get<VideoFile>(second);
   EXPECT_NE(a.temp, b.temp);
-  EXPECT_EQ(a.temp.parent_path(), dir.path);
+  EXPECT_EQ(a.temp.parent_path(), a.folder.path);
+  EXPECT_EQ(a.folder.path.parent_path(), dir.path);
+  EXPECT_EQ(a.temp.filename(), "out.mp4");
+  EXPECT_EQ(b.encoder_path, held_path(b.folder.fd) / "out.mp4");
   EXPECT_EQ(files_under(dir.path).size(), 3u);
 
   video_file_discard(a);
-  EXPECT_EQ(files_under(dir.path), (std::vector<std::string>{b.temp.filename().string(), "out.mp4"}));
+  EXPECT_EQ(files_under(dir.path), (std::vector<std::string>{under(dir.path, b.temp), "out.mp4"}));
+  EXPECT_EQ(names_in(dir.path), (std::vector<std::string>{b.folder.name, "out.mp4"}));
   EXPECT_EQ(file_bytes(out), "old video");
 
-  write_file(b.temp, "new video");
+  write_file(b.encoder_path, "new video");
   EXPECT_EQ(video_file_commit(b), std::nullopt);
-  EXPECT_EQ(files_under(dir.path), std::vector<std::string>{"out.mp4"});
+  EXPECT_EQ(names_in(dir.path), std::vector<std::string>{"out.mp4"});
   EXPECT_EQ(file_bytes(out), "new video");
   EXPECT_EQ(fs::status(out).permissions() & fs::perms::all, fs::perms(0640));
 }
@@ -253,7 +272,7 @@ int refuse_link(const char*, const char*) {
 }
 
 // A file system that can neither rename without replacing nor make a hard link (vfat) lets no visible
-// name take a finished video: it stays whole under the encoder's own name.
+// name take a finished video: it stays whole where the encoder wrote it, in the run's folder.
 struct VideoOutputWithoutLinks : ::testing::Test {
   TempFolder dir;
   fs::path out = dir.path / "out.mp4";
@@ -269,12 +288,13 @@ struct VideoOutputWithoutLinks : ::testing::Test {
   void TearDown() override {
     set_rename_calls(nullptr, nullptr);
     if (file.fd >= 0) ::close(file.fd);
+    close_private_folder(file.folder);
   }
 };
 
 TEST_F(VideoOutputWithoutLinks, TheFinishedVideoStaysWhereItIs) {
   EXPECT_EQ(video_file_commit(file), (CommitFailure{"Is a directory", file.temp}));
-  EXPECT_EQ(files_under(dir.path), (std::vector<std::string>{file.temp.filename().string(), "out.mp4/x"}));
+  EXPECT_EQ(files_under(dir.path), (std::vector<std::string>{under(dir.path, file.temp), "out.mp4/x"}));
   EXPECT_EQ(file_bytes(file.temp), "new video");
 }
 
@@ -283,14 +303,14 @@ TEST_F(VideoOutputWithoutLinks, AFatalStopAfterwardsLeavesIt) {
   EXPECT_EXIT(
       {
         video_stop_begin("out.mp4");
-        video_stop_watch_file(file.temp);
+        video_stop_watch_file(file);
         video_stop_arm();
         video_stop_finish();
         const std::optional<CommitFailure> failure = video_file_commit(file);
-        fatal_stop(failure && failure->kept ? failure->kept->filename().string() : "nothing kept");
+        fatal_stop(failure && failure->kept ? under(dir.path, *failure->kept) : "nothing kept");
       },
-      ::testing::ExitedWithCode(1), "^fatal: \\.out\\.mp4\\.[A-Za-z0-9]{6}\\.mp4\n$");
-  EXPECT_EQ(files_under(dir.path), (std::vector<std::string>{file.temp.filename().string(), "out.mp4/x"}));
+      ::testing::ExitedWithCode(1), "^fatal: \\.out\\.mp4\\.[A-Za-z0-9]{6}\\.mp4/out\\.mp4\n$");
+  EXPECT_EQ(files_under(dir.path), (std::vector<std::string>{under(dir.path, file.temp), "out.mp4/x"}));
   EXPECT_EQ(file_bytes(file.temp), "new video");
 }
 
@@ -354,7 +374,8 @@ TEST(VideoOutput, NamesKeepWithinTheFoldersLimit) {
 }
 
 // Any fatal stop once the encoder's file exists (a failed read-back from the GPU, say, which knows
-// nothing of the video) ends the encoder and removes its file before the process ends.
+// nothing of the video) ends the encoder and removes its file and the run's folder before the process
+// ends.
 TEST(VideoStop, AFatalStopEndsTheEncoderAndRemovesItsFile) {
   TempFolder dir;
   const fs::path out = dir.path / "out.mp4";
@@ -366,7 +387,7 @@ TEST(VideoStop, AFatalStopEndsTheEncoderAndRemovesItsFile) {
         ::close_range(3, ~0U, 0);
         video_stop_begin("out.mp4");
         const VideoFile file = std::get<VideoFile>(video_file_new(out.string()));
-        video_stop_watch_file(file.temp);
+        video_stop_watch_file(file);
         const EncoderChild child = std::get<EncoderChild>(encoder_start("sleep", {"600"}));
         video_stop_watch_encoder(child.pid);
         write_file(pid_file, std::to_string(child.pid));
@@ -378,8 +399,25 @@ TEST(VideoStop, AFatalStopEndsTheEncoderAndRemovesItsFile) {
   const bool gone = ::kill(encoder, 0) != 0 && errno == ESRCH;
   EXPECT_TRUE(gone);
   if (!gone) ::kill(encoder, SIGKILL);
-  EXPECT_EQ(files_under(dir.path), (std::vector<std::string>{"encoder.pid", "out.mp4"}));
+  EXPECT_EQ(names_in(dir.path), (std::vector<std::string>{"encoder.pid", "out.mp4"}));
   EXPECT_EQ(file_bytes(out), "old video");
+}
+
+// The encoder gets the descriptors it is given, under their own numbers, and no other: a folder held
+// with close-on-exec stays so in this program.
+TEST(FfmpegPipe, TheEncoderGetsTheDescriptorsItIsGivenAlone) {
+  TempFolder dir;
+  const int given = ::open(dir.path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  const int kept = ::open(dir.path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  ASSERT_GE(given, 0);
+  ASSERT_GE(kept, 0);
+  const int inherited[] = {given};
+  const std::string check = fmt::format("test -d /proc/self/fd/{} && ! test -e /proc/self/fd/{}", given, kept);
+  EncoderChild child = std::get<EncoderChild>(encoder_start("sh", {"-c", check}, inherited));
+  EXPECT_EQ(encoder_finish(child), std::nullopt);
+  EXPECT_EQ(::fcntl(given, F_GETFD), FD_CLOEXEC);
+  ::close(given);
+  ::close(kept);
 }
 
 void on_test_signal(int, siginfo_t*, void*) {}

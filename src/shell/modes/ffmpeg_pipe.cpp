@@ -36,7 +36,8 @@ struct SpawnSetup {
 
 }  // namespace
 
-std::variant<EncoderChild, std::string> encoder_start(const std::string& program, const std::vector<std::string>& args) {
+std::variant<EncoderChild, std::string> encoder_start(const std::string& program, const std::vector<std::string>& args,
+                                                      std::span<const int> inherited) {
   int fds[2] = {-1, -1};
   // Close-on-exec on both ends: the child gets the read end only as its standard input, and holding the
   // write end itself would keep it from ever seeing the end of its input.
@@ -49,6 +50,9 @@ std::variant<EncoderChild, std::string> encoder_start(const std::string& program
   ::sigaction(SIGPIPE, &ignore, nullptr);
   SpawnSetup setup;
   posix_spawn_file_actions_adddup2(&setup.actions, fds[0], STDIN_FILENO);
+  // A descriptor put onto its own number loses its close-on-exec in the child alone, as POSIX asks and
+  // glibc does: no other child started meanwhile gets it.
+  for (const int fd : inherited) posix_spawn_file_actions_adddup2(&setup.actions, fd, fd);
   // ffmpeg catches SIGINT and SIGTERM whatever it was given, so a terminal's Ctrl-C to the whole group
   // would end it behind this program's back. In a group of its own it hears only what this program
   // decides to send it.

@@ -25,8 +25,11 @@ struct EncoderChild {
 // the signal mask and the ignored signals this program was given (a run under nohup has an encoder that
 // ignores SIGHUP too); handled ones take their default action in it. It runs in a process group of its
 // own, so that a terminal's signals (Ctrl-C, Ctrl-Z) reach this program alone, which decides; and it
-// ignores SIGTTOU, so that its messages on a terminal set to `tostop` never stop it. One encoder at a time.
-std::variant<EncoderChild, std::string> encoder_start(const std::string& program, const std::vector<std::string>& args);
+// ignores SIGTTOU, so that its messages on a terminal set to `tostop` never stop it. The `inherited`
+// descriptors stay open in it under their own numbers (a folder it is given as "/proc/self/fd/N/..."),
+// and no other of this program's. One encoder at a time.
+std::variant<EncoderChild, std::string> encoder_start(const std::string& program, const std::vector<std::string>& args,
+                                                      std::span<const int> inherited = {});
 
 // Writes every byte, going on after short and interrupted writes; the error text when the pipe fails.
 std::optional<std::string> encoder_write(EncoderChild& child, std::span<const std::uint8_t> bytes);

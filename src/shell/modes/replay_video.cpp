@@ -51,14 +51,15 @@ VideoFile video_file_or_stop(const VideoOptions& o) {
   if (const std::string* err = std::get_if<std::string>(&made)) {
     fatal_stop(fmt::format("can't write {}: {}", o.out, *err));
   }
-  video_stop_watch_file(std::get<VideoFile>(made).temp);
+  video_stop_watch_file(std::get<VideoFile>(made));
   return std::get<VideoFile>(made);
 }
 
 EncoderChild encoder_or_stop(const VideoOptions& o, const VideoFile& file) {
   const std::string program = env_text("WD_FFMPEG").value_or("ffmpeg");
+  const int folder[] = {file.folder.fd};
   std::variant<EncoderChild, std::string> started =
-      encoder_start(program, ffmpeg_arguments(o.size, o.timing.rate, file.temp.string()));
+      encoder_start(program, ffmpeg_arguments(o.size, o.timing.rate, file.encoder_path.string()), folder);
   if (const std::string* err = std::get_if<std::string>(&started)) {
     fatal_stop(fmt::format("can't start {}: {}", program, *err));
   }
@@ -106,6 +107,7 @@ void end_finished_video(HeadlessFrame& frame) {
 // ffmpeg reads a name whose text before a ':' could be a protocol's ("clip:1.mp4", "http:x/...") as a
 // URL, and one that begins with '-' as an option. A path that begins with '/' or "./" is neither, and
 // still ends in the extension that chooses the container; any program named in its place opens it as it is.
+// The run's own is "/proc/self/fd/N/NAME", through the folder it holds.
 std::string encoder_file_argument(const std::string& file) {
   if (file.starts_with('/')) return file;
   return "./" + file;

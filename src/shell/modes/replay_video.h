@@ -64,11 +64,12 @@ Camera video_camera(const GameState& state, const VideoOptions& options);
 // Steps the player to the end (or to the "to" tick), writing frames; prints the video line and the
 // replay's result line. An encoder that failed stops the program after both lines, and one that stopped
 // reading is waited for, and its status named, before the program stops. The GPU and the size it can
-// draw are checked before ffmpeg starts; ffmpeg writes a file of this run's own, which replaces the
-// output only when ffmpeg succeeded. Whenever the video fails or is stopped after that file exists,
-// ffmpeg is ended and waited for and only that file removed; a finished video whose rename fails is kept
-// beside the output under a visible name. Once ffmpeg has ended, stop signals are held until the process
-// ends: a video that has replaced its output has its lines written, the renderer let go and status 0.
+// draw are checked before ffmpeg starts; ffmpeg writes a file of this run's own, in a folder of this
+// run's own beside the output, which replaces the output only when ffmpeg succeeded. Whenever the video
+// fails or is stopped after that file exists, ffmpeg is ended and waited for and only that file and its
+// folder removed; a finished video whose rename fails is kept beside the output under a visible name.
+// Once ffmpeg has ended, stop signals are held until the process ends: a video that has replaced its
+// output has its lines written, the renderer let go and status 0.
 void run_replay_video(ReplayPlayer& player, const VideoOptions& options);
 
 }  // namespace wendle

@@ -1,5 +1,6 @@
 #include "shell/modes/video_output.h"
 
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -18,18 +19,28 @@ namespace fs = std::filesystem;
 
 constexpr std::string_view modes_target = "wendle::modes";
 
-fs::path folder_of(const fs::path& path) { return path.has_parent_path() ? path.parent_path() : fs::path("."); }
+// The output's own folder, as the run holds it: the one that was checked, whatever its names lead to now.
+fs::path held_folder_of_output(const VideoFile& file) { return held_path(file.folder.parent); }
 
 std::optional<fs::path> keep_finished(const VideoFile& file) {
-  const std::size_t limit = name_limit(folder_of(file.out));
+  const fs::path folder = held_folder_of_output(file);
+  const std::size_t limit = name_limit(folder);
   constexpr int attempts = 100;
   for (int n = 1; n <= attempts; ++n) {
     const fs::path kept = video_kept_path(file.out, n, limit);
-    const int err = rename_without_replacing(file.temp, kept);
+    const int err = rename_without_replacing(file.encoder_path, folder / kept.filename());
     if (err == 0) return kept;
     if (err != EEXIST) return std::nullopt;
   }
   return std::nullopt;
+}
+
+// The run's folder goes once nothing of the run is left in it but `video` (null: nothing), and the
+// descriptors with it.
+void remove_run_folder(VideoFile& file, const char* video) {
+  const FolderRemoved removed = remove_private_folder(file.folder, video);
+  if (removed.what != FolderRemoval::Removed) log_warn(modes_target, "{}", video_folder_left_text(file.folder, removed));
+  close_private_folder(file.folder);
 }
 
 }  // namespace
@@ -54,15 +65,24 @@ fs::path video_kept_path(const fs::path& out, int n, std::size_t limit) {
   return out.parent_path() / fmt::format("{}{}", cut_to_fit(stem, tail.size(), limit), tail);
 }
 
+// O_EXCL and O_NOFOLLOW as for every temporary file, though no one else can put anything in the folder.
 std::variant<VideoFile, std::string> video_file_new(std::string_view out) {
   VideoFile file;
   file.out = path_from_text(out);
-  std::variant<TemporaryFile, std::string> made = make_temporary_file(file.out, mode_for(file.out));
-  if (std::string* err = std::get_if<std::string>(&made)) return *std::move(err);
-  const TemporaryFile& temp = std::get<TemporaryFile>(made);
-  file.temp = temp.path;
-  file.fd = temp.fd;
-  file.mode = temp.mode;
+  file.mode = mode_for(file.out) & 07777;
+  std::variant<PrivateFolder, std::string> folder = make_private_folder(file.out);
+  if (std::string* err = std::get_if<std::string>(&folder)) return *std::move(err);
+  file.folder = std::get<PrivateFolder>(std::move(folder));
+  file.name = file.out.filename().string();
+  file.temp = file.folder.path / file.name;
+  file.encoder_path = held_path(file.folder.fd) / file.name;
+  file.fd = ::openat(file.folder.fd, file.name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
+                     static_cast<int>(file.mode & owner_read_write));
+  if (file.fd < 0) {
+    const int err = errno;
+    remove_run_folder(file, nullptr);
+    return os_error_text(err);
+  }
   return file;
 }
 
@@ -75,18 +95,28 @@ std::optional<CommitFailure> video_file_commit(VideoFile& file) {
     return CommitFailure{*err, std::nullopt};
   }
   std::optional<fs::path> written = file.out;
+  fs::path written_in = held_folder_of_output(file);
   std::optional<CommitFailure> failure;
-  if (const int renamed = rename_over(file.temp, file.out); renamed != 0) {
+  if (const int renamed = rename_over(file.encoder_path, written_in / file.out.filename()); renamed != 0) {
     // A whole render is not thrown away for a name that can't be replaced: where no visible name can
     // take it either (a file system without renames that never replace and without hard links), it
     // stays where the encoder wrote it, unless someone else has taken it away.
     written = keep_finished(file);
-    if (!written && standing_at(file.temp, Links::Followed).kind != FileKind::Nothing) written = file.temp;
+    if (!written && standing_at(file.encoder_path, Links::NotFollowed).kind != FileKind::Nothing) {
+      written = file.temp;
+      written_in = held_path(file.folder.fd);
+    }
     failure = CommitFailure{os_error_text(renamed), written};
   }
-  if (!written) return failure;
-  if (const std::optional<std::string> flush = flush_folder(folder_of(*written))) {
-    log_warn(modes_target, "{} is written but its folder was not flushed: {}", written->string(), *flush);
+  if (written) {
+    if (const std::optional<std::string> flush = flush_folder(written_in)) {
+      log_warn(modes_target, "{} is written but its folder was not flushed: {}", written->string(), *flush);
+    }
+  }
+  if (written == file.temp) {
+    close_private_folder(file.folder);
+  } else {
+    remove_run_folder(file, nullptr);
   }
   return failure;
 }
@@ -94,7 +124,16 @@ std::optional<CommitFailure> video_file_commit(VideoFile& file) {
 void video_file_discard(VideoFile& file) {
   if (file.fd >= 0) ::close(file.fd);
   file.fd = -1;
-  ::unlink(file.temp.c_str());
+  if (file.folder.fd >= 0) remove_run_folder(file, file.name.c_str());
+}
+
+std::string video_folder_left_text(const PrivateFolder& folder, FolderRemoved removed) {
+  if (removed.what == FolderRemoval::Replaced) {
+    return fmt::format("{} was moved or replaced while the video was made; what stands there was left as it is",
+                       folder.path.string());
+  }
+  if (removed.error == 0) return fmt::format("{} was not removed", folder.path.string());
+  return fmt::format("{} was not removed: {}", folder.path.string(), os_error_text(removed.error));
 }
 
 }  // namespace wendle

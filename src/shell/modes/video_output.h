@@ -1,6 +1,8 @@
 // Where a video goes. What can be known of the output before the encoder starts is checked first; the
-// encoder then writes a new file of this run's own beside the output, which takes the output's place only
-// once the video is finished. A failed run so leaves every file it did not make as it was.
+// encoder then writes a new file of this run's own, in a folder of this run's own beside the output
+// (private_folder.h), which takes the output's place only once the video is finished. The encoder is
+// given the file through the folder's descriptor, so no other user who may write beside the output can
+// put anything in its way. A failed run so leaves every file it did not make as it was.
 #pragma once
 
 #include <cstddef>
@@ -25,8 +27,9 @@ std::filesystem::path video_output_target(std::string_view out);
 std::optional<std::string> video_output_problem(std::string_view out,
                                                 std::optional<std::string_view> recording = std::nullopt);
 
-// The encoder's file for `out`, made unique by `unique`: the temporary name every written file gets
-// (temporary_path, base/temporary_file.h), whose ending is how the encoder chooses its container.
+// The folder of the encoder's file for `out`, made unique by `unique`: the temporary name every written
+// file gets (temporary_path, base/temporary_file.h). The file in it has the output's own name, whose
+// ending is how the encoder chooses its container.
 std::filesystem::path video_temp_path(const std::filesystem::path& out, std::string_view unique,
                                       std::size_t limit = 255);
 
@@ -35,15 +38,18 @@ std::filesystem::path video_temp_path(const std::filesystem::path& out, std::str
 std::filesystem::path video_kept_path(const std::filesystem::path& out, int n, std::size_t limit = 255);
 
 struct VideoFile {
-  std::filesystem::path out;   // the output as written
-  std::filesystem::path temp;  // made by this run, beside it
-  int fd = -1;                 // kept open to flush the finished video
-  unsigned mode = 0;           // the finished video's: that of the file it replaces, else a new file's
+  std::filesystem::path out;           // the output as written
+  PrivateFolder folder;                // made by this run beside it, for this user alone
+  std::string name;                    // the video's in the folder: the output's own
+  std::filesystem::path temp;          // the video by name, for the lines that name it
+  std::filesystem::path encoder_path;  // the video as the encoder opens it, through the held folder
+  int fd = -1;                         // kept open to flush the finished video
+  unsigned mode = 0;                   // the finished video's: that of the file it replaces, else a new file's
 };
 
-// Makes a new temporary file for `out` (make_temporary_file, base/temporary_file.h), so that it is surely
-// this run's, open to this user alone while the encoder writes it; the finished video takes the mode of
-// a file already at `out`. The operating system's message when it can't.
+// Makes a folder of this run's own for `out` (make_private_folder) and a new file in it under `out`'s
+// name, open to this user alone while the encoder writes it; the finished video takes the mode of a
+// file already at `out`. The reason when it can't.
 std::variant<VideoFile, std::string> video_file_new(std::string_view out);
 
 struct CommitFailure {
@@ -53,13 +59,19 @@ struct CommitFailure {
 };
 
 // The finished video takes the output's place by the writer's own steps: given its mode, flushed,
-// renamed over it, its folder flushed. When the
-// rename fails, the video is moved to the first free kept name beside the output, never over another
-// file, and where none takes it, it stays as the temporary file, which from then on is the run's result
-// and no longer for a stop to remove. A video that can't be flushed is removed.
+// renamed from the held folder over the output in the folder that was checked, that folder flushed.
+// When the rename fails, the video is moved to the first free kept name beside the output, never over
+// another file, and where none takes it, it stays in the run's folder, which from then on is the run's
+// result and no longer for a stop to remove. A video that can't be flushed is removed. Once the video
+// has left it, the run's folder is removed (video_file_discard's rule).
 std::optional<CommitFailure> video_file_commit(VideoFile& file);
 
-// Removes the temporary file and nothing else.
+// Removes the video's file, then the run's folder while it still stands at its name; what someone else
+// put there instead is left as it is, and a warning says so (video_folder_left_text).
 void video_file_discard(VideoFile& file);
+
+// Why the run's folder was left: "{folder} was moved or replaced while the video was made; what stands
+// there was left as it is", or "{folder} was not removed: {reason}" (without a reason for error 0).
+std::string video_folder_left_text(const PrivateFolder& folder, FolderRemoved removed);
 
 }  // namespace wendle

@@ -26,7 +26,10 @@ enum class StopState : int { Idle, Held, Armed, Taken };
 std::atomic<StopState> g_state{StopState::Idle};
 std::atomic<int> g_noted_signal{0};
 pid_t g_encoder = -1;
-std::string g_temp;
+PrivateFolder g_folder;
+std::string g_video;  // the video's name in the folder; empty while there is none to remove
+std::string g_replaced_line;
+std::string g_not_removed_line;
 std::string g_line_end;
 
 constexpr std::array<int, 3> stop_signals{SIGINT, SIGTERM, SIGHUP};
@@ -57,7 +60,10 @@ void undo_video() {
     while (::waitpid(g_encoder, nullptr, 0) < 0 && errno == EINTR) {
     }
   }
-  if (!g_temp.empty()) ::unlink(g_temp.c_str());
+  if (g_video.empty()) return;
+  const FolderRemoved removed = remove_private_folder(g_folder, g_video.c_str());
+  if (removed.what == FolderRemoval::Replaced) write_text(g_replaced_line);
+  if (removed.what == FolderRemoval::Failed) write_text(g_not_removed_line);
 }
 
 void wait_for_the_end() {
@@ -124,14 +130,20 @@ void handle_stop_signals() {
 void video_stop_begin(std::string_view out) {
   g_line_end = fmt::format("; {} was left as it was\n", out);
   g_encoder = -1;
-  g_temp.clear();
+  g_video.clear();
   g_noted_signal.store(0);
   g_state.store(StopState::Held);
   set_fatal_cleanup(on_fatal_stop);
   handle_stop_signals();
 }
 
-void video_stop_watch_file(const std::filesystem::path& temp) { g_temp = temp.string(); }
+// The lines a stop may write are made here: a signal's road can't format them.
+void video_stop_watch_file(const VideoFile& file) {
+  g_folder = file.folder;
+  g_replaced_line = fmt::format("warning: {}\n", video_folder_left_text(file.folder, {FolderRemoval::Replaced, 0}));
+  g_not_removed_line = fmt::format("warning: {}\n", video_folder_left_text(file.folder, {FolderRemoval::Failed, 0}));
+  g_video = file.name;
+}
 
 void video_stop_watch_encoder(int pid) { g_encoder = pid; }
 
@@ -145,7 +157,7 @@ void video_stop_finish() {
   StopState armed = StopState::Armed;
   if (!g_state.compare_exchange_strong(armed, StopState::Held)) wait_for_the_end();
   g_encoder = -1;
-  g_temp.clear();
+  g_video.clear();
 }
 
 }  // namespace wendle

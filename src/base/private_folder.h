@@ -1,0 +1,61 @@
+// A folder of this run's own beside a file that another program writes by name (the video's encoder):
+// made for this user alone and held by descriptor from the moment it is known to be the one made, so
+// that a file inside it can be named to that program as a path no other user can change
+// ("/proc/self/fd/N/NAME"), wherever anyone moves the folder or whatever they put at its name.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <variant>
+
+#include "base/file_kind.h"
+
+namespace wendle {
+
+struct PrivateFolder {
+  int parent = -1;             // the folder it was made in, held (O_PATH)
+  int fd = -1;                 // the folder itself, held
+  std::string name;            // its name in `parent`
+  std::filesystem::path path;  // where it was made, by name, for the lines that name it
+  FileId id;
+};
+
+// "/proc/self/fd/N": the folder or file held as `fd`, as a path that leads to it alone. A child that
+// inherits the descriptor under the same number opens the same path as the same folder.
+std::filesystem::path held_path(int fd);
+
+// Makes a folder for `target`'s file beside it, under the temporary name's form (temporary_path,
+// base/temporary_file.h) and a fresh name for as long as one is taken, and holds it. It is refused,
+// and nothing that stands at the name touched, unless what is opened there is a folder (not a link)
+// of this user's, with mode 0700 and nothing in it: anything else was put there by someone else
+// between the making and the opening. The text of why it can't be made.
+std::variant<PrivateFolder, std::string> make_private_folder(const std::filesystem::path& target);
+
+// The mkdirat(2) behind make_private_folder. A test puts its own in to put something else at the name
+// right after the folder is made, as another user could; null puts the system's own back. Set it while
+// no other thread makes such folders.
+using MakeFolderCall = int (*)(int parent, const char* name, unsigned mode);
+void set_make_folder_call(MakeFolderCall call);
+
+// What removing a private folder found at its name.
+enum class FolderRemoval : std::uint8_t {
+  Removed,   // it was there and is gone
+  Replaced,  // it was moved, or something else stands at its name: that is left as it is
+  Failed,    // it is still there (something in it, say), with `error`
+};
+
+struct FolderRemoved {
+  FolderRemoval what = FolderRemoval::Removed;
+  int error = 0;  // the errno value of a removal that failed
+};
+
+// Removes `file` from the folder (through its own descriptor, wherever the folder is now; null for
+// none), then the folder itself, only while what stands at its name in `parent` is still this folder.
+// Only calls that are safe in a signal handler, on what `folder` already holds.
+FolderRemoved remove_private_folder(const PrivateFolder& folder, const char* file);
+
+// Lets the held folders go (the folders themselves stay as they are).
+void close_private_folder(PrivateFolder& folder);
+
+}  // namespace wendle

@@ -1,0 +1,214 @@
+// A run's own folder beside a file another program writes: made for this user alone, refused when what
+// is opened at its name is not what was made, and removed only while it still stands at its name.
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <string>
+#include <variant>
+#include <vector>
+
+#include "base/platform.h"
+#include "support/needs_root.h"
+#include "support/other_user.h"
+
+namespace wendle {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Scratch {
+  fs::path path;
+  Scratch() {
+    std::random_device rd;
+    for (;;) {
+      path = fs::temp_directory_path() / ("wd-private-" + std::to_string(rd()));
+      if (fs::create_directory(path)) break;
+    }
+  }
+  ~Scratch() {
+    std::error_code ec;
+    fs::remove_all(path, ec);
+  }
+  Scratch(const Scratch&) = delete;
+  Scratch& operator=(const Scratch&) = delete;
+};
+
+void write_file(const fs::path& p, const std::string& text) { std::ofstream(p, std::ios::binary) << text; }
+
+std::string read_file(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+std::vector<std::string> names_in(const fs::path& folder) {
+  std::vector<std::string> names;
+  for (const fs::directory_entry& e : fs::directory_iterator(folder)) names.push_back(e.path().filename().string());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+std::string fixed_part() { return "Ab12cd"; }
+
+struct FixedNames {
+  FixedNames() { set_unique_name_call(fixed_part); }
+  ~FixedNames() { set_unique_name_call(nullptr); }
+  FixedNames(const FixedNames&) = delete;
+  FixedNames& operator=(const FixedNames&) = delete;
+};
+
+TEST(PrivateFolder, IsThisUsersAloneAndHeldBesideTheTarget) {
+  Scratch dir;
+  const FixedNames names;
+  std::variant<PrivateFolder, std::string> made = make_private_folder(dir.path / "out.mp4");
+  ASSERT_TRUE(std::holds_alternative<PrivateFolder>(made)) << std::get<std::string>(made);
+  PrivateFolder& f = std::get<PrivateFolder>(made);
+  EXPECT_EQ(f.name, ".out.mp4.Ab12cd.mp4");
+  EXPECT_EQ(f.path, dir.path / ".out.mp4.Ab12cd.mp4");
+  struct stat st {};
+  ASSERT_EQ(::lstat(f.path.c_str(), &st), 0);
+  EXPECT_TRUE(S_ISDIR(st.st_mode));
+  EXPECT_EQ(st.st_mode & 07777, 0700u);
+  EXPECT_EQ(st.st_uid, ::geteuid());
+  EXPECT_EQ(standing_at(f.path, Links::NotFollowed).id, f.id);
+  EXPECT_EQ(standing_of(f.fd).id, f.id);
+  EXPECT_EQ(standing_of(f.parent).id, standing_at(dir.path, Links::Followed).id);
+  // Its held path leads into it, for this process and for a child that inherits the descriptor.
+  EXPECT_EQ(held_path(f.fd), fs::path("/proc/self/fd/" + std::to_string(f.fd)));
+  write_file(held_path(f.fd) / "video.mp4", "bytes");
+  EXPECT_EQ(read_file(f.path / "video.mp4"), "bytes");
+  // A name that is taken gets another unique part: here every part is the same, so none is left.
+  const std::variant<PrivateFolder, std::string> taken = make_private_folder(dir.path / "out.mp4");
+  ASSERT_TRUE(std::holds_alternative<std::string>(taken));
+  EXPECT_EQ(std::get<std::string>(taken), "File exists");
+  EXPECT_EQ(remove_private_folder(f, "video.mp4").what, FolderRemoval::Removed);
+  EXPECT_EQ(names_in(dir.path), std::vector<std::string>{});
+  close_private_folder(f);
+}
+
+// What another user, or a program of the player's, could put at the name between the making and the
+// opening. The tests' own mkdirat makes the folder and then puts this there instead.
+enum class PutThere : std::uint8_t { Nothing, ALinkToAFolder, AFile, AnotherUsersFolder, AFolderOfAnotherMode,
+                                      AFolderWithAFile };
+
+PutThere g_put_there = PutThere::Nothing;
+fs::path g_players_folder;
+
+int make_then_replace(int parent, const char* name, unsigned mode) {
+  if (::mkdirat(parent, name, mode) != 0) return -1;
+  if (::unlinkat(parent, name, AT_REMOVEDIR) != 0) return -1;
+  switch (g_put_there) {
+    case PutThere::Nothing: return 0;
+    case PutThere::ALinkToAFolder: return ::symlinkat(g_players_folder.c_str(), parent, name);
+    case PutThere::AFile: {
+      const int fd = ::openat(parent, name, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+      return fd < 0 ? -1 : ::close(fd);
+    }
+    case PutThere::AnotherUsersFolder:
+      if (::mkdirat(parent, name, 0700) != 0) return -1;
+      return ::fchownat(parent, name, test::other_uid, test::other_gid, AT_SYMLINK_NOFOLLOW);
+    case PutThere::AFolderOfAnotherMode:
+      if (::mkdirat(parent, name, 0700) != 0) return -1;
+      return ::fchmodat(parent, name, 0755, 0);
+    case PutThere::AFolderWithAFile: return ::renameat(AT_FDCWD, g_players_folder.c_str(), parent, name);
+  }
+  return -1;
+}
+
+// Nothing of what stands at the name is used, changed or removed, and the player's folder the link
+// leads to keeps its file.
+TEST(PrivateFolder, WhatIsPutAtTheNameBeforeItIsOpenedIsRefusedAndLeft) {
+  struct Case {
+    PutThere put;
+    std::string label;
+    FileKind standing;  // what stands at the name afterwards, as it was put
+  };
+  const std::vector<Case> cases{
+      {PutThere::Nothing, "nothing", FileKind::Nothing},
+      {PutThere::ALinkToAFolder, "a link to the player's folder", FileKind::Link},
+      {PutThere::AFile, "a file", FileKind::Regular},
+      {PutThere::AnotherUsersFolder, "another user's folder", FileKind::Folder},
+      {PutThere::AFolderOfAnotherMode, "a folder of 0755", FileKind::Folder},
+      {PutThere::AFolderWithAFile, "the player's folder with a file", FileKind::Folder},
+  };
+  const FixedNames names;
+  for (const Case& c : cases) {
+    if (c.put == PutThere::AnotherUsersFolder && !test::running_as_root()) continue;  // chown needs root
+    Scratch dir;
+    g_players_folder = dir.path / "players";
+    fs::create_directory(g_players_folder);
+    write_file(g_players_folder / "kept.txt", "the player's\n");
+    g_put_there = c.put;
+    set_make_folder_call(make_then_replace);
+    const std::variant<PrivateFolder, std::string> made = make_private_folder(dir.path / "out.mp4");
+    set_make_folder_call(nullptr);
+    const fs::path name = dir.path / ".out.mp4.Ab12cd.mp4";
+    ASSERT_TRUE(std::holds_alternative<std::string>(made)) << c.label;
+    EXPECT_EQ(std::get<std::string>(made),
+              "the folder " + name.string() +
+                  " made for it was replaced before it could be opened; what stands there was left as it is")
+        << c.label;
+    const Standing there = standing_at(name, Links::NotFollowed);
+    EXPECT_EQ(there.kind, c.standing) << c.label;
+    const fs::path players = c.put == PutThere::AFolderWithAFile ? name : g_players_folder;
+    EXPECT_EQ(read_file(players / "kept.txt"), "the player's\n") << c.label;
+    EXPECT_EQ(names_in(players), std::vector<std::string>{"kept.txt"}) << c.label;
+  }
+}
+
+// The video's file goes through the folder's own descriptor, wherever the folder was moved; the folder
+// goes only while it stands at its name.
+TEST(PrivateFolder, ItIsRemovedOnlyWhileItStandsAtItsName) {
+  enum class After : std::uint8_t { LeftAlone, MovedAway, MovedAndALinkPut, MovedAndAnEmptyFolderPut, SomethingAdded };
+  struct Case {
+    After after;
+    std::string label;
+    FolderRemoval removal;
+  };
+  const std::vector<Case> cases{
+      {After::LeftAlone, "left alone", FolderRemoval::Removed},
+      {After::MovedAway, "moved away", FolderRemoval::Replaced},
+      {After::MovedAndALinkPut, "a link put in its place", FolderRemoval::Replaced},
+      {After::MovedAndAnEmptyFolderPut, "an empty folder put in its place", FolderRemoval::Replaced},
+      {After::SomethingAdded, "something else put in it", FolderRemoval::Failed},
+  };
+  for (const Case& c : cases) {
+    Scratch dir;
+    const fs::path players = dir.path / "players";
+    fs::create_directory(players);
+    std::variant<PrivateFolder, std::string> made = make_private_folder(dir.path / "out.mp4");
+    ASSERT_TRUE(std::holds_alternative<PrivateFolder>(made)) << c.label;
+    PrivateFolder& f = std::get<PrivateFolder>(made);
+    write_file(f.path / "out.mp4", "video");
+    const fs::path moved = dir.path / "moved";
+    if (c.after != After::LeftAlone && c.after != After::SomethingAdded) fs::rename(f.path, moved);
+    if (c.after == After::MovedAndALinkPut) fs::create_directory_symlink(players, f.path);
+    if (c.after == After::MovedAndAnEmptyFolderPut) fs::rename(players, f.path);
+    if (c.after == After::SomethingAdded) write_file(f.path / "other", "other");
+    const std::uint64_t standing = standing_at(f.path, Links::NotFollowed).id.inode;
+    const FolderRemoved removed = remove_private_folder(f, "out.mp4");
+    close_private_folder(f);
+    EXPECT_EQ(removed.what, c.removal) << c.label;
+    switch (c.after) {
+      case After::LeftAlone: EXPECT_EQ(names_in(dir.path), std::vector<std::string>{"players"}); break;
+      case After::SomethingAdded:
+        EXPECT_EQ(removed.error, ENOTEMPTY);
+        EXPECT_EQ(names_in(f.path), std::vector<std::string>{"other"});
+        break;
+      default:
+        // The video went from the moved folder, and what stands at the name is as it was put there.
+        EXPECT_EQ(names_in(moved), std::vector<std::string>{}) << c.label;
+        EXPECT_EQ(standing_at(f.path, Links::NotFollowed).id.inode, standing) << c.label;
+        break;
+    }
+  }
+}
+
+}  // namespace
+}  // namespace wendle

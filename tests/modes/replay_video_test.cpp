@@ -35,7 +35,15 @@ namespace {
 
 CommandLine line_of(std::vector<std::string> args) { return CommandLine{std::move(args)}; }
 
+// Reading the options checks that the video could be written at its output, so the output is in a folder
+// of the test's own, wherever the test runs and whoever runs it.
+struct Output {
+  testing::TempFolder dir;
+  std::string path = (dir.path / "out.mp4").string();
+};
+
 TEST(ReplayVideo, FrameRateStepAndRate) {
+  const Output out;
   struct Case {
     std::vector<std::string> args;
     std::uint32_t fps, step, rate;
@@ -53,7 +61,7 @@ TEST(ReplayVideo, FrameRateStepAndRate) {
       {{"--fps", "1e30"}, 60, 1, 60},
   };
   for (const Case& c : cases) {
-    const VideoTiming t = read_video_options(line_of(c.args), "out.mp4", {}).timing;
+    const VideoTiming t = read_video_options(line_of(c.args), out.path, {}).timing;
     EXPECT_EQ(t.fps, c.fps) << (c.args.empty() ? "" : c.args.back());
     EXPECT_EQ(t.step, c.step);
     EXPECT_EQ(t.rate, c.rate);
@@ -61,6 +69,7 @@ TEST(ReplayVideo, FrameRateStepAndRate) {
 }
 
 TEST(ReplayVideo, SecondsLandOnTicks) {
+  const Output out;
   struct Case {
     float seconds;
     std::uint64_t tick;
@@ -68,23 +77,24 @@ TEST(ReplayVideo, SecondsLandOnTicks) {
   const std::vector<Case> cases{{0.0f, 0},   {1.0f, 59},  {9.0f, 540}, {10.0f, 599}, {-1.0f, 0},
                                 {std::nanf(""), 0}, {1e30f, std::numeric_limits<std::uint64_t>::max()}};
   for (const Case& c : cases) EXPECT_EQ(seconds_to_tick(c.seconds), c.tick) << c.seconds;
-  const VideoOptions o = read_video_options(line_of({"--from", "1", "--to", "10"}), "o.mp4", {});
+  const VideoOptions o = read_video_options(line_of({"--from", "1", "--to", "10"}), out.path, {});
   EXPECT_EQ(o.from_tick, 59u);
   EXPECT_EQ(o.to_tick, 599u);
-  const VideoOptions none = read_video_options(line_of({"--to"}), "o.mp4", {});
+  const VideoOptions none = read_video_options(line_of({"--to"}), out.path, {});
   EXPECT_EQ(none.from_tick, 0u);
   EXPECT_EQ(none.to_tick, std::nullopt);
 }
 
 TEST(ReplayVideo, SizeFromTheOptionTheRecordingOrTheDefault) {
+  const Output out;
   const std::vector<RecordedEvent> events{{3, ResumeEvent{1.0}},
                                           {4, ViewportEvent{1280.9f, 720.2f}},
                                           {9, ViewportEvent{640.0f, 360.0f}}};
-  EXPECT_EQ(read_video_options(line_of({}), "o", {}).size, (PixelSize{2000, 900}));
-  EXPECT_EQ(read_video_options(line_of({}), "o", events).size, (PixelSize{1280, 720}));
-  EXPECT_EQ(read_video_options(line_of({"--size", "64x32"}), "o", events).size, (PixelSize{64, 32}));
-  EXPECT_EQ(read_video_options(line_of({"--size", "1280"}), "o", events).size, (PixelSize{1280, 720}));
-  EXPECT_EQ(read_video_options(line_of({"--size", "+8x+6"}), "o", {}).size, (PixelSize{8, 6}));
+  EXPECT_EQ(read_video_options(line_of({}), out.path, {}).size, (PixelSize{2000, 900}));
+  EXPECT_EQ(read_video_options(line_of({}), out.path, events).size, (PixelSize{1280, 720}));
+  EXPECT_EQ(read_video_options(line_of({"--size", "64x32"}), out.path, events).size, (PixelSize{64, 32}));
+  EXPECT_EQ(read_video_options(line_of({"--size", "1280"}), out.path, events).size, (PixelSize{1280, 720}));
+  EXPECT_EQ(read_video_options(line_of({"--size", "+8x+6"}), out.path, {}).size, (PixelSize{8, 6}));
   EXPECT_EQ(recorded_video_size(std::vector<RecordedEvent>{{0, ViewportEvent{1280.9f, -3.0f}}}),
             (PixelSize{1280, 0}));
   EXPECT_EQ(recorded_video_size(std::vector<RecordedEvent>{{0, ViewportEvent{1e20f, 5.0f}}}),
@@ -92,10 +102,11 @@ TEST(ReplayVideo, SizeFromTheOptionTheRecordingOrTheDefault) {
 }
 
 TEST(ReplayVideo, FollowAndZoomOptions) {
-  const VideoOptions o = read_video_options(line_of({"--follow", "Bo Bo", "--zoom", "2"}), "o", {});
+  const Output out;
+  const VideoOptions o = read_video_options(line_of({"--follow", "Bo Bo", "--zoom", "2"}), out.path, {});
   EXPECT_EQ(o.follow, "Bo Bo");
   EXPECT_EQ(o.zoom, 2.0f);
-  EXPECT_EQ(read_video_options(line_of({"--zoom", "x"}), "o", {}).zoom, 1.0f);
+  EXPECT_EQ(read_video_options(line_of({"--zoom", "x"}), out.path, {}).zoom, 1.0f);
 }
 
 TEST(ReplayVideo, ZoomShowsWhatTheWindowShowed) {

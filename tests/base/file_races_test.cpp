@@ -13,6 +13,7 @@
 #include <string>
 
 #include "base/platform.h"
+#include "support/removed_at_end.h"
 
 namespace wendle {
 namespace {
@@ -20,15 +21,12 @@ namespace {
 namespace fs = std::filesystem;
 
 struct FileRaces : ::testing::Test {
-  fs::path dir = fs::temp_directory_path() /
-                 ("wd_races_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+  test::RemovedAtEnd own_folder = test::fresh_test_folder("wd_races_");
+  fs::path dir = own_folder.path;
   void SetUp() override {
-    fs::remove_all(dir);
-    fs::create_directories(dir);
   }
   void TearDown() override {
     set_read_link_call(nullptr);
-    fs::remove_all(dir);
   }
 };
 

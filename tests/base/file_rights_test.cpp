@@ -23,6 +23,7 @@
 #include "base/platform.h"
 #include "support/in_the_way.h"
 #include "support/other_user.h"
+#include "support/removed_at_end.h"
 
 namespace wendle {
 namespace {
@@ -30,17 +31,14 @@ namespace {
 namespace fs = std::filesystem;
 
 struct FileRights : ::testing::Test {
-  fs::path dir = fs::temp_directory_path() /
-                 ("wd_rights_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+  test::RemovedAtEnd own_folder = test::fresh_test_folder("wd_rights_");
+  fs::path dir = own_folder.path;
   void SetUp() override {
-    fs::remove_all(dir);
-    fs::create_directories(dir);
     fs::permissions(dir, fs::perms(0755));  // another user may enter it, and not write in it
   }
   void TearDown() override {
     set_open_call(nullptr);
     set_unique_name_call(nullptr);
-    fs::remove_all(dir);
   }
 };
 

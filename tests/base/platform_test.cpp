@@ -24,6 +24,7 @@
 #include <fmt/format.h>
 
 #include "support/in_the_way.h"
+#include "support/removed_at_end.h"
 #include "support/small_disk.h"
 
 namespace wendle {
@@ -86,13 +87,8 @@ TEST(Platform, ClocksMoveForward) {
 namespace fs = std::filesystem;
 
 struct PlatformFiles : ::testing::Test {
-  fs::path dir = fs::temp_directory_path() /
-                 ("wd_platform_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-  void SetUp() override {
-    fs::remove_all(dir);
-    fs::create_directories(dir);
-  }
-  void TearDown() override { fs::remove_all(dir); }
+  test::RemovedAtEnd own_folder = test::fresh_test_folder("wd_platform_");
+  fs::path dir = own_folder.path;
 };
 
 // How a child process fares with the lock: 0 held, 1 held elsewhere, 2 failed. With `crash` it takes

@@ -17,6 +17,7 @@
 #include "base/platform.h"
 #include "sim/save/save_files.h"
 #include "sim/village/state.h"
+#include "support/removed_at_end.h"
 
 namespace {
 
@@ -81,11 +82,9 @@ std::string read_all(const fs::path& p) {
 }
 
 struct SaveFlush : ::testing::Test {
-  fs::path dir = fs::temp_directory_path() /
-                 ("wd_save_flush_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+  test::RemovedAtEnd own_folder = test::fresh_test_folder("wd_save_flush_");
+  fs::path dir = own_folder.path;
   void SetUp() override {
-    fs::remove_all(dir);
-    fs::create_directories(dir);
     g_watched = fs::canonical(dir);
     g_flushes.clear();
     g_fail_with = 0;
@@ -94,7 +93,6 @@ struct SaveFlush : ::testing::Test {
     set_open_call(nullptr);
     g_watched.clear();
     g_fail_with = 0;
-    fs::remove_all(dir);
   }
 };
 

@@ -3,7 +3,11 @@
 // is left behind, as a line at the test's end would leave it.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <filesystem>
+#include <string>
+#include <string_view>
 #include <system_error>
 #include <utility>
 
@@ -20,5 +24,15 @@ struct RemovedAtEnd {
   RemovedAtEnd(const RemovedAtEnd&) = delete;
   RemovedAtEnd& operator=(const RemovedAtEnd&) = delete;
 };
+
+// The running test's own folder under the temporary folder, `prefix` then the test's name: made empty
+// now, and removed with everything in it when the result goes out of scope (a fixture's member).
+inline RemovedAtEnd fresh_test_folder(std::string_view prefix) {
+  const std::filesystem::path dir = std::filesystem::temp_directory_path() /
+      (std::string(prefix) + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+  std::filesystem::remove_all(dir);
+  std::filesystem::create_directories(dir);
+  return RemovedAtEnd(dir);
+}
 
 }  // namespace wendle::test

@@ -53,12 +53,17 @@ bool holds_nothing(int fd) {
 }
 
 // No other user can make a folder that is this user's; one of this user's own that someone moved to
-// the name (from a folder they may write in) is refused unless it is as a new one is, empty and 0700.
+// the name (from a folder they may write in) is refused unless it is as a new one is: empty, with no
+// rights but its owner's (a umask may have taken some of those, which are then given back).
 bool is_as_made(int fd, FileId& id) {
   struct stat st {};
   if (::fstat(fd, &st) != 0) return false;
   id = id_of(st);
-  return S_ISDIR(st.st_mode) && st.st_uid == ::geteuid() && (st.st_mode & 07777) == private_mode && holds_nothing(fd);
+  const unsigned mode = st.st_mode & 07777;
+  if (!S_ISDIR(st.st_mode) || st.st_uid != ::geteuid() || (mode & ~private_mode) != 0 || !holds_nothing(fd)) {
+    return false;
+  }
+  return mode == private_mode || ::fchmod(fd, private_mode) == 0;
 }
 
 }  // namespace

@@ -92,6 +92,24 @@ TEST(PrivateFolder, IsThisUsersAloneAndHeldBesideTheTarget) {
   close_private_folder(f);
 }
 
+// A umask that takes some of the owner's own rights gives a new folder less than 0700; that is the folder
+// made, not one put in its place, so it is taken and given its owner's rights back.
+TEST(PrivateFolder, AUmaskThatTakesTheOwnersWriteStillGivesTheFolder) {
+  Scratch dir;
+  const mode_t kept = ::umask(0277);
+  std::variant<PrivateFolder, std::string> made = make_private_folder(dir.path / "out.mp4");
+  ::umask(kept);
+  ASSERT_TRUE(std::holds_alternative<PrivateFolder>(made)) << std::get<std::string>(made);
+  PrivateFolder& f = std::get<PrivateFolder>(made);
+  struct stat st {};
+  ASSERT_EQ(::lstat(f.path.c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 07777, 0700u);
+  write_file(held_path(f.fd) / "video.mp4", "bytes");
+  EXPECT_EQ(read_file(f.path / "video.mp4"), "bytes");
+  EXPECT_EQ(remove_private_folder(f, "video.mp4").what, FolderRemoval::Removed);
+  close_private_folder(f);
+}
+
 // What another user, or a program of the player's, could put at the name between the making and the
 // opening. The tests' own mkdirat makes the folder and then puts this there instead.
 enum class PutThere : std::uint8_t { Nothing, ALinkToAFolder, AFile, AnotherUsersFolder, AFolderOfAnotherMode,

@@ -36,8 +36,8 @@ struct LockAttempt {
 // made immutable, or on a read-only mount) is opened for reading only and still locks where the file
 // system allows it. The open never waits and never follows a link: anything at the path but a regular
 // file (a FIFO, a folder, a device, a link even to a regular file) fails with its name and its kind's
-// text ("save.lock: it is a pipe, not a file"), and nothing is made where a link points. A lock file it makes is 0600 (its owner's alone); one that is
-// there keeps its mode.
+// text ("save.lock: it is a pipe, not a file"), and nothing is made where a link points. A lock file it
+// makes is 0600, its owner's alone; one that is there keeps its mode.
 LockAttempt lock_file(const std::filesystem::path& p);
 
 }  // namespace wendle

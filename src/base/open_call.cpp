@@ -4,6 +4,8 @@
 
 #include <system_error>
 
+#include <fmt/format.h>
+
 namespace wendle {
 namespace {
 
@@ -18,5 +20,7 @@ void set_open_call(OpenCall call) { g_open_call = call; }
 int open_call(const char* path, int flags, int mode) {
   return g_open_call != nullptr ? g_open_call(path, flags, mode) : ::open(path, flags, mode);
 }
+
+std::filesystem::path held_path(int fd) { return std::filesystem::path(fmt::format("/proc/self/fd/{}", fd)); }
 
 }  // namespace wendle

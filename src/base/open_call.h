@@ -2,6 +2,7 @@
 // texts for its errors.
 #pragma once
 
+#include <filesystem>
 #include <string>
 
 namespace wendle {
@@ -17,5 +18,10 @@ void set_open_call(OpenCall call);
 
 // open(2), or the test's own in its place.
 int open_call(const char* path, int flags, int mode = 0);
+
+// "/proc/self/fd/N": the folder or file held as `fd`, as a path that leads to it alone, for the calls
+// that take no descriptor (chmod of an O_PATH one) and for a child that inherits the descriptor under
+// the same number.
+std::filesystem::path held_path(int fd);
 
 }  // namespace wendle

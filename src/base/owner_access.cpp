@@ -6,8 +6,6 @@
 
 #include <cerrno>
 
-#include <fmt/format.h>
-
 #include "base/file_kind.h"
 #include "base/open_call.h"
 
@@ -23,7 +21,7 @@ void give_owner_access(const fs::path& p) {
   if (fd < 0) return;
   const Standing there = standing_of(fd);
   if (there.error == 0 && there.kind == FileKind::Regular && with_owner_access(there.mode) != there.mode) {
-    (void)::chmod(fmt::format("/proc/self/fd/{}", fd).c_str(), static_cast<mode_t>(with_owner_access(there.mode)));
+    (void)::chmod(held_path(fd).c_str(), static_cast<mode_t>(with_owner_access(there.mode)));
   }
   ::close(fd);
 }

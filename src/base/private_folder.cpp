@@ -11,6 +11,7 @@
 #include <fmt/format.h>
 
 #include "base/open_call.h"
+#include "base/owner_access.h"
 #include "base/temporary_file.h"
 
 namespace wendle {
@@ -18,13 +19,11 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr unsigned private_mode = 0700;
-
 MakeFolderCall g_make_folder_call = nullptr;
 
 int make_folder(int parent, const char* name) {
-  return g_make_folder_call != nullptr ? g_make_folder_call(parent, name, private_mode)
-                                       : ::mkdirat(parent, name, private_mode);
+  return g_make_folder_call != nullptr ? g_make_folder_call(parent, name, own_folder_mode)
+                                       : ::mkdirat(parent, name, own_folder_mode);
 }
 
 FileId id_of(const struct stat& st) {
@@ -60,15 +59,13 @@ bool is_as_made(int fd, FileId& id) {
   if (::fstat(fd, &st) != 0) return false;
   id = id_of(st);
   const unsigned mode = st.st_mode & 07777;
-  if (!S_ISDIR(st.st_mode) || st.st_uid != ::geteuid() || (mode & ~private_mode) != 0 || !holds_nothing(fd)) {
+  if (!S_ISDIR(st.st_mode) || st.st_uid != ::geteuid() || (mode & ~own_folder_mode) != 0 || !holds_nothing(fd)) {
     return false;
   }
-  return mode == private_mode || ::fchmod(fd, private_mode) == 0;
+  return mode == own_folder_mode || ::fchmod(fd, own_folder_mode) == 0;
 }
 
 }  // namespace
-
-fs::path held_path(int fd) { return fs::path(fmt::format("/proc/self/fd/{}", fd)); }
 
 void set_make_folder_call(MakeFolderCall call) { g_make_folder_call = call; }
 

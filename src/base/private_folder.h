@@ -21,10 +21,6 @@ struct PrivateFolder {
   FileId id;
 };
 
-// "/proc/self/fd/N": the folder or file held as `fd`, as a path that leads to it alone. A child that
-// inherits the descriptor under the same number opens the same path as the same folder.
-std::filesystem::path held_path(int fd);
-
 // Makes a folder for `target`'s file beside it, under the temporary name's form (temporary_path,
 // base/temporary_file.h) and a fresh name for as long as one is taken, and holds it. It is refused,
 // and nothing that stands at the name touched, unless what is opened there is a folder (not a link)

@@ -3,16 +3,15 @@
 // read once, and the one end it names is both checked and written.
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 
 #include "base/platform.h"
+#include "support/in_the_way.h"
+#include "support/other_user.h"
 #include "support/removed_at_end.h"
 
 namespace wendle {
@@ -23,23 +22,8 @@ namespace fs = std::filesystem;
 struct FileRaces : ::testing::Test {
   test::RemovedAtEnd own_folder = test::fresh_test_folder("wd_races_");
   fs::path dir = own_folder.path;
-  void SetUp() override {
-  }
-  void TearDown() override {
-    set_read_link_call(nullptr);
-  }
+  void TearDown() override { set_read_link_call(nullptr); }
 };
-
-std::string bytes_of(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-unsigned mode_at(const fs::path& p) {
-  struct stat st {};
-  if (::lstat(p.c_str(), &st) != 0) return 01000000;
-  return st.st_mode & 07777;
-}
 
 // The link the test watches and where it is pointed once the writer has read it, as another user who
 // can write the link's folder would point it; how often it was read.
@@ -58,24 +42,15 @@ ssize_t read_then_repoint(const char* path, char* into, std::size_t size) {
 }
 
 TEST_F(FileRaces, AnOutputLinkRepointedAfterItsCheckLeavesWhatItNowLeadsTo) {
-  enum class Then { AnotherFile, Fifo };
-  for (const Then then : {Then::AnotherFile, Then::Fifo}) {
-    SCOPED_TRACE(then == Then::AnotherFile ? "another file of the player's" : "a FIFO");
+  for (const test::Standing then : {test::Standing::File, test::Standing::Fifo}) {
+    SCOPED_TRACE(test::standing_name(then));
     fs::remove_all(dir);
     fs::create_directories(dir);
     const fs::path out = dir / "out.txt";
     const fs::path checked = dir / "checked.txt";
-    const fs::path other = dir / "other";
-    std::ofstream(checked) << "old output";
-    int reader = -1;
-    if (then == Then::AnotherFile) {
-      std::ofstream(other) << "the player's diary";
-      fs::permissions(other, fs::perms(0640));
-    } else {
-      ASSERT_EQ(::mkfifo(other.c_str(), 0640), 0);
-      reader = ::open(other.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-      ASSERT_GE(reader, 0);
-    }
+    test::InTheWay::put(checked, "old output");
+    const test::InTheWay other(then, dir / "other");
+    const unsigned other_mode = test::mode_of(other.at);
     fs::create_symlink("checked.txt", out);
     g_watched = out;
     g_repointed_to = "other";
@@ -88,17 +63,9 @@ TEST_F(FileRaces, AnOutputLinkRepointedAfterItsCheckLeavesWhatItNowLeadsTo) {
     ASSERT_GE(g_reads, 1) << "the link was never read through the seam";
     ASSERT_EQ(w.outcome, NewFileOutcome::Written) << w.error;
     EXPECT_EQ(w.written, checked) << "the write says where the bytes went";
-    EXPECT_EQ(bytes_of(checked), "new output");
-    EXPECT_EQ(mode_at(other), 0640u);
-    if (then == Then::AnotherFile) {
-      EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(other)));
-      EXPECT_EQ(bytes_of(other), "the player's diary");
-    } else {
-      EXPECT_TRUE(fs::is_fifo(fs::symlink_status(other)));
-      char byte = 0;
-      EXPECT_EQ(::read(reader, &byte, 1), 0);  // no writer ever opened it
-      ::close(reader);
-    }
+    EXPECT_EQ(test::InTheWay::bytes(checked), "new output");
+    EXPECT_EQ(test::mode_of(other.at), other_mode);
+    other.expect_untouched();
   }
 }
 
@@ -114,9 +81,9 @@ TEST_F(FileRaces, TheFoldersMadeForTheSavesAreTheOwnersWhateverTheUmask) {
     const std::optional<std::string> err = make_own_folders(dir / "there" / "made" / "saves");
     ::umask(before);
     EXPECT_EQ(err, std::nullopt);
-    EXPECT_EQ(mode_at(dir / "there"), 0751u);
-    EXPECT_EQ(mode_at(dir / "there" / "made"), 0700u);
-    EXPECT_EQ(mode_at(dir / "there" / "made" / "saves"), 0700u);
+    EXPECT_EQ(test::mode_of(dir / "there"), 0751u);
+    EXPECT_EQ(test::mode_of(dir / "there" / "made"), 0700u);
+    EXPECT_EQ(test::mode_of(dir / "there" / "made" / "saves"), 0700u);
   }
 }
 

@@ -282,12 +282,7 @@ std::string bytes_of(const fs::path& p) {
   return text.str();
 }
 
-std::vector<std::string> names_in(const fs::path& folder) {
-  std::vector<std::string> out;
-  for (const auto& e : fs::directory_iterator(folder)) out.push_back(e.path().filename().string());
-  std::sort(out.begin(), out.end());
-  return out;
-}
+using test::names_in;
 
 FileWrite write_replacing(const fs::path& p, std::string_view bytes) {
   return write_file_atomic(p, bytes, Placement::ReplaceFileOnly);

@@ -8,51 +8,22 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
-#include <random>
 #include <string>
 #include <variant>
 #include <vector>
 
 #include "base/platform.h"
+#include "support/in_the_way.h"
 #include "support/needs_root.h"
 #include "support/other_user.h"
+#include "support/removed_at_end.h"
 
 namespace wendle {
 namespace {
 
 namespace fs = std::filesystem;
 
-struct Scratch {
-  fs::path path;
-  Scratch() {
-    std::random_device rd;
-    for (;;) {
-      path = fs::temp_directory_path() / ("wd-private-" + std::to_string(rd()));
-      if (fs::create_directory(path)) break;
-    }
-  }
-  ~Scratch() {
-    std::error_code ec;
-    fs::remove_all(path, ec);
-  }
-  Scratch(const Scratch&) = delete;
-  Scratch& operator=(const Scratch&) = delete;
-};
-
-void write_file(const fs::path& p, const std::string& text) { std::ofstream(p, std::ios::binary) << text; }
-
-std::string read_file(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
-std::vector<std::string> names_in(const fs::path& folder) {
-  std::vector<std::string> names;
-  for (const fs::directory_entry& e : fs::directory_iterator(folder)) names.push_back(e.path().filename().string());
-  std::sort(names.begin(), names.end());
-  return names;
-}
+using test::names_in;
 
 std::string fixed_part() { return "Ab12cd"; }
 
@@ -64,7 +35,7 @@ struct FixedNames {
 };
 
 TEST(PrivateFolder, IsThisUsersAloneAndHeldBesideTheTarget) {
-  Scratch dir;
+  const test::RemovedAtEnd dir = test::fresh_test_folder("wd_private_");
   const FixedNames names;
   std::variant<PrivateFolder, std::string> made = make_private_folder(dir.path / "out.mp4");
   ASSERT_TRUE(std::holds_alternative<PrivateFolder>(made)) << std::get<std::string>(made);
@@ -81,8 +52,8 @@ TEST(PrivateFolder, IsThisUsersAloneAndHeldBesideTheTarget) {
   EXPECT_EQ(standing_of(f.parent).id, standing_at(dir.path, Links::Followed).id);
   // Its held path leads into it, for this process and for a child that inherits the descriptor.
   EXPECT_EQ(held_path(f.fd), fs::path("/proc/self/fd/" + std::to_string(f.fd)));
-  write_file(held_path(f.fd) / "video.mp4", "bytes");
-  EXPECT_EQ(read_file(f.path / "video.mp4"), "bytes");
+  test::InTheWay::put(held_path(f.fd) / "video.mp4", "bytes");
+  EXPECT_EQ(test::InTheWay::bytes(f.path / "video.mp4"), "bytes");
   // A name that is taken gets another unique part: here every part is the same, so none is left.
   const std::variant<PrivateFolder, std::string> taken = make_private_folder(dir.path / "out.mp4");
   ASSERT_TRUE(std::holds_alternative<std::string>(taken));
@@ -95,7 +66,7 @@ TEST(PrivateFolder, IsThisUsersAloneAndHeldBesideTheTarget) {
 // A umask that takes some of the owner's own rights gives a new folder less than 0700; that is the folder
 // made, not one put in its place, so it is taken and given its owner's rights back.
 TEST(PrivateFolder, AUmaskThatTakesTheOwnersWriteStillGivesTheFolder) {
-  Scratch dir;
+  const test::RemovedAtEnd dir = test::fresh_test_folder("wd_private_");
   const mode_t kept = ::umask(0277);
   std::variant<PrivateFolder, std::string> made = make_private_folder(dir.path / "out.mp4");
   ::umask(kept);
@@ -104,8 +75,8 @@ TEST(PrivateFolder, AUmaskThatTakesTheOwnersWriteStillGivesTheFolder) {
   struct stat st {};
   ASSERT_EQ(::lstat(f.path.c_str(), &st), 0);
   EXPECT_EQ(st.st_mode & 07777, 0700u);
-  write_file(held_path(f.fd) / "video.mp4", "bytes");
-  EXPECT_EQ(read_file(f.path / "video.mp4"), "bytes");
+  test::InTheWay::put(held_path(f.fd) / "video.mp4", "bytes");
+  EXPECT_EQ(test::InTheWay::bytes(f.path / "video.mp4"), "bytes");
   EXPECT_EQ(remove_private_folder(f, "video.mp4").what, FolderRemoval::Removed);
   close_private_folder(f);
 }
@@ -157,11 +128,12 @@ TEST(PrivateFolder, WhatIsPutAtTheNameBeforeItIsOpenedIsRefusedAndLeft) {
   };
   const FixedNames names;
   for (const Case& c : cases) {
-    if (c.put == PutThere::AnotherUsersFolder && !test::running_as_root()) continue;  // chown needs root
-    Scratch dir;
+    // chown needs root; the test then says that row was left out.
+    if (c.put == PutThere::AnotherUsersFolder && !test::running_as_root()) continue;
+    const test::RemovedAtEnd dir = test::fresh_test_folder("wd_private_");
     g_players_folder = dir.path / "players";
     fs::create_directory(g_players_folder);
-    write_file(g_players_folder / "kept.txt", "the player's\n");
+    test::InTheWay::put(g_players_folder / "kept.txt", "the player's\n");
     g_put_there = c.put;
     set_make_folder_call(make_then_replace);
     const std::variant<PrivateFolder, std::string> made = make_private_folder(dir.path / "out.mp4");
@@ -175,9 +147,10 @@ TEST(PrivateFolder, WhatIsPutAtTheNameBeforeItIsOpenedIsRefusedAndLeft) {
     const Standing there = standing_at(name, Links::NotFollowed);
     EXPECT_EQ(there.kind, c.standing) << c.label;
     const fs::path players = c.put == PutThere::AFolderWithAFile ? name : g_players_folder;
-    EXPECT_EQ(read_file(players / "kept.txt"), "the player's\n") << c.label;
+    EXPECT_EQ(test::InTheWay::bytes(players / "kept.txt"), "the player's\n") << c.label;
     EXPECT_EQ(names_in(players), std::vector<std::string>{"kept.txt"}) << c.label;
   }
+  WD_SKIP_UNLESS_ROOT("give a folder to another user (the row of another user's folder)");
 }
 
 // The video's file goes through the folder's own descriptor, wherever the folder was moved; the folder
@@ -197,18 +170,18 @@ TEST(PrivateFolder, ItIsRemovedOnlyWhileItStandsAtItsName) {
       {After::SomethingAdded, "something else put in it", FolderRemoval::Failed},
   };
   for (const Case& c : cases) {
-    Scratch dir;
+    const test::RemovedAtEnd dir = test::fresh_test_folder("wd_private_");
     const fs::path players = dir.path / "players";
     fs::create_directory(players);
     std::variant<PrivateFolder, std::string> made = make_private_folder(dir.path / "out.mp4");
     ASSERT_TRUE(std::holds_alternative<PrivateFolder>(made)) << c.label;
     PrivateFolder& f = std::get<PrivateFolder>(made);
-    write_file(f.path / "out.mp4", "video");
+    test::InTheWay::put(f.path / "out.mp4", "video");
     const fs::path moved = dir.path / "moved";
     if (c.after != After::LeftAlone && c.after != After::SomethingAdded) fs::rename(f.path, moved);
     if (c.after == After::MovedAndALinkPut) fs::create_directory_symlink(players, f.path);
     if (c.after == After::MovedAndAnEmptyFolderPut) fs::rename(players, f.path);
-    if (c.after == After::SomethingAdded) write_file(f.path / "other", "other");
+    if (c.after == After::SomethingAdded) test::InTheWay::put(f.path / "other", "other");
     const std::uint64_t standing = standing_at(f.path, Links::NotFollowed).id.inode;
     const FolderRemoved removed = remove_private_folder(f, "out.mp4");
     close_private_folder(f);

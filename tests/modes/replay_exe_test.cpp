@@ -30,6 +30,7 @@
 #include "shell/modes/scenario.h"
 #include "sim/save/save.h"
 #include "sim/step/offline.h"
+#include "support/in_the_way.h"
 #include "support/needs_root.h"
 #include "support/other_user.h"
 #include "support/small_disk.h"
@@ -534,10 +535,8 @@ TEST(ReplayVideoExe, AFailedVideoLeavesTheOutputAsItWas) {
 
 // The names in one folder, links as they are, without the GPU driver's cache.
 std::vector<std::string> names_in(const fs::path& folder) {
-  std::vector<std::string> names;
-  for (const fs::directory_entry& e : fs::directory_iterator(folder)) names.push_back(e.path().filename().string());
+  std::vector<std::string> names = test::names_in(folder);
   std::erase(names, ".cache");
-  std::sort(names.begin(), names.end());
   return names;
 }
 

@@ -28,6 +28,7 @@
 #include "shell/modes/replay_video.h"
 #include "shell/modes/video_output.h"
 #include "shell/modes/video_stop.h"
+#include "support/in_the_way.h"
 #include "support/needs_root.h"
 
 namespace wendle {
@@ -174,13 +175,7 @@ using testing::TempFolder;
 
 void write_file(const fs::path& p, const std::string& text) { std::ofstream(p, std::ios::binary) << text; }
 
-// The names in one folder, folders and links as they are.
-std::vector<std::string> names_in(const fs::path& folder) {
-  std::vector<std::string> names;
-  for (const fs::directory_entry& e : fs::directory_iterator(folder)) names.push_back(e.path().filename().string());
-  std::sort(names.begin(), names.end());
-  return names;
-}
+using test::names_in;
 
 // A path under `dir` as files_under gives it.
 std::string under(const fs::path& dir, const fs::path& p) { return fs::relative(p, dir).string(); }

@@ -8,7 +8,6 @@
 #include <sys/types.h>
 #include <sys/wait.h>
 #include <dirent.h>
-#include <grp.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -38,12 +37,6 @@ struct UmaskFor {
   UmaskFor& operator=(const UmaskFor&) = delete;
 };
 
-unsigned mode_at(const fs::path& p) {
-  struct stat st {};
-  if (::lstat(p.c_str(), &st) != 0) return 01000000;  // nothing there: no mode any file has
-  return st.st_mode & 07777;
-}
-
 // The start of a player whose saves go under ~/.local/share, without a display: it stops at the window,
 // once the save folder is made and locked.
 struct StartInHome : ::testing::Test {
@@ -68,10 +61,10 @@ TEST_F(StartInHome, AFirstStartMakesTheFoldersAndTheLockTheOwnersAlone) {
     fs::remove_all(home.path / ".local");
     const testing::ProgramResult r = start(mask);
     ASSERT_EQ(r.status, 1) << r.err;
-    EXPECT_EQ(mode_at(home.path / ".local"), 0700u);
-    EXPECT_EQ(mode_at(share), 0700u);
-    EXPECT_EQ(mode_at(saves), 0700u);
-    EXPECT_EQ(mode_at(saves / "save.lock"), 0600u);
+    EXPECT_EQ(test::mode_of(home.path / ".local"), 0700u);
+    EXPECT_EQ(test::mode_of(share), 0700u);
+    EXPECT_EQ(test::mode_of(saves), 0700u);
+    EXPECT_EQ(test::mode_of(saves / "save.lock"), 0600u);
   }
 }
 
@@ -98,9 +91,9 @@ TEST_F(StartInHome, WhatIsThereKeepsItsMode) {
     }
     const testing::ProgramResult r = start(000);
     ASSERT_EQ(r.status, 1) << r.err;
-    EXPECT_EQ(mode_at(share), 0755u);
-    EXPECT_EQ(mode_at(saves), c.folder_there ? 0750u : 0700u);
-    EXPECT_EQ(mode_at(saves / "save.lock"), c.lock_there ? 0640u : 0600u);
+    EXPECT_EQ(test::mode_of(share), 0755u);
+    EXPECT_EQ(test::mode_of(saves), c.folder_there ? 0750u : 0700u);
+    EXPECT_EQ(test::mode_of(saves / "save.lock"), c.lock_there ? 0640u : 0600u);
   }
 }
 
@@ -121,10 +114,7 @@ OtherUsersTry other_user_tries(const fs::path& saves) {
   if (t.pid == 0) {
     ::close(told[0]);
     ::close(hold[1]);
-    if (::setgroups(0, nullptr) != 0 || ::setresgid(test::other_gid, test::other_gid, test::other_gid) != 0 ||
-        ::setresuid(test::other_uid, test::other_uid, test::other_uid) != 0) {
-      ::_exit(2);
-    }
+    if (!test::become_other_user()) ::_exit(2);
     const int lock_fd = ::open((saves / "save.lock").c_str(), O_RDONLY | O_NOFOLLOW);
     DIR* listed = ::opendir(saves.c_str());
     const int save_fd = ::open((saves / "save.txt").c_str(), O_RDONLY);

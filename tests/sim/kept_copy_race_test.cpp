@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -14,17 +13,12 @@
 
 #include "sim/save/save_files.h"
 #include "sim/save_folder_fixture.h"
+#include "support/other_user.h"
 
 namespace wendle {
 namespace {
 
 namespace fs = std::filesystem;
-
-unsigned mode_at(const fs::path& p) {
-  struct stat st {};
-  if (::lstat(p.c_str(), &st) != 0) return 01000000;
-  return st.st_mode & 07777;
-}
 
 // The kept name; once the file layer holds what stands there, the kept copy is moved on to taken.txt
 // and a link to diary.txt takes its name.
@@ -76,10 +70,10 @@ TEST_F(KeptCopyRace, ALinkPutAtTheKeptNameLeavesTheFileItLeadsTo) {
 
     ASSERT_TRUE(g_swapped) << "the kept name was never held through the open";
     ASSERT_TRUE(std::holds_alternative<fs::path>(kept));
-    EXPECT_EQ(mode_at(dir / "diary.txt"), 0400u);
+    EXPECT_EQ(test::mode_of(dir / "diary.txt"), 0400u);
     EXPECT_EQ(read(dir / "diary.txt"), "the player's diary");
     // The file looked at, now under another name, is the one that got its owner's read and write.
-    EXPECT_EQ(mode_at(dir / "taken.txt"), 0644u);
+    EXPECT_EQ(test::mode_of(dir / "taken.txt"), 0644u);
     EXPECT_EQ(read(dir / "taken.txt"), "garbage");
   }
 }

@@ -11,6 +11,7 @@
 #include <sys/sysmacros.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -35,6 +36,16 @@ inline const char* standing_name(Standing s) {
     case Standing::Folder: return "a folder";
   }
   return "?";
+}
+
+// The names in one folder, sorted: files, folders and links as they stand, none followed.
+inline std::vector<std::string> names_in(const std::filesystem::path& folder) {
+  std::vector<std::string> names;
+  for (const std::filesystem::directory_entry& e : std::filesystem::directory_iterator(folder)) {
+    names.push_back(e.path().filename().string());
+  }
+  std::sort(names.begin(), names.end());
+  return names;
 }
 
 // For a FIFO, a reader is held open on it: a writer's open then never waits, and whatever such an open

@@ -49,6 +49,12 @@ inline unsigned mode_of(const std::filesystem::path& p) {
   return static_cast<unsigned>(std::filesystem::status(p).permissions() & std::filesystem::perms::mask);
 }
 
+// Makes this (forked) process the other user, with no groups of the tester's; false when it can't.
+inline bool become_other_user() {
+  return ::setgroups(0, nullptr) == 0 && ::setresgid(other_gid, other_gid, other_gid) == 0 &&
+         ::setresuid(other_uid, other_uid, other_uid) == 0;
+}
+
 // Runs `body` as the other user and gives back the text it returned; "(the child failed)" when it could
 // not become that user or did not end by itself.
 inline std::string as_other_user(const std::function<std::string()>& body) {
@@ -60,10 +66,7 @@ inline std::string as_other_user(const std::function<std::string()>& body) {
   const pid_t pid = ::fork();
   if (pid == 0) {
     ::close(ends[0]);
-    if (::setgroups(0, nullptr) != 0 || ::setresgid(other_gid, other_gid, other_gid) != 0 ||
-        ::setresuid(other_uid, other_uid, other_uid) != 0) {
-      ::_exit(2);
-    }
+    if (!become_other_user()) ::_exit(2);
     const std::string said = body();
     const ssize_t n = ::write(ends[1], said.data(), said.size());
     ::_exit(n == static_cast<ssize_t>(said.size()) ? 0 : 1);

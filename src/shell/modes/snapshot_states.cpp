@@ -108,7 +108,6 @@ void night_wait(GameState& s, float dt) {
   while (!dark_for_night_treats(s)) game_tick(s, dt);
 }
 
-// Seconds from the variable times 30 as a step count, or the fallback when it is unset or does not read.
 // Seconds from the environment as steps of 1/30 s, from 0 (the start) to `longest` seconds: a moment
 // past the end is the end, so a huge value can't ask for billions of steps.
 std::uint32_t env_step_count(const char* name, std::uint32_t fallback, float longest) {

@@ -77,7 +77,7 @@ std::variant<VideoFile, std::string> video_file_new(std::string_view out) {
   file.temp = file.folder.path / file.name;
   file.encoder_path = held_path(file.folder.fd) / file.name;
   file.fd = ::openat(file.folder.fd, file.name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
-                     static_cast<int>(file.mode & owner_read_write));
+                     static_cast<int>(owner_bits_alone(file.mode)));
   if (file.fd < 0) {
     const int err = errno;
     remove_run_folder(file, nullptr);

@@ -1,5 +1,6 @@
 #include "base/file_kind.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
 
 #include <cerrno>
@@ -25,6 +26,7 @@ Standing standing_from(int rc, const struct stat& st) {
   }
   s.kind = kind_of_mode(st.st_mode);
   s.mode = st.st_mode & 07777;
+  s.owner = st.st_uid;
   s.size = st.st_size > 0 ? static_cast<std::uint64_t>(st.st_size) : 0;
   s.id = FileId{static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino)};
   return s;
@@ -41,6 +43,12 @@ Standing standing_at(const std::filesystem::path& p, Links links) {
 Standing standing_of(int fd) {
   struct stat st {};
   const int rc = ::fstat(fd, &st);
+  return standing_from(rc, st);
+}
+
+Standing standing_in_folder(int folder, const char* name) {
+  struct stat st {};
+  const int rc = ::fstatat(folder, name, &st, AT_SYMLINK_NOFOLLOW);
   return standing_from(rc, st);
 }
 

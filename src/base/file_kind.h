@@ -25,6 +25,7 @@ struct Standing {
   int error = 0;        // the errno value when the name could not be looked at; the rest then says nothing
   unsigned mode = 0;    // the permission bits (07777)
   std::uint64_t size = 0;  // the length in bytes (of a regular file)
+  std::uint32_t owner = 0;  // the owner's user id
   FileId id;
 };
 
@@ -33,6 +34,8 @@ struct Standing {
 Standing standing_at(const std::filesystem::path& p, Links links);
 // What an open descriptor is (fstat).
 Standing standing_of(int fd);
+// What stands at `name` in the folder held as `folder`, a link not followed (fstatat).
+Standing standing_in_folder(int folder, const char* name);
 
 // Why a file can't be read or written where `kind` stands: "it is a folder, not a file", "it is a pipe,
 // not a file", "it is a device, not a file", "it is a socket, not a file", "it is a link, not a file", or

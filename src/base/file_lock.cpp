@@ -1,6 +1,7 @@
 #include "base/file_lock.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <sys/file.h>
 #include <unistd.h>
 
@@ -12,6 +13,7 @@
 
 #include "base/file_kind.h"
 #include "base/open_call.h"
+#include "base/place.h"
 
 namespace wendle {
 namespace {
@@ -27,9 +29,12 @@ std::optional<std::string> not_a_lock(const std::filesystem::path& p, const Stan
 
 // A refused open is told by what stands there when that is no file (a link put there meanwhile gives
 // ELOOP, a folder EISDIR), else by the system's text.
-std::string open_refusal(const std::filesystem::path& p, int err) {
-  return not_a_lock(p, standing_at(p, Links::NotFollowed)).value_or(os_error_text(err));
+std::string open_refusal(const Place& at, int err) {
+  return not_a_lock(at.shown, standing_in(at)).value_or(os_error_text(err));
 }
+
+constexpr int lock_mode = 0600;
+constexpr int every_open = O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK | O_NOCTTY;
 
 LockAttempt lock_open_file(FileLock opened, const std::filesystem::path& p) {
   if (std::optional<std::string> why = not_a_lock(p, standing_of(opened.fd))) return failed(*std::move(why));
@@ -60,19 +65,25 @@ FileLock::~FileLock() {
 // same process, where fcntl's per-process locks would quietly be granted twice. The file is opened for
 // writing because on NFS Linux makes flock a byte-range lock, and an exclusive one of those is refused
 // on a file open only for reading; a file this user may not write is still locked through a read-only
-// open. What stands there is looked at first, so a FIFO or a folder is never opened, and O_NOFOLLOW
-// keeps a link put there meanwhile from being followed, or a file made where it points; O_NONBLOCK
-// keeps an open from waiting on a FIFO that came in between.
+// open. The name is found by find_place's rule and opened through the folder that walk holds; what
+// stands there is looked at first, so a FIFO or a folder is never opened, and O_NOFOLLOW keeps a link
+// put there meanwhile from being followed, or a file made where it points; O_NONBLOCK keeps an open from
+// waiting on a FIFO that came in between.
 LockAttempt lock_file(const std::filesystem::path& p) {
-  // The lock holds nothing, and another user who could open it could take it: it is its owner's alone.
-  constexpr int lock_mode = 0600;
-  if (std::optional<std::string> why = not_a_lock(p, standing_at(p, Links::NotFollowed))) return failed(*std::move(why));
-  constexpr int every_open = O_CREAT | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK | O_NOCTTY;
-  int fd = open_call(p.c_str(), O_RDWR | every_open, lock_mode);
-  if (fd < 0 && (errno == EACCES || errno == EPERM || errno == EROFS)) {
-    fd = open_call(p.c_str(), O_RDONLY | every_open, lock_mode);
-  }
-  if (fd < 0) return failed(open_refusal(p, errno));
+  std::variant<FoundPlace, PlaceRefusal> found = find_place(p, LastLink::NotFollowed);
+  if (PlaceRefusal* why = std::get_if<PlaceRefusal>(&found)) return failed(std::move(why->text));
+  const Place& at = std::get<FoundPlace>(found).end;
+  if (std::optional<std::string> why = not_a_lock(p, standing_in(at))) return failed(*std::move(why));
+  const auto open_lock = [&](int flags) {
+    return open_call_at(at.folder.fd, at.name.c_str(), at.shown.c_str(), flags | every_open, lock_mode);
+  };
+  int fd = open_lock(O_RDWR | O_CREAT | O_EXCL);
+  // The lock holds nothing, and another user who could open it could take it: it is its owner's alone,
+  // read and write, whatever the umask took of that.
+  if (fd >= 0) (void)::fchmod(fd, lock_mode);
+  if (fd < 0 && errno == EEXIST) fd = open_lock(O_RDWR);
+  if (fd < 0 && (errno == EACCES || errno == EPERM || errno == EROFS)) fd = open_lock(O_RDONLY | O_CREAT);
+  if (fd < 0) return failed(open_refusal(at, errno));
   return lock_open_file(FileLock(fd), p);
 }
 

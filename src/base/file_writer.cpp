@@ -5,20 +5,28 @@
 
 #include <cerrno>
 #include <span>
+#include <optional>
 #include <utility>
 #include <variant>
 #include <vector>
 
+#include <fmt/format.h>
+
 #include "base/file_kind.h"
 #include "base/file_placing.h"
+#include "base/log.h"
 #include "base/open_call.h"
 #include "base/output_problem.h"
+#include "base/place.h"
+#include "base/private_folder.h"
 #include "base/temporary_file.h"
 
 namespace wendle {
 namespace {
 
 namespace fs = std::filesystem;
+
+constexpr std::string_view files_log_target = "wendle::files";
 
 std::optional<std::string> write_all(int fd, std::string_view bytes) {
   std::size_t done = 0;
@@ -54,21 +62,37 @@ FileWrite outcome(NewFileOutcome o) {
   return w;
 }
 
-// The name the bytes go to, or why the target is refused.
-std::variant<fs::path, std::string> where_to_write(const fs::path& target, Placement placement) {
-  if (placement == Placement::New) return target;
-  const fs::path end = link_end(target);
-  if (placement == Placement::ReplaceFileOnly) {
-    if (std::optional<std::string> why = output_end_problem(end)) return *std::move(why);
-    return end;
-  }
-  const Standing there = standing_at(end, Links::Followed);
+std::string another_users_folder_text(const fs::path& folder) {
+  return fmt::format("{} is another user's folder", folder.string());
+}
+
+// The game writes its own files only in a folder of this user's: one that someone else made, or put at
+// the name meanwhile, is theirs to read.
+std::optional<std::string> own_folder_problem(const Place& at) {
+  const Standing folder = standing_of(at.folder.fd);
+  if (folder.error != 0) return os_error_text(folder.error);
+  if (folder.owner != ::geteuid()) return another_users_folder_text(at.folder_shown());
+  return std::nullopt;
+}
+
+// The place the bytes go to and what stands there, or why the target is refused.
+std::variant<CheckedOutput, std::string> where_to_write(const fs::path& target, Placement placement) {
+  if (placement == Placement::ReplaceFileOnly) return check_output(target);
+  std::variant<FoundPlace, PlaceRefusal> found =
+      find_place(target, placement == Placement::New ? LastLink::NotFollowed : LastLink::Followed);
+  if (PlaceRefusal* why = std::get_if<PlaceRefusal>(&found)) return std::move(why->text);
+  FoundPlace& place = std::get<FoundPlace>(found);
+  if (std::optional<std::string> why = own_folder_problem(place.end)) return *std::move(why);
+  const Standing there = standing_in(place.end);
   if (there.error != 0) return os_error_text(there.error);
   if (there.kind == FileKind::Folder) return std::string(not_a_file(there.kind));
-  if (there.kind == FileKind::Nothing || there.kind == FileKind::Regular) return end;
+  if (placement == Placement::New || there.kind == FileKind::Nothing || there.kind == FileKind::Regular || !place.link) {
+    return CheckedOutput{std::move(place.end), there};
+  }
   // The game's own file: a link to anything else is replaced itself, so nothing outside the folder (a
   // device, say) is ever replaced by it.
-  return target;
+  if (std::optional<std::string> why = own_folder_problem(*place.link)) return *std::move(why);
+  return CheckedOutput{std::move(*place.link), standing_in(*place.link)};
 }
 
 FileWrite written(Placed placed) {
@@ -77,10 +101,49 @@ FileWrite written(Placed placed) {
   return w;
 }
 
+unsigned final_mode(const Standing& there, Placement placement, std::optional<unsigned> mode) {
+  const unsigned chosen = mode.value_or(mode_replacing(there)) & 07777;
+  return placement == Placement::ReplaceFileOnly ? chosen : with_owner_access(chosen);
+}
+
+// A file whose bytes are in its temporary file, flushed, waiting to be put in place. A player's output
+// has its temporary file in a folder of the run's own, where no one else can rename it or put a link in
+// its place; the game's own files, in a folder of this user's alone, have theirs beside them.
+struct Prepared {
+  Place at;
+  std::optional<PrivateFolder> own;
+  TemporaryFile tmp;
+};
+
+// What removes a temporary file that is not to be put in place, whichever step stopped it, and the
+// run's folder it was in once that is empty.
+void remove_temporary(Prepared& ready, bool file_there) {
+  if (file_there) ::unlinkat(ready.tmp.folder, ready.tmp.name.c_str(), 0);
+  if (!ready.own) return;
+  const FolderRemoved removed = remove_private_folder(*ready.own, nullptr);
+  if (removed.what != FolderRemoval::Removed) {
+    log_warn(files_log_target, "{}", private_folder_left_text(*ready.own, removed, ready.at.shown.string()));
+  }
+  close_private_folder(*ready.own);
+  ready.own.reset();
+}
+
+std::variant<TemporaryFile, std::string> make_temporary(Prepared& ready, Placement placement, unsigned mode) {
+  if (placement != Placement::ReplaceFileOnly) {
+    return make_temporary_file(ready.at.folder.fd, ready.at.folder_shown(), ready.at.name, mode);
+  }
+  std::variant<PrivateFolder, std::string> folder = make_private_folder(ready.at);
+  if (std::string* err = std::get_if<std::string>(&folder)) return *std::move(err);
+  ready.own = std::get<PrivateFolder>(std::move(folder));
+  return make_named_file(ready.own->fd, ready.own->path, ready.at.name, mode);
+}
+
 // The finished temporary file renamed to its place; none for New where the file system has no rename
 // that never replaces.
-std::optional<FileWrite> rename_into_place(const TemporaryFile& tmp, const fs::path& at, Placement placement) {
-  const int err = placement == Placement::New ? rename_without_replacing(tmp.path, at) : rename_over(tmp.path, at);
+std::optional<FileWrite> rename_into_place(const Prepared& ready, Placement placement) {
+  const AtName from{ready.tmp.folder, ready.tmp.name};
+  const AtName to{ready.at.folder.fd, ready.at.name};
+  const int err = placement == Placement::New ? rename_without_replacing(from, to) : rename_over(from, to);
   if (err == 0) return written(Placed::Renamed);
   if (placement != Placement::New) return failed(os_error_text(err), true);
   if (err == EEXIST) return outcome(NewFileOutcome::Exists);
@@ -88,71 +151,73 @@ std::optional<FileWrite> rename_into_place(const TemporaryFile& tmp, const fs::p
 }
 
 // Made there exclusively instead, which never replaces either.
-FileWrite made_in_place(const fs::path& at, std::string_view bytes, unsigned mode) {
-  const NewFileResult direct = write_new_file_flushed(at, bytes, mode);
+FileWrite made_in_place(const Place& at, std::string_view bytes, unsigned mode) {
+  const NewFileResult direct = write_new_file_at(at, bytes, mode);
   if (direct.outcome == NewFileOutcome::Failed) return failed(direct.error, true);
   return direct.outcome == NewFileOutcome::Written ? written(Placed::MadeInPlace) : outcome(direct.outcome);
 }
 
-unsigned final_mode(const fs::path& at, Placement placement, std::optional<unsigned> mode) {
-  const unsigned chosen = mode.value_or(mode_for(at)) & 07777;
-  return placement == Placement::ReplaceFileOnly ? chosen : with_owner_access(chosen);
-}
-
-}  // namespace
-
 // O_EXCL: the name was free before this call, so whatever a failure removes is this call's own.
-NewFileResult write_new_file_flushed(const fs::path& p, std::string_view bytes, unsigned mode) {
-  const int fd = open_call(p.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, static_cast<int>(owner_bits_alone(mode)));
+NewFileResult new_file_in(int folder, const fs::path& shown, const std::string& name, std::string_view bytes,
+                          unsigned mode) {
+  const int fd = open_call_at(folder, name.c_str(), shown.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
+                              static_cast<int>(owner_bits_alone(mode)));
   if (fd < 0 && errno == EEXIST) return NewFileResult{NewFileOutcome::Exists, {}};
   if (fd < 0) return NewFileResult{NewFileOutcome::Failed, os_error_text(errno)};
   if (std::optional<std::string> err = fill_and_finish(fd, bytes, mode)) {
-    ::unlink(p.c_str());
+    ::unlinkat(folder, name.c_str(), 0);
     return NewFileResult{NewFileOutcome::Failed, *std::move(err)};
   }
   return NewFileResult{NewFileOutcome::Written, {}};
 }
 
+}  // namespace
+
+NewFileResult write_new_file_at(const Place& at, std::string_view bytes, unsigned mode) {
+  return new_file_in(at.folder.fd, at.shown, at.name, bytes, mode);
+}
+
+NewFileResult write_new_file_flushed(const fs::path& p, std::string_view bytes, unsigned mode) {
+  std::variant<FoundPlace, PlaceRefusal> found = find_place(p, LastLink::NotFollowed);
+  if (PlaceRefusal* why = std::get_if<PlaceRefusal>(&found)) return NewFileResult{NewFileOutcome::Failed, std::move(why->text)};
+  return write_new_file_at(std::get<FoundPlace>(found).end, bytes, mode);
+}
+
 namespace {
-
-// A file whose bytes are in its temporary file, flushed, waiting to be put in place.
-struct Prepared {
-  fs::path at;
-  TemporaryFile tmp;
-};
-
-// What removes a temporary file that is not to be put in place, whichever step stopped it.
-void remove_temporary(const TemporaryFile& tmp) { ::unlink(tmp.path.c_str()); }
 
 std::variant<Prepared, FileWrite> prepare(const fs::path& target, std::string_view bytes, Placement placement,
                                           std::optional<unsigned> mode) {
-  std::variant<fs::path, std::string> found = where_to_write(target, placement);
+  std::variant<CheckedOutput, std::string> found = where_to_write(target, placement);
   if (std::string* why = std::get_if<std::string>(&found)) return failed(*std::move(why), false);
-  const fs::path& at = std::get<fs::path>(found);
-  std::variant<TemporaryFile, std::string> made = make_temporary_file(at, final_mode(at, placement, mode));
-  if (std::string* err = std::get_if<std::string>(&made)) return failed(*std::move(err), false);
-  Prepared ready{at, std::get<TemporaryFile>(made)};
+  CheckedOutput& checked = std::get<CheckedOutput>(found);
+  Prepared ready{std::move(checked.at), std::nullopt, {}};
+  std::variant<TemporaryFile, std::string> made = make_temporary(ready, placement, final_mode(checked.there, placement, mode));
+  if (std::string* err = std::get_if<std::string>(&made)) {
+    remove_temporary(ready, false);
+    return failed(*std::move(err), false);
+  }
+  ready.tmp = std::get<TemporaryFile>(std::move(made));
   if (std::optional<std::string> err = fill_and_finish(ready.tmp.fd, bytes, ready.tmp.mode)) {
-    remove_temporary(ready.tmp);
+    remove_temporary(ready, true);
     return failed(*std::move(err), true);
   }
   return ready;
 }
 
 // A prepared temporary file is renamed into place, or removed.
-FileWrite place(const Prepared& ready, std::string_view bytes, Placement placement) {
-  std::optional<FileWrite> renamed = rename_into_place(ready.tmp, ready.at, placement);
-  if (!renamed || renamed->placed != Placed::Renamed) remove_temporary(ready.tmp);
+FileWrite place(Prepared& ready, std::string_view bytes, Placement placement) {
+  std::optional<FileWrite> renamed = rename_into_place(ready, placement);
+  remove_temporary(ready, !renamed || renamed->placed != Placed::Renamed);
   FileWrite w = renamed ? *std::move(renamed) : made_in_place(ready.at, bytes, ready.tmp.mode);
   if (w.outcome != NewFileOutcome::Written) return w;
-  w.written = ready.at;
-  w.folder = ready.at.parent_path();
-  w.folder_error = flush_folder(w.folder);
+  w.written = ready.at.shown;
+  w.folder = ready.at.folder_shown();
+  w.folder_error = flush_folder(ready.at.folder.fd, w.folder);
   return w;
 }
 
-void discard(std::span<const Prepared> ready) {
-  for (const Prepared& r : ready) remove_temporary(r.tmp);
+void discard(std::span<Prepared> ready) {
+  for (Prepared& r : ready) remove_temporary(r, true);
 }
 
 }  // namespace
@@ -182,7 +247,7 @@ FilesWrite write_files_atomic(std::span<const FileBytes> files, Placement placem
   for (std::size_t i = 0; i < ready.size(); ++i) {
     FileWrite w = place(ready[i], files[i].bytes, placement);
     if (w.outcome != NewFileOutcome::Written) {
-      discard(std::span<const Prepared>(ready).subspan(i + 1));
+      discard(std::span<Prepared>(ready).subspan(i + 1));
       result.failed_at = i;
       result.failure = std::move(w);
       return result;

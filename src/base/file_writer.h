@@ -9,6 +9,8 @@
 #include <string_view>
 #include <vector>
 
+#include "base/place.h"
+
 namespace wendle {
 
 enum class NewFileOutcome : std::uint8_t { Written, Exists, Failed };
@@ -20,16 +22,24 @@ struct NewFileResult {
 
 // Makes the file, which must not exist yet, with the bytes and `mode` (made with its owner bits alone
 // until its bytes are in), flushed to the disk before it is closed. A file (or link) already under that
-// name is left as it is: Exists. On failure no part of the new file is left behind.
+// name is left as it is: Exists. On failure no part of the new file is left behind. The folders on the
+// way are walked by find_place's rule (base/place.h).
 NewFileResult write_new_file_flushed(const std::filesystem::path& p, std::string_view bytes, unsigned mode);
+// The same at a place already found.
+NewFileResult write_new_file_at(const Place& at, std::string_view bytes, unsigned mode);
 
+// Every target is found by find_place (base/place.h): a link, on the way or at the name, is followed only
+// where no one but this user could have put it, and the bytes go through the folder that walk holds.
 enum class Placement : std::uint8_t {
   // Over the file `target` names: a link is followed to its end when that is a regular file or nothing
   // yet. Whatever else stands under the name (a FIFO, a device, a link to one) is replaced, never
-  // opened: the game's own files, whose readers keep such a thing aside before they mend the file.
+  // opened: the game's own files, whose readers keep such a thing aside before they mend the file. The
+  // folder must be this user's ("{folder} is another user's folder").
   Replace,
-  // The same for a file a player names, such as a mode's output: output_problem (base/output_problem.h)
-  // is asked first, and anything it finds is refused before anything is made.
+  // The same for a file a player names, such as a mode's output: check_output (base/output_problem.h)
+  // is asked first, and anything it finds is refused before anything is made. The temporary file is
+  // made in a folder of this run's own beside the target (make_private_folder), where no one else can
+  // rename it or put anything in its place, and renamed from there.
   ReplaceFileOnly,
   // Only where nothing is under the name yet; a link there is not followed.
   New,
@@ -59,8 +69,9 @@ struct FileWrite {
 // refuses, before anything is made; no folder is ever made. On any failure the temporary file is
 // removed, and nothing else; once the rename is done, a folder that can't be flushed is no failure.
 //
-// The mode: `mode` where it is given, else that of the regular file replaced, else a new file's (0666
-// less the umask). The game's own files (Replace, New) always keep their owner's read and write on top,
+// The mode: `mode` where it is given, else mode_replacing (base/temporary_file.h) of what the check
+// found there: the permission bits of a regular file of this user's, else a new file's (0666 less the
+// umask). The game's own files (Replace, New) always keep their owner's read and write on top,
 // so that the game can read back what it wrote; a player's file (ReplaceFileOnly) has the mode exactly.
 FileWrite write_file_atomic(const std::filesystem::path& target, std::string_view bytes, Placement placement,
                             std::optional<unsigned> mode = std::nullopt);

@@ -21,6 +21,10 @@ int open_call(const char* path, int flags, int mode) {
   return g_open_call != nullptr ? g_open_call(path, flags, mode) : ::open(path, flags, mode);
 }
 
+int open_call_at(int folder, const char* name, const char* shown, int flags, int mode) {
+  return g_open_call != nullptr ? g_open_call(shown, flags, mode) : ::openat(folder, name, flags, mode);
+}
+
 std::filesystem::path held_path(int fd) { return std::filesystem::path(fmt::format("/proc/self/fd/{}", fd)); }
 
 }  // namespace wendle

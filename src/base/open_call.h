@@ -18,6 +18,8 @@ void set_open_call(OpenCall call);
 
 // open(2), or the test's own in its place.
 int open_call(const char* path, int flags, int mode = 0);
+// openat(2) of `name` in the held `folder`; a test's own open is given `shown`, the same file by name.
+int open_call_at(int folder, const char* name, const char* shown, int flags, int mode = 0);
 
 // "/proc/self/fd/N": the folder or file held as `fd`, as a path that leads to it alone, for the calls
 // that take no descriptor (chmod of an O_PATH one) and for a child that inherits the descriptor under

@@ -1,11 +1,11 @@
 #include "base/output_problem.h"
 
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <utility>
 
-#include "base/file_kind.h"
-#include "base/file_placing.h"
 #include "base/open_call.h"
 
 namespace wendle {
@@ -13,30 +13,35 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// A folder under something that is no folder is as missing as one that was never made.
-std::optional<std::string> folder_problem(const fs::path& folder) {
-  const Standing there = standing_at(folder, Links::Followed);
-  if (there.kind == FileKind::Nothing && (there.error == 0 || there.error == ENOTDIR)) return os_error_text(ENOENT);
+// What stands at the place, through a descriptor of its own that the rights are then asked of, so that
+// the look and the question are about one file.
+std::variant<Standing, std::string> look_at(const Place& at) {
+  const HeldFd held(::openat(at.folder.fd, at.name.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC));
+  if (held.fd < 0 && errno == ENOENT) return Standing{};
+  if (held.fd < 0) return os_error_text(errno);
+  const Standing there = standing_of(held.fd);
   if (there.error != 0) return os_error_text(there.error);
-  if (there.kind != FileKind::Folder) return os_error_text(ENOTDIR);
-  if (::access(folder.c_str(), W_OK | X_OK) != 0) return os_error_text(errno);
-  return std::nullopt;
+  // A device or a FIFO would be replaced by the finished file, and is never what an output is meant for.
+  if (there.kind != FileKind::Regular) return std::string(not_a_file(there.kind));
+  if (::access(held_path(held.fd).c_str(), W_OK) != 0) return os_error_text(errno);
+  return there;
 }
 
 }  // namespace
 
-std::optional<std::string> output_problem(const fs::path& p) { return output_end_problem(link_end(p)); }
+std::variant<CheckedOutput, std::string> check_output(const fs::path& p) {
+  std::variant<FoundPlace, PlaceRefusal> found = find_place(p, LastLink::Followed);
+  if (PlaceRefusal* why = std::get_if<PlaceRefusal>(&found)) return std::move(why->text);
+  Place at = std::move(std::get<FoundPlace>(found).end);
+  if (::access(held_path(at.folder.fd).c_str(), W_OK | X_OK) != 0) return os_error_text(errno);
+  std::variant<Standing, std::string> there = look_at(at);
+  if (std::string* why = std::get_if<std::string>(&there)) return *std::move(why);
+  return CheckedOutput{std::move(at), std::get<Standing>(there)};
+}
 
-std::optional<std::string> output_end_problem(const fs::path& end) {
-  if (std::optional<std::string> why = folder_problem(end.has_parent_path() ? end.parent_path() : fs::path("."))) {
-    return why;
-  }
-  const Standing there = standing_at(end, Links::Followed);
-  if (there.error != 0) return os_error_text(there.error);
-  if (there.kind == FileKind::Nothing) return std::nullopt;
-  // A device or a FIFO would be replaced by the finished file, and is never what an output is meant for.
-  if (there.kind != FileKind::Regular) return std::string(not_a_file(there.kind));
-  if (::access(end.c_str(), W_OK) != 0) return os_error_text(errno);
+std::optional<std::string> output_problem(const fs::path& p) {
+  std::variant<CheckedOutput, std::string> checked = check_output(p);
+  if (std::string* why = std::get_if<std::string>(&checked)) return *std::move(why);
   return std::nullopt;
 }
 

@@ -4,19 +4,29 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <variant>
+
+#include "base/file_kind.h"
+#include "base/place.h"
 
 namespace wendle {
 
-// Why no file can be written at `p`, judged where a link at `p` leads (link_end): its folder is missing
-// ("No such file or directory"), is no folder or can't be written to, for no folder is ever made for such
-// a file; what stands there is neither nothing nor a regular file (not_a_file's text, as "it is a pipe,
-// not a file"), or can't be looked at; or the file there may not be written by this user ("Permission
-// denied": a file its owner keeps from being written stays so, though its folder would let it be
-// replaced). None when the file can be written.
-std::optional<std::string> output_problem(const std::filesystem::path& p);
+// A player's output as the check found it: the place its bytes go to, held (a link at the name followed
+// by find_place's rule), and what stood there, looked at through one descriptor.
+struct CheckedOutput {
+  Place at;
+  Standing there;
+};
 
-// The same check of `end`, the name a write lands on, already found with link_end: the writer resolves a
-// link once and checks and writes that one end, whatever the link is changed to meanwhile.
-std::optional<std::string> output_end_problem(const std::filesystem::path& end);
+// Where a file can be written for `p`, or why none can: the walk refuses it (a missing folder, for no
+// folder is ever made for such a file: "No such file or directory"; another user's link); its folder
+// can't be written to; what stands there is neither nothing nor a regular file (not_a_file's text, as
+// "it is a pipe, not a file"), or can't be looked at; or the file there may not be written by this user
+// ("Permission denied": a file its owner keeps from being written stays so, though its folder would let
+// it be replaced).
+std::variant<CheckedOutput, std::string> check_output(const std::filesystem::path& p);
+
+// check_output's reason alone; none when the file can be written.
+std::optional<std::string> output_problem(const std::filesystem::path& p);
 
 }  // namespace wendle

@@ -71,12 +71,13 @@ void set_make_folder_call(MakeFolderCall call) { g_make_folder_call = call; }
 
 // The folder is looked at only through the descriptor that the open gave: O_NOFOLLOW refuses a link
 // put at the name, and what is opened is judged as it is, not as the name shows it later.
-std::variant<PrivateFolder, std::string> make_private_folder(const fs::path& target) {
-  const fs::path folder = target.has_parent_path() ? target.parent_path() : fs::path(".");
+std::variant<PrivateFolder, std::string> make_private_folder(const Place& beside) {
   PrivateFolder made;
-  made.parent = open_call(folder.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+  made.parent = ::fcntl(beside.folder.fd, F_DUPFD_CLOEXEC, 0);
   if (made.parent < 0) return os_error_text(errno);
-  const std::size_t limit = name_limit(folder);
+  const fs::path folder = beside.folder_shown();
+  const fs::path target = folder / beside.name;
+  const std::size_t limit = name_limit(held_path(made.parent));
   constexpr int attempts = 100;
   int err = EEXIST;
   for (int i = 0; i < attempts && err == EEXIST; ++i) {
@@ -109,6 +110,15 @@ FolderRemoved remove_private_folder(const PrivateFolder& folder, const char* fil
   if (!S_ISDIR(st.st_mode) || id_of(st) != folder.id) return {FolderRemoval::Replaced, 0};
   if (::unlinkat(folder.parent, folder.name.c_str(), AT_REMOVEDIR) != 0) return {FolderRemoval::Failed, errno};
   return {FolderRemoval::Removed, 0};
+}
+
+std::string private_folder_left_text(const PrivateFolder& folder, FolderRemoved removed, std::string_view what) {
+  if (removed.what == FolderRemoval::Replaced) {
+    return fmt::format("{} was moved or replaced while {} was made; what stands there was left as it is",
+                       folder.path.string(), what);
+  }
+  if (removed.error == 0) return fmt::format("{} was not removed", folder.path.string());
+  return fmt::format("{} was not removed: {}", folder.path.string(), os_error_text(removed.error));
 }
 
 void close_private_folder(PrivateFolder& folder) {

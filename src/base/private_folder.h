@@ -7,9 +7,11 @@
 #include <cstdint>
 #include <filesystem>
 #include <string>
+#include <string_view>
 #include <variant>
 
 #include "base/file_kind.h"
+#include "base/place.h"
 
 namespace wendle {
 
@@ -21,12 +23,12 @@ struct PrivateFolder {
   FileId id;
 };
 
-// Makes a folder for `target`'s file beside it, under the temporary name's form (temporary_path,
-// base/temporary_file.h) and a fresh name for as long as one is taken, and holds it. It is refused,
+// Makes a folder for the file at `beside` in the folder that place holds, under the temporary name's
+// form (temporary_path, base/temporary_file.h) and a fresh name for as long as one is taken, and holds it. It is refused,
 // and nothing that stands at the name touched, unless what is opened there is a folder (not a link)
 // of this user's, with mode 0700 and nothing in it: anything else was put there by someone else
 // between the making and the opening. The text of why it can't be made.
-std::variant<PrivateFolder, std::string> make_private_folder(const std::filesystem::path& target);
+std::variant<PrivateFolder, std::string> make_private_folder(const Place& beside);
 
 // The mkdirat(2) behind make_private_folder. A test puts its own in to put something else at the name
 // right after the folder is made, as another user could; null puts the system's own back. Set it while
@@ -50,6 +52,10 @@ struct FolderRemoved {
 // none), then the folder itself, only while what stands at its name in `parent` is still this folder.
 // Only calls that are safe in a signal handler, on what `folder` already holds.
 FolderRemoved remove_private_folder(const PrivateFolder& folder, const char* file);
+
+// Why a private folder was left: "{folder} was moved or replaced while {what} was made; what stands there
+// was left as it is", or "{folder} was not removed: {reason}" (without a reason for error 0).
+std::string private_folder_left_text(const PrivateFolder& folder, FolderRemoved removed, std::string_view what);
 
 // Lets the held folders go (the folders themselves stay as they are).
 void close_private_folder(PrivateFolder& folder);

@@ -12,6 +12,7 @@
 
 #include "base/file_kind.h"
 #include "base/open_call.h"
+#include "base/place.h"
 
 namespace wendle {
 namespace {
@@ -78,27 +79,58 @@ unsigned new_file_mode() {
   return 0666 & ~process_umask().value_or(unknown_umask);
 }
 
-unsigned mode_for(const fs::path& target) {
-  const Standing there = standing_at(target, Links::Followed);
-  return there.error == 0 && there.kind == FileKind::Regular ? there.mode : new_file_mode();
+unsigned mode_replacing(const Standing& replaced) {
+  constexpr unsigned permission_bits = 0777;
+  const bool own_file = replaced.error == 0 && replaced.kind == FileKind::Regular && replaced.owner == ::geteuid();
+  return own_file ? replaced.mode & permission_bits : new_file_mode();
 }
+
+unsigned mode_for(const fs::path& target) {
+  const std::variant<FoundPlace, PlaceRefusal> found = find_place(target, LastLink::Followed);
+  const FoundPlace* place = std::get_if<FoundPlace>(&found);
+  return place != nullptr ? mode_replacing(standing_in(place->end)) : new_file_mode();
+}
+
+namespace {
 
 // O_EXCL and O_NOFOLLOW: whatever already holds the name (a file, a FIFO, a link) is neither opened nor
 // followed, so the file made is surely this call's own and nothing outside is ever waited on.
-std::variant<TemporaryFile, std::string> make_temporary_file(const fs::path& target, unsigned mode) {
-  constexpr int attempts = 100;
-  const fs::path folder = target.has_parent_path() ? target.parent_path() : fs::path(".");
-  const std::size_t limit = name_limit(folder);
+int make_exclusive(int folder, const fs::path& shown, const std::string& name, unsigned mode) {
+  return open_call_at(folder, name.c_str(), shown.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
+                      static_cast<int>(owner_bits_alone(mode)));
+}
+
+TemporaryFile file_in(int folder, const fs::path& shown, std::string name, unsigned mode) {
   TemporaryFile file;
+  file.folder = folder;
+  file.path = shown / name;
+  file.name = std::move(name);
   file.mode = mode & 07777;
+  return file;
+}
+
+}  // namespace
+
+std::variant<TemporaryFile, std::string> make_temporary_file(int folder, const fs::path& shown,
+                                                             const std::string& target, unsigned mode) {
+  constexpr int attempts = 100;
+  const std::size_t limit = name_limit(held_path(folder));
   int err = EEXIST;
+  TemporaryFile file;
   for (int i = 0; i < attempts && err == EEXIST; ++i) {
-    file.path = temporary_path(target, unique_name_part(), limit);
-    file.fd = open_call(file.path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
-                        static_cast<int>(owner_bits_alone(file.mode)));
+    file = file_in(folder, shown, temporary_path(fs::path(target), unique_name_part(), limit).string(), mode);
+    file.fd = make_exclusive(folder, file.path, file.name, file.mode);
     err = file.fd < 0 ? errno : 0;
   }
   if (err != 0) return os_error_text(err);
+  return file;
+}
+
+std::variant<TemporaryFile, std::string> make_named_file(int folder, const fs::path& shown, const std::string& name,
+                                                         unsigned mode) {
+  TemporaryFile file = file_in(folder, shown, name, mode);
+  file.fd = make_exclusive(folder, file.path, file.name, file.mode);
+  if (file.fd < 0) return os_error_text(errno);
   return file;
 }
 

@@ -9,6 +9,7 @@
 #include <string_view>
 #include <variant>
 
+#include "base/file_kind.h"
 #include "base/owner_access.h"
 
 namespace wendle {
@@ -41,21 +42,33 @@ std::filesystem::path temporary_path(const std::filesystem::path& target, std::s
 // other thread sees the umask changed while it is read (077 is taken where it can't be read).
 unsigned new_file_mode();
 
-// The mode a file written at `target` gets: that of the regular file there (a link followed), else a
-// new file's.
+// The mode a file written over `replaced` (what stands at the name, as the check looked at it) gets: the
+// permission bits of a regular file of this user's own, never its set-user-id, set-group-id or sticky
+// bits; a new file's for anything else. A file of another user's, or a link to one, would otherwise
+// hand its maker a mode of their choosing (one any user may write, say) on the player's new file.
+unsigned mode_replacing(const Standing& replaced);
+
+// mode_replacing of what `target` leads to (find_place, base/place.h), a new file's when it leads nowhere.
 unsigned mode_for(const std::filesystem::path& target);
 
 struct TemporaryFile {
-  std::filesystem::path path;
+  int folder = -1;             // the folder it is in, held by someone else
+  std::string name;            // its name there
+  std::filesystem::path path;  // where it is by name, for the lines and the tests that name it
   int fd = -1;
   unsigned mode = 0;  // the file's own mode once its bytes are in (finish_file)
 };
 
-// Makes a new file under a temporary name for `target`, beside it: only where no file, link or anything
-// else holds that name, never through a link, and under a fresh name for as long as one is taken. It
-// is made with `mode`'s owner bits alone (owner_bits_alone), so that no one else can open it while its bytes
-// are written, and it gets `mode` itself when it is finished. The operating system's text when it can't.
-std::variant<TemporaryFile, std::string> make_temporary_file(const std::filesystem::path& target, unsigned mode);
+// Makes a new file in the held folder `folder` (shown as `shown`) under `name`, or (with no name) under
+// a temporary name for `target`, its last name in that folder: only where no file, link or anything
+// else holds that name, never through a link, and under a fresh name for as long as one is taken. It is
+// made with `mode`'s owner bits alone (owner_bits_alone), so that no one else can open it while its
+// bytes are written, and it gets `mode` itself when it is finished. The operating system's text when it
+// can't.
+std::variant<TemporaryFile, std::string> make_temporary_file(int folder, const std::filesystem::path& shown,
+                                                             const std::string& target, unsigned mode);
+std::variant<TemporaryFile, std::string> make_named_file(int folder, const std::filesystem::path& shown,
+                                                         const std::string& name, unsigned mode);
 
 // The last steps of a file whose bytes are written: it gets `mode`, is flushed to the disk and is closed
 // (closed even when a step fails). The first failure's text; a mode the file system refuses is none.

@@ -23,6 +23,7 @@
 
 #include <fmt/format.h>
 
+#include "support/place_of.h"
 #include "support/in_the_way.h"
 #include "support/removed_at_end.h"
 #include "support/small_disk.h"
@@ -301,8 +302,7 @@ TEST_F(PlatformFiles, TheWriterReplacesTheFileAndKeepsItsMode) {
   EXPECT_EQ(bytes_of(p), "short");
   EXPECT_EQ(fs::status(p).permissions() & fs::perms::all, fs::perms(0640));
   EXPECT_EQ(names_in(dir), std::vector<std::string>{"save.txt"});
-  EXPECT_FALSE(flush_folder(dir));
-  EXPECT_EQ(flush_folder(dir / "missing"), std::optional<std::string>("No such file or directory"));
+  EXPECT_FALSE(flush_folder(test::place_of(dir / "save.txt").folder.fd, dir));
 }
 
 // A link is followed to the file it ends at, which gets the bytes; the link stays. What is not a
@@ -399,8 +399,9 @@ TEST_F(PlatformFiles, TheGamesOwnFilesReplaceWhatIsNoFileButAFolder) {
   WD_SKIP_UNLESS_ROOT(test::make_a_device_node);
 }
 
-// Every name the writer tries is new to the folder: a name that something holds is neither opened nor
-// followed, and the next try has a fresh name.
+// Every name the writer tries for the game's own file is new to the folder: a name that something holds
+// is neither opened nor followed, and the next try has a fresh name. (A player's file is made in a folder
+// of the run's own, whose names are tried as make_private_folder's tests show.)
 std::vector<std::string> g_tried;
 int g_taken = 0;
 
@@ -418,7 +419,7 @@ TEST_F(PlatformFiles, TheTemporaryFileIsAlwaysNew) {
   g_tried.clear();
   g_taken = 3;
   set_open_call(names_taken);
-  const FileWrite w = write_replacing(dir / "save.txt", "new");
+  const FileWrite w = write_file_atomic(dir / "save.txt", "new", Placement::Replace);
   set_open_call(nullptr);
   EXPECT_EQ(w.outcome, NewFileOutcome::Written) << w.error;
   ASSERT_GE(g_tried.size(), 4u);
@@ -531,14 +532,17 @@ TEST_F(PlatformFiles, ARenameWithoutReplacingTakesOnlyAFreeName) {
   std::ofstream(dir / "from").put('a');
   std::ofstream(dir / "taken").put('b');
   fs::create_symlink(dir / "nowhere", dir / "link");
-  EXPECT_EQ(rename_without_replacing(dir / "from", dir / "taken"), EEXIST);
-  EXPECT_EQ(rename_without_replacing(dir / "from", dir / "link"), EEXIST);
+  const Place in = test::place_of(dir / "from");
+  const auto at = [&](const std::string& name) { return AtName{in.folder.fd, name}; };
+  const std::string from = "from", taken = "taken", link = "link", free = "free", again = "again";
+  EXPECT_EQ(rename_without_replacing(at(from), at(taken)), EEXIST);
+  EXPECT_EQ(rename_without_replacing(at(from), at(link)), EEXIST);
   EXPECT_FALSE(fs::exists(dir / "nowhere"));
   EXPECT_EQ(std::ifstream(dir / "taken").get(), 'b');
-  EXPECT_EQ(rename_without_replacing(dir / "from", dir / "free"), 0);
+  EXPECT_EQ(rename_without_replacing(at(from), at(free)), 0);
   EXPECT_FALSE(fs::exists(dir / "from"));
   EXPECT_EQ(std::ifstream(dir / "free").get(), 'a');
-  EXPECT_EQ(rename_without_replacing(dir / "from", dir / "again"), ENOENT);
+  EXPECT_EQ(rename_without_replacing(at(from), at(again)), ENOENT);
 }
 
 }  // namespace

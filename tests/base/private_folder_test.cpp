@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "base/platform.h"
+#include "support/place_of.h"
 #include "support/in_the_way.h"
 #include "support/needs_root.h"
 #include "support/other_user.h"
@@ -37,7 +38,7 @@ struct FixedNames {
 TEST(PrivateFolder, IsThisUsersAloneAndHeldBesideTheTarget) {
   const test::RemovedAtEnd dir = test::fresh_test_folder("wd_private_");
   const FixedNames names;
-  std::variant<PrivateFolder, std::string> made = make_private_folder(dir.path / "out.mp4");
+  std::variant<PrivateFolder, std::string> made = make_private_folder(test::place_of(dir.path / "out.mp4"));
   ASSERT_TRUE(std::holds_alternative<PrivateFolder>(made)) << std::get<std::string>(made);
   PrivateFolder& f = std::get<PrivateFolder>(made);
   EXPECT_EQ(f.name, ".out.mp4.Ab12cd.mp4");
@@ -55,7 +56,7 @@ TEST(PrivateFolder, IsThisUsersAloneAndHeldBesideTheTarget) {
   test::InTheWay::put(held_path(f.fd) / "video.mp4", "bytes");
   EXPECT_EQ(test::InTheWay::bytes(f.path / "video.mp4"), "bytes");
   // A name that is taken gets another unique part: here every part is the same, so none is left.
-  const std::variant<PrivateFolder, std::string> taken = make_private_folder(dir.path / "out.mp4");
+  const std::variant<PrivateFolder, std::string> taken = make_private_folder(test::place_of(dir.path / "out.mp4"));
   ASSERT_TRUE(std::holds_alternative<std::string>(taken));
   EXPECT_EQ(std::get<std::string>(taken), "File exists");
   EXPECT_EQ(remove_private_folder(f, "video.mp4").what, FolderRemoval::Removed);
@@ -68,7 +69,7 @@ TEST(PrivateFolder, IsThisUsersAloneAndHeldBesideTheTarget) {
 TEST(PrivateFolder, AUmaskThatTakesTheOwnersWriteStillGivesTheFolder) {
   const test::RemovedAtEnd dir = test::fresh_test_folder("wd_private_");
   const mode_t kept = ::umask(0277);
-  std::variant<PrivateFolder, std::string> made = make_private_folder(dir.path / "out.mp4");
+  std::variant<PrivateFolder, std::string> made = make_private_folder(test::place_of(dir.path / "out.mp4"));
   ::umask(kept);
   ASSERT_TRUE(std::holds_alternative<PrivateFolder>(made)) << std::get<std::string>(made);
   PrivateFolder& f = std::get<PrivateFolder>(made);
@@ -136,7 +137,7 @@ TEST(PrivateFolder, WhatIsPutAtTheNameBeforeItIsOpenedIsRefusedAndLeft) {
     test::InTheWay::put(g_players_folder / "kept.txt", "the player's\n");
     g_put_there = c.put;
     set_make_folder_call(make_then_replace);
-    const std::variant<PrivateFolder, std::string> made = make_private_folder(dir.path / "out.mp4");
+    const std::variant<PrivateFolder, std::string> made = make_private_folder(test::place_of(dir.path / "out.mp4"));
     set_make_folder_call(nullptr);
     const fs::path name = dir.path / ".out.mp4.Ab12cd.mp4";
     ASSERT_TRUE(std::holds_alternative<std::string>(made)) << c.label;
@@ -173,7 +174,7 @@ TEST(PrivateFolder, ItIsRemovedOnlyWhileItStandsAtItsName) {
     const test::RemovedAtEnd dir = test::fresh_test_folder("wd_private_");
     const fs::path players = dir.path / "players";
     fs::create_directory(players);
-    std::variant<PrivateFolder, std::string> made = make_private_folder(dir.path / "out.mp4");
+    std::variant<PrivateFolder, std::string> made = make_private_folder(test::place_of(dir.path / "out.mp4"));
     ASSERT_TRUE(std::holds_alternative<PrivateFolder>(made)) << c.label;
     PrivateFolder& f = std::get<PrivateFolder>(made);
     test::InTheWay::put(f.path / "out.mp4", "video");

@@ -342,7 +342,7 @@ TEST(VideoOutput, LinksAreFollowedToWhereTheyPoint) {
       {d / "clips/up.mp4", d / "clips/../plain.mp4"},
       {d / "abs.mp4", d / "clips/real.mp4"},         // a chain
       {d / "dangling.mp4", d / "clips/none.mp4"},    // the file to make
-      {d / "folder/real.mp4", d / "folder/real.mp4"},  // a linked folder is the system's to follow
+      {d / "folder/real.mp4", d / "clips/real.mp4"},   // a linked folder of the player's is followed too
       {d / "absent/new.mp4", d / "absent/new.mp4"},
   };
   for (const Case& c : cases) EXPECT_EQ(video_output_target(c.out.string()), c.target) << c.out;

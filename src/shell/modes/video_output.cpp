@@ -19,16 +19,13 @@ namespace fs = std::filesystem;
 
 constexpr std::string_view modes_target = "wendle::modes";
 
-// The output's own folder, as the run holds it: the one that was checked, whatever its names lead to now.
-fs::path held_folder_of_output(const VideoFile& file) { return held_path(file.folder.parent); }
-
 std::optional<fs::path> keep_finished(const VideoFile& file) {
-  const fs::path folder = held_folder_of_output(file);
-  const std::size_t limit = name_limit(folder);
+  const std::size_t limit = name_limit(held_path(file.folder.parent));
   constexpr int attempts = 100;
   for (int n = 1; n <= attempts; ++n) {
     const fs::path kept = video_kept_path(file.out, n, limit);
-    const int err = rename_without_replacing(file.encoder_path, folder / kept.filename());
+    const std::string kept_name = kept.filename().string();
+    const int err = rename_without_replacing(AtName{file.folder.fd, file.name}, AtName{file.folder.parent, kept_name});
     if (err == 0) return kept;
     if (err != EEXIST) return std::nullopt;
   }
@@ -45,7 +42,12 @@ void remove_run_folder(VideoFile& file, const char* video) {
 
 }  // namespace
 
-fs::path video_output_target(std::string_view out) { return link_end(path_from_text(out)); }
+fs::path video_output_target(std::string_view out) {
+  const fs::path path = path_from_text(out);
+  std::variant<FoundPlace, PlaceRefusal> found = find_place(path, LastLink::Followed);
+  const FoundPlace* place = std::get_if<FoundPlace>(&found);
+  return place != nullptr ? place->end.shown : path;
+}
 
 std::optional<std::string> video_output_problem(std::string_view out, std::optional<std::string_view> recording) {
   const fs::path path = path_from_text(out);
@@ -69,8 +71,11 @@ fs::path video_kept_path(const fs::path& out, int n, std::size_t limit) {
 std::variant<VideoFile, std::string> video_file_new(std::string_view out) {
   VideoFile file;
   file.out = path_from_text(out);
-  file.mode = mode_for(file.out) & 07777;
-  std::variant<PrivateFolder, std::string> folder = make_private_folder(file.out);
+  std::variant<FoundPlace, PlaceRefusal> found = find_place(file.out, LastLink::NotFollowed);
+  if (PlaceRefusal* why = std::get_if<PlaceRefusal>(&found)) return std::move(why->text);
+  const Place& at = std::get<FoundPlace>(found).end;
+  file.mode = mode_replacing(standing_in(at));
+  std::variant<PrivateFolder, std::string> folder = make_private_folder(at);
   if (std::string* err = std::get_if<std::string>(&folder)) return *std::move(err);
   file.folder = std::get<PrivateFolder>(std::move(folder));
   file.name = file.out.filename().string();
@@ -95,21 +100,25 @@ std::optional<CommitFailure> video_file_commit(VideoFile& file) {
     return CommitFailure{*err, std::nullopt};
   }
   std::optional<fs::path> written = file.out;
-  fs::path written_in = held_folder_of_output(file);
+  int written_in = file.folder.parent;
+  fs::path written_in_shown = file.out.has_parent_path() ? file.out.parent_path() : fs::path(".");
   std::optional<CommitFailure> failure;
-  if (const int renamed = rename_over(file.encoder_path, written_in / file.out.filename()); renamed != 0) {
+  const std::string out_name = file.out.filename().string();
+  if (const int renamed = rename_over(AtName{file.folder.fd, file.name}, AtName{file.folder.parent, out_name});
+      renamed != 0) {
     // A whole render is not thrown away for a name that can't be replaced: where no visible name can
     // take it either (a file system without renames that never replace and without hard links), it
     // stays where the encoder wrote it, unless someone else has taken it away.
     written = keep_finished(file);
     if (!written && standing_at(file.encoder_path, Links::NotFollowed).kind != FileKind::Nothing) {
       written = file.temp;
-      written_in = held_path(file.folder.fd);
+      written_in = file.folder.fd;
+      written_in_shown = file.folder.path;
     }
     failure = CommitFailure{os_error_text(renamed), written};
   }
   if (written) {
-    if (const std::optional<std::string> flush = flush_folder(written_in)) {
+    if (const std::optional<std::string> flush = flush_folder(written_in, written_in_shown)) {
       log_warn(modes_target, "{} is written but its folder was not flushed: {}", written->string(), *flush);
     }
   }
@@ -128,12 +137,7 @@ void video_file_discard(VideoFile& file) {
 }
 
 std::string video_folder_left_text(const PrivateFolder& folder, FolderRemoved removed) {
-  if (removed.what == FolderRemoval::Replaced) {
-    return fmt::format("{} was moved or replaced while the video was made; what stands there was left as it is",
-                       folder.path.string());
-  }
-  if (removed.error == 0) return fmt::format("{} was not removed", folder.path.string());
-  return fmt::format("{} was not removed: {}", folder.path.string(), os_error_text(removed.error));
+  return private_folder_left_text(folder, removed, "the video");
 }
 
 }  // namespace wendle

@@ -1,5 +1,7 @@
 #include "sim/save/keep_aside.h"
 
+#include <unistd.h>
+
 #include <cerrno>
 #include <system_error>
 
@@ -54,18 +56,27 @@ std::optional<std::string> move_to(const fs::path& file, const fs::path& target)
 namespace {
 
 // A link in the save folder holds no bytes, only a name, and the next write of the list or the save
-// goes where it leads (link_end, as the writer finds it): what is linked aside is the file it leads to,
-// as it is now. A loop, or a link to nothing, leads to none, and link(2) would link the link itself.
+// goes where it leads (find_place, as the writer finds it): what is linked aside is the file it leads to,
+// as it is now. A link of another user's is never followed; a loop, or a link to nothing, leads to none.
 std::error_code link_file(const fs::path& file, const fs::path& target) {
-  const fs::path leads_to = link_end(file);
-  const Standing there = standing_at(leads_to, Links::NotFollowed);
+  std::variant<FoundPlace, PlaceRefusal> from = find_place(file, LastLink::Followed);
+  if (const PlaceRefusal* why = std::get_if<PlaceRefusal>(&from)) {
+    return std::error_code(why->error != 0 ? why->error : EPERM, std::generic_category());
+  }
+  const Place& leads_to = std::get<FoundPlace>(from).end;
+  const Standing there = standing_in(leads_to);
   if (there.error != 0) return std::error_code(there.error, std::generic_category());
   if (there.kind == FileKind::Nothing) return std::make_error_code(std::errc::no_such_file_or_directory);
-  // Still a link after as many as the system follows: a loop.
-  if (there.kind == FileKind::Link) return std::make_error_code(std::errc::too_many_symbolic_link_levels);
-  std::error_code ec;
-  fs::create_hard_link(leads_to, target, ec);
-  return ec;
+  std::variant<FoundPlace, PlaceRefusal> to = find_place(target, LastLink::NotFollowed);
+  if (const PlaceRefusal* why = std::get_if<PlaceRefusal>(&to)) {
+    return std::error_code(why->error != 0 ? why->error : EPERM, std::generic_category());
+  }
+  const Place& kept = std::get<FoundPlace>(to).end;
+  if (::linkat(leads_to.folder.fd, leads_to.name.c_str(), kept.folder.fd, kept.name.c_str(), 0) != 0) {
+    return std::error_code(errno, std::generic_category());
+  }
+  note_folder_flush(kept.folder_shown(), flush_folder(kept.folder.fd, kept.folder_shown()));
+  return {};
 }
 
 }  // namespace
@@ -75,7 +86,6 @@ std::optional<std::string> copy_to(const fs::path& file, std::optional<std::stri
   if (ec == std::errc::file_exists) return os_error_text(EEXIST);
   if (!ec) {
     give_owner_access(target);
-    note_folder_flush(target.parent_path(), flush_folder(target.parent_path()));
     return std::nullopt;
   }
   if (!bytes) return ec.message();

@@ -1,0 +1,155 @@
+#include "base/place.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <deque>
+#include <utility>
+
+#include <fmt/format.h>
+
+#include "base/file_placing.h"
+#include "base/open_call.h"
+
+namespace wendle {
+namespace {
+
+namespace fs = std::filesystem;
+
+// As many links as the system itself follows in one path.
+constexpr int most_links = 40;
+// The folder or file itself, never what a link at the name leads to, and without the right to read it:
+// a folder the user may only pass through is walked as the system would walk it.
+constexpr int walk_open = O_PATH | O_NOFOLLOW | O_CLOEXEC;
+
+// A path's names in order; a path that ends in '/' ends in "." (the folder itself).
+std::deque<std::string> names_of(const fs::path& p) {
+  std::deque<std::string> names;
+  for (const fs::path& part : p.relative_path()) names.push_back(part.empty() ? std::string(".") : part.string());
+  return names;
+}
+
+HeldFd open_start(bool absolute) { return HeldFd(::open(absolute ? "/" : ".", O_PATH | O_DIRECTORY | O_CLOEXEC)); }
+
+HeldFd duplicate(const HeldFd& held) { return HeldFd(::fcntl(held.fd, F_DUPFD_CLOEXEC, 0)); }
+
+// What the link held as `fd` holds, read through that descriptor: the very link that was judged.
+std::optional<std::string> read_held_link(int fd, const fs::path& shown) {
+  const ReadLinkCall seam = read_link_call();
+  std::string into(256, '\0');
+  for (;;) {
+    const ssize_t n = seam != nullptr ? seam(shown.c_str(), into.data(), into.size())
+                                      : ::readlinkat(fd, "", into.data(), into.size());
+    if (n < 0) return std::nullopt;
+    if (static_cast<std::size_t>(n) < into.size()) return into.substr(0, static_cast<std::size_t>(n));
+    into.resize(into.size() * 2);
+  }
+}
+
+struct Walk {
+  HeldFd at;
+  fs::path shown;
+  std::deque<std::string> left;
+  int links = 0;
+  std::optional<Place> last_link;
+};
+
+Place place_in(const Walk& walk, HeldFd folder, std::string name) {
+  Place place;
+  place.folder = std::move(folder);
+  place.shown = walk.shown / name;
+  place.name = std::move(name);
+  return place;
+}
+
+// The link held as `link`, at `name` in the walk's folder, judged and then followed: its target's names
+// go before the rest. None when it was followed; else why not.
+PlaceRefusal refusal(int err) { return PlaceRefusal{err, os_error_text(err)}; }
+
+std::optional<PlaceRefusal> follow(Walk& walk, const HeldFd& link, const Standing& judged, const std::string& name,
+                                  bool last) {
+  const Standing folder = standing_of(walk.at.fd);
+  if (folder.error != 0) return refusal(folder.error);
+  if (!link_may_be_followed(judged.owner, folder.owner, ::geteuid())) return PlaceRefusal{0, another_users_link_text(walk.shown / name)};
+  if (++walk.links > most_links) return refusal(ELOOP);
+  const std::optional<std::string> target = read_held_link(link.fd, walk.shown / name);
+  if (!target) return refusal(errno);
+  if (target->empty()) return refusal(ENOENT);
+  if (last && !walk.last_link) walk.last_link = place_in(walk, duplicate(walk.at), name);
+  const fs::path to(*target);
+  std::deque<std::string> names = names_of(to);
+  walk.left.insert(walk.left.begin(), names.begin(), names.end());
+  if (to.is_absolute()) {
+    walk.at = open_start(true);
+    walk.shown = "/";
+    if (walk.at.fd < 0) return refusal(errno);
+  }
+  return std::nullopt;
+}
+
+FoundPlace found(Walk& walk, std::string name) {
+  HeldFd folder = std::move(walk.at);
+  return FoundPlace{place_in(walk, std::move(folder), std::move(name)), std::move(walk.last_link)};
+}
+
+}  // namespace
+
+HeldFd::HeldFd(HeldFd&& other) noexcept : fd(std::exchange(other.fd, -1)) {}
+
+HeldFd& HeldFd::operator=(HeldFd&& other) noexcept {
+  std::swap(fd, other.fd);
+  return *this;
+}
+
+HeldFd::~HeldFd() {
+  if (fd >= 0) ::close(fd);
+}
+
+fs::path Place::folder_shown() const { return shown.has_parent_path() ? shown.parent_path() : fs::path("."); }
+
+std::string another_users_link_text(const fs::path& link) {
+  return fmt::format("{} is another user's link; it is not followed", link.string());
+}
+
+// Each name is opened before it is judged, and judged by that descriptor: a link swapped in after the
+// look is not the one followed, because nothing is looked up by that name again.
+std::variant<FoundPlace, PlaceRefusal> find_place(const fs::path& p, LastLink last) {
+  Walk walk;
+  walk.left = names_of(p);
+  if (walk.left.empty()) return refusal(ENOENT);
+  walk.at = open_start(p.is_absolute());
+  if (walk.at.fd < 0) return refusal(errno);
+  if (p.is_absolute()) walk.shown = "/";
+  while (!walk.left.empty()) {
+    std::string name = std::move(walk.left.front());
+    walk.left.pop_front();
+    const bool is_last = walk.left.empty();
+    if (name == "." && !is_last) continue;
+    HeldFd held(::openat(walk.at.fd, name.c_str(), walk_open));
+    if (held.fd < 0) {
+      if (is_last && errno == ENOENT) return found(walk, std::move(name));
+      return refusal(errno);
+    }
+    const Standing there = standing_of(held.fd);
+    if (there.error != 0) return refusal(there.error);
+    if (there.kind == FileKind::Link && (!is_last || last == LastLink::Followed)) {
+      if (std::optional<PlaceRefusal> why = follow(walk, held, there, name, is_last)) return *std::move(why);
+      continue;
+    }
+    if (is_last) return found(walk, std::move(name));
+    // A folder under something that is no folder is as missing as one that was never made; the
+    // last name's own folder being a file is told as such.
+    if (there.kind != FileKind::Folder) return refusal(walk.left.size() == 1 ? ENOTDIR : ENOENT);
+    walk.at = std::move(held);
+    walk.shown /= name;
+  }
+  // A path whose last name was a link that led to "." or to a folder's name alone ends in that folder.
+  return found(walk, ".");
+}
+
+Standing standing_in(const Place& at) { return standing_in_folder(at.folder.fd, at.name.c_str()); }
+
+fs::path held_place_path(const Place& at) { return held_path(at.folder.fd) / at.name; }
+
+}  // namespace wendle

@@ -50,17 +50,6 @@ LockAttempt lock_open_file(FileLock opened, const std::filesystem::path& p) {
 
 }  // namespace
 
-FileLock::FileLock(FileLock&& other) noexcept : fd(std::exchange(other.fd, -1)) {}
-
-FileLock& FileLock::operator=(FileLock&& other) noexcept {
-  std::swap(fd, other.fd);
-  return *this;
-}
-
-FileLock::~FileLock() {
-  if (fd >= 0) ::close(fd);
-}
-
 // flock rather than fcntl: its lock belongs to the open file, so a second open conflicts even in the
 // same process, where fcntl's per-process locks would quietly be granted twice. The file is opened for
 // writing because on NFS Linux makes flock a byte-range lock, and an exclusive one of those is refused

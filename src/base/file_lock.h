@@ -6,21 +6,13 @@
 #include <filesystem>
 #include <string>
 
+#include "base/held_fd.h"
+
 namespace wendle {
 
 // Held until the record goes. The system drops it when the process ends, however it ends, so a crash
 // never leaves a stale lock behind.
-struct FileLock {
-  int fd = -1;
-
-  FileLock() = default;
-  explicit FileLock(int held) : fd(held) {}
-  FileLock(FileLock&& other) noexcept;
-  FileLock& operator=(FileLock&& other) noexcept;
-  FileLock(const FileLock&) = delete;
-  FileLock& operator=(const FileLock&) = delete;
-  ~FileLock();
-};
+using FileLock = HeldFd;
 
 enum class LockOutcome : std::uint8_t { Held, HeldElsewhere, Failed };
 

@@ -95,17 +95,6 @@ FoundPlace found(Walk& walk, std::string name) {
 
 }  // namespace
 
-HeldFd::HeldFd(HeldFd&& other) noexcept : fd(std::exchange(other.fd, -1)) {}
-
-HeldFd& HeldFd::operator=(HeldFd&& other) noexcept {
-  std::swap(fd, other.fd);
-  return *this;
-}
-
-HeldFd::~HeldFd() {
-  if (fd >= 0) ::close(fd);
-}
-
 fs::path Place::folder_shown() const { return shown.has_parent_path() ? shown.parent_path() : fs::path("."); }
 
 std::string another_users_link_text(const fs::path& link) {

@@ -14,21 +14,9 @@
 #include <variant>
 
 #include "base/file_kind.h"
+#include "base/held_fd.h"
 
 namespace wendle {
-
-// An open descriptor, closed when the record goes.
-struct HeldFd {
-  int fd = -1;
-
-  HeldFd() = default;
-  explicit HeldFd(int held) : fd(held) {}
-  HeldFd(HeldFd&& other) noexcept;
-  HeldFd& operator=(HeldFd&& other) noexcept;
-  HeldFd(const HeldFd&) = delete;
-  HeldFd& operator=(const HeldFd&) = delete;
-  ~HeldFd();
-};
 
 // Whether a link may be followed: it is this user's (`user`), root's, or the owner's of the folder it
 // stands in. That is the rule the kernel keeps in folders with the sticky bit, held here in every folder:

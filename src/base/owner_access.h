@@ -17,8 +17,9 @@ constexpr unsigned owner_bits_alone(unsigned mode) { return mode & owner_read_wr
 // `mode` with its owner's read and write on top: the game reads back what it wrote for itself.
 constexpr unsigned with_owner_access(unsigned mode) { return mode | owner_read_write; }
 
-// Gives the regular file at `p` its owner's read and write, its other bits as they were. A link at `p` is
-// never followed: the file looked at is the very one changed, whatever is put at the name meanwhile.
+// Gives the regular file at `p` its owner's read and write, its other bits as they were. `p` is found by
+// find_place's rule (base/place.h) and a link at `p` is never followed: the file looked at is the very one
+// changed, whatever is put at the name meanwhile.
 // Anything but a regular file, or a mode that can't be given, is left as it is.
 void give_owner_access(const std::filesystem::path& p);
 
@@ -26,8 +27,9 @@ void give_owner_access(const std::filesystem::path& p);
 // user's data folders has it.
 inline constexpr unsigned own_folder_mode = 0700;
 
-// Makes `folder` and every missing folder above it, each one own_folder_mode whatever the umask; a
-// folder that is there already (a link to one included) keeps its mode. The operating system's text when
+// Makes `folder` and every missing folder above it, each one own_folder_mode whatever the umask, walked
+// by find_place's rule and made in the folder that walk holds; a folder that is there already (a link to
+// one that the rule follows included) keeps its mode. The operating system's text when
 // one can't be made; the write or lock that needs the folder then says why as well.
 std::optional<std::string> make_own_folders(const std::filesystem::path& folder);
 

@@ -1,6 +1,6 @@
 // The save folder a first start makes is its player's alone: the folders made for it are 0700 and the
 // lock 0600 whatever the umask, so another user can neither read the saves nor take the lock; what was
-// there before keeps the mode its player gave it.
+// there before keeps the mode its player gave it, unless others may write in the save folder.
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
@@ -94,6 +94,29 @@ TEST_F(StartInHome, WhatIsThereKeepsItsMode) {
     EXPECT_EQ(test::mode_of(share), 0755u);
     EXPECT_EQ(test::mode_of(saves), c.folder_there ? 0750u : 0700u);
     EXPECT_EQ(test::mode_of(saves / "save.lock"), c.lock_there ? 0640u : 0600u);
+  }
+}
+
+// The player's own save folder that others may write in is made theirs alone, and says so; one that others
+// may only read or enter keeps the mode its player gave it.
+TEST_F(StartInHome, AnOwnSaveFolderOthersMayWriteIsMadeTheOwnersAlone) {
+  struct Case {
+    unsigned mode;
+    unsigned after;
+  };
+  for (const Case c : {Case{0777, 0700}, Case{0770, 0700}, Case{0702, 0700}, Case{0755, 0755}, Case{0750, 0750},
+                       Case{0700, 0700}}) {
+    SCOPED_TRACE(fmt::format("{:04o}", c.mode));
+    fs::remove_all(home.path / ".local");
+    fs::create_directories(saves);
+    fs::permissions(saves, fs::perms(c.mode));
+    const testing::ProgramResult r = start(022);
+    ASSERT_EQ(r.status, 1) << r.err;
+    EXPECT_EQ(test::mode_of(saves), c.after);
+    const std::string line = fmt::format("the save folder {} could be written by other users (mode {:04o}); it is now "
+                                         "its owner's alone (0700)", saves.string(), c.mode);
+    EXPECT_EQ(r.err.find(line) != std::string::npos, c.after != c.mode) << r.err;
+    EXPECT_EQ(test::mode_of(saves / "save.lock"), 0600u);
   }
 }
 

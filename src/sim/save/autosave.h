@@ -19,6 +19,8 @@ void autosave(GameState& state);
 
 // Why a village opened while another copy of the game holds the folder is never saved from here.
 inline constexpr std::string_view held_elsewhere_reason = "it is open in another window";
+// Why a village is never saved into a save folder that another user owns.
+inline constexpr std::string_view another_users_folder_reason = "the save folder belongs to another user";
 
 // The village is played but never saved from here; the slot folder stays, so its name still shows.
 void make_unsaved(GameState& state, std::string reason);

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cstdint>
 #include <optional>
-#include <system_error>
 #include <variant>
 #include <vector>
 
@@ -16,6 +15,7 @@
 #include "sim/save/load_game.h"
 #include "sim/save/save.h"
 #include "sim/save/save_disk.h"
+#include "sim/save/save_places.h"
 #include "sim/save/slot_index.h"
 
 namespace wendle {
@@ -55,7 +55,7 @@ void export_save(GameState& state, EnvLookup env) {
   std::optional<fs::path> folder;
   // A link to a folder counts as the folder, as the player made it.
   const std::optional<fs::path> downloads = downloads_folder(env);
-  if (downloads && standing_at(*downloads, Links::Followed).kind == FileKind::Folder) {
+  if (downloads && standing_followed(*downloads).kind == FileKind::Folder) {
     folder = *downloads;
   } else if (state.slot_folder && state.slot_folder->has_parent_path()) {
     folder = state.slot_folder->parent_path();
@@ -105,8 +105,7 @@ void import_save_text(GameState& state, std::string_view text, std::string_view 
   index.slots.push_back(SaveSlot{name, id});
   if (std::optional<std::string> err = write_slots(base, index.current, index.slots, id)) {
     // The slot file was written by this import alone; unlisted, it would only lie about.
-    std::error_code ignored;
-    fs::remove(slot_file, ignored);
+    (void)remove_itself(slot_file);
     push_toast(state, toast_text({"Couldn't import ", ToastName{name},
                                   fmt::format(": the list of saves couldn't be written ({}).", *err)}));
     return;

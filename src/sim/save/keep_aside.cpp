@@ -13,6 +13,7 @@
 #include "sim/player/effects.h"
 #include "sim/save/autosave.h"
 #include "sim/save/save_disk.h"
+#include "sim/save/save_places.h"
 
 namespace wendle {
 
@@ -33,7 +34,7 @@ std::variant<fs::path, std::string> put_aside(const fs::path& file, const PutAsi
   std::string last = "every name for it is taken";
   for (int n = 0; n < aside_names; ++n) {
     const fs::path target = aside_name(file, n);
-    if (standing_at(target, Links::NotFollowed).kind != FileKind::Nothing) continue;
+    if (standing_itself(target).kind != FileKind::Nothing) continue;
     std::optional<std::string> err = put(target);
     if (!err) return target;
     last = *std::move(err);
@@ -44,11 +45,9 @@ std::variant<fs::path, std::string> put_aside(const fs::path& file, const PutAsi
 // A kept copy is for the player to open and for the game to read back: whoever it came from, its owner
 // may read and write it (give_owner_access); its other bits stay as they were. For a hard link that is the
 // mode of the file it shares, which the mended file is about to replace. A mode that can't be given
-// leaves the copy kept.
+// leaves the copy kept. The file itself is renamed (a link too, never followed), and only to a free name.
 std::optional<std::string> move_to(const fs::path& file, const fs::path& target) {
-  std::error_code ec;
-  fs::rename(file, target, ec);
-  if (ec) return ec.message();
+  if (std::optional<std::string> err = rename_itself(file, target)) return err;
   give_owner_access(target);
   return std::nullopt;
 }
@@ -110,9 +109,9 @@ bool holds_bytes(const fs::path& target, const Standing& standing, std::string_v
 // bytes. A link there keeps nothing, wherever it leads: it may lead to the file that is about to be
 // replaced.
 bool keeps(const fs::path& file, std::optional<std::string_view> bytes, const fs::path& target) {
-  const Standing held = standing_at(target, Links::NotFollowed);
+  const Standing held = standing_itself(target);
   if (held.error != 0 || held.kind == FileKind::Nothing || held.kind == FileKind::Link) return false;
-  if (same_file(file, target)) return true;
+  if (same_file_followed(file, target)) return true;
   return bytes && held.kind == FileKind::Regular && holds_bytes(target, held, *bytes);
 }
 
@@ -131,8 +130,10 @@ std::variant<fs::path, std::string> copy_aside(const fs::path& file, std::option
   return put_aside(file, [&](const fs::path& target) { return copy_to(file, bytes, target); });
 }
 
+// A link of another user's is never followed, so nothing it leads to can be kept or written: the link
+// itself goes aside (a rename does not follow it), and the next save is a new file of the player's own.
 std::variant<fs::path, std::string> move_aside(const fs::path& file, std::optional<std::string_view> bytes) {
-  if (standing_at(file, Links::NotFollowed).kind == FileKind::Link) return copy_aside(file, bytes);
+  if (standing_itself(file).kind == FileKind::Link && !another_users_link_at(file)) return copy_aside(file, bytes);
   return put_aside(file, [&](const fs::path& target) { return move_to(file, target); });
 }
 
@@ -148,7 +149,7 @@ std::string shown_reason(std::string_view reason) {
 
 bool keep_aside(GameState& state, const fs::path& file, std::string_view told, std::string_view what,
                 FolderAccess access, const KeepAside& keep) {
-  if (access == FolderAccess::HeldElsewhere) {
+  if (writes_nothing(access)) {
     push_toast(state, fmt::format("{}.", told));
     return false;
   }

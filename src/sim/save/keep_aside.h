@@ -41,7 +41,9 @@ std::variant<std::filesystem::path, std::string> copy_aside(const std::filesyste
                                                             std::optional<std::string_view> bytes);
 // A file that will not load is moved aside, and its name is left for the next save. A link is not
 // moved, as that would keep a name and no bytes: the file it leads to is copied aside instead (from
-// `bytes`, where it is on another disk), and the next save is written where the link leads.
+// `bytes`, where it is on another disk), and the next save is written where the link leads. A link of
+// another user's, which is never followed, is the one link moved aside itself: nothing is written where
+// it leads, and the next save is a regular file at the name.
 std::variant<std::filesystem::path, std::string> move_aside(const std::filesystem::path& file,
                                                             std::optional<std::string_view> bytes);
 
@@ -53,7 +55,7 @@ using KeepAside = std::function<std::variant<std::filesystem::path, std::string>
 
 // The file is kept aside by `keep` (moved, or copied), never overwritten, and the player is told (`told`
 // says what could not be read) under which name it was kept. When even that fails, or the folder
-// belongs to another copy of the game, the village is played but never saved, so that nothing can
+// belongs to another copy of the game or to another user (writes_nothing), the village is played but never saved, so that nothing can
 // replace the player's file; every save then fails, and so nothing that needs one (a new village,
 // another slot) goes on. True when it was kept and the village is saved.
 bool keep_aside(GameState& state, const std::filesystem::path& file, std::string_view told, std::string_view what,

@@ -4,7 +4,8 @@
 #include <cstddef>
 #include <string>
 #include <string_view>
-#include <system_error>
+#include <utility>
+#include <variant>
 #include <vector>
 
 #include <fmt/format.h>
@@ -13,6 +14,7 @@
 #include "base/platform.h"
 #include "sim/save/keep_aside.h"
 #include "sim/save/save_disk.h"
+#include "sim/save/save_places.h"
 #include "sim/save/slot_files.h"
 
 namespace wendle {
@@ -64,42 +66,40 @@ std::optional<std::string> leftover_target(const fs::path& base, const fs::path&
   return target;
 }
 
-std::vector<fs::path> folder_entries(const fs::path& folder) {
-  std::vector<fs::path> entries;
-  std::error_code ec;
-  for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) entries.push_back(it->path());
-  if (ec) {
-    log_warn(save_log_target, "couldn't look in {} for files left by unfinished writes: {}", path_text(folder),
-             ec.message());
+std::vector<std::string> folder_entries(const fs::path& folder) {
+  std::variant<std::vector<std::string>, std::string> names = names_in_folder(folder);
+  if (const std::string* err = std::get_if<std::string>(&names)) {
+    log_warn(save_log_target, "couldn't look in {} for files left by unfinished writes: {}", path_text(folder), *err);
+    return {};
   }
-  return entries;
+  return std::get<std::vector<std::string>>(std::move(names));
 }
 
 void remove_leftover(const fs::path& file, std::string_view target) {
   const std::string name = path_text(file.filename());
   // Only a regular file is the writer's: a link of that name is never followed nor removed.
-  if (standing_at(file, Links::NotFollowed).kind != FileKind::Regular) return;
-  std::error_code ec;
-  if (fs::remove(file, ec)) {
-    log_warn(save_log_target, "removed {}: a write of {} was stopped before it was done and left it behind", name,
-             target);
-  } else if (ec) {
+  const Standing there = standing_itself(file);
+  if (there.error != 0 || there.kind != FileKind::Regular) return;
+  if (std::optional<std::string> err = remove_itself(file)) {
     log_warn(save_log_target,
              "couldn't remove {}, left behind by a write of {} that was stopped before it was done: {}", name, target,
-             ec.message());
+             *err);
+    return;
   }
+  log_warn(save_log_target, "removed {}: a write of {} was stopped before it was done and left it behind", name,
+           target);
 }
 
 }  // namespace
 
 void remove_write_leftovers(const std::optional<fs::path>& base, const SaveFolderLock& held) {
   // Without the lock, another copy of the game may be writing there, and its temporary file is no leftover.
-  if (!base || held.access != FolderAccess::Own || held.lock.fd < 0) return;
+  if (!base || writes_nothing(held.access) || held.lock.fd < 0) return;
   const fs::path folder = base->has_parent_path() ? base->parent_path() : fs::path(".");
   const std::size_t limit = name_limit(folder);
-  for (const fs::path& entry : folder_entries(folder)) {
-    if (const std::optional<std::string> target = leftover_target(*base, folder, path_text(entry.filename()), limit)) {
-      remove_leftover(entry, *target);
+  for (const std::string& entry : folder_entries(folder)) {
+    if (const std::optional<std::string> target = leftover_target(*base, folder, entry, limit)) {
+      remove_leftover(folder / utf8_path(entry), *target);
     }
   }
 }

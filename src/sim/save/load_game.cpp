@@ -91,6 +91,14 @@ LoadedGame load_current_slot(const fs::path& base, std::uint64_t seed, FolderAcc
 
 LoadedGame load_or_fresh(const std::optional<fs::path>& base, std::uint64_t seed, FolderAccess access) {
   if (!base) return LoadedGame{new_game(seed), std::nullopt, 0.0};
+  // Another user's folder is only looked at: its files are theirs to choose, a link among them included,
+  // so none is read, and the fresh village has no slot folder to list, export to or save in.
+  if (access == FolderAccess::AnotherUsers) {
+    LoadedGame fresh{new_game(seed), std::nullopt, 0.0};
+    make_unsaved(fresh.state, std::string(another_users_folder_reason));
+    tell_unsaved(fresh.state);
+    return fresh;
+  }
   LoadedGame loaded = load_current_slot(*base, seed, access);
   if (access == FolderAccess::HeldElsewhere) {
     make_unsaved(loaded.state, std::string(held_elsewhere_reason));

@@ -24,7 +24,8 @@ struct LoadedGame {
 // The current slot's village, or a fresh one. A save that will not load is moved aside and the player is
 // told why and where it went. One that ends mid-line is loaded as far as it reads, a copy of it is kept
 // aside (the player is told where), and the slot's file becomes what was read. With the folder held
-// elsewhere no file is moved or written, and the village is never saved from here.
+// elsewhere no file is moved or written, and the village is never saved from here; in a folder of another
+// user's nothing is even read: a fresh village is played and never saved.
 LoadedGame load_or_fresh(const std::optional<std::filesystem::path>& base, std::uint64_t seed,
                          FolderAccess access = FolderAccess::Own);
 void install_world(GameState& state, LoadedGame loaded);

@@ -1,5 +1,5 @@
 // The save folder's lock: one running copy of the game writes the folder, and another one that starts
-// meanwhile reads it but never writes it.
+// meanwhile reads it but never writes it. A folder that is another user's is not the player's to use.
 #pragma once
 
 #include <cstdint>
@@ -10,8 +10,12 @@
 
 namespace wendle {
 
-// Whether this copy of the game may write the save folder, or another copy holds it.
-enum class FolderAccess : std::uint8_t { Own, HeldElsewhere };
+// Whether this copy of the game may write the save folder, another copy holds it, or the folder is
+// another user's (made by them where anyone may write), in which nothing is read or written.
+enum class FolderAccess : std::uint8_t { Own, HeldElsewhere, AnotherUsers };
+
+// Whether nothing may be written in the folder from this copy of the game.
+constexpr bool writes_nothing(FolderAccess access) { return access != FolderAccess::Own; }
 
 // "save.lock" beside the base save path: the lock that one running copy of the game holds.
 std::filesystem::path save_lock_path(const std::filesystem::path& base);
@@ -19,9 +23,13 @@ std::filesystem::path save_lock_path(const std::filesystem::path& base);
 struct SaveFolderLock {
   FileLock lock;  // kept for the whole run
   FolderAccess access = FolderAccess::Own;
+  HeldFd folder;  // the save folder as it was found and judged (O_PATH), when it was found
 };
-// Makes the save folder when needed and locks it for this copy of the game. No base path, or a lock
-// that fails for any other reason than another copy (logged): Own, without a lock.
+// Makes the save folder when needed, finds it by find_place's rule (base/place.h) and judges it by the
+// descriptor held: one of another user's is AnotherUsers (logged; nothing is made in it, not even the
+// lock), and the player's own that others may write is made its owner's alone (logged). Then locks it
+// for this copy of the game. No base path, or a lock that fails for any other reason than another copy
+// (logged): Own, without a lock.
 SaveFolderLock lock_save_folder(const std::optional<std::filesystem::path>& base);
 
 }  // namespace wendle

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 #include <limits>
-#include <system_error>
+#include <variant>
 
 #include <fmt/format.h>
 
@@ -10,6 +10,7 @@
 #include "sim/save/save_disk.h"
 #include "sim/save/save_fields.h"
 #include "sim/save/save_numbers.h"
+#include "sim/save/save_places.h"
 
 namespace wendle {
 
@@ -72,11 +73,13 @@ std::optional<std::string> wendle_name_line(std::string_view text) {
 
 std::vector<std::uint32_t> slot_file_ids(const fs::path& base) {
   std::vector<std::uint32_t> ids;
-  std::error_code ec;
-  for (fs::directory_iterator it(base.parent_path(), ec), end; !ec && it != end; it.increment(ec)) {
-    const std::optional<std::uint32_t> id = slot_of_file_name(path_text(it->path().filename()));
-    // A link to a slot's file is that slot's, as the reader follows it.
-    if (id && standing_at(it->path(), Links::Followed).kind == FileKind::Regular) ids.push_back(*id);
+  const fs::path folder = base.has_parent_path() ? base.parent_path() : fs::path(".");
+  const auto names = names_in_folder(folder);
+  const std::vector<std::string>* listed = std::get_if<std::vector<std::string>>(&names);
+  for (const std::string& name : listed != nullptr ? *listed : std::vector<std::string>{}) {
+    const std::optional<std::uint32_t> id = slot_of_file_name(name);
+    // A link to a slot's file is that slot's where the reader follows it: not another user's.
+    if (id && standing_followed(folder / utf8_path(name)).kind == FileKind::Regular) ids.push_back(*id);
   }
   std::sort(ids.begin(), ids.end());
   return ids;
@@ -118,7 +121,7 @@ std::optional<std::variant<std::uint32_t, NewSlotRefused>> try_new_slot(const fs
   if (find_slot(slots, id) != nullptr) return std::nullopt;
   const fs::path file = slot_file_path(base, id);
   // A name that can't be looked at counts as taken, as anything standing there does.
-  const Standing there = standing_at(file, Links::NotFollowed);
+  const Standing there = standing_itself(file);
   if (there.error != 0 || there.kind != FileKind::Nothing) return std::nullopt;
   NewFileResult made = write_new_atomic(file, text);
   if (made.outcome == NewFileOutcome::Written) return id;

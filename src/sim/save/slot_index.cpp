@@ -209,7 +209,7 @@ std::string mended_text(const SlotIndexRead& read, const std::optional<fs::path>
 
 std::optional<std::string> mend_slot_index(const fs::path& base, const SlotIndexRead& read, FolderAccess access) {
   const bool wrong = read.list.unreadable || read.list.damaged || read.unlisted;
-  if (access == FolderAccess::HeldElsewhere || !wrong) return std::nullopt;
+  if (writes_nothing(access) || !wrong) return std::nullopt;
   const fs::path file = slot_index_path(base);
   if (read.list.unreadable) {
     log_warn(slots_log_target, "{} can't be read ({}); mending it", path_text(file), *read.list.unreadable);

@@ -3,7 +3,6 @@
 #include <filesystem>
 #include <optional>
 #include <string>
-#include <system_error>
 #include <variant>
 
 #include <fmt/format.h>
@@ -14,6 +13,7 @@
 #include "sim/save/load_game.h"
 #include "sim/save/save.h"
 #include "sim/save/save_disk.h"
+#include "sim/save/save_places.h"
 #include "sim/save/slot_index.h"
 
 namespace wendle {
@@ -77,8 +77,7 @@ void new_village(GameState& state) {
   // Without the index naming the new slot, the next start would bring back the running village; the
   // new file, made by this alone, would only lie about.
   if (const std::optional<std::string> err = write_slots(base, id, index.slots, id)) {
-    std::error_code ignored;
-    fs::remove(file, ignored);
+    (void)remove_itself(file);
     push_toast(state, fmt::format("Couldn't start a new wendle: the list of saves couldn't be written ({}).", *err));
     return;
   }

@@ -1,0 +1,100 @@
+#include "sim/save/save_places.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <utility>
+
+namespace wendle {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+Standing refused_standing(const PlaceRefusal& why) {
+  Standing s;
+  s.error = why.error != 0 ? why.error : EACCES;
+  return s;
+}
+
+Standing standing_by(const fs::path& p, LastLink last) {
+  std::variant<FoundPlace, PlaceRefusal> found = find_place(p, last);
+  if (const PlaceRefusal* why = std::get_if<PlaceRefusal>(&found)) return refused_standing(*why);
+  return standing_in(std::get<FoundPlace>(found).end);
+}
+
+}  // namespace
+
+std::variant<Place, std::string> place_itself(const fs::path& p) {
+  std::variant<FoundPlace, PlaceRefusal> found = find_place(p, LastLink::NotFollowed);
+  if (PlaceRefusal* why = std::get_if<PlaceRefusal>(&found)) return std::move(why->text);
+  return std::move(std::get<FoundPlace>(found).end);
+}
+
+Standing standing_itself(const fs::path& p) { return standing_by(p, LastLink::NotFollowed); }
+
+Standing standing_followed(const fs::path& p) { return standing_by(p, LastLink::Followed); }
+
+bool another_users_link_at(const fs::path& p) {
+  if (standing_itself(p).kind != FileKind::Link) return false;
+  const std::variant<FoundPlace, PlaceRefusal> found = find_place(p, LastLink::Followed);
+  const PlaceRefusal* why = std::get_if<PlaceRefusal>(&found);
+  return why != nullptr && why->error == 0;
+}
+
+std::optional<std::string> rename_itself(const fs::path& from, const fs::path& to) {
+  std::variant<Place, std::string> source = place_itself(from);
+  if (std::string* why = std::get_if<std::string>(&source)) return std::move(*why);
+  std::variant<Place, std::string> target = place_itself(to);
+  if (std::string* why = std::get_if<std::string>(&target)) return std::move(*why);
+  const Place& a = std::get<Place>(source);
+  const Place& b = std::get<Place>(target);
+  if (const int err = rename_without_replacing(AtName{a.folder.fd, a.name}, AtName{b.folder.fd, b.name}); err != 0) {
+    return os_error_text(err);
+  }
+  return std::nullopt;
+}
+
+std::optional<std::string> remove_itself(const fs::path& p) {
+  std::variant<Place, std::string> at = place_itself(p);
+  if (std::string* why = std::get_if<std::string>(&at)) return std::move(*why);
+  const Place& place = std::get<Place>(at);
+  if (::unlinkat(place.folder.fd, place.name.c_str(), 0) != 0) return os_error_text(errno);
+  return std::nullopt;
+}
+
+// The folder is opened for reading from the descriptor the walk holds, never by its name again.
+std::variant<std::vector<std::string>, std::string> names_in_folder(const fs::path& folder) {
+  std::variant<FoundPlace, PlaceRefusal> found = find_place(folder / ".", LastLink::Followed);
+  if (PlaceRefusal* why = std::get_if<PlaceRefusal>(&found)) return std::move(why->text);
+  const Place& at = std::get<FoundPlace>(found).end;
+  const int fd = ::openat(at.folder.fd, at.name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+  if (fd < 0) return os_error_text(errno);
+  DIR* listed = ::fdopendir(fd);
+  if (listed == nullptr) {
+    const int err = errno;
+    ::close(fd);
+    return os_error_text(err);
+  }
+  std::vector<std::string> names;
+  errno = 0;
+  while (const dirent* entry = ::readdir(listed)) {
+    const std::string name = entry->d_name;
+    if (name != "." && name != "..") names.push_back(name);
+  }
+  const int err = errno;
+  ::closedir(listed);
+  if (err != 0) return os_error_text(err);
+  return names;
+}
+
+bool same_file_followed(const fs::path& a, const fs::path& b) {
+  const Standing first = standing_followed(a);
+  const Standing second = standing_followed(b);
+  return first.error == 0 && second.error == 0 && first.kind != FileKind::Nothing &&
+         second.kind != FileKind::Nothing && first.id == second.id;
+}
+
+}  // namespace wendle

@@ -4,7 +4,11 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <algorithm>
 #include <deque>
+#include <mutex>
+#include <system_error>
+#include <vector>
 #include <utility>
 
 #include <fmt/format.h>
@@ -88,12 +92,77 @@ std::optional<PlaceRefusal> follow(Walk& walk, const HeldFd& link, const Standin
   return std::nullopt;
 }
 
+// `p` from "/": a relative path from the working folder as it is now.
+fs::path absolute_names(const fs::path& p) {
+  if (p.is_absolute()) return p;
+  std::error_code ignored;
+  return fs::current_path(ignored) / p;
+}
+
+struct HeldFolder {
+  std::uint64_t token = 0;
+  std::deque<std::string> names;
+  fs::path path;
+  HeldFd folder;
+};
+
+// The folders held for the run, and the lock that keeps a hold made or let go on one thread from a walk
+// on another.
+std::mutex g_holds_lock;
+std::vector<HeldFolder> g_holds;
+std::uint64_t g_next_token = 1;
+
+void let_go(std::uint64_t token) {
+  if (token == 0) return;
+  const std::lock_guard guard(g_holds_lock);
+  std::erase_if(g_holds, [&](const HeldFolder& h) { return h.token == token; });
+}
+
+// The walk of `names` from the held folder that the most of them lead into, if any.
+bool start_in_held_folder(Walk& walk, const fs::path& p) {
+  const std::lock_guard guard(g_holds_lock);
+  if (g_holds.empty()) return false;
+  walk.left = names_of(absolute_names(p));
+  const HeldFolder* best = nullptr;
+  for (const HeldFolder& h : g_holds) {
+    const bool under = h.names.size() <= walk.left.size() && std::equal(h.names.begin(), h.names.end(), walk.left.begin());
+    if (under && (best == nullptr || h.names.size() > best->names.size())) best = &h;
+  }
+  if (best == nullptr) return false;
+  walk.at = duplicate(best->folder);
+  walk.shown = best->path;
+  walk.left.erase(walk.left.begin(), walk.left.begin() + static_cast<std::ptrdiff_t>(best->names.size()));
+  return walk.at.fd >= 0;
+}
+
 FoundPlace found(Walk& walk, std::string name) {
   HeldFd folder = std::move(walk.at);
   return FoundPlace{place_in(walk, std::move(folder), std::move(name)), std::move(walk.last_link)};
 }
 
 }  // namespace
+
+FolderHold::FolderHold(FolderHold&& other) noexcept : token(std::exchange(other.token, 0)) {}
+
+FolderHold& FolderHold::operator=(FolderHold&& other) noexcept {
+  std::swap(token, other.token);
+  return *this;
+}
+
+FolderHold::~FolderHold() { let_go(token); }
+
+// A path held by its absolute names: a relative one is held from the working folder as it is now.
+FolderHold hold_folder(const fs::path& path, const HeldFd& folder) {
+  HeldFolder held{0, {}, path, duplicate(folder)};
+  if (held.folder.fd < 0) return FolderHold();
+  held.names = names_of(absolute_names(path));
+  while (!held.names.empty() && held.names.back() == ".") held.names.pop_back();
+  const std::lock_guard guard(g_holds_lock);
+  held.token = g_next_token++;
+  const std::uint64_t token = held.token;
+  g_holds.push_back(std::move(held));
+  return FolderHold(token);
+}
 
 fs::path Place::folder_shown() const { return shown.has_parent_path() ? shown.parent_path() : fs::path("."); }
 
@@ -105,11 +174,14 @@ std::string another_users_link_text(const fs::path& link) {
 // look is not the one followed, because nothing is looked up by that name again.
 std::variant<FoundPlace, PlaceRefusal> find_place(const fs::path& p, LastLink last) {
   Walk walk;
-  walk.left = names_of(p);
-  if (walk.left.empty()) return refusal(ENOENT);
-  walk.at = open_start(p.is_absolute());
-  if (walk.at.fd < 0) return refusal(errno);
-  if (p.is_absolute()) walk.shown = "/";
+  if (p.empty()) return refusal(ENOENT);
+  if (!start_in_held_folder(walk, p)) {
+    walk.left = names_of(p);
+    if (walk.left.empty()) return refusal(ENOENT);
+    walk.at = open_start(p.is_absolute());
+    if (walk.at.fd < 0) return refusal(errno);
+    walk.shown = p.is_absolute() ? fs::path("/") : fs::path();
+  }
   while (!walk.left.empty()) {
     std::string name = std::move(walk.left.front());
     walk.left.pop_front();

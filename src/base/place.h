@@ -57,6 +57,23 @@ struct PlaceRefusal {
 // or "{link} is another user's link; it is not followed" (another_users_link_text).
 std::variant<FoundPlace, PlaceRefusal> find_place(const std::filesystem::path& p, LastLink last);
 
+// A folder the game has found and judged, walked from its descriptor while the record lives: every later
+// find_place of a path under `path` (the same names it was found by) starts in the held folder, so that
+// whatever anyone renames or links on the way to it meanwhile (a folder of the player's in a parent that
+// others may write), the files the run reads and writes there stay in the folder that was judged.
+struct FolderHold {
+  std::uint64_t token = 0;  // none: 0
+
+  FolderHold() = default;
+  explicit FolderHold(std::uint64_t held) : token(held) {}
+  FolderHold(FolderHold&& other) noexcept;
+  FolderHold& operator=(FolderHold&& other) noexcept;
+  FolderHold(const FolderHold&) = delete;
+  FolderHold& operator=(const FolderHold&) = delete;
+  ~FolderHold();
+};
+FolderHold hold_folder(const std::filesystem::path& path, const HeldFd& folder);
+
 // The refusal of a link that may not be followed, naming it.
 std::string another_users_link_text(const std::filesystem::path& link);
 

@@ -33,18 +33,22 @@ void close_to_others(const HeldFd& folder, const fs::path& shown, const Standing
            "owner's alone (0700)", path_text(shown), there.mode);
 }
 
-SaveFolderLock locked(const fs::path& base, HeldFd folder) {
+// The folder, once judged, is held for the run (hold_folder): the lock and every file after it are found
+// from that descriptor, whatever is renamed or put on the way to it meanwhile.
+SaveFolderLock locked(const fs::path& base, const fs::path& folder_path, HeldFd folder) {
+  FolderHold hold = folder.fd >= 0 ? hold_folder(folder_path, folder) : FolderHold();
   LockAttempt attempt = lock_file(save_lock_path(base));
   switch (attempt.outcome) {
-    case LockOutcome::Held: return SaveFolderLock{std::move(attempt.lock), FolderAccess::Own, std::move(folder)};
+    case LockOutcome::Held:
+      return SaveFolderLock{std::move(attempt.lock), FolderAccess::Own, std::move(folder), std::move(hold)};
     case LockOutcome::HeldElsewhere:
       log_warn(save_log_target, "the save folder is in use by another copy of the game; nothing will be saved");
-      return SaveFolderLock{FileLock(), FolderAccess::HeldElsewhere, std::move(folder)};
+      return SaveFolderLock{FileLock(), FolderAccess::HeldElsewhere, std::move(folder), std::move(hold)};
     case LockOutcome::Failed: break;
   }
   // Without the lock the game still saves: a folder that can't be locked is no reason to lose play.
   log_warn(save_log_target, "couldn't lock the save folder ({}); saving without the lock", attempt.error);
-  return SaveFolderLock{FileLock(), FolderAccess::Own, std::move(folder)};
+  return SaveFolderLock{FileLock(), FolderAccess::Own, std::move(folder), std::move(hold)};
 }
 
 }  // namespace
@@ -57,15 +61,15 @@ SaveFolderLock lock_save_folder(const std::optional<fs::path>& base) {
   (void)make_own_folders(folder);
   std::variant<FoundPlace, PlaceRefusal> found = find_place(folder / ".", LastLink::Followed);
   // A folder that can't be found fails the lock and every save too, which say why.
-  if (std::holds_alternative<PlaceRefusal>(found)) return locked(*base, HeldFd());
+  if (std::holds_alternative<PlaceRefusal>(found)) return locked(*base, folder, HeldFd());
   HeldFd held = std::move(std::get<FoundPlace>(found).end.folder);
   const Standing there = standing_of(held.fd);
   if (there.error == 0 && there.owner != ::geteuid()) {
     log_warn(save_log_target, "the save folder {} belongs to another user; nothing will be saved", path_text(folder));
-    return SaveFolderLock{FileLock(), FolderAccess::AnotherUsers, std::move(held)};
+    return SaveFolderLock{FileLock(), FolderAccess::AnotherUsers, std::move(held), FolderHold()};
   }
   if (there.error == 0) close_to_others(held, folder, there);
-  return locked(*base, std::move(held));
+  return locked(*base, folder, std::move(held));
 }
 
 }  // namespace wendle

@@ -24,6 +24,7 @@ struct SaveFolderLock {
   FileLock lock;  // kept for the whole run
   FolderAccess access = FolderAccess::Own;
   HeldFd folder;  // the save folder as it was found and judged (O_PATH), when it was found
+  FolderHold hold;  // the player's own folder, walked from `folder` by every find_place while this lives
 };
 // Makes the save folder when needed, finds it by find_place's rule (base/place.h) and judges it by the
 // descriptor held: one of another user's is AnotherUsers (logged; nothing is made in it, not even the

@@ -13,6 +13,7 @@
 
 #include "base/file_kind.h"
 #include "base/open_call.h"
+#include "base/owner_access.h"
 #include "base/place.h"
 
 namespace wendle {
@@ -62,7 +63,11 @@ LockAttempt lock_file(const std::filesystem::path& p) {
   std::variant<FoundPlace, PlaceRefusal> found = find_place(p, LastLink::NotFollowed);
   if (PlaceRefusal* why = std::get_if<PlaceRefusal>(&found)) return failed(std::move(why->text));
   const Place& at = std::get<FoundPlace>(found).end;
-  if (std::optional<std::string> why = not_a_lock(p, standing_in(at))) return failed(*std::move(why));
+  const Standing there = standing_in(at);
+  if (std::optional<std::string> why = not_a_lock(p, there)) return failed(*std::move(why));
+  // A lock of the player's own that a umask once left without its owner's read and write (0000, 0200)
+  // would keep every later start from writing it; it is given them back.
+  if (there.kind == FileKind::Regular && there.owner == ::geteuid()) give_owner_access(p);
   const auto open_lock = [&](int flags) {
     return open_call_at(at.folder.fd, at.name.c_str(), at.shown.c_str(), flags | every_open, lock_mode);
   };

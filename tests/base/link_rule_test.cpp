@@ -152,6 +152,16 @@ TEST(LockMode, TheLockIsItsOwnersToReadAndWriteWhateverTheUmask) {
     ASSERT_EQ(attempt.outcome, LockOutcome::Held) << attempt.error;
     EXPECT_EQ(test::mode_of(lock), 0600u);
   }
+  // A lock made so by an earlier start gets its owner's read and write back; one that has them keeps its mode.
+  for (const unsigned there : {0000u, 0200u, 0640u}) {
+    SCOPED_TRACE(there);
+    const fs::path lock = dir.path / fmt::format("there-{:o}.lock", there);
+    test::InTheWay::put(lock, "");
+    fs::permissions(lock, fs::perms(there));
+    LockAttempt attempt = lock_file(lock);
+    ASSERT_EQ(attempt.outcome, LockOutcome::Held) << attempt.error;
+    EXPECT_EQ(test::mode_of(lock), there == 0640u ? 0640u : (there | 0600u));
+  }
 }
 
 }  // namespace

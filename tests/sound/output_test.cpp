@@ -349,7 +349,8 @@ TEST_F(OutputStream, RemovalOfOurDeviceIsTheStreamsError) {
 TEST_F(OutputStream, AFailureIsToldOnceUntilItsReasonChangesAndRetriedEveryTwoSeconds) {
   const std::string unwritable = "/nonexistent-wd-folder/out.raw";
   const std::string no_driver = "wendle::audio] audio: no default output device\n";
-  const std::string no_config = "wendle::audio] audio: no output config: Couldn't open " + unwritable + "\n";
+  // The disk driver opens its file when the stream opens: a file it can't make fails the open itself.
+  const std::string no_stream = "wendle::audio] audio: could not open stream: Couldn't open " + unwritable + "\n";
   const std::string silent = "wendle::audio] no audio output available; continuing silently\n";
   struct Step {
     double now;
@@ -364,7 +365,7 @@ TEST_F(OutputStream, AFailureIsToldOnceUntilItsReasonChangesAndRetriedEveryTwoSe
       {1.0, "no-such-driver", "", 0.0, false, ""},
       {2.0, "no-such-driver", "", 2.0, false, ""},
       {4.5, "no-such-driver", "", 4.5, false, ""},
-      {6.5, "disk", unwritable, 6.5, false, no_config},
+      {6.5, "disk", unwritable, 6.5, false, no_stream},
       {8.5, "disk", unwritable, 8.5, false, ""},
       {10.5, "no-such-driver", "", 10.5, false, no_driver},
       {12.5, "dummy", "", 12.5, true, ""},

@@ -53,6 +53,9 @@ std::string escaped(std::string_view text, std::size_t limit, bool quotes) {
 
 std::string shown_text(std::string_view text, std::size_t limit) { return escaped(text, limit, false); }
 
+// A text has no more characters than bytes, so its size is a limit that never cuts.
+std::string escaped_text(std::string_view text) { return escaped(text, text.size(), false); }
+
 // Formatted rather than built with "\"" + ..., whose inlined copy GCC 12 at -O3 warns of for lengths no
 // string can have (-Wstringop-overflow).
 std::string quoted_text(std::string_view text) { return fmt::format("\"{}\"", escaped(text, text.size(), true)); }

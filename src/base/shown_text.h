@@ -18,6 +18,10 @@ inline constexpr std::size_t shown_text_length = 80;
 // character. Only the part that is shown is read, so a long text costs what shows of it.
 std::string shown_text(std::string_view text, std::size_t limit = shown_text_length);
 
+// The whole text, escaped as above and never cut: for a message whose point is the text itself, where
+// a cut would hide the very part that is wrong (the end of a recording's line, the build that made it).
+std::string escaped_text(std::string_view text);
+
 // The whole text in double quotes, escaped as above and with '"' escaped too.
 std::string quoted_text(std::string_view text);
 

@@ -79,7 +79,7 @@ Opening open_stream(SoundOutput& output) {
   want.userdata = &stream->callback;
   SDL_AudioSpec have{};
   const SDL_AudioDeviceID device = SDL_OpenAudioDevice(nullptr, 0, &want, &have, request.allowed_changes);
-  if (device == 0) return fmt::format("audio: no output config: {}", sdl_error_text());
+  if (device == 0) return fmt::format("audio: could not open stream: {}", sdl_error_text());
   stream->device = device;
 
   log_info(target, "audio: {} ch, {} Hz, {}", have.channels, have.freq, sample_format_name(have.format));

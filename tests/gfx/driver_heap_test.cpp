@@ -12,6 +12,7 @@
 
 #include "gfx/driver_heap.h"
 #include "gfx/gpu_device.h"
+#include "support/captured_output.h"
 
 namespace wendle {
 namespace {
@@ -81,10 +82,10 @@ TEST(DriverHeap, FramesAfterAnInstanceReuseTheLastFramesBlocks) {
 // Every process that draws sets the sizes; where the sanitizer's allocator stands in there is nothing to
 // set, and a warning from each of them would be noise.
 TEST(DriverHeap, SettingTheSizesSaysNothing) {
-  ::testing::internal::CaptureStderr();
+  test::capture_stderr();
   keep_driver_heap();
   keep_driver_heap();
-  EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
+  EXPECT_EQ(test::captured_stderr(), "");
 }
 
 }  // namespace

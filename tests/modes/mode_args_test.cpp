@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "shell/modes/mode_args.h"
+#include "support/captured_output.h"
 
 namespace wendle {
 namespace {
@@ -69,11 +70,11 @@ TEST(ModeArgs, OptionsFallBackToTheirDefaults) {
 }
 
 TEST(ModeArgs, UnusableValuesAreWarnedByName) {
-  ::testing::internal::CaptureStderr();
+  test::capture_stderr();
   u32_option(line_of({"--ticks", "abc"}), "--ticks", 120);
   size_option(line_of({"--seed", "1", "--size"}), "--size", PixelSize{2000, 900});
   u32_option(line_of({}), "--warm", 0);
-  const std::string err = ::testing::internal::GetCapturedStderr();
+  const std::string err = test::captured_stderr();
   EXPECT_NE(err.find("--ticks \"abc\" does not read; using 120"), std::string::npos) << err;
   EXPECT_NE(err.find("--size has no value; using 2000x900"), std::string::npos) << err;
   EXPECT_EQ(err.find("--warm"), std::string::npos) << err;

@@ -12,6 +12,7 @@
 #include "sim/save/save.h"
 #include "sim/save/save_files.h"
 #include "sound/music/synth.h"
+#include "support/captured_output.h"
 
 namespace wendle {
 namespace {
@@ -34,9 +35,9 @@ TEST(WriteSave, TheDemoVillageImportsUnderItsName) {
   testing::TempFolder dir;
   const fs::path file = dir.path / "out" / "village.wdsave";
   fs::create_directory(file.parent_path());  // a player's file is never given a folder
-  ::testing::internal::CaptureStdout();
+  test::capture_stdout();
   run_write_save_mode(CommandLine{{"--write-save", file.string(), "--seed", "7"}}, 7);
-  EXPECT_EQ(::testing::internal::GetCapturedStdout(), "wrote " + file.string() + "\n");
+  EXPECT_EQ(test::captured_stdout(), "wrote " + file.string() + "\n");
 
   const std::string text = testing::file_bytes(file);
   EXPECT_EQ(last_line(text), "wendle_name village");
@@ -57,9 +58,9 @@ TEST(WriteSave, TheDemoVillageImportsUnderItsName) {
 TEST(WriteSave, NamesTheScenarioAsGiven) {
   testing::TempFolder dir;
   const fs::path file = dir.path / "g.wdsave";
-  ::testing::internal::CaptureStdout();
+  test::capture_stdout();
   run_write_save_mode(CommandLine{{"--scenario", "Not A World", "--write-save", file.string()}}, 3);
-  ::testing::internal::GetCapturedStdout();
+  test::captured_stdout();
   const std::string text = testing::file_bytes(file);
   EXPECT_EQ(last_line(text), "wendle_name Not A World");
   EXPECT_EQ(testing::files_under(dir.path), std::vector<std::string>{"g.wdsave"});
@@ -114,9 +115,9 @@ std::string ffprobe_line(const fs::path& file) {
 TEST(MusicWav, FourTunesOfThirtySeconds) {
   const fs::path dir = fs::path(WD_TEST_OUTPUT_DIR) / "music-wav";
   fs::remove_all(dir);
-  ::testing::internal::CaptureStdout();
+  test::capture_stdout();
   run_music_wav_mode(CommandLine{{"--music-wav", dir.string()}}, 0);
-  const std::string out = ::testing::internal::GetCapturedStdout();
+  const std::string out = test::captured_stdout();
   const std::vector<std::string> names{"1 - Buckeye Hoedown.wav", "2 - Firefly Waltz.wav", "3 - Bubble Bop.wav",
                                        "4 - Sunny Shuffle.wav"};
   std::string expected;

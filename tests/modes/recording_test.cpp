@@ -35,6 +35,8 @@ Recording parsed(std::string_view text) {
 
 TEST(Recording, EveryErrorNamesWhatIsWrong) {
   const std::string input = " i 1 2 0 0 0 0 0 0 0 - - 0";
+  std::string many_keys = input;
+  for (char c = 'a'; c < 'a' + 29; ++c) many_keys += fmt::format(" c{}", static_cast<int>(c));
   struct Case {
     std::string text;
     std::string error;
@@ -79,9 +81,11 @@ TEST(Recording, EveryErrorNamesWhatIsWrong) {
       {std::string(head) + "1" + input + " X", "bad event line 1: 1" + input + " X"},
       {std::string(head) + "1" + input + "  L", "bad event line 1: 1" + input + "  L"},
       {std::string(head) + "-1 v 3 4\r\n", "bad event line 1: -1 v 3 4"},
-      // A line from outside is shown cut to a line's length, and a terminal's codes in it as escapes.
+      // A line is shown whole, so that a bad field at its end is seen, and a terminal's codes in it as
+      // escapes.
+      {std::string(head) + "1" + many_keys + " Q", "bad event line 1: 1" + many_keys + " Q"},
       {std::string(head) + "1 v 3 \x1b]0;x\x07" + std::string(200, 'w'),
-       "bad event line 1: 1 v 3 \\u{1b}]0;x\\u{7}" + std::string(68, 'w') + "…"},
+       "bad event line 1: 1 v 3 \\u{1b}]0;x\\u{7}" + std::string(200, 'w')},
   };
   for (const Case& c : cases) EXPECT_EQ(parse_error(c.text), c.error) << c.text;
 }
@@ -246,10 +250,11 @@ TEST(ReplayPlayer, TheBuildNoteIgnoresTrailingPluses) {
   EXPECT_EQ(build_note_line("fa44b9c", "fa44b9c+"), std::nullopt);
   EXPECT_EQ(build_note_line("1234567+", "fa44b9c"),
             "note: recorded with build 1234567+, replaying with fa44b9c; the game may play out differently");
-  // The id is the rest of a line of the file: a terminal's codes in it are shown, a long one cut.
+  // The id is the rest of a line of the file: shown as written, however long, a terminal's codes in it
+  // as escapes.
   EXPECT_EQ(build_note_line("\x1b[2J" + std::string(100, 'b'), "fa44b9c"),
-            "note: recorded with build \\u{1b}[2J" + std::string(76, 'b') +
-                "…, replaying with fa44b9c; the game may play out differently");
+            "note: recorded with build \\u{1b}[2J" + std::string(100, 'b') +
+                ", replaying with fa44b9c; the game may play out differently");
 }
 
 TEST(ReplayPlayer, ABadSaveTextIsTheSaveReadersMessage) {

@@ -255,9 +255,9 @@ TEST(ReplayExe, BadInputStops) {
        "fatal: bad zoom inf from --zoom: not a positive finite number\n"},
       {{"--replay", "play.rec", "--video", "o.mp4", "--size", "64x32", "--zoom", "-2"}, ok,
        "fatal: bad zoom -2 from --zoom: not a positive finite number\n"},
-      // A line that does not read is shown cut to a line's length, a terminal's codes as escapes.
+      // A line that does not read is shown whole, however long, a terminal's codes as escapes.
       {{"--replay", "play.rec"}, "wd_rec 1\nbuild x\nstart new 3\n2 v \x1b[2J" + std::string(1 << 20, 'x') + "\n",
-       "fatal: play.rec: bad event line 1: 2 v \\u{1b}[2J" + std::string(72, 'x') + "…\n"},
+       "fatal: play.rec: bad event line 1: 2 v \\u{1b}[2J" + std::string(1 << 20, 'x') + "\n"},
   };
   for (const Case& c : cases) {
     TempFolder home;

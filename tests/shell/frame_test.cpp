@@ -26,6 +26,7 @@
 #include "shell/window_gpu.h"
 #include "sim/save/save.h"
 #include "sim/save/save_files.h"
+#include "support/captured_output.h"
 #include "support/needs_root.h"
 
 namespace wendle {
@@ -163,9 +164,9 @@ TEST(Autosave, ASecondCopyIsToldAgainAsEachAutosaveFallsDue) {
   std::unique_ptr<App> app = app_new(std::move(game), new_mixer(), monotonic_secs());
   const std::string text = "This wendle is open in another window and won't be saved from this one.";
   ASSERT_EQ(app->game.ui.toasts.back().text, text);
-  ::testing::internal::CaptureStderr();
+  test::capture_stderr();
   const std::vector<double> told = told_while_playing(*app, 50.0, text);
-  ::testing::internal::GetCapturedStderr();
+  test::captured_stderr();
   ASSERT_EQ(told.size(), 2u);
   EXPECT_NEAR(told[0], 20.0, 0.25);
   EXPECT_NEAR(told[1], 40.0, 0.25);
@@ -181,9 +182,9 @@ TEST(Autosave, AFailingSaveIsToldAtEachAutosaveAndItsEndToo) {
   // A folder where the save goes, which the save refuses to replace.
   const fs::path in_the_way = save / "x";
   fs::create_directories(in_the_way);
-  ::testing::internal::CaptureStderr();
+  test::capture_stderr();
   const std::vector<double> told = told_while_playing(*app, 45.0, "Couldn't save this wendle: it is a folder, not a file");
-  ::testing::internal::GetCapturedStderr();
+  test::captured_stderr();
   ASSERT_EQ(told.size(), 2u);
   EXPECT_NEAR(told[0], 20.0, 0.25);
   EXPECT_NEAR(told[1], 40.0, 0.25);

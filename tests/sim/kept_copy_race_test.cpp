@@ -1,6 +1,6 @@
-// A kept copy gets its owner's read and write on the very file that was looked at: a link put at the
-// kept name in between, as someone who can write the folder could put it, is never followed, so the file
-// it leads to keeps its mode.
+// A kept copy gets its owner's read and write on the very file that was looked at: a link at the kept
+// name, there before or put there in between, as someone who can write the folder could put it, is never
+// followed, so the file it leads to keeps its mode.
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
@@ -11,6 +11,7 @@
 #include <string>
 #include <string_view>
 
+#include "base/owner_access.h"
 #include "sim/save/save_files.h"
 #include "sim/save_folder_fixture.h"
 #include "support/other_user.h"
@@ -75,6 +76,22 @@ TEST_F(KeptCopyRace, ALinkPutAtTheKeptNameLeavesTheFileItLeadsTo) {
     // The file looked at, now under another name, is the one that got its owner's read and write.
     EXPECT_EQ(test::mode_of(dir / "taken.txt"), 0644u);
     EXPECT_EQ(read(dir / "taken.txt"), "garbage");
+  }
+}
+
+TEST_F(KeptCopyRace, ALinkAlreadyAtTheNameIsLeftAndSoIsTheFileItLeadsTo) {
+  for (const unsigned mode : {0400u, 0444u}) {
+    SCOPED_TRACE(mode);
+    fresh_folder();
+    write(dir / "diary.txt", "the player's diary");
+    fs::permissions(dir / "diary.txt", fs::perms(mode));
+    fs::create_symlink("diary.txt", dir / "save.bad");
+
+    give_owner_access(dir / "save.bad");
+
+    EXPECT_EQ(test::mode_of(dir / "diary.txt"), mode);
+    EXPECT_TRUE(fs::is_symlink(dir / "save.bad"));
+    EXPECT_EQ(fs::read_symlink(dir / "save.bad"), "diary.txt");
   }
 }
 

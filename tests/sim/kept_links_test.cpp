@@ -19,6 +19,7 @@
 #include "sim/save/save.h"
 #include "sim/save/save_files.h"
 #include "sim/village/state.h"
+#include "support/captured_output.h"
 #include "support/small_disk.h"
 
 namespace wendle {
@@ -142,9 +143,9 @@ TEST_F(KeptLinks, AListKeptAsideHoldsItsBytes) {
     c.make(list);
     const bool linked = fs::is_symlink(list);
 
-    ::testing::internal::CaptureStderr();
+    test::capture_stderr();
     GameState s = std::move(load_or_fresh(base, 7).state);
-    ::testing::internal::GetCapturedStderr();
+    test::captured_stderr();
     EXPECT_EQ(s.seed, c.opened);
     EXPECT_TRUE(told(s, c.toast)) << (s.ui.toasts.empty() ? std::string() : s.ui.toasts.back().text);
     if (c.kept) {
@@ -159,14 +160,14 @@ TEST_F(KeptLinks, AListKeptAsideHoldsItsBytes) {
     }
 
     // Every later write of the list: the loop stays as it is and each says why; else each goes on.
-    ::testing::internal::CaptureStderr();
+    test::capture_stderr();
     switch_slot(s, 2);
     const std::string switched = s.ui.toasts.back().text;
     new_village(s);
     const std::string made = s.ui.toasts.back().text;
     import_save_text(s, save_text_at(new_world(40), 0.0) + "wendle_name Pal\n");
     const std::string imported = s.ui.toasts.back().text;
-    ::testing::internal::GetCapturedStderr();
+    test::captured_stderr();
     if (c.kept) {
       EXPECT_EQ(switched, "Welcome back to Wendle 2!");
       EXPECT_EQ(made, "A brand new wendle: Wendle 4!");
@@ -185,9 +186,9 @@ TEST_F(KeptLinks, AListKeptAsideHoldsItsBytes) {
     // Mended by hand into a damaged list: its bytes are kept, wherever the names above lead.
     fs::remove(list);
     write(list, damaged);
-    ::testing::internal::CaptureStderr();
+    test::capture_stderr();
     const LoadedGame again = load_or_fresh(base, 8);
-    ::testing::internal::GetCapturedStderr();
+    test::captured_stderr();
     const std::string where = c.kept.value_or("slots.bad");
     EXPECT_TRUE(told(again.state, fmt::format(fmt::runtime(kept_toast), where)));
     EXPECT_FALSE(fs::is_symlink(dir / where));
@@ -264,19 +265,19 @@ TEST_F(KeptLinks, ASaveKeptAsideHoldsItsBytes) {
     c.make(base);
     const bool linked = fs::is_symlink(base);
 
-    ::testing::internal::CaptureStderr();
+    test::capture_stderr();
     GameState s = std::move(load_or_fresh(base, 7).state);
-    ::testing::internal::GetCapturedStderr();
+    test::captured_stderr();
     EXPECT_EQ(s.seed, c.seed);
     EXPECT_TRUE(told(s, c.toast)) << (s.ui.toasts.empty() ? std::string() : s.ui.toasts.back().text);
     if (!c.kept) {
       EXPECT_TRUE(told(s, fmt::format("This wendle can't be saved: the unreadable save couldn't be moved aside ({}).",
                                       loop_reason)));
       EXPECT_TRUE(aside_names(base).empty());
-      ::testing::internal::CaptureStderr();
+      test::capture_stderr();
       EXPECT_FALSE(save_game(s));
       switch_slot(s, 2);
-      ::testing::internal::GetCapturedStderr();
+      test::captured_stderr();
       EXPECT_EQ(s.seed, 7u);
       EXPECT_TRUE(fs::is_symlink(base));
       EXPECT_TRUE(aside_names(base).empty());
@@ -290,9 +291,9 @@ TEST_F(KeptLinks, ASaveKeptAsideHoldsItsBytes) {
     EXPECT_EQ(fs::is_symlink(base), linked);
     EXPECT_EQ(read(kept), c.bytes);
     // The next start loads the saved village and is told of nothing kept.
-    ::testing::internal::CaptureStderr();
+    test::capture_stderr();
     const LoadedGame again = load_or_fresh(base, 8);
-    ::testing::internal::GetCapturedStderr();
+    test::captured_stderr();
     EXPECT_EQ(again.state.seed, c.seed);
     EXPECT_EQ(aside_names(base).size(), c.kept == "save.bad.1" ? 2u : 1u);
   }
@@ -316,9 +317,9 @@ TEST_F(KeptLinks, ACopyFromAnotherDiskKeepsTheFilesMode) {
       write(other_disk / c.file, c.text);
       fs::permissions(other_disk / c.file, fs::perms(mode));
       fs::create_symlink(other_disk / c.file, dir / c.file);
-      ::testing::internal::CaptureStderr();
+      test::capture_stderr();
       load_or_fresh(base, 7);
-      ::testing::internal::GetCapturedStderr();
+      test::captured_stderr();
       EXPECT_EQ(read(dir / c.kept), c.text);
       EXPECT_EQ(fs::symlink_status(dir / c.kept).permissions() & fs::perms::mask, fs::perms(mode | 0600));
     }

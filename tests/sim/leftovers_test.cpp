@@ -20,6 +20,7 @@
 #include "killed_write.h"
 #include "save_folder_fixture.h"
 #include "sim/save/save_files.h"
+#include "support/captured_output.h"
 #include "support/needs_root.h"
 
 namespace wendle {
@@ -41,9 +42,9 @@ class Leftovers : public test::SaveFolderTest {
   std::vector<std::string> saved_names() const { return names(saves); }
   // What a start logs when it removes the leftovers in the folder it holds.
   std::string remove_as_the_start_does(const std::optional<fs::path>& at, const SaveFolderLock& held) const {
-    ::testing::internal::CaptureStderr();
+    test::capture_stderr();
     remove_write_leftovers(at, held);
-    return ::testing::internal::GetCapturedStderr();
+    return test::captured_stderr();
   }
   static std::string removed_line(const fs::path& leftover, std::string_view target) {
     return fmt::format("removed {}: a write of {} was stopped before it was done and left it behind",

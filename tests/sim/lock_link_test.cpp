@@ -8,6 +8,7 @@
 
 #include "save_folder_fixture.h"
 #include "sim/save/save_files.h"
+#include "support/captured_output.h"
 
 namespace wendle {
 namespace {
@@ -27,9 +28,9 @@ TEST_F(LockLink, IsNeverFollowed) {
     fs::create_directories(saves);
     fs::create_symlink(points_to, saves / "save.lock");
 
-    ::testing::internal::CaptureStderr();
+    test::capture_stderr();
     const SaveFolderLock got = lock_save_folder(saves / "save.txt");
-    const std::string log = ::testing::internal::GetCapturedStderr();
+    const std::string log = test::captured_stderr();
     EXPECT_EQ(got.access, FolderAccess::Own);
     EXPECT_LT(got.lock.fd, 0);
     EXPECT_NE(log.find("couldn't lock the save folder (save.lock: it is a link, not a file); saving without the lock"),

@@ -17,6 +17,7 @@
 #include "sim/save/save.h"
 #include "sim/save/save_files.h"
 #include "sim/village/state.h"
+#include "support/captured_output.h"
 
 namespace wendle {
 namespace {
@@ -60,13 +61,13 @@ TEST_F(NewSlot, AFileThatComesBetweenTheLookAndTheWriteIsPassedOverAndListed) {
     GameState s = running(7);
     {
       const IntruderAtSlot3 intruder(theirs);
-      ::testing::internal::CaptureStderr();
+      test::capture_stderr();
       if (import) {
         import_save_text(s, save_text_at(new_world(40), 0.0) + "wendle_name Pal\n");
       } else {
         new_village(s);
       }
-      ::testing::internal::GetCapturedStderr();
+      test::captured_stderr();
     }
     save_game(s);
     EXPECT_EQ(read(dir / "save-3.txt"), theirs);
@@ -89,11 +90,11 @@ TEST_F(NewSlot, ASlotWhoseFileCouldNotBeWrittenIsNeverListed) {
   std::string told_new;
   {
     const auto full = test::OpenRefused::temporary_of("save-3.txt", ENOSPC);
-    ::testing::internal::CaptureStderr();
+    test::capture_stderr();
     new_village(s);
     told_new = s.ui.toasts.back().text;
     import_save_text(s, save_text_at(new_world(40), 0.0) + "wendle_name Pal\n");
-    ::testing::internal::GetCapturedStderr();
+    test::captured_stderr();
   }
   EXPECT_EQ(told_new, "Couldn't start a new wendle.");
   EXPECT_EQ(s.ui.toasts.back().text, "No space left on device");
@@ -111,11 +112,11 @@ TEST_F(NewSlot, AStrayFileUnderTheLargestIdLeavesTheFreeIdsBelowIt) {
   write(dir / "save-4294967295.txt", stray);
   write(dir / "save-4.txt", save_text_at(new_world(34), 0.0));
   GameState s = running(7);
-  ::testing::internal::CaptureStderr();
+  test::capture_stderr();
   new_village(s);
   EXPECT_EQ(s.ui.toasts.back().text, "A brand new wendle: Wendle 3!");
   import_save_text(s, save_text_at(new_world(40), 0.0) + "wendle_name Pal\n");
-  ::testing::internal::GetCapturedStderr();
+  test::captured_stderr();
   EXPECT_EQ(s.ui.toasts.back().text, "Imported Pal. Find it in Saves.");
   EXPECT_EQ(read_slots(base).slots.back().id, 5u);
   EXPECT_EQ(read(dir / "save-4294967295.txt"), stray);

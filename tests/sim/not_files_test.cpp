@@ -24,6 +24,7 @@
 #include "sim/save/save.h"
 #include "sim/save/save_files.h"
 #include "sim/village/state.h"
+#include "support/captured_output.h"
 
 namespace wendle {
 namespace {
@@ -128,7 +129,7 @@ TEST_F(NotFiles, AreNeverWaitedOnAndReadAsNoSaveWithTheReason) {
         put(k.kind, odd_path);
 
         const Watchdog watchdog(what);
-        ::testing::internal::CaptureStderr();
+        test::capture_stderr();
         LoadedGame g = load_or_fresh(base, 7);
         GameState& s = g.state;
         // An unreadable list can't say which slot was current.
@@ -151,7 +152,7 @@ TEST_F(NotFiles, AreNeverWaitedOnAndReadAsNoSaveWithTheReason) {
 
         const std::uint32_t target = odd == 0 ? 2 : odd;
         switch_slot(s, target);
-        ::testing::internal::GetCapturedStderr();
+        test::captured_stderr();
         if (odd == 0) {
           // Only a list that could be kept aside was mended, and only a mended list lets the switch write:
           // a folder takes no hard link, and a link to a device leads to nothing that could be kept.

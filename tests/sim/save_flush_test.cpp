@@ -17,6 +17,7 @@
 #include "base/platform.h"
 #include "sim/save/save_files.h"
 #include "sim/village/state.h"
+#include "support/captured_output.h"
 #include "support/removed_at_end.h"
 
 namespace {
@@ -123,10 +124,10 @@ TEST_F(SaveFlush, AFolderThatCannotBeFlushedStillSavesAndIsLoggedOncePerRun) {
   s.since_save = 25.0f;
   const std::size_t toasts = s.ui.toasts.size();
   const auto save_twice = [&] {
-    ::testing::internal::CaptureStderr();
+    test::capture_stderr();
     EXPECT_TRUE(save_game(s));
     EXPECT_TRUE(save_game(s));
-    return ::testing::internal::GetCapturedStderr();
+    return test::captured_stderr();
   };
   set_open_call(refuse_folder_opens);
   std::string log = save_twice();

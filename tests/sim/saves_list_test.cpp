@@ -20,6 +20,7 @@
 #include "save_folder_fixture.h"
 #include "sim/save/save_files.h"
 #include "sim/village/state.h"
+#include "support/captured_output.h"
 #include "support/small_disk.h"
 
 namespace wendle {
@@ -100,9 +101,9 @@ TEST_F(SavesList, EveryVillageWhoseFileIsThereIsKept) {
     for (const auto& [id, text] : villages) write(slot_file_path(base, id), text);
     if (c.list) write(dir / "slots.txt", *c.list);
 
-    ::testing::internal::CaptureStderr();
+    test::capture_stderr();
     GameState s = std::move(load_or_fresh(base, 7).state);
-    ::testing::internal::GetCapturedStderr();
+    test::captured_stderr();
     EXPECT_EQ(s.seed, 30u + c.opened);
     EXPECT_EQ(s.save_path, slot_file_path(base, c.opened));
     EXPECT_EQ(s.ui.toasts.size(), c.toast ? 1u : 0u);
@@ -183,23 +184,23 @@ TEST_F(SavesList, AListDamagedWhileTheGameRunsIsKeptBeforeTheNextWriteReplacesIt
     ASSERT_TRUE(s.ui.toasts.empty());
 
     write(dir / "slots.txt", lost_key);
-    ::testing::internal::CaptureStderr();
+    test::capture_stderr();
     c.act(s);
-    ::testing::internal::GetCapturedStderr();
+    test::captured_stderr();
     EXPECT_EQ(read(dir / "slots.bad"), lost_key);
     EXPECT_EQ(read(dir / "slots.txt"), c.list);
 
     // The same damage again is kept already; another is kept beside it.
     write(dir / "slots.txt", lost_key);
-    ::testing::internal::CaptureStderr();
+    test::capture_stderr();
     switch_slot(s, 2);
-    ::testing::internal::GetCapturedStderr();
+    test::captured_stderr();
     EXPECT_FALSE(fs::exists(dir / "slots.bad.1"));
     EXPECT_EQ(read_slots(base).current, 2u);
     write(dir / "slots.txt", lost_end);
-    ::testing::internal::CaptureStderr();
+    test::capture_stderr();
     switch_slot(s, 1);
-    ::testing::internal::GetCapturedStderr();
+    test::captured_stderr();
     EXPECT_EQ(read(dir / "slots.bad"), lost_key);
     EXPECT_EQ(read(dir / "slots.bad.1"), lost_end);
     EXPECT_EQ(read_slots(base).current, 1u);
@@ -239,9 +240,9 @@ TEST_F(SavesList, AListThatCantBeReadIsKeptByALinkOrLeftAsItIs) {
     }
     std::optional<test::OpenRefused> refused;
     if (c.open_error != 0) refused.emplace("/slots.txt", c.open_error);
-    ::testing::internal::CaptureStderr();
+    test::capture_stderr();
     GameState s = running(7);
-    ::testing::internal::GetCapturedStderr();
+    test::captured_stderr();
     refused.reset();
     // What the list named can't be known: slot 1 opens, and every village is there to switch to.
     EXPECT_EQ(s.seed, 31u);
@@ -251,9 +252,9 @@ TEST_F(SavesList, AListThatCantBeReadIsKeptByALinkOrLeftAsItIs) {
     if (c.folder) {
       EXPECT_TRUE(fs::is_directory(dir / "slots.txt" / "x"));
       EXPECT_FALSE(fs::exists(fs::symlink_status(dir / "slots.bad")));
-      ::testing::internal::CaptureStderr();
+      test::capture_stderr();
       switch_slot(s, 2);
-      ::testing::internal::GetCapturedStderr();
+      test::captured_stderr();
       EXPECT_TRUE(s.ui.toasts.back().text.starts_with("Couldn't switch wendles: the list of saves couldn't be written"));
       EXPECT_EQ(s.seed, 31u);
       continue;
@@ -275,20 +276,20 @@ TEST_F(SavesList, ADamagedListWithNoAsideNameLeftStaysAsItIs) {
   write(dir / "slots.txt", damaged);
   write(dir / "slots.bad", "an older list");
   for (int n = 1; n <= 9; ++n) write(dir / fmt::format("slots.bad.{}", n), fmt::format("older list {}", n));
-  ::testing::internal::CaptureStderr();
+  test::capture_stderr();
   GameState s = running(7);
-  ::testing::internal::GetCapturedStderr();
+  test::captured_stderr();
   EXPECT_EQ(s.seed, 33u);
   ASSERT_EQ(s.ui.toasts.size(), 1u);
   EXPECT_EQ(s.ui.toasts.back().text,
             "Your saves list couldn't be mended (the one there couldn't be kept aside (every name for it is "
             "taken)); every wendle still shows in Saves.");
   EXPECT_EQ(read(dir / "slots.txt"), damaged);
-  ::testing::internal::CaptureStderr();
+  test::capture_stderr();
   switch_slot(s, 1);
   new_village(s);
   import_save_text(s, save_text_at(new_world(40), 0.0) + "wendle_name Pal\n");
-  ::testing::internal::GetCapturedStderr();
+  test::captured_stderr();
   const std::string why = "the list of saves couldn't be written (the one there couldn't be kept aside (every name for it is taken))";
   const std::vector<std::string> told = {fmt::format("Couldn't switch wendles: {}.", why),
                                          fmt::format("Couldn't start a new wendle: {}.", why),
@@ -302,9 +303,9 @@ TEST_F(SavesList, ADamagedListWithNoAsideNameLeftStaysAsItIs) {
   EXPECT_FALSE(fs::exists(dir / "save-4.txt"));
 
   fs::remove(dir / "slots.bad.4");
-  ::testing::internal::CaptureStderr();
+  test::capture_stderr();
   const LoadedGame again = load_or_fresh(base, 8);
-  ::testing::internal::GetCapturedStderr();
+  test::captured_stderr();
   EXPECT_EQ(again.state.ui.toasts.back().text,
             "Your saves list was damaged; it's mended and the old one is kept as slots.bad.4.");
   EXPECT_EQ(read(dir / "slots.bad.4"), damaged);
@@ -323,9 +324,9 @@ TEST_F(SavesList, AStartOnAFullDiskKeepsTheDamagedListOnce) {
   disk.fill();
   for (int start = 0; start < 3; ++start) {
     SCOPED_TRACE(start);
-    ::testing::internal::CaptureStderr();
+    test::capture_stderr();
     const LoadedGame g = load_or_fresh(base, 7);
-    ::testing::internal::GetCapturedStderr();
+    test::captured_stderr();
     EXPECT_EQ(g.state.seed, 33u);
     ASSERT_FALSE(g.state.ui.toasts.empty());
     EXPECT_EQ(g.state.ui.toasts.back().text,
@@ -335,9 +336,9 @@ TEST_F(SavesList, AStartOnAFullDiskKeepsTheDamagedListOnce) {
     EXPECT_FALSE(fs::exists(dir / "slots.bad.1"));
   }
   disk.unfill();
-  ::testing::internal::CaptureStderr();
+  test::capture_stderr();
   const LoadedGame g = load_or_fresh(base, 7);
-  ::testing::internal::GetCapturedStderr();
+  test::captured_stderr();
   EXPECT_EQ(g.state.ui.toasts.back().text,
             "Your saves list was damaged; it's mended and the old one is kept as slots.bad.");
   EXPECT_EQ(read(dir / "slots.txt"), "current 3\nslot 1 Home\nslot 2 Caf\u00e9\nslot 3 Wendle 3\n");
@@ -375,9 +376,9 @@ TEST_F(SavesList, TheLogSaysWhyTheListWasKept) {
     write(dir / "slots.txt", c.standing);
     std::optional<test::OpenRefused> refused;
     if (c.open_error != 0) refused.emplace("/slots.txt", c.open_error);
-    ::testing::internal::CaptureStderr();
+    test::capture_stderr();
     const std::optional<std::string> err = write_slots(base, 3, written);
-    const std::string log = ::testing::internal::GetCapturedStderr();
+    const std::string log = test::captured_stderr();
     refused.reset();
     EXPECT_FALSE(err);
     EXPECT_NE(log.find(c.log), std::string::npos) << log;
@@ -402,9 +403,9 @@ TEST_F(SavesList, OnlySlotFilesCountAndAHeldFolderIsLeftAlone) {
   const SaveFolderLock held = lock_save_folder(base);
   const SaveFolderLock second = lock_save_folder(base);
   ASSERT_EQ(second.access, FolderAccess::HeldElsewhere);
-  ::testing::internal::CaptureStderr();
+  test::capture_stderr();
   const LoadedGame g = load_or_fresh(base, 7, second.access);
-  ::testing::internal::GetCapturedStderr();
+  test::captured_stderr();
   EXPECT_EQ(g.state.seed, 33u);
   EXPECT_EQ(read(dir / "slots.txt"), cut);
   EXPECT_FALSE(fs::exists(dir / "slots.bad"));
@@ -413,9 +414,9 @@ TEST_F(SavesList, OnlySlotFilesCountAndAHeldFolderIsLeftAlone) {
   EXPECT_EQ(ids_of(slot_summaries(g.state)), (std::vector<std::uint32_t>{1, 3}));
 
   // This copy's start mends it; a new village passes over the name a link holds, and leaves the link.
-  ::testing::internal::CaptureStderr();
+  test::capture_stderr();
   GameState own = std::move(load_or_fresh(base, 7).state);
-  ::testing::internal::GetCapturedStderr();
+  test::captured_stderr();
   EXPECT_EQ(read(dir / "slots.bad"), cut);
   new_village(own);
   EXPECT_EQ(own.ui.toasts.back().text, "A brand new wendle: Wendle 5!");

@@ -21,6 +21,7 @@
 #include "save_folder_fixture.h"
 #include "sim/save/save_files.h"
 #include "sim/village/state.h"
+#include "support/captured_output.h"
 
 namespace wendle {
 namespace {
@@ -158,10 +159,10 @@ TEST_F(Slots, AFailedSaveIsToldOncePerRunOfFailures) {
     const std::string good = read(base);
     const auto full = test::OpenRefused::temporary_of("save.txt", ENOSPC);
     s.clock += 10.0;
-    ::testing::internal::CaptureStderr();
+    test::capture_stderr();
     EXPECT_FALSE(save_game(s));
     EXPECT_FALSE(save_game(s));
-    const std::string log = ::testing::internal::GetCapturedStderr();
+    const std::string log = test::captured_stderr();
     EXPECT_EQ(count_of(log, "save failed: No space left on device"), 1u) << log;
     EXPECT_EQ(read(base), good);  // the last good save stays
   };
@@ -212,9 +213,9 @@ TEST_F(Slots, AnUnreadableSaveIsNamedAboveTheWelcome) {
     if (!c.slots.empty()) write(dir / "slots.txt", c.slots);
     for (const std::string& name : c.taken) write(dir / name, "older");
     write(dir / c.file, c.text);
-    ::testing::internal::CaptureStderr();
+    test::capture_stderr();
     const LoadedGame g = load_or_fresh(base, 7);
-    ::testing::internal::GetCapturedStderr();
+    test::captured_stderr();
     const std::vector<std::string> toasts = toast_texts(g.state);
     ASSERT_EQ(toasts.size(), 3u) << c.toast;
     EXPECT_EQ(toasts[0], "Welcome to the wendle! Tap a monster to give it a job.");
@@ -268,9 +269,9 @@ TEST_F(Slots, ASavedVillageComesBackWithItsTimeAway) {
 TEST_F(Slots, AFileThatWillNotLoadIsMovedAsideNeverOverwritten) {
   for (std::string_view bad : {std::string_view("not a save"), std::string_view("durivov_wendle_save 6\nseed 1\n\xff\n")}) {
     write(base, bad);
-    ::testing::internal::CaptureStderr();
+    test::capture_stderr();
     LoadedGame g = load_or_fresh(base, 7);
-    const std::string log = ::testing::internal::GetCapturedStderr();
+    const std::string log = test::captured_stderr();
     EXPECT_NE(log.find("could not load save ("), std::string::npos) << log;
     EXPECT_EQ(g.state.save_path, base);
     EXPECT_FALSE(fs::exists(base));
@@ -280,9 +281,9 @@ TEST_F(Slots, AFileThatWillNotLoadIsMovedAsideNeverOverwritten) {
 
   // A folder where the save should be exists but cannot be read: it is moved aside like a bad save.
   fs::create_directories(base);
-  ::testing::internal::CaptureStderr();
+  test::capture_stderr();
   LoadedGame folder = load_or_fresh(base, 7);
-  EXPECT_NE(::testing::internal::GetCapturedStderr().find("could not load save ("), std::string::npos);
+  EXPECT_NE(test::captured_stderr().find("could not load save ("), std::string::npos);
   EXPECT_EQ(folder.state.save_path, base);
   EXPECT_TRUE(fs::is_directory(dir / "save.bad"));
   fs::remove_all(dir / "save.bad");
@@ -291,9 +292,9 @@ TEST_F(Slots, AFileThatWillNotLoadIsMovedAsideNeverOverwritten) {
   write(base, "garbage");
   write(dir / "save.bad", "older garbage");
   fs::create_directories(dir / "save.bad.1" / "keep");
-  ::testing::internal::CaptureStderr();
+  test::capture_stderr();
   LoadedGame next = load_or_fresh(base, 7);
-  ::testing::internal::GetCapturedStderr();
+  test::captured_stderr();
   EXPECT_EQ(next.state.save_path, base);
   EXPECT_EQ(read(dir / "save.bad"), "older garbage");
   EXPECT_EQ(read(dir / "save.bad.2"), "garbage");
@@ -309,9 +310,9 @@ TEST_F(Slots, AFileThatCannotBeMovedAsideIsNeverOverwrittenAndSavingFails) {
   write(dir / "save-2.txt", save_text_at(new_world(5), 0.0));
   fs::create_directories(dir / "save.bad" / "keep");
   for (int n = 1; n <= 9; ++n) write(dir / fmt::format("save.bad.{}", n), "taken");
-  ::testing::internal::CaptureStderr();
+  test::capture_stderr();
   LoadedGame g = load_or_fresh(base, 7);
-  std::string log = ::testing::internal::GetCapturedStderr();
+  std::string log = test::captured_stderr();
   EXPECT_NE(log.find("this village will not be saved"), std::string::npos) << log;
   EXPECT_FALSE(g.state.save_path);
   ASSERT_TRUE(g.state.unsaved_because);
@@ -320,12 +321,12 @@ TEST_F(Slots, AFileThatCannotBeMovedAsideIsNeverOverwrittenAndSavingFails) {
             "Couldn't read your saved wendle (not a Durivov Wendle save); it stays as save.txt.");
   EXPECT_EQ(g.state.ui.toasts.back().text.rfind("This wendle can't be saved: ", 0), 0u) << g.state.ui.toasts.back().text;
 
-  ::testing::internal::CaptureStderr();
+  test::capture_stderr();
   EXPECT_FALSE(save_game(g.state));
   const std::uint64_t seed = g.state.seed;
   new_village(g.state);
   switch_slot(g.state, 2);
-  log = ::testing::internal::GetCapturedStderr();
+  log = test::captured_stderr();
   EXPECT_NE(log.find("save failed: "), std::string::npos) << log;
   EXPECT_EQ(g.state.seed, seed);  // still the same village
   EXPECT_EQ(read(base), "garbage");
@@ -401,9 +402,9 @@ TEST_F(Slots, TheSaveFolderIsLockedForOneCopy) {
   EXPECT_EQ(first.access, FolderAccess::Own);
   EXPECT_GE(first.lock.fd, 0);
   EXPECT_TRUE(fs::exists(dir / "new" / "save.lock"));
-  ::testing::internal::CaptureStderr();
+  test::capture_stderr();
   const SaveFolderLock second = lock_save_folder(nested);
-  EXPECT_NE(::testing::internal::GetCapturedStderr().find("in use by another copy"), std::string::npos);
+  EXPECT_NE(test::captured_stderr().find("in use by another copy"), std::string::npos);
   EXPECT_EQ(second.access, FolderAccess::HeldElsewhere);
   EXPECT_LT(second.lock.fd, 0);
   first = SaveFolderLock{};
@@ -411,9 +412,9 @@ TEST_F(Slots, TheSaveFolderIsLockedForOneCopy) {
 
   // No folder can be made (a file stands where it should be): the game saves as before, without a lock.
   write(dir / "file", "x");
-  ::testing::internal::CaptureStderr();
+  test::capture_stderr();
   const SaveFolderLock none = lock_save_folder(dir / "file" / "save.txt");
-  EXPECT_NE(::testing::internal::GetCapturedStderr().find("couldn't lock the save folder ("), std::string::npos);
+  EXPECT_NE(test::captured_stderr().find("couldn't lock the save folder ("), std::string::npos);
   EXPECT_EQ(none.access, FolderAccess::Own);
   EXPECT_EQ(lock_save_folder(std::nullopt).access, FolderAccess::Own);
 }
@@ -441,7 +442,7 @@ TEST_F(Slots, ASecondCopyReadsTheFolderButNeverWritesIt) {
   EXPECT_EQ(toast_texts(g.state),
             std::vector<std::string>{"This wendle is open in another window and won't be saved from this one."});
   EXPECT_EQ(current_wendle_name(g.state), "Home");
-  ::testing::internal::CaptureStderr();
+  test::capture_stderr();
   EXPECT_FALSE(save_game(g.state));
   switch_slot(g.state, 2);
   EXPECT_EQ(g.state.ui.toasts.back().text, "Couldn't save this wendle (it is open in another window); not switching.");
@@ -449,7 +450,7 @@ TEST_F(Slots, ASecondCopyReadsTheFolderButNeverWritesIt) {
   EXPECT_EQ(g.state.ui.toasts.back().text,
             "Couldn't save this wendle (it is open in another window); not starting a new one.");
   import_save_text(g.state, save_text(new_world(17)));
-  ::testing::internal::GetCapturedStderr();
+  test::captured_stderr();
   EXPECT_EQ(g.state.seed, 5u);
   EXPECT_EQ(g.state.ui.toasts.back().text, "Saves can't be imported here.");
   EXPECT_EQ(read(base), saved);
@@ -457,9 +458,9 @@ TEST_F(Slots, ASecondCopyReadsTheFolderButNeverWritesIt) {
   EXPECT_EQ(folder(), names);
 
   write(base, "garbage");
-  ::testing::internal::CaptureStderr();
+  test::capture_stderr();
   LoadedGame bad = load_or_fresh(base, 9, second.access);
-  ::testing::internal::GetCapturedStderr();
+  test::captured_stderr();
   EXPECT_EQ(read(base), "garbage");
   EXPECT_EQ(folder(), names);
   const std::vector<std::string> toasts = toast_texts(bad.state);
@@ -530,9 +531,9 @@ TEST_F(Slots, ASaveThatEndsMidLineIsPlayedAsFarAsItReadsAndKeptAside) {
     fs::create_directories(dir);
     if (!c.slots.empty()) write(dir / "slots.txt", c.slots);
     write(dir / c.file, c.text);
-    ::testing::internal::CaptureStderr();
+    test::capture_stderr();
     LoadedGame g = load_or_fresh(base, 7);
-    const std::string log = ::testing::internal::GetCapturedStderr();
+    const std::string log = test::captured_stderr();
     EXPECT_NE(log.find("ends mid-line"), std::string::npos) << log;
     EXPECT_EQ(g.state.seed, 5u);  // the saved village, not a fresh one
     EXPECT_EQ(g.state.village.monsters.size(), c.monsters);
@@ -555,9 +556,9 @@ TEST_F(Slots, ASaveThatEndsMidLineIsPlayedAsFarAsItReadsAndKeptAside) {
     write(dir / "slots.txt", "current 1\nslot 1 Home\nslot 2 Two\n");
     write(dir / "save-2.txt", whole.substr(0, cut));
     GameState s = running(11);
-    ::testing::internal::CaptureStderr();
+    test::capture_stderr();
     switch_slot(s, 2);
-    ::testing::internal::GetCapturedStderr();
+    test::captured_stderr();
     EXPECT_EQ(s.seed, 5u);
     const std::vector<std::string> toasts = toast_texts(s);
     ASSERT_GE(toasts.size(), 2u);
@@ -572,9 +573,9 @@ TEST_F(Slots, ASaveThatEndsMidLineIsPlayedAsFarAsItReadsAndKeptAside) {
   fs::create_directories(dir);
   write(base, whole.substr(0, whole.size() - 1));
   for (int n = 0; n <= 9; ++n) write(n == 0 ? dir / "save.bad" : dir / fmt::format("save.bad.{}", n), "taken");
-  ::testing::internal::CaptureStderr();
+  test::capture_stderr();
   LoadedGame stuck = load_or_fresh(base, 7);
-  ::testing::internal::GetCapturedStderr();
+  test::captured_stderr();
   EXPECT_EQ(stuck.state.seed, 5u);
   const std::vector<std::string> told = toast_texts(stuck.state);
   ASSERT_GE(told.size(), 2u);
@@ -598,10 +599,10 @@ TEST_F(Slots, AStartOnACutSaveThatEndsUnsavedLeavesTheSameVillageToLoad) {
     fs::create_directories(dir);
     const std::string cut_text = whole.substr(0, cut);
     write(base, cut_text);
-    ::testing::internal::CaptureStderr();
+    test::capture_stderr();
     const std::string first = save_text_at(load_or_fresh(base, 7).state, 0.0);
     const LoadedGame again = load_or_fresh(base, 8);
-    ::testing::internal::GetCapturedStderr();
+    test::captured_stderr();
     EXPECT_EQ(save_text_at(again.state, 0.0), first);
     EXPECT_EQ(read(dir / "save.bad"), cut_text);
     EXPECT_FALSE(fs::exists(dir / "save.bad.1"));
@@ -611,9 +612,9 @@ TEST_F(Slots, AStartOnACutSaveThatEndsUnsavedLeavesTheSameVillageToLoad) {
     fs::remove(dir / "save.bad");
     const SaveFolderLock held = lock_save_folder(base);
     const SaveFolderLock second = lock_save_folder(base);
-    ::testing::internal::CaptureStderr();
+    test::capture_stderr();
     const LoadedGame elsewhere = load_or_fresh(base, 9, second.access);
-    ::testing::internal::GetCapturedStderr();
+    test::captured_stderr();
     EXPECT_EQ(elsewhere.state.seed, 5u);
     EXPECT_EQ(read(base), cut_text);
     EXPECT_FALSE(fs::exists(dir / "save.bad"));
@@ -646,9 +647,9 @@ TEST_F(Slots, AnImportWritesOnlyAFileOfItsOwn) {
   write(dir / "slots.txt", "current 1\nslot 1 Home\n");
   {
     const auto refused = test::OpenRefused::temporary_of("slots.txt", EACCES);
-    ::testing::internal::CaptureStderr();
+    test::capture_stderr();
     import_save_text(s, text);
-    ::testing::internal::GetCapturedStderr();
+    test::captured_stderr();
   }
   EXPECT_EQ(toast_texts(s).back(), "Couldn't import Friend: the list of saves couldn't be written (Permission denied).");
   EXPECT_EQ(read(dir / "save-2.txt"), theirs);
@@ -664,12 +665,12 @@ TEST_F(Slots, ASlotChangeThatCantWriteTheListOfSavesSaysWhyAndChangesNothing) {
   GameState s = running(11);
   {
     const auto refused = test::OpenRefused::temporary_of("slots.txt", EACCES);
-    ::testing::internal::CaptureStderr();
+    test::capture_stderr();
     switch_slot(s, 2);
     EXPECT_EQ(toast_texts(s).back(), "Couldn't switch wendles: the list of saves couldn't be written (Permission denied).");
     EXPECT_FALSE(s.load_record);  // no village was installed
     import_save_text(s, save_text(new_world(17)) + "wendle_name Friend\n");
-    ::testing::internal::GetCapturedStderr();
+    test::captured_stderr();
   }
   EXPECT_EQ(toast_texts(s).back(), "Couldn't import Friend: the list of saves couldn't be written (Permission denied).");
   EXPECT_FALSE(fs::exists(dir / "save-3.txt"));

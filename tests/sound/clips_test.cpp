@@ -11,6 +11,7 @@
 
 #include "ogg_encode.h"
 #include "sound/clips.h"
+#include "support/scratch_file.h"
 #include "wav.h"
 
 namespace wendle {
@@ -131,8 +132,8 @@ constexpr EmbeddedClip embedded[clip_count] = {
 
 int channels_of(std::span<const unsigned char> data) {
   OggVorbis_File f;
-  // ov_open_callbacks wants a FILE-like source; a copy in a temporary is the simplest way here.
-  std::FILE* file = std::tmpfile();
+  // ov_open_callbacks wants a FILE-like source; a copy in a scratch file is the simplest way here.
+  std::FILE* file = test::scratch_file();
   std::fwrite(data.data(), 1, data.size(), file);
   std::rewind(file);
   if (ov_open_callbacks(file, &f, nullptr, 0, OV_CALLBACKS_DEFAULT) != 0) return 0;

@@ -13,6 +13,7 @@
 #include <thread>
 
 #include "sound/output.h"
+#include "support/captured_output.h"
 #include "support/removed_at_end.h"
 
 namespace wendle {
@@ -207,9 +208,9 @@ class OutputStream : public ::testing::Test {
 TEST_F(OutputStream, OpensTheDefaultDeviceAndFollowsItsRate) {
   output.mixer->mixer.output_rate = 1234.0f;
   output.mixer->mixer.loops[0].target = 1.0f;
-  ::testing::internal::CaptureStderr();
+  test::capture_stderr();
   ensure_audio_stream(output, 100.0);
-  const std::string log = ::testing::internal::GetCapturedStderr();
+  const std::string log = test::captured_stderr();
   ASSERT_TRUE(output.stream);
   EXPECT_EQ(count_of(log, "wendle::audio] audio: 2 ch, 48000 Hz, f32"), 1) << log;
   EXPECT_EQ(output.mixer->mixer.output_rate, 48000.0f);
@@ -229,9 +230,9 @@ TEST_F(OutputStream, OpensTheDefaultDeviceAndFollowsItsRate) {
 // Another default is followed in rate, channel count and sample format.
 TEST_F(OutputStream, TakesTheDevicesOwnDefault) {
   output.query_config = mono_22k_i16;
-  ::testing::internal::CaptureStderr();
+  test::capture_stderr();
   ensure_audio_stream(output, 100.0);
-  const std::string log = ::testing::internal::GetCapturedStderr();
+  const std::string log = test::captured_stderr();
   ASSERT_TRUE(output.stream);
   EXPECT_EQ(count_of(log, "wendle::audio] audio: 1 ch, 22050 Hz, i16"), 1) << log;
   EXPECT_EQ(output.mixer->mixer.output_rate, 22050.0f);
@@ -256,9 +257,9 @@ TEST_F(OutputStream, ADeviceThatCantTellItsDefaultOpensWithWhatItGrants) {
     use_driver(c.driver, disk_file.string());
     SoundOutput out{nullptr, std::nullopt, new_mixer()};
     out.query_config = c.query;
-    ::testing::internal::CaptureStderr();
+    test::capture_stderr();
     ensure_audio_stream(out, 0.0);
-    const std::string log = ::testing::internal::GetCapturedStderr();
+    const std::string log = test::captured_stderr();
     ASSERT_TRUE(out.stream) << log;
     EXPECT_EQ(count_of(log, "wendle::audio] audio: 2 ch, 48000 Hz, f32\n"), 1) << log;
     EXPECT_EQ(count_of(log, " warn "), 0) << log;
@@ -276,9 +277,9 @@ TEST_F(OutputStream, EveryDefaultFormatOpensAStreamACallbackFills) {
     reported_default = DeviceConfig{11025, 1, f.reported};
     SoundOutput out{nullptr, std::nullopt, new_mixer()};
     out.query_config = the_reported_default;
-    ::testing::internal::CaptureStderr();
+    test::capture_stderr();
     ensure_audio_stream(out, 0.0);
-    const std::string log = ::testing::internal::GetCapturedStderr();
+    const std::string log = test::captured_stderr();
     ASSERT_TRUE(out.stream) << log;
     EXPECT_EQ(out.stream->callback.format, supported_sample_format(f.requested));
     const std::string opened = "wendle::audio] audio: 1 ch, 11025 Hz, " + sample_format_name(f.requested) + "\n";
@@ -309,7 +310,7 @@ TEST_F(OutputStream, StopThenEnsureReopensAtOnce) {
 TEST_F(OutputStream, AStreamErrorReopensNoSoonerThanTwoSecondsAfterTheLastAttempt) {
   ensure_audio_stream(output, 10.0);
   ASSERT_TRUE(output.stream);
-  ::testing::internal::CaptureStderr();
+  test::capture_stderr();
   on_stream_error(*output.stream_failed, "device lost");
   ensure_audio_stream(output, 11.0);
   EXPECT_FALSE(output.stream);
@@ -318,7 +319,7 @@ TEST_F(OutputStream, AStreamErrorReopensNoSoonerThanTwoSecondsAfterTheLastAttemp
   EXPECT_FALSE(output.stream);
   ensure_audio_stream(output, 12.0);
   EXPECT_TRUE(output.stream);
-  const std::string log = ::testing::internal::GetCapturedStderr();
+  const std::string log = test::captured_stderr();
   EXPECT_EQ(count_of(log, "audio stream error: device lost"), 1) << log;
 
   // An error long after the last opening is retried at once.
@@ -332,11 +333,11 @@ TEST_F(OutputStream, RemovalOfOurDeviceIsTheStreamsError) {
   ensure_audio_stream(output, 10.0);
   ASSERT_TRUE(output.stream);
   const std::uint32_t ours = output.stream->device;
-  ::testing::internal::CaptureStderr();
+  test::capture_stderr();
   on_audio_device_removed(output, ours + 1);
   EXPECT_FALSE(output.stream_failed->load());
   on_audio_device_removed(output, ours);
-  const std::string log = ::testing::internal::GetCapturedStderr();
+  const std::string log = test::captured_stderr();
   EXPECT_TRUE(output.stream_failed->load());
   EXPECT_EQ(count_of(log, "audio stream error: "), 1) << log;
   ensure_audio_stream(output, 20.0);
@@ -349,7 +350,8 @@ TEST_F(OutputStream, RemovalOfOurDeviceIsTheStreamsError) {
 TEST_F(OutputStream, AFailureIsToldOnceUntilItsReasonChangesAndRetriedEveryTwoSeconds) {
   const std::string unwritable = "/nonexistent-wd-folder/out.raw";
   const std::string no_driver = "wendle::audio] audio: no default output device\n";
-  const std::string no_config = "wendle::audio] audio: no output config: Couldn't open " + unwritable + "\n";
+  // The disk driver opens its file when the stream opens: a file it can't make fails the open itself.
+  const std::string no_stream = "wendle::audio] audio: could not open stream: Couldn't open " + unwritable + "\n";
   const std::string silent = "wendle::audio] no audio output available; continuing silently\n";
   struct Step {
     double now;
@@ -364,7 +366,7 @@ TEST_F(OutputStream, AFailureIsToldOnceUntilItsReasonChangesAndRetriedEveryTwoSe
       {1.0, "no-such-driver", "", 0.0, false, ""},
       {2.0, "no-such-driver", "", 2.0, false, ""},
       {4.5, "no-such-driver", "", 4.5, false, ""},
-      {6.5, "disk", unwritable, 6.5, false, no_config},
+      {6.5, "disk", unwritable, 6.5, false, no_stream},
       {8.5, "disk", unwritable, 8.5, false, ""},
       {10.5, "no-such-driver", "", 10.5, false, no_driver},
       {12.5, "dummy", "", 12.5, true, ""},
@@ -378,9 +380,9 @@ TEST_F(OutputStream, AFailureIsToldOnceUntilItsReasonChangesAndRetriedEveryTwoSe
       driver = step.driver;
       use_driver(step.driver, step.disk_file);
     }
-    ::testing::internal::CaptureStderr();
+    test::capture_stderr();
     ensure_audio_stream(output, step.now);
-    const std::string log = ::testing::internal::GetCapturedStderr();
+    const std::string log = test::captured_stderr();
     EXPECT_EQ(output.last_attempt, step.attempt);
     EXPECT_EQ(static_cast<bool>(output.stream), step.streams);
     if (step.told.empty()) {

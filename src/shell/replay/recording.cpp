@@ -249,7 +249,7 @@ std::optional<float> parse_record_f32(std::string_view text) { return parse_deci
 std::optional<double> parse_record_f64(std::string_view text) { return parse_decimal<double>(text); }
 
 std::string bad_event_line(std::size_t number, std::string_view line) {
-  return fmt::format("bad event line {}: {}", number, shown_text(line));
+  return fmt::format("bad event line {}: {}", number, escaped_text(line));
 }
 
 std::uint64_t replay_last_tick(std::span<const RecordedEvent> events) {

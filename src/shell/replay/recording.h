@@ -78,7 +78,8 @@ std::optional<std::uint64_t> parse_hex_u64(std::string_view text);
 std::optional<float> parse_record_f32(std::string_view text);
 std::optional<double> parse_record_f64(std::string_view text);
 
-// "bad event line {n}: {line}", the line shown cut to a line's length and escaped (shown_text).
+// "bad event line {n}: {line}", the whole line with its control characters escaped (escaped_text): the
+// field that does not read may be its last.
 std::string bad_event_line(std::size_t number, std::string_view line);
 
 // The steps a replay runs: the largest tick + 1 over the events, a checkpoint counting its tick alone.

@@ -79,7 +79,7 @@ bool replay_step(ReplayPlayer& p) {
 std::optional<std::string> build_note_line(std::string_view recorded, std::string_view own) {
   if (without_trailing_plus(recorded) == without_trailing_plus(own)) return std::nullopt;
   return fmt::format("note: recorded with build {}, replaying with {}; the game may play out differently",
-                     shown_text(recorded), own);
+                     escaped_text(recorded), own);
 }
 
 std::string play_length_line(std::string_view path, std::uint64_t last_tick) {

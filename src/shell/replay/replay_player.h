@@ -48,7 +48,8 @@ bool replay_step(ReplayPlayer& player);
 void replay_apply_events(ReplayPlayer& player);
 
 // "note: recorded with build ..." when the ids differ once trailing "+" are dropped; else none. The
-// recorded id comes from the file, so it is shown as outside text (shown_text).
+// recorded id comes from the file: it is shown whole, as written, its control characters escaped
+// (escaped_text).
 std::optional<std::string> build_note_line(std::string_view recorded, std::string_view own);
 // "{path}: {s} s of play"
 std::string play_length_line(std::string_view path, std::uint64_t last_tick);

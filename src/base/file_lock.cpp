@@ -67,7 +67,9 @@ LockAttempt lock_file(const std::filesystem::path& p) {
   if (std::optional<std::string> why = not_a_lock(p, there)) return failed(*std::move(why));
   // A lock of the player's own that a umask once left without its owner's read and write (0000, 0200)
   // would keep every later start from writing it; it is given them back.
-  if (there.kind == FileKind::Regular && there.owner == ::geteuid()) give_owner_access(p);
+  if (there.kind == FileKind::Regular && there.owner == ::geteuid() && with_owner_access(there.mode) != there.mode) {
+    give_owner_access(p);
+  }
   const auto open_lock = [&](int flags) {
     return open_call_at(at.folder.fd, at.name.c_str(), at.shown.c_str(), flags | every_open, lock_mode);
   };

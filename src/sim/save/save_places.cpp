@@ -13,9 +13,11 @@ namespace fs = std::filesystem;
 
 namespace {
 
+// A name whose folder is missing holds nothing, as lstat says; any other refusal of the way (another
+// user's link among them) is an error, never nothing.
 Standing refused_standing(const PlaceRefusal& why) {
   Standing s;
-  s.error = why.error != 0 ? why.error : EACCES;
+  if (why.error != ENOENT) s.error = why.error != 0 ? why.error : EACCES;
   return s;
 }
 

@@ -76,6 +76,11 @@ struct FileWrite {
 FileWrite write_file_atomic(const std::filesystem::path& target, std::string_view bytes, Placement placement,
                             std::optional<unsigned> mode = std::nullopt);
 
+// The same at a place already held, such as a name in a folder the run made and holds: every step as
+// above, the check (check_output_at for ReplaceFileOnly) asked of that place.
+FileWrite write_file_atomic_at(Place at, std::string_view bytes, Placement placement,
+                               std::optional<unsigned> mode = std::nullopt);
+
 struct FileBytes {
   std::filesystem::path target;
   std::string_view bytes;

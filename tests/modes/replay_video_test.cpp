@@ -36,6 +36,13 @@ namespace {
 
 CommandLine line_of(std::vector<std::string> args) { return CommandLine{std::move(args)}; }
 
+// The encoder's file for an output that passed its check, as the run makes it.
+std::variant<VideoFile, std::string> video_file_for(const std::filesystem::path& out) {
+  std::variant<CheckedOutput, std::string> checked = video_output_check(out.string());
+  if (std::string* why = std::get_if<std::string>(&checked)) return *why;
+  return video_file_new(std::get<CheckedOutput>(checked));
+}
+
 // Reading the options checks that the video could be written at its output, so the output is in a folder
 // of the test's own, wherever the test runs and whoever runs it.
 struct Output {
@@ -242,8 +249,8 @@ TEST(VideoOutput, OnlyTheRunsOwnFileIsRemovedOrRenamed) {
   const fs::path out = dir.path / "out.mp4";
   write_file(out, "old video");
   ASSERT_EQ(::chmod(out.c_str(), 0640), 0);
-  std::variant<VideoFile, std::string> first = video_file_new(out.string());
-  std::variant<VideoFile, std::string> second = video_file_new(out.string());
+  std::variant<VideoFile, std::string> first = video_file_for(out);
+  std::variant<VideoFile, std::string> second = video_file_for(out);
   ASSERT_TRUE(std::holds_alternative<VideoFile>(first));
   ASSERT_TRUE(std::holds_alternative<VideoFile>(second));
   VideoFile& a = std::get<VideoFile>(first);
@@ -284,7 +291,7 @@ struct VideoOutputWithoutLinks : ::testing::Test {
   fs::path out = dir.path / "out.mp4";
   VideoFile file;
   void SetUp() override {
-    file = std::get<VideoFile>(video_file_new(out.string()));
+    file = std::get<VideoFile>(video_file_for(out));
     write_file(file.temp, "new video");
     // Where the output was, a folder that no rename can replace.
     fs::create_directory(out);
@@ -392,7 +399,7 @@ TEST(VideoStop, AFatalStopEndsTheEncoderAndRemovesItsFile) {
         // The death test's own pipe is not the encoder's to hold: the test would wait for it to close.
         ::close_range(3, ~0U, 0);
         video_stop_begin("out.mp4");
-        const VideoFile file = std::get<VideoFile>(video_file_new(out.string()));
+        const VideoFile file = std::get<VideoFile>(video_file_for(out));
         video_stop_watch_file(file);
         const EncoderChild child = std::get<EncoderChild>(encoder_start("sleep", {"600"}));
         video_stop_watch_encoder(child.pid);

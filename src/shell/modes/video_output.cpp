@@ -49,10 +49,22 @@ fs::path video_output_target(std::string_view out) {
   return place != nullptr ? place->end.shown : path;
 }
 
+std::variant<CheckedOutput, std::string> video_output_check(std::string_view out,
+                                                            std::optional<std::string_view> recording) {
+  std::variant<CheckedOutput, std::string> checked = check_output(path_from_text(out));
+  const CheckedOutput* held = std::get_if<CheckedOutput>(&checked);
+  if (held == nullptr || !recording || held->there.kind == FileKind::Nothing) return checked;
+  const Standing replayed = standing_at(path_from_text(*recording), Links::Followed);
+  if (replayed.error == 0 && replayed.kind != FileKind::Nothing && replayed.id == held->there.id) {
+    return std::string("it is the recording being replayed");
+  }
+  return checked;
+}
+
 std::optional<std::string> video_output_problem(std::string_view out, std::optional<std::string_view> recording) {
-  const fs::path path = path_from_text(out);
-  if (recording && same_file(path, path_from_text(*recording))) return std::string("it is the recording being replayed");
-  return output_problem(path);
+  std::variant<CheckedOutput, std::string> checked = video_output_check(out, recording);
+  if (std::string* why = std::get_if<std::string>(&checked)) return *std::move(why);
+  return std::nullopt;
 }
 
 fs::path video_temp_path(const fs::path& out, std::string_view unique, std::size_t limit) {
@@ -68,17 +80,15 @@ fs::path video_kept_path(const fs::path& out, int n, std::size_t limit) {
 }
 
 // O_EXCL and O_NOFOLLOW as for every temporary file, though no one else can put anything in the folder.
-std::variant<VideoFile, std::string> video_file_new(std::string_view out) {
+std::variant<VideoFile, std::string> video_file_new(const CheckedOutput& out) {
   VideoFile file;
-  file.out = path_from_text(out);
-  std::variant<FoundPlace, PlaceRefusal> found = find_place(file.out, LastLink::NotFollowed);
-  if (PlaceRefusal* why = std::get_if<PlaceRefusal>(&found)) return std::move(why->text);
-  const Place& at = std::get<FoundPlace>(found).end;
-  file.mode = mode_replacing(standing_in(at));
-  std::variant<PrivateFolder, std::string> folder = make_private_folder(at);
+  file.out = out.at.shown;
+  file.out_name = out.at.name;
+  file.mode = mode_replacing(out.there);
+  std::variant<PrivateFolder, std::string> folder = make_private_folder(out.at);
   if (std::string* err = std::get_if<std::string>(&folder)) return *std::move(err);
   file.folder = std::get<PrivateFolder>(std::move(folder));
-  file.name = file.out.filename().string();
+  file.name = out.at.name;
   file.temp = file.folder.path / file.name;
   file.encoder_path = held_path(file.folder.fd) / file.name;
   file.fd = ::openat(file.folder.fd, file.name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
@@ -103,8 +113,7 @@ std::optional<CommitFailure> video_file_commit(VideoFile& file) {
   int written_in = file.folder.parent;
   fs::path written_in_shown = file.out.has_parent_path() ? file.out.parent_path() : fs::path(".");
   std::optional<CommitFailure> failure;
-  const std::string out_name = file.out.filename().string();
-  if (const int renamed = rename_over(AtName{file.folder.fd, file.name}, AtName{file.folder.parent, out_name});
+  if (const int renamed = rename_over(AtName{file.folder.fd, file.name}, AtName{file.folder.parent, file.out_name});
       renamed != 0) {
     // A whole render is not thrown away for a name that can't be replaced: where no visible name can
     // take it either (a file system without renames that never replace and without hard links), it

@@ -143,14 +143,17 @@ std::variant<TemporaryFile, std::string> make_temporary(Prepared& ready, Placeme
 
 // The finished temporary file renamed to its place; none for New where the file system has no rename
 // that never replaces.
-std::optional<FileWrite> rename_into_place(const Prepared& ready, Placement placement) {
-  const AtName from{ready.tmp.folder, ready.tmp.name};
-  const AtName to{ready.at.folder.fd, ready.at.name};
+std::optional<FileWrite> rename_into_place(AtName from, const Place& at, Placement placement) {
+  const AtName to{at.folder.fd, at.name};
   const int err = placement == Placement::New ? rename_without_replacing(from, to) : rename_over(from, to);
   if (err == 0) return written(Placed::Renamed);
   if (placement != Placement::New) return failed(os_error_text(err), true);
   if (err == EEXIST) return outcome(NewFileOutcome::Exists);
   return std::nullopt;
+}
+
+std::optional<FileWrite> rename_into_place(const Prepared& ready, Placement placement) {
+  return rename_into_place(AtName{ready.tmp.folder, ready.tmp.name}, ready.at, placement);
 }
 
 // Made there exclusively instead, which never replaces either.
@@ -206,16 +209,21 @@ std::variant<Prepared, FileWrite> prepare(std::variant<CheckedOutput, std::strin
   return ready;
 }
 
+// A file put at its place: that place's folder flushed after, so that its new name outlives a power cut.
+FileWrite in_place(FileWrite w, const Place& at) {
+  w.written = at.shown;
+  w.folder = at.folder_shown();
+  w.folder_error = flush_folder(at.folder.fd, w.folder);
+  return w;
+}
+
 // A prepared temporary file is renamed into place, or removed.
 FileWrite place(Prepared& ready, std::string_view bytes, Placement placement) {
   std::optional<FileWrite> renamed = rename_into_place(ready, placement);
   remove_temporary(ready, !renamed || renamed->placed != Placed::Renamed);
   FileWrite w = renamed ? *std::move(renamed) : made_in_place(ready.at, bytes, ready.tmp.mode);
   if (w.outcome != NewFileOutcome::Written) return w;
-  w.written = ready.at.shown;
-  w.folder = ready.at.folder_shown();
-  w.folder_error = flush_folder(ready.at.folder.fd, w.folder);
-  return w;
+  return in_place(std::move(w), ready.at);
 }
 
 FileWrite write_prepared(std::variant<Prepared, FileWrite> ready, std::string_view bytes, Placement placement) {
@@ -239,6 +247,12 @@ FileWrite write_file_atomic(const fs::path& target, std::string_view bytes, Plac
 FileWrite write_file_atomic_at(Place at, std::string_view bytes, Placement placement, std::optional<unsigned> mode) {
   std::variant<CheckedOutput, std::string> checked = checked_place(FoundPlace{std::move(at), std::nullopt}, placement);
   return write_prepared(prepare(std::move(checked), bytes, placement, mode), bytes, placement);
+}
+
+FileWrite rename_finished_file(AtName from, const Place& at) {
+  FileWrite w = *rename_into_place(from, at, Placement::ReplaceFileOnly);
+  if (w.outcome != NewFileOutcome::Written) return w;
+  return in_place(std::move(w), at);
 }
 
 FilesWrite write_files_atomic(std::span<const FileBytes> files, Placement placement) {

@@ -40,6 +40,19 @@ void remove_run_folder(VideoFile& file, const char* video) {
   close_private_folder(file.folder);
 }
 
+// The output's place in the folder the check held, which the run's folder was made in.
+Place output_place(const VideoFile& file) {
+  Place at;
+  at.folder = HeldFd(::fcntl(file.folder.parent, F_DUPFD_CLOEXEC, 0));
+  at.name = file.out_name;
+  at.shown = file.out;
+  return at;
+}
+
+void warn_unflushed(const fs::path& written, const std::optional<std::string>& flush) {
+  if (flush) log_warn(modes_target, "{} is written but its folder was not flushed: {}", written.string(), *flush);
+}
+
 }  // namespace
 
 fs::path video_output_target(std::string_view out) {
@@ -102,41 +115,35 @@ std::variant<VideoFile, std::string> video_file_new(const CheckedOutput& out) {
 }
 
 // The writer's own last steps (base/file_writer.h): the mode, the flush before the rename, so that a
-// power cut leaves the old file or the whole video, never an empty one, and the folder's flush after.
+// power cut leaves the old file or the whole video, never an empty one, the rename into the folder the
+// check held and that folder's flush after.
 std::optional<CommitFailure> video_file_commit(VideoFile& file) {
   const std::optional<std::string> err = finish_file(std::exchange(file.fd, -1), file.mode);
   if (err) {
     video_file_discard(file);
     return CommitFailure{*err, std::nullopt};
   }
-  std::optional<fs::path> written = file.out;
-  int written_in = file.folder.parent;
-  fs::path written_in_shown = file.out.has_parent_path() ? file.out.parent_path() : fs::path(".");
-  std::optional<CommitFailure> failure;
-  if (const int renamed = rename_over(AtName{file.folder.fd, file.name}, AtName{file.folder.parent, file.out_name});
-      renamed != 0) {
-    // A whole render is not thrown away for a name that can't be replaced: where no visible name can
-    // take it either (a file system without renames that never replace and without hard links), it
-    // stays where the encoder wrote it, unless someone else has taken it away.
-    written = keep_finished(file);
-    if (!written && standing_at(file.encoder_path, Links::NotFollowed).kind != FileKind::Nothing) {
-      written = file.temp;
-      written_in = file.folder.fd;
-      written_in_shown = file.folder.path;
-    }
-    failure = CommitFailure{os_error_text(renamed), written};
+  const FileWrite put = rename_finished_file(AtName{file.folder.fd, file.name}, output_place(file));
+  if (put.outcome == NewFileOutcome::Written) {
+    warn_unflushed(put.written, put.folder_error);
+    remove_run_folder(file, nullptr);
+    return std::nullopt;
   }
-  if (written) {
-    if (const std::optional<std::string> flush = flush_folder(written_in, written_in_shown)) {
-      log_warn(modes_target, "{} is written but its folder was not flushed: {}", written->string(), *flush);
-    }
-  }
-  if (written == file.temp) {
+  // A whole render is not thrown away for a name that can't be replaced: where no visible name can take
+  // it either (a file system without renames that never replace and without hard links), it stays where
+  // the encoder wrote it, unless someone else has taken it away.
+  std::optional<fs::path> kept = keep_finished(file);
+  if (kept) {
+    warn_unflushed(*kept, flush_folder(file.folder.parent, output_place(file).folder_shown()));
+    remove_run_folder(file, nullptr);
+  } else if (standing_at(file.encoder_path, Links::NotFollowed).kind != FileKind::Nothing) {
+    kept = file.temp;
+    warn_unflushed(*kept, flush_folder(file.folder.fd, file.folder.path));
     close_private_folder(file.folder);
   } else {
     remove_run_folder(file, nullptr);
   }
-  return failure;
+  return CommitFailure{put.error, kept};
 }
 
 void video_file_discard(VideoFile& file) {

@@ -75,13 +75,9 @@ std::optional<std::string> own_folder_problem(const Place& at) {
   return std::nullopt;
 }
 
-// The place the bytes go to and what stands there, or why the target is refused.
-std::variant<CheckedOutput, std::string> where_to_write(const fs::path& target, Placement placement) {
-  if (placement == Placement::ReplaceFileOnly) return check_output(target);
-  std::variant<FoundPlace, PlaceRefusal> found =
-      find_place(target, placement == Placement::New ? LastLink::NotFollowed : LastLink::Followed);
-  if (PlaceRefusal* why = std::get_if<PlaceRefusal>(&found)) return std::move(why->text);
-  FoundPlace& place = std::get<FoundPlace>(found);
+// The place the bytes go to and what stands there, or why the place found is refused.
+std::variant<CheckedOutput, std::string> checked_place(FoundPlace place, Placement placement) {
+  if (placement == Placement::ReplaceFileOnly) return check_output_at(std::move(place.end));
   if (std::optional<std::string> why = own_folder_problem(place.end)) return *std::move(why);
   const Standing there = standing_in(place.end);
   if (there.error != 0) return os_error_text(there.error);
@@ -93,6 +89,13 @@ std::variant<CheckedOutput, std::string> where_to_write(const fs::path& target, 
   // device, say) is ever replaced by it.
   if (std::optional<std::string> why = own_folder_problem(*place.link)) return *std::move(why);
   return CheckedOutput{std::move(*place.link), standing_in(*place.link)};
+}
+
+std::variant<CheckedOutput, std::string> where_to_write(const fs::path& target, Placement placement) {
+  std::variant<FoundPlace, PlaceRefusal> found =
+      find_place(target, placement == Placement::New ? LastLink::NotFollowed : LastLink::Followed);
+  if (PlaceRefusal* why = std::get_if<PlaceRefusal>(&found)) return std::move(why->text);
+  return checked_place(std::get<FoundPlace>(std::move(found)), placement);
 }
 
 FileWrite written(Placed placed) {
@@ -140,14 +143,17 @@ std::variant<TemporaryFile, std::string> make_temporary(Prepared& ready, Placeme
 
 // The finished temporary file renamed to its place; none for New where the file system has no rename
 // that never replaces.
-std::optional<FileWrite> rename_into_place(const Prepared& ready, Placement placement) {
-  const AtName from{ready.tmp.folder, ready.tmp.name};
-  const AtName to{ready.at.folder.fd, ready.at.name};
+std::optional<FileWrite> rename_into_place(AtName from, const Place& at, Placement placement) {
+  const AtName to{at.folder.fd, at.name};
   const int err = placement == Placement::New ? rename_without_replacing(from, to) : rename_over(from, to);
   if (err == 0) return written(Placed::Renamed);
   if (placement != Placement::New) return failed(os_error_text(err), true);
   if (err == EEXIST) return outcome(NewFileOutcome::Exists);
   return std::nullopt;
+}
+
+std::optional<FileWrite> rename_into_place(const Prepared& ready, Placement placement) {
+  return rename_into_place(AtName{ready.tmp.folder, ready.tmp.name}, ready.at, placement);
 }
 
 // Made there exclusively instead, which never replaces either.
@@ -185,9 +191,8 @@ NewFileResult write_new_file_flushed(const fs::path& p, std::string_view bytes, 
 
 namespace {
 
-std::variant<Prepared, FileWrite> prepare(const fs::path& target, std::string_view bytes, Placement placement,
-                                          std::optional<unsigned> mode) {
-  std::variant<CheckedOutput, std::string> found = where_to_write(target, placement);
+std::variant<Prepared, FileWrite> prepare(std::variant<CheckedOutput, std::string> found, std::string_view bytes,
+                                          Placement placement, std::optional<unsigned> mode) {
   if (std::string* why = std::get_if<std::string>(&found)) return failed(*std::move(why), false);
   CheckedOutput& checked = std::get<CheckedOutput>(found);
   Prepared ready{std::move(checked.at), std::nullopt, {}};
@@ -204,16 +209,26 @@ std::variant<Prepared, FileWrite> prepare(const fs::path& target, std::string_vi
   return ready;
 }
 
+// A file put at its place: that place's folder flushed after, so that its new name outlives a power cut.
+FileWrite in_place(FileWrite w, const Place& at) {
+  w.written = at.shown;
+  w.folder = at.folder_shown();
+  w.folder_error = flush_folder(at.folder.fd, w.folder);
+  return w;
+}
+
 // A prepared temporary file is renamed into place, or removed.
 FileWrite place(Prepared& ready, std::string_view bytes, Placement placement) {
   std::optional<FileWrite> renamed = rename_into_place(ready, placement);
   remove_temporary(ready, !renamed || renamed->placed != Placed::Renamed);
   FileWrite w = renamed ? *std::move(renamed) : made_in_place(ready.at, bytes, ready.tmp.mode);
   if (w.outcome != NewFileOutcome::Written) return w;
-  w.written = ready.at.shown;
-  w.folder = ready.at.folder_shown();
-  w.folder_error = flush_folder(ready.at.folder.fd, w.folder);
-  return w;
+  return in_place(std::move(w), ready.at);
+}
+
+FileWrite write_prepared(std::variant<Prepared, FileWrite> ready, std::string_view bytes, Placement placement) {
+  if (FileWrite* failure = std::get_if<FileWrite>(&ready)) return *std::move(failure);
+  return place(std::get<Prepared>(ready), bytes, placement);
 }
 
 void discard(std::span<Prepared> ready) {
@@ -226,16 +241,25 @@ void discard(std::span<Prepared> ready) {
 // power cut at any moment leaves either the old file or the new one whole, never an empty one.
 FileWrite write_file_atomic(const fs::path& target, std::string_view bytes, Placement placement,
                             std::optional<unsigned> mode) {
-  std::variant<Prepared, FileWrite> ready = prepare(target, bytes, placement, mode);
-  if (FileWrite* failure = std::get_if<FileWrite>(&ready)) return *std::move(failure);
-  return place(std::get<Prepared>(ready), bytes, placement);
+  return write_prepared(prepare(where_to_write(target, placement), bytes, placement, mode), bytes, placement);
+}
+
+FileWrite write_file_atomic_at(Place at, std::string_view bytes, Placement placement, std::optional<unsigned> mode) {
+  std::variant<CheckedOutput, std::string> checked = checked_place(FoundPlace{std::move(at), std::nullopt}, placement);
+  return write_prepared(prepare(std::move(checked), bytes, placement, mode), bytes, placement);
+}
+
+FileWrite rename_finished_file(AtName from, const Place& at) {
+  FileWrite w = *rename_into_place(from, at, Placement::ReplaceFileOnly);
+  if (w.outcome != NewFileOutcome::Written) return w;
+  return in_place(std::move(w), at);
 }
 
 FilesWrite write_files_atomic(std::span<const FileBytes> files, Placement placement) {
   FilesWrite result;
   std::vector<Prepared> ready;
   for (std::size_t i = 0; i < files.size(); ++i) {
-    std::variant<Prepared, FileWrite> one = prepare(files[i].target, files[i].bytes, placement, std::nullopt);
+    std::variant<Prepared, FileWrite> one = prepare(where_to_write(files[i].target, placement), files[i].bytes, placement, std::nullopt);
     if (FileWrite* failure = std::get_if<FileWrite>(&one)) {
       discard(ready);
       result.failed_at = i;

@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "base/file_placing.h"
 #include "base/place.h"
 
 namespace wendle {
@@ -75,6 +76,16 @@ struct FileWrite {
 // so that the game can read back what it wrote; a player's file (ReplaceFileOnly) has the mode exactly.
 FileWrite write_file_atomic(const std::filesystem::path& target, std::string_view bytes, Placement placement,
                             std::optional<unsigned> mode = std::nullopt);
+
+// The same at a place already held, such as a name in a folder the run made and holds: every step as
+// above, the check (check_output_at for ReplaceFileOnly) asked of that place.
+FileWrite write_file_atomic_at(Place at, std::string_view bytes, Placement placement,
+                               std::optional<unsigned> mode = std::nullopt);
+
+// The last steps above for a file that another program wrote in a folder of the run's own beside `at`
+// (make_private_folder), once it is finished (finish_file): renamed from `from` over whatever stands at
+// the held place, never followed, and that folder flushed after. On a failure the file stays at `from`.
+FileWrite rename_finished_file(AtName from, const Place& at);
 
 struct FileBytes {
   std::filesystem::path target;

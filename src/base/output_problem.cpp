@@ -32,7 +32,10 @@ std::variant<Standing, std::string> look_at(const Place& at) {
 std::variant<CheckedOutput, std::string> check_output(const fs::path& p) {
   std::variant<FoundPlace, PlaceRefusal> found = find_place(p, LastLink::Followed);
   if (PlaceRefusal* why = std::get_if<PlaceRefusal>(&found)) return std::move(why->text);
-  Place at = std::move(std::get<FoundPlace>(found).end);
+  return check_output_at(std::move(std::get<FoundPlace>(found).end));
+}
+
+std::variant<CheckedOutput, std::string> check_output_at(Place at) {
   if (::access(held_path(at.folder.fd).c_str(), W_OK | X_OK) != 0) return os_error_text(errno);
   std::variant<Standing, std::string> there = look_at(at);
   if (std::string* why = std::get_if<std::string>(&there)) return *std::move(why);

@@ -99,7 +99,7 @@ fs::path absolute_names(const fs::path& p) {
   return fs::current_path(ignored) / p;
 }
 
-struct HeldFolder {
+struct HeldForRun {
   std::uint64_t token = 0;
   std::deque<std::string> names;
   fs::path path;
@@ -109,13 +109,13 @@ struct HeldFolder {
 // The folders held for the run, and the lock that keeps a hold made or let go on one thread from a walk
 // on another.
 std::mutex g_holds_lock;
-std::vector<HeldFolder> g_holds;
+std::vector<HeldForRun> g_holds;
 std::uint64_t g_next_token = 1;
 
 void let_go(std::uint64_t token) {
   if (token == 0) return;
   const std::lock_guard guard(g_holds_lock);
-  std::erase_if(g_holds, [&](const HeldFolder& h) { return h.token == token; });
+  std::erase_if(g_holds, [&](const HeldForRun& h) { return h.token == token; });
 }
 
 // The walk of `names` from the held folder that the most of them lead into, if any.
@@ -123,8 +123,8 @@ bool start_in_held_folder(Walk& walk, const fs::path& p) {
   const std::lock_guard guard(g_holds_lock);
   if (g_holds.empty()) return false;
   walk.left = names_of(absolute_names(p));
-  const HeldFolder* best = nullptr;
-  for (const HeldFolder& h : g_holds) {
+  const HeldForRun* best = nullptr;
+  for (const HeldForRun& h : g_holds) {
     const bool under = h.names.size() <= walk.left.size() && std::equal(h.names.begin(), h.names.end(), walk.left.begin());
     if (under && (best == nullptr || h.names.size() > best->names.size())) best = &h;
   }
@@ -153,7 +153,7 @@ FolderHold::~FolderHold() { let_go(token); }
 
 // A path held by its absolute names: a relative one is held from the working folder as it is now.
 FolderHold hold_folder(const fs::path& path, const HeldFd& folder) {
-  HeldFolder held{0, {}, path, duplicate(folder)};
+  HeldForRun held{0, {}, path, duplicate(folder)};
   if (held.folder.fd < 0) return FolderHold();
   held.names = names_of(absolute_names(path));
   while (!held.names.empty() && held.names.back() == ".") held.names.pop_back();

@@ -40,7 +40,7 @@ TEST(LinkRule, ALinkIsFollowedWhenItsOwnerIsTheUserRootOrTheFoldersOwner) {
 
 // A shared folder that any user may write in (0777, no sticky bit), and a private file of the player's
 // outside it that another user must never reach through the game.
-struct SharedFolder : ::testing::Test {
+struct InASharedFolder : ::testing::Test {
   test::RemovedAtEnd top = test::fresh_test_folder("wd-link-rule-");
   fs::path shared = top.path / "shared";
   fs::path mine = top.path / "mine";
@@ -70,7 +70,7 @@ struct SharedFolder : ::testing::Test {
 
 // Whatever reads or writes through another user's link is refused with the line that names the link,
 // and nothing is written anywhere: not where it leads, not beside it.
-TEST_F(SharedFolder, AnotherUsersLinkIsNeverFollowed) {
+TEST_F(InASharedFolder, AnotherUsersLinkIsNeverFollowed) {
   WD_SKIP_UNLESS_ROOT(test::be_another_user);
   using Act = std::function<std::string(const fs::path&)>;
   const auto write_as = [](Placement placement) {
@@ -106,7 +106,7 @@ TEST_F(SharedFolder, AnotherUsersLinkIsNeverFollowed) {
 }
 
 // The player's own link, and one of the folder's owner, lead where they point, as the README says.
-TEST_F(SharedFolder, TheUsersOwnLinkAndTheFolderOwnersAreFollowed) {
+TEST_F(InASharedFolder, TheUsersOwnLinkAndTheFolderOwnersAreFollowed) {
   WD_SKIP_UNLESS_ROOT(test::be_another_user);
   const fs::path own = shared / "own.png";
   fs::create_symlink(notes, own);
@@ -127,7 +127,7 @@ TEST_F(SharedFolder, TheUsersOwnLinkAndTheFolderOwnersAreFollowed) {
 }
 
 // The game's own files go only into a folder of the user's: a folder someone else made is theirs to read.
-TEST_F(SharedFolder, TheGamesOwnFileIsNotWrittenInAnotherUsersFolder) {
+TEST_F(InASharedFolder, TheGamesOwnFileIsNotWrittenInAnotherUsersFolder) {
   WD_SKIP_UNLESS_ROOT(test::be_another_user);
   const fs::path theirs = top.path / "theirs";
   fs::create_directories(theirs);

@@ -30,11 +30,19 @@
 #include "shell/modes/video_stop.h"
 #include "support/in_the_way.h"
 #include "support/needs_root.h"
+#include "support/other_user.h"
 
 namespace wendle {
 namespace {
 
 CommandLine line_of(std::vector<std::string> args) { return CommandLine{std::move(args)}; }
+
+// The encoder's file for an output that passed its check, as the run makes it.
+std::variant<VideoFile, std::string> video_file_for(const std::filesystem::path& out) {
+  std::variant<CheckedOutput, std::string> checked = video_output_check(out.string());
+  if (std::string* why = std::get_if<std::string>(&checked)) return *why;
+  return video_file_new(std::get<CheckedOutput>(checked));
+}
 
 // Reading the options checks that the video could be written at its output, so the output is in a folder
 // of the test's own, wherever the test runs and whoever runs it.
@@ -242,8 +250,8 @@ TEST(VideoOutput, OnlyTheRunsOwnFileIsRemovedOrRenamed) {
   const fs::path out = dir.path / "out.mp4";
   write_file(out, "old video");
   ASSERT_EQ(::chmod(out.c_str(), 0640), 0);
-  std::variant<VideoFile, std::string> first = video_file_new(out.string());
-  std::variant<VideoFile, std::string> second = video_file_new(out.string());
+  std::variant<VideoFile, std::string> first = video_file_for(out);
+  std::variant<VideoFile, std::string> second = video_file_for(out);
   ASSERT_TRUE(std::holds_alternative<VideoFile>(first));
   ASSERT_TRUE(std::holds_alternative<VideoFile>(second));
   VideoFile& a = std::get<VideoFile>(first);
@@ -267,6 +275,45 @@ TEST(VideoOutput, OnlyTheRunsOwnFileIsRemovedOrRenamed) {
   EXPECT_EQ(fs::status(out).permissions() & fs::perms::all, fs::perms(0640));
 }
 
+// The output's folder stands in a folder that any user may write in and that has no sticky bit (the
+// player's, or the other user's own, whose links the walk follows). Between the check and the making of
+// the encoder's file (while the GPU starts), another user (uid 65534) moves the output's folder aside
+// and puts a link to the player's private folder at its name: the video goes where the check looked.
+TEST(VideoOutput, TheFolderCheckedIsTheOneWrittenWhateverIsSwappedInMeanwhile) {
+  WD_SKIP_UNLESS_ROOT(test::be_another_user);
+  for (const bool shared_theirs : {false, true}) {
+    SCOPED_TRACE(shared_theirs ? "in the other user's folder" : "in the player's folder");
+    TempFolder dir;
+    fs::permissions(dir.path, fs::perms(0755));
+    const fs::path shared = dir.path / "shared";
+    const fs::path mine = dir.path / "mine";
+    fs::create_directories(shared / "clips");
+    fs::permissions(shared, fs::perms(0777));
+    if (shared_theirs) test::give_to_other_user(shared);
+    fs::create_directory(mine);
+    fs::permissions(mine, fs::perms(0700));
+    write_file(mine / "own.mp4", "the player's own");
+    const fs::path out = shared / "clips" / "own.mp4";
+    write_file(out, "old video");
+    const VideoOptions o = read_video_options(line_of({}), out.string(), {});
+    const std::string swapped = test::as_other_user([&] {
+      const bool done = ::rename((shared / "clips").c_str(), (shared / "moved").c_str()) == 0 &&
+                        ::symlink(mine.c_str(), (shared / "clips").c_str()) == 0;
+      return std::string(done ? "swapped" : "not swapped");
+    });
+    ASSERT_EQ(swapped, "swapped");
+    std::variant<VideoFile, std::string> made = video_file_new(o.output);
+    ASSERT_TRUE(std::holds_alternative<VideoFile>(made)) << std::get<std::string>(made);
+    VideoFile& file = std::get<VideoFile>(made);
+    write_file(file.encoder_path, "new video");
+    EXPECT_EQ(video_file_commit(file), std::nullopt);
+    EXPECT_EQ(file_bytes(shared / "moved" / "own.mp4"), "new video");
+    EXPECT_EQ(names_in(shared / "moved"), std::vector<std::string>{"own.mp4"});
+    EXPECT_EQ(names_in(mine), std::vector<std::string>{"own.mp4"});
+    EXPECT_EQ(file_bytes(mine / "own.mp4"), "the player's own");
+  }
+}
+
 int refuse_rename(const char*, const char*) {
   errno = EINVAL;
   return -1;
@@ -284,7 +331,7 @@ struct VideoOutputWithoutLinks : ::testing::Test {
   fs::path out = dir.path / "out.mp4";
   VideoFile file;
   void SetUp() override {
-    file = std::get<VideoFile>(video_file_new(out.string()));
+    file = std::get<VideoFile>(video_file_for(out));
     write_file(file.temp, "new video");
     // Where the output was, a folder that no rename can replace.
     fs::create_directory(out);
@@ -392,7 +439,7 @@ TEST(VideoStop, AFatalStopEndsTheEncoderAndRemovesItsFile) {
         // The death test's own pipe is not the encoder's to hold: the test would wait for it to close.
         ::close_range(3, ~0U, 0);
         video_stop_begin("out.mp4");
-        const VideoFile file = std::get<VideoFile>(video_file_new(out.string()));
+        const VideoFile file = std::get<VideoFile>(video_file_for(out));
         video_stop_watch_file(file);
         const EncoderChild child = std::get<EncoderChild>(encoder_start("sleep", {"600"}));
         video_stop_watch_encoder(child.pid);

@@ -1,12 +1,14 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
-#include <system_error>
+#include <variant>
 
 #include <fmt/format.h>
 
 #include "base/fatal.h"
+#include "base/file_writer.h"
 #include "base/numeric.h"
+#include "base/output_folder.h"
 #include "shell/modes/mode_args.h"
 #include "shell/modes/mode_files.h"
 #include "sim/save/save_files.h"
@@ -61,19 +63,33 @@ std::vector<float> render_tune_samples(std::uint64_t tune) {
   return samples;
 }
 
+namespace {
+
+// Through a temporary name and a rename, so a player never finds half a tune; into the folder that was
+// made or found, whatever is put at its name meanwhile. Why the tune was not written.
+std::optional<std::string> write_tune(const std::variant<HeldFolder, std::string>& folder, std::uint64_t t,
+                                      const std::string& name) {
+  if (const std::string* why = std::get_if<std::string>(&folder)) return *why;
+  const FileWrite w = write_file_atomic_at(place_in_folder(std::get<HeldFolder>(folder), name),
+                                           wav_bytes(render_tune_samples(t), wav_rate), Placement::ReplaceFileOnly);
+  if (w.outcome != NewFileOutcome::Written) return w.error;
+  note_folder_flush(w.folder, w.folder_error);
+  return std::nullopt;
+}
+
+}  // namespace
+
 void run_music_wav_mode(const CommandLine& line, std::uint64_t) {
   const std::optional<std::string_view> dir_text = option_value(line, "--music-wav");
   if (!dir_text) return;
   const std::filesystem::path dir = path_from_text(*dir_text);
-  std::error_code ignored;  // the writes below fail and say so
-  std::filesystem::create_directories(dir, ignored);
+  const std::variant<HeldFolder, std::string> folder = make_output_folders(dir);
   std::uint64_t failed = 0;
   for (std::uint64_t t = 0; t < tune_count; ++t) {
-    const std::filesystem::path path = dir / path_from_text(fmt::format("{} - {}.wav", t + 1, tune_table()[t].name));
-    const std::u8string shown = path.u8string();
+    const std::filesystem::path name = path_from_text(fmt::format("{} - {}.wav", t + 1, tune_table()[t].name));
+    const std::u8string shown = (dir / name).u8string();
     const std::string_view shown_text(reinterpret_cast<const char*>(shown.data()), shown.size());
-    // Through a temporary name and a rename, so a player never finds half a tune.
-    if (const std::optional<std::string> err = write_output_atomic(path, wav_bytes(render_tune_samples(t), wav_rate))) {
+    if (const std::optional<std::string> err = write_tune(folder, t, name.string())) {
       fmt::print("couldn't write {}: {}\n", shown_text, *err);
       ++failed;
     } else {

@@ -47,7 +47,7 @@ HeadlessFrame video_frame(const VideoOptions& o) {
 }
 
 VideoFile video_file_or_stop(const VideoOptions& o) {
-  std::variant<VideoFile, std::string> made = video_file_new(o.target.string());
+  std::variant<VideoFile, std::string> made = video_file_new(o.output);
   if (const std::string* err = std::get_if<std::string>(&made)) {
     fatal_stop(fmt::format("can't write {}: {}", o.out, *err));
   }
@@ -154,11 +154,11 @@ VideoOptions read_video_options(const CommandLine& line, std::string out, std::s
     fatal_stop(fmt::format("bad size {}x{} from {}: the H.264 video needs even sides", o.size.width, o.size.height,
                            o.size_source));
   }
-  // Resolved once, so that the checks, the encoder's file and the rename all see the same file.
-  o.target = video_output_target(o.out);
-  if (const std::optional<std::string> why = video_output_problem(o.target.string(), option_value(line, "--replay"))) {
-    fatal_stop(fmt::format("can't write {}: {}", o.out, *why));
-  }
+  // Found and held once, so that the checks, the encoder's file and the rename all see the same place,
+  // whatever anyone renames or links in its folder while the GPU starts.
+  std::variant<CheckedOutput, std::string> checked = video_output_check(o.out, option_value(line, "--replay"));
+  if (const std::string* why = std::get_if<std::string>(&checked)) fatal_stop(fmt::format("can't write {}: {}", o.out, *why));
+  o.output = std::get<CheckedOutput>(std::move(checked));
   o.timing = video_timing(saturate_cast<std::uint32_t>(f32_option(line, "--fps", 30.0f)));
   o.from_tick = tick_option(line, "--from", "0").value_or(0);
   o.to_tick = tick_option(line, "--to", "the recording's end");

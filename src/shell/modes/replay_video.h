@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "base/output_problem.h"
 #include "shell/modes/mode_args.h"
 #include "shell/options.h"
 #include "shell/replay/replay_player.h"
@@ -33,7 +34,7 @@ std::optional<PixelSize> recorded_video_size(std::span<const RecordedEvent> even
 
 struct VideoOptions {
   std::string out;  // as written, for the lines that name it
-  std::filesystem::path target;  // where the video goes: `out`, or the end of the link it is
+  CheckedOutput output;  // where the video goes (`out`, or the end of the link it is), held from the check
   PixelSize size;
   std::string size_source;  // where the size came from, for a size the GPU can't draw
   VideoTiming timing;

@@ -40,6 +40,19 @@ void remove_run_folder(VideoFile& file, const char* video) {
   close_private_folder(file.folder);
 }
 
+// The output's place in the folder the check held, which the run's folder was made in.
+Place output_place(const VideoFile& file) {
+  Place at;
+  at.folder = HeldFd(::fcntl(file.folder.parent, F_DUPFD_CLOEXEC, 0));
+  at.name = file.out_name;
+  at.shown = file.out;
+  return at;
+}
+
+void warn_unflushed(const fs::path& written, const std::optional<std::string>& flush) {
+  if (flush) log_warn(modes_target, "{} is written but its folder was not flushed: {}", written.string(), *flush);
+}
+
 }  // namespace
 
 fs::path video_output_target(std::string_view out) {
@@ -49,10 +62,22 @@ fs::path video_output_target(std::string_view out) {
   return place != nullptr ? place->end.shown : path;
 }
 
+std::variant<CheckedOutput, std::string> video_output_check(std::string_view out,
+                                                            std::optional<std::string_view> recording) {
+  std::variant<CheckedOutput, std::string> checked = check_output(path_from_text(out));
+  const CheckedOutput* held = std::get_if<CheckedOutput>(&checked);
+  if (held == nullptr || !recording || held->there.kind == FileKind::Nothing) return checked;
+  const Standing replayed = standing_at(path_from_text(*recording), Links::Followed);
+  if (replayed.error == 0 && replayed.kind != FileKind::Nothing && replayed.id == held->there.id) {
+    return std::string("it is the recording being replayed");
+  }
+  return checked;
+}
+
 std::optional<std::string> video_output_problem(std::string_view out, std::optional<std::string_view> recording) {
-  const fs::path path = path_from_text(out);
-  if (recording && same_file(path, path_from_text(*recording))) return std::string("it is the recording being replayed");
-  return output_problem(path);
+  std::variant<CheckedOutput, std::string> checked = video_output_check(out, recording);
+  if (std::string* why = std::get_if<std::string>(&checked)) return *std::move(why);
+  return std::nullopt;
 }
 
 fs::path video_temp_path(const fs::path& out, std::string_view unique, std::size_t limit) {
@@ -68,17 +93,15 @@ fs::path video_kept_path(const fs::path& out, int n, std::size_t limit) {
 }
 
 // O_EXCL and O_NOFOLLOW as for every temporary file, though no one else can put anything in the folder.
-std::variant<VideoFile, std::string> video_file_new(std::string_view out) {
+std::variant<VideoFile, std::string> video_file_new(const CheckedOutput& out) {
   VideoFile file;
-  file.out = path_from_text(out);
-  std::variant<FoundPlace, PlaceRefusal> found = find_place(file.out, LastLink::NotFollowed);
-  if (PlaceRefusal* why = std::get_if<PlaceRefusal>(&found)) return std::move(why->text);
-  const Place& at = std::get<FoundPlace>(found).end;
-  file.mode = mode_replacing(standing_in(at));
-  std::variant<PrivateFolder, std::string> folder = make_private_folder(at);
+  file.out = out.at.shown;
+  file.out_name = out.at.name;
+  file.mode = mode_replacing(out.there);
+  std::variant<PrivateFolder, std::string> folder = make_private_folder(out.at);
   if (std::string* err = std::get_if<std::string>(&folder)) return *std::move(err);
   file.folder = std::get<PrivateFolder>(std::move(folder));
-  file.name = file.out.filename().string();
+  file.name = out.at.name;
   file.temp = file.folder.path / file.name;
   file.encoder_path = held_path(file.folder.fd) / file.name;
   file.fd = ::openat(file.folder.fd, file.name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
@@ -92,42 +115,35 @@ std::variant<VideoFile, std::string> video_file_new(std::string_view out) {
 }
 
 // The writer's own last steps (base/file_writer.h): the mode, the flush before the rename, so that a
-// power cut leaves the old file or the whole video, never an empty one, and the folder's flush after.
+// power cut leaves the old file or the whole video, never an empty one, the rename into the folder the
+// check held and that folder's flush after.
 std::optional<CommitFailure> video_file_commit(VideoFile& file) {
   const std::optional<std::string> err = finish_file(std::exchange(file.fd, -1), file.mode);
   if (err) {
     video_file_discard(file);
     return CommitFailure{*err, std::nullopt};
   }
-  std::optional<fs::path> written = file.out;
-  int written_in = file.folder.parent;
-  fs::path written_in_shown = file.out.has_parent_path() ? file.out.parent_path() : fs::path(".");
-  std::optional<CommitFailure> failure;
-  const std::string out_name = file.out.filename().string();
-  if (const int renamed = rename_over(AtName{file.folder.fd, file.name}, AtName{file.folder.parent, out_name});
-      renamed != 0) {
-    // A whole render is not thrown away for a name that can't be replaced: where no visible name can
-    // take it either (a file system without renames that never replace and without hard links), it
-    // stays where the encoder wrote it, unless someone else has taken it away.
-    written = keep_finished(file);
-    if (!written && standing_at(file.encoder_path, Links::NotFollowed).kind != FileKind::Nothing) {
-      written = file.temp;
-      written_in = file.folder.fd;
-      written_in_shown = file.folder.path;
-    }
-    failure = CommitFailure{os_error_text(renamed), written};
+  const FileWrite put = rename_finished_file(AtName{file.folder.fd, file.name}, output_place(file));
+  if (put.outcome == NewFileOutcome::Written) {
+    warn_unflushed(put.written, put.folder_error);
+    remove_run_folder(file, nullptr);
+    return std::nullopt;
   }
-  if (written) {
-    if (const std::optional<std::string> flush = flush_folder(written_in, written_in_shown)) {
-      log_warn(modes_target, "{} is written but its folder was not flushed: {}", written->string(), *flush);
-    }
-  }
-  if (written == file.temp) {
+  // A whole render is not thrown away for a name that can't be replaced: where no visible name can take
+  // it either (a file system without renames that never replace and without hard links), it stays where
+  // the encoder wrote it, unless someone else has taken it away.
+  std::optional<fs::path> kept = keep_finished(file);
+  if (kept) {
+    warn_unflushed(*kept, flush_folder(file.folder.parent, output_place(file).folder_shown()));
+    remove_run_folder(file, nullptr);
+  } else if (standing_at(file.encoder_path, Links::NotFollowed).kind != FileKind::Nothing) {
+    kept = file.temp;
+    warn_unflushed(*kept, flush_folder(file.folder.fd, file.folder.path));
     close_private_folder(file.folder);
   } else {
     remove_run_folder(file, nullptr);
   }
-  return failure;
+  return CommitFailure{put.error, kept};
 }
 
 void video_file_discard(VideoFile& file) {

@@ -21,9 +21,13 @@ namespace wendle {
 // names the file to make. Anything else is `out` itself, for the checks below to judge.
 std::filesystem::path video_output_target(std::string_view out);
 
-// Why no video can be written at `out`: it is the `recording` being replayed (the same file, whatever
-// the names: same_file, base/file_kind.h), or whatever output_problem (base/output_problem.h) finds, as
-// for every file a player names. None when it can.
+// The output checked as every file a player names is (check_output, base/output_problem.h), held from
+// then on, or why no video can be written there: whatever that check finds, or that it is the
+// `recording` being replayed (what the held place holds has the recording's device and inode).
+std::variant<CheckedOutput, std::string> video_output_check(std::string_view out,
+                                                            std::optional<std::string_view> recording = std::nullopt);
+
+// video_output_check's reason alone; none when a video can be written at `out`.
 std::optional<std::string> video_output_problem(std::string_view out,
                                                 std::optional<std::string_view> recording = std::nullopt);
 
@@ -38,8 +42,9 @@ std::filesystem::path video_temp_path(const std::filesystem::path& out, std::str
 std::filesystem::path video_kept_path(const std::filesystem::path& out, int n, std::size_t limit = 255);
 
 struct VideoFile {
-  std::filesystem::path out;           // the output as written
-  PrivateFolder folder;                // made by this run beside it, for this user alone
+  std::filesystem::path out;           // the output as the check found it (the end of a link followed)
+  std::string out_name;                // its name in the folder the check held
+  PrivateFolder folder;                // made by this run beside it (`parent` is that held folder)
   std::string name;                    // the video's in the folder: the output's own
   std::filesystem::path temp;          // the video by name, for the lines that name it
   std::filesystem::path encoder_path;  // the video as the encoder opens it, through the held folder
@@ -47,10 +52,11 @@ struct VideoFile {
   unsigned mode = 0;                   // the finished video's: that of the file it replaces, else a new file's
 };
 
-// Makes a folder of this run's own for `out` (make_private_folder) and a new file in it under `out`'s
-// name, open to this user alone while the encoder writes it; the finished video takes the mode of a
-// file already at `out`. The reason when it can't.
-std::variant<VideoFile, std::string> video_file_new(std::string_view out);
+// Makes a folder of this run's own beside the checked output (make_private_folder, in the folder the
+// check holds) and a new file in it under the output's name, open to this user alone while the encoder
+// writes it; the finished video takes mode_replacing of what the check saw there. The reason when it
+// can't.
+std::variant<VideoFile, std::string> video_file_new(const CheckedOutput& out);
 
 struct CommitFailure {
   std::string error;

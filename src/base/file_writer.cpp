@@ -259,7 +259,10 @@ FilesWrite write_files_atomic(std::span<const FileBytes> files, Placement placem
   FilesWrite result;
   std::vector<Prepared> ready;
   for (std::size_t i = 0; i < files.size(); ++i) {
-    std::variant<Prepared, FileWrite> one = prepare(where_to_write(files[i].target, placement), files[i].bytes, placement, std::nullopt);
+    std::variant<CheckedOutput, std::string> found =
+        files[i].at != nullptr ? checked_place(FoundPlace{held_again(*files[i].at), std::nullopt}, placement)
+                               : where_to_write(files[i].target, placement);
+    std::variant<Prepared, FileWrite> one = prepare(std::move(found), files[i].bytes, placement, std::nullopt);
     if (FileWrite* failure = std::get_if<FileWrite>(&one)) {
       discard(ready);
       result.failed_at = i;

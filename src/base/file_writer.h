@@ -90,6 +90,7 @@ FileWrite rename_finished_file(AtName from, const Place& at);
 struct FileBytes {
   std::filesystem::path target;
   std::string_view bytes;
+  const Place* at = nullptr;  // the place a check found for it and holds, written without a new walk
 };
 
 struct FilesWrite {

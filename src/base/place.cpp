@@ -209,6 +209,14 @@ std::variant<FoundPlace, PlaceRefusal> find_place(const fs::path& p, LastLink la
   return found(walk, ".");
 }
 
+Place held_again(const Place& at) {
+  Place again;
+  again.folder = duplicate(at.folder);
+  again.name = at.name;
+  again.shown = at.shown;
+  return again;
+}
+
 Standing standing_in(const Place& at) { return standing_in_folder(at.folder.fd, at.name.c_str()); }
 
 fs::path held_place_path(const Place& at) { return held_path(at.folder.fd) / at.name; }

@@ -77,6 +77,9 @@ FolderHold hold_folder(const std::filesystem::path& path, const HeldFd& folder);
 // The refusal of a link that may not be followed, naming it.
 std::string another_users_link_text(const std::filesystem::path& link);
 
+// The same place held once more (its folder's descriptor duplicated), for a second owner.
+Place held_again(const Place& at);
+
 // What stands at the place, not followed (fstatat with AT_SYMLINK_NOFOLLOW through the held folder).
 Standing standing_in(const Place& at);
 

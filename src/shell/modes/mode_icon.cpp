@@ -188,7 +188,7 @@ void run_icon_mode(const CommandLine& line, std::uint64_t seed) {
   const std::string foreground = foreground_path(*icon);
   // Both files are judged before anything is drawn, so that a run refused either of them writes neither.
   const std::vector<std::string> outputs{std::string(*icon), foreground};
-  require_png_outputs(outputs);
+  const std::vector<CheckedOutput> checked = require_png_outputs(outputs);
   const GameState world = build_scenario(seed, scenario);
   const Durivov monster = settled_monster(world, option_value(line, "--durivov"));
   HeadlessFrame frame = headless_frame_new("no GPU adapter for icon");
@@ -198,9 +198,10 @@ void run_icon_mode(const CommandLine& line, std::uint64_t seed) {
   // Both pictures are drawn and encoded first, and written together: no stop of the drawing, of the
   // encoder or of a write leaves one new file beside one old.
   const PngFile files[] = {
-      {path_from_text(*icon), png_file_bytes(side, side, paint_icon(*painter, IconLayer::OnTile)), std::string(*icon)},
+      {path_from_text(*icon), png_file_bytes(side, side, paint_icon(*painter, IconLayer::OnTile)), std::string(*icon),
+       &checked[0].at},
       {path_from_text(foreground), png_file_bytes(side, side, paint_icon(*painter, IconLayer::Foreground)),
-       foreground},
+       foreground, &checked[1].at},
   };
   write_png_files(files);
   fmt::print("wrote {} and {} ({}); adaptive background #9fd86a\n", *icon, foreground, monster.name);

@@ -111,7 +111,7 @@ void write_png_bytes(const fs::path& path, std::string_view bytes) {
 
 void write_png_files(std::span<const PngFile> files) {
   std::vector<FileBytes> all;
-  for (const PngFile& f : files) all.push_back(FileBytes{f.path, f.bytes});
+  for (const PngFile& f : files) all.push_back(FileBytes{f.path, f.bytes, f.at});
   const FilesWrite written = write_files_atomic(all, Placement::ReplaceFileOnly);
   if (written.failed_at) stop_on(written.failure, files[*written.failed_at].shown);
   for (const FileWrite& w : written.placed) note_folder_flush(w.folder, w.folder_error);
@@ -122,12 +122,16 @@ void write_png(const fs::path& path, std::uint32_t width, std::uint32_t height,
   write_png_bytes(path, png_file_bytes(width, height, pixels));
 }
 
-void require_png_outputs(std::span<const std::string> paths) {
+std::vector<CheckedOutput> require_png_outputs(std::span<const std::string> paths) {
+  std::vector<CheckedOutput> checked;
   for (const std::string& path : paths) {
-    if (const std::optional<std::string> why = output_problem(path_from_text(path))) {
+    std::variant<CheckedOutput, std::string> one = check_output(path_from_text(path));
+    if (const std::string* why = std::get_if<std::string>(&one)) {
       fatal_stop(fmt::format("create snapshot file: {}: {}", shown_text(path), *why));
     }
+    checked.push_back(std::get<CheckedOutput>(std::move(one)));
   }
+  return checked;
 }
 
 }  // namespace wendle

@@ -8,6 +8,9 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
+
+#include "base/output_problem.h"
 
 namespace wendle {
 
@@ -28,6 +31,7 @@ struct PngFile {
   std::filesystem::path path;
   std::string bytes;  // encoded, by png_file_bytes
   std::string shown;  // the path as its stop names it
+  const Place* at = nullptr;  // where require_png_outputs found it, held since
 };
 
 // The pictures of one run, written together (write_files_atomic, base/file_writer.h): none replaces its
@@ -36,8 +40,10 @@ struct PngFile {
 void write_png_files(std::span<const PngFile> files);
 
 // Stops the program with "create snapshot file: {path}: {why}" when a picture can't be written at one of
-// `paths` as it stands (output_problem, base/output_problem.h: the check the writer itself makes), so that
-// a run refused one of its pictures writes none of them. Called before anything is drawn.
-void require_png_outputs(std::span<const std::string> paths);
+// `paths` as it stands (check_output, base/output_problem.h: the check the writer itself makes), so that
+// a run refused one of its pictures writes none of them. Called before anything is drawn; the places it
+// found, one for each path, are held for the write (PngFile::at), so that what anyone renames or links
+// on the way meanwhile changes nothing of where the pictures go.
+std::vector<CheckedOutput> require_png_outputs(std::span<const std::string> paths);
 
 }  // namespace wendle

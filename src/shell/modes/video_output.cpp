@@ -64,12 +64,15 @@ fs::path video_output_target(std::string_view out) {
 
 std::variant<CheckedOutput, std::string> video_output_check(std::string_view out,
                                                             std::optional<std::string_view> recording) {
+  constexpr std::string_view replayed_text = "it is the recording being replayed";
+  // Told first, whatever else the check would say of the file (one the player may not write, say).
+  if (recording && same_file(path_from_text(out), path_from_text(*recording))) return std::string(replayed_text);
   std::variant<CheckedOutput, std::string> checked = check_output(path_from_text(out));
   const CheckedOutput* held = std::get_if<CheckedOutput>(&checked);
   if (held == nullptr || !recording || held->there.kind == FileKind::Nothing) return checked;
   const Standing replayed = standing_at(path_from_text(*recording), Links::Followed);
   if (replayed.error == 0 && replayed.kind != FileKind::Nothing && replayed.id == held->there.id) {
-    return std::string("it is the recording being replayed");
+    return std::string(replayed_text);
   }
   return checked;
 }

@@ -126,6 +126,35 @@ TEST_F(InASharedFolder, TheUsersOwnLinkAndTheFolderOwnersAreFollowed) {
   EXPECT_EQ(test::InTheWay::bytes(shared / "target.png"), "another picture");
 }
 
+// A player who is not root: another user's link is refused, root's and the player's own are followed, and
+// another user's file at the output lends the new one nothing of its mode.
+TEST_F(InASharedFolder, AnOrdinaryPlayerFollowsOnlyTheirOwnAndRootsLinks) {
+  WD_SKIP_UNLESS_ROOT(test::be_another_user);
+  ::lchown(mine.c_str(), test::player_uid, test::player_gid);
+  ::lchown(notes.c_str(), test::player_uid, test::player_gid);
+  others_link(notes, shared / "theirs.png");
+  fs::create_symlink(shared / "made-by-root.png", shared / "roots.png");
+  test::other_users_file(shared / "open.png", "theirs to write", 0666);
+  const std::string said = test::as_player([&] {
+    const std::string refused = write_file_atomic(shared / "theirs.png", "x", Placement::ReplaceFileOnly).error;
+    if (refused != another_users_link_text(shared / "theirs.png")) return "not refused: " + refused;
+    if (::symlink(notes.c_str(), (shared / "own.png").c_str()) != 0) return std::string("no link");
+    for (const char* name : {"roots.png", "own.png", "open.png"}) {
+      const FileWrite w = write_file_atomic(shared / name, "a picture", Placement::ReplaceFileOnly);
+      if (w.outcome != NewFileOutcome::Written) return fmt::format("{}: {}", name, w.error);
+    }
+    return std::string();
+  });
+  EXPECT_EQ(said, "");
+  EXPECT_EQ(test::InTheWay::bytes(shared / "made-by-root.png"), "a picture");
+  EXPECT_EQ(test::InTheWay::bytes(notes), "a picture");
+  EXPECT_EQ(fs::symlink_status(shared / "theirs.png").type(), fs::file_type::symlink);
+  struct stat st {};
+  ASSERT_EQ(::stat((shared / "open.png").c_str(), &st), 0);
+  EXPECT_EQ(st.st_uid, test::player_uid);
+  EXPECT_EQ(st.st_mode & 07777, new_file_mode());
+}
+
 // The game's own files go only into a folder of the user's: a folder someone else made is theirs to read.
 TEST_F(InASharedFolder, TheGamesOwnFileIsNotWrittenInAnotherUsersFolder) {
   WD_SKIP_UNLESS_ROOT(test::be_another_user);

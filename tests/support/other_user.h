@@ -49,15 +49,21 @@ inline unsigned mode_of(const std::filesystem::path& p) {
   return static_cast<unsigned>(std::filesystem::status(p).permissions() & std::filesystem::perms::mask);
 }
 
-// Makes this (forked) process the other user, with no groups of the tester's; false when it can't.
-inline bool become_other_user() {
-  return ::setgroups(0, nullptr) == 0 && ::setresgid(other_gid, other_gid, other_gid) == 0 &&
-         ::setresuid(other_uid, other_uid, other_uid) == 0;
+// An ordinary player who is not root, beside the other user: uid and gid 4242, which no account holds.
+inline constexpr uid_t player_uid = 4242;
+inline constexpr gid_t player_gid = 4242;
+
+// Makes this (forked) process the user `uid`, with no groups of the tester's; false when it can't.
+inline bool become_user(uid_t uid, gid_t gid) {
+  return ::setgroups(0, nullptr) == 0 && ::setresgid(gid, gid, gid) == 0 && ::setresuid(uid, uid, uid) == 0;
 }
 
-// Runs `body` as the other user and gives back the text it returned; "(the child failed)" when it could
+// Makes this (forked) process the other user; false when it can't.
+inline bool become_other_user() { return become_user(other_uid, other_gid); }
+
+// Runs `body` as the user `uid` and gives back the text it returned; "(the child failed)" when it could
 // not become that user or did not end by itself.
-inline std::string as_other_user(const std::function<std::string()>& body) {
+inline std::string as_user(uid_t uid, gid_t gid, const std::function<std::string()>& body) {
   if (!running_as_root()) {
     ADD_FAILURE() << "without root the test must start with WD_SKIP_UNLESS_ROOT(test::be_another_user)";
   }
@@ -66,7 +72,7 @@ inline std::string as_other_user(const std::function<std::string()>& body) {
   const pid_t pid = ::fork();
   if (pid == 0) {
     ::close(ends[0]);
-    if (!become_other_user()) ::_exit(2);
+    if (!become_user(uid, gid)) ::_exit(2);
     const std::string said = body();
     const ssize_t n = ::write(ends[1], said.data(), said.size());
     ::_exit(n == static_cast<ssize_t>(said.size()) ? 0 : 1);
@@ -81,5 +87,10 @@ inline std::string as_other_user(const std::function<std::string()>& body) {
   if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) return "(the child failed)";
   return said;
 }
+
+inline std::string as_other_user(const std::function<std::string()>& body) { return as_user(other_uid, other_gid, body); }
+
+// Runs `body` as the ordinary player (player_uid), for what a player who is not root meets.
+inline std::string as_player(const std::function<std::string()>& body) { return as_user(player_uid, player_gid, body); }
 
 }  // namespace wendle::test

@@ -59,14 +59,19 @@ struct SharedHome {
   TempFolder home;
   fs::path shared = home.path / "shared";
   fs::path mine = home.path / "mine";
-  SharedHome() {
+  explicit SharedHome(testing::RunAs player = testing::RunAs::Tester) {
     fs::permissions(home.path, fs::perms(0755));
     std::ofstream(home.path / "play.rec") << "wd_rec 1\nbuild x\nstart new 3\n1 v 64 32\n";
     fs::create_directory(shared);
     fs::permissions(shared, fs::perms(0777));
     fs::create_directory(mine);
     fs::permissions(mine, fs::perms(0700));
+    // A player who is not root has the home, the recording and the private folder as their own.
+    if (player == testing::RunAs::Player) {
+      for (const fs::path& p : {home.path, home.path / "play.rec", shared, mine}) give_to_player(p);
+    }
   }
+  static void give_to_player(const fs::path& p) { ASSERT_EQ(::lchown(p.c_str(), test::player_uid, test::player_gid), 0) << p; }
 };
 
 // Every file and its bytes and mode, links as where they point, the GPU driver's cache left out.
@@ -102,22 +107,29 @@ TEST(OutputLinksExe, AnotherUsersLinkAtTheOutputIsRefusedAndNothingIsWritten) {
     const char* what;
     bool theirs;
   };
+  struct Player {
+    const char* who;
+    testing::RunAs as;
+  };
+  for (const Player p : {Player{"root", testing::RunAs::Tester}, Player{"an ordinary player", testing::RunAs::Player}}) {
   for (const Output& o : outputs()) {
     for (const Target t : {Target{"the player's private file", false}, Target{"the other user's own file", true}}) {
-      SCOPED_TRACE(fmt::format("{} to {}", o.mode, t.what));
-      SharedHome h;
+      SCOPED_TRACE(fmt::format("{} as {} to {}", o.mode, p.who, t.what));
+      SharedHome h(p.as);
       const fs::path target = t.theirs ? h.shared / "theirs" : h.mine / "private";
       if (t.theirs) {
         test::other_users_file(target, "theirs\n", 06777);
       } else {
         std::ofstream(target) << "the player's own\n";
         fs::permissions(target, fs::perms(0600));
+        if (p.as == testing::RunAs::Player) SharedHome::give_to_player(target);
       }
       const fs::path link = h.shared / o.out;
       fs::create_symlink(target, link);
       test::give_to_other_user(link);
       const std::vector<std::string> before = everything_in(h.home.path);
-      const ProgramResult r = testing::run_program(args_for(o), h.home.path, {{"WD_FFMPEG", "/nowhere/ffmpeg"}}, 60.0);
+      const ProgramResult r =
+          testing::run_program(args_for(o), h.home.path, {{"WD_FFMPEG", "/nowhere/ffmpeg"}}, 60.0, p.as);
       EXPECT_FALSE(r.timed_out);
       EXPECT_EQ(r.signal, 0);
       EXPECT_EQ(r.status, 1) << r.err;
@@ -129,6 +141,7 @@ TEST(OutputLinksExe, AnotherUsersLinkAtTheOutputIsRefusedAndNothingIsWritten) {
       EXPECT_EQ(r.out, "");
       EXPECT_EQ(everything_in(h.home.path), before);
     }
+  }
   }
 }
 

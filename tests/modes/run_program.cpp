@@ -14,6 +14,7 @@
 #include <random>
 #include <thread>
 
+
 extern char** environ;
 
 namespace wendle::testing {
@@ -53,12 +54,12 @@ std::map<std::string, std::string> child_environment(const fs::path& folder, con
   const int null_fd = ::open("/dev/null", O_RDONLY);
   if (out_fd < 0 || err_fd < 0 || null_fd < 0) ::_exit(126);
   // The streams are opened first, as the test's own files.
-  constexpr uid_t other_uid = 65534;
-  constexpr gid_t other_gid = 65534;
-  if (as == RunAs::OtherUser && (::setgroups(0, nullptr) != 0 || ::setresgid(other_gid, other_gid, other_gid) != 0 ||
-                                 ::setresuid(other_uid, other_uid, other_uid) != 0)) {
-    ::_exit(125);
-  }
+  // The other user and the ordinary player of tests/support/other_user.h.
+  const auto become = [](uid_t uid) {
+    return ::setgroups(0, nullptr) == 0 && ::setresgid(uid, uid, uid) == 0 && ::setresuid(uid, uid, uid) == 0;
+  };
+  if (as == RunAs::OtherUser && !become(65534)) ::_exit(125);
+  if (as == RunAs::Player && !become(4242)) ::_exit(125);
   if (::chdir(folder.c_str()) != 0) ::_exit(126);
   ::dup2(null_fd, 0);
   ::dup2(out_fd, 1);

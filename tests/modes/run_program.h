@@ -44,10 +44,11 @@ struct StartedProgram {
 // terminal's Ctrl-C does).
 enum class ProcessGroup : std::uint8_t { Shared, Own };
 
-// Who the program runs as: the test's own user, or an ordinary user, uid and gid 65534, whom a file's
-// mode refuses as it refuses a player (the folder must then be that user's to write in). Only root can
-// start it as that user: a test that does starts with WD_SKIP_UNLESS_ROOT(test::be_another_user).
-enum class RunAs : std::uint8_t { Tester, OtherUser };
+// Who the program runs as: the test's own user, an ordinary user, uid and gid 65534, whom a file's mode
+// refuses as it refuses a player (the folder must then be that user's to write in), or an ordinary
+// player beside that other user, uid and gid 4242 (test::player_uid). Only root can start it as either:
+// a test that does starts with WD_SKIP_UNLESS_ROOT(test::be_another_user).
+enum class RunAs : std::uint8_t { Tester, OtherUser, Player };
 
 // Starts the program with `args` (without the program name) in `folder`, which also becomes APPDATA,
 // XDG_DATA_HOME, USERPROFILE and HOME (so nothing of a real player's game is touched) before `env`

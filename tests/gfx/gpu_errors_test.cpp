@@ -2,11 +2,13 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <functional>
 #include <memory>
 
 #include "gfx/draw_list.h"
 #include "gfx/gpu_device.h"
 #include "gfx/renderer.h"
+#include "support/death.h"
 
 namespace wendle {
 namespace {
@@ -29,14 +31,14 @@ Gpu open_gpu() {
   return g;
 }
 
-class GpuErrors : public testing::Test {
- protected:
-  void SetUp() override { GTEST_FLAG_SET(death_test_style, "threadsafe"); }
-};
+// Each in a fresh process of its own, which no earlier test's GPU threads were forked into.
+testing::AssertionResult dies_fresh(const std::function<void()>& piece, const char* pattern) {
+  return test::died_with(test::run_in_child(piece, test::ChildStart::Fresh), pattern);
+}
 
-TEST_F(GpuErrors, ValidationErrorPrintsAndAborts) {
-  EXPECT_DEATH(
-      {
+TEST(GpuErrors, ValidationErrorPrintsAndAborts) {
+  EXPECT_TRUE(dies_fresh(
+      [] {
         Gpu g = open_gpu();
         WGPUCommandEncoder encoder = wgpuDeviceCreateCommandEncoder(g.device.device, nullptr);
         WGPURenderPassDescriptor pass{};  // no attachments: invalid
@@ -46,17 +48,17 @@ TEST_F(GpuErrors, ValidationErrorPrintsAndAborts) {
         wgpuQueueSubmit(g.device.queue, 1, &commands);
         wait_queue_idle(g.instance, g.device.queue);
       },
-      "GPU error \\(type 2\\)");
+      "GPU error \\(type 2\\)"));
 }
 
-TEST_F(GpuErrors, BrokenShaderReportsWhereAndStops) {
-  EXPECT_DEATH(
-      {
+TEST(GpuErrors, BrokenShaderReportsWhereAndStops) {
+  EXPECT_TRUE(dies_fresh(
+      [] {
         Gpu g = open_gpu();
         create_wgsl_module(g.instance, g.device.device, "broken", "@fragment fn fs() -> @location(0) vec4f {\n"
                                                                   "  return vec4f(missing);\n}\n");
       },
-      "shader \"broken\" does not compile");
+      "shader \"broken\" does not compile"));
 }
 
 // Renders into an image after the device was lost under the renderer (destroyed, as a driver reset
@@ -77,7 +79,9 @@ void read_back_from_a_lost_device() {
 
 // The read-back can't be mapped: the program stops with the read-back's message rather than returning
 // an image it never drew.
-TEST_F(GpuErrors, ALostDeviceStopsTheReadBack) { EXPECT_DEATH(read_back_from_a_lost_device(), "fatal: map readback"); }
+TEST(GpuErrors, ALostDeviceStopsTheReadBack) {
+  EXPECT_TRUE(dies_fresh(read_back_from_a_lost_device, "fatal: map readback"));
+}
 
 }  // namespace
 }  // namespace wendle

@@ -10,6 +10,7 @@
 
 #include "shell/modes/mode_args.h"
 #include "support/captured_output.h"
+#include "support/death.h"
 
 namespace wendle {
 namespace {
@@ -83,19 +84,19 @@ TEST(ModeArgs, UnusableValuesAreWarnedByName) {
 TEST(ModeArgs, UndrawableSizesStop) {
   require_drawable_size(PixelSize{1, 1}, "--size", {8192});
   require_drawable_size(PixelSize{8192, 8192}, "--size", {8192});
-  EXPECT_EXIT(size_option(line_of({"--size", "0x0"}), "--size", PixelSize{2000, 900}), ::testing::ExitedWithCode(1),
-              "^fatal: bad size 0x0 from --size: a side of 0 pixels\n$");
-  EXPECT_EXIT(size_option(line_of({"--size", "9000x90"}), "--size", PixelSize{2000, 900}, {8192}),
-              ::testing::ExitedWithCode(1), "^fatal: bad size 9000x90 from --size: the largest side");
-  EXPECT_EXIT(require_drawable_size(PixelSize{0, 0}, "the recording's first viewport (give --size)"),
-              ::testing::ExitedWithCode(1),
-              "^fatal: bad size 0x0 from the recording's first viewport \\(give --size\\): a side of 0 pixels\n$");
-  EXPECT_EXIT(require_drawable_size(PixelSize{0, 0}, "--size"), ::testing::ExitedWithCode(1),
-              "^fatal: bad size 0x0 from --size: a side of 0 pixels\n$");
-  EXPECT_EXIT(require_drawable_size(PixelSize{640, 0}, "--size"), ::testing::ExitedWithCode(1),
-              "^fatal: bad size 640x0 from --size: a side of 0 pixels\n$");
-  EXPECT_EXIT(require_drawable_size(PixelSize{8193, 10}, "--size", {8192}), ::testing::ExitedWithCode(1),
-              "^fatal: bad size 8193x10 from --size: the largest side this GPU can draw is 8192\n$");
+  WD_EXPECT_EXIT(size_option(line_of({"--size", "0x0"}), "--size", PixelSize{2000, 900}), 1,
+                 "^fatal: bad size 0x0 from --size: a side of 0 pixels\n$");
+  WD_EXPECT_EXIT(size_option(line_of({"--size", "9000x90"}), "--size", PixelSize{2000, 900}, {8192}),
+                 1, "^fatal: bad size 9000x90 from --size: the largest side");
+  WD_EXPECT_EXIT(require_drawable_size(PixelSize{0, 0}, "the recording's first viewport (give --size)"),
+                 1,
+                 "^fatal: bad size 0x0 from the recording's first viewport \\(give --size\\): a side of 0 pixels\n$");
+  WD_EXPECT_EXIT(require_drawable_size(PixelSize{0, 0}, "--size"), 1,
+                 "^fatal: bad size 0x0 from --size: a side of 0 pixels\n$");
+  WD_EXPECT_EXIT(require_drawable_size(PixelSize{640, 0}, "--size"), 1,
+                 "^fatal: bad size 640x0 from --size: a side of 0 pixels\n$");
+  WD_EXPECT_EXIT(require_drawable_size(PixelSize{8193, 10}, "--size", {8192}), 1,
+                 "^fatal: bad size 8193x10 from --size: the largest side this GPU can draw is 8192\n$");
 }
 
 // The read-back's rows are padded to 256 bytes, and all of it must fit the device's largest buffer.
@@ -105,14 +106,14 @@ TEST(ModeArgs, SizesPastTheLargestBufferStop) {
   require_drawable_size(PixelSize{16384, 4096}, "--size", device);
   // 64 pixels a row fill 256 bytes exactly: one more takes a whole padded block more.
   require_drawable_size(PixelSize{64, 1}, "--size", {16384, 256});
-  EXPECT_EXIT(require_drawable_size(PixelSize{65, 1}, "--size", {16384, 256}), ::testing::ExitedWithCode(1),
-              "^fatal: bad size 65x1 from --size: its read-back takes 512 bytes, and the largest buffer this GPU "
-              "takes is 256\n$");
-  EXPECT_EXIT(require_drawable_size(PixelSize{8192, 8194}, "--size", device), ::testing::ExitedWithCode(1),
-              "^fatal: bad size 8192x8194 from --size: its read-back takes 268500992 bytes, and the largest "
-              "buffer this GPU takes is 268435456\n$");
-  EXPECT_EXIT(require_drawable_size(PixelSize{8193, 8193}, "the default", device), ::testing::ExitedWithCode(1),
-              "^fatal: bad size 8193x8193 from the default: its read-back takes 270565632 bytes");
+  WD_EXPECT_EXIT(require_drawable_size(PixelSize{65, 1}, "--size", {16384, 256}), 1,
+                 "^fatal: bad size 65x1 from --size: its read-back takes 512 bytes, and the largest buffer this GPU "
+                 "takes is 256\n$");
+  WD_EXPECT_EXIT(require_drawable_size(PixelSize{8192, 8194}, "--size", device), 1,
+                 "^fatal: bad size 8192x8194 from --size: its read-back takes 268500992 bytes, and the largest "
+                 "buffer this GPU takes is 268435456\n$");
+  WD_EXPECT_EXIT(require_drawable_size(PixelSize{8193, 8193}, "the default", device), 1,
+                 "^fatal: bad size 8193x8193 from the default: its read-back takes 270565632 bytes");
 }
 
 TEST(ModeArgs, AZoomIsAPositiveFiniteNumber) {
@@ -126,8 +127,8 @@ TEST(ModeArgs, AZoomIsAPositiveFiniteNumber) {
                                 {0.0f, "0"},
                                 {-2.0f, "-2"}};
   for (const Case& c : cases) {
-    EXPECT_EXIT(require_usable_zoom(c.zoom, "--zoom"), ::testing::ExitedWithCode(1),
-                "^fatal: bad zoom " + c.shown + " from --zoom: not a positive finite number\n$");
+    WD_EXPECT_EXIT(require_usable_zoom(c.zoom, "--zoom"), 1,
+                   "^fatal: bad zoom " + c.shown + " from --zoom: not a positive finite number\n$");
   }
 }
 

@@ -13,6 +13,7 @@
 #include "sim/save/save_files.h"
 #include "sound/music/synth.h"
 #include "support/captured_output.h"
+#include "support/death.h"
 
 namespace wendle {
 namespace {
@@ -69,8 +70,8 @@ TEST(WriteSave, NamesTheScenarioAsGiven) {
 TEST(WriteSave, UnwritableFileStops) {
   testing::TempFolder dir;
   const fs::path file = under_a_file(dir, "x.wdsave");
-  EXPECT_EXIT(run_write_save_mode(CommandLine{{"--write-save", file.string()}}, 3), ::testing::ExitedWithCode(1),
-              "^fatal: write save: ");
+  WD_EXPECT_EXIT(run_write_save_mode(CommandLine{{"--write-save", file.string()}}, 3), 1,
+                 "^fatal: write save: ");
 }
 
 TEST(MusicWav, SampleConversion) {
@@ -149,8 +150,8 @@ TEST(MusicWav, FourTunesOfThirtySeconds) {
 TEST(MusicWav, UnwritableFolderFailsAfterEveryLine) {
   testing::TempFolder dir;
   const fs::path bad = under_a_file(dir, "tunes");
-  EXPECT_EXIT(run_music_wav_mode(CommandLine{{"--music-wav", bad.string()}}, 0), ::testing::ExitedWithCode(1),
-              "^fatal: 4 of 4 tunes not written\n$");
+  WD_EXPECT_EXIT(run_music_wav_mode(CommandLine{{"--music-wav", bad.string()}}, 0), 1,
+                 "^fatal: 4 of 4 tunes not written\n$");
 }
 
 }  // namespace

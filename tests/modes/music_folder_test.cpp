@@ -17,6 +17,7 @@
 #include "base/output_folder.h"
 #include "run_program.h"
 #include "shell/modes/mode_files.h"
+#include "support/death.h"
 #include "support/in_the_way.h"
 #include "support/other_user.h"
 
@@ -70,13 +71,13 @@ TEST(MusicWavFolder, AFolderSwappedOnceMadeGetsNoTune) {
     g_made = 0;
     const fs::path dir = shared / "tunes";
     const fs::path lines = home.path / "lines.txt";
-    EXPECT_EXIT(
+    WD_EXPECT_EXIT(
         {
           set_output_folder_call(make_then_swap);
           if (std::freopen(lines.c_str(), "w", stdout) == nullptr) std::_Exit(3);
           run_music_wav_mode(CommandLine{{"--music-wav", dir.string()}}, 0);
         },
-        ::testing::ExitedWithCode(1), "^fatal: 4 of 4 tunes not written\n$");
+        1, "^fatal: 4 of 4 tunes not written\n$");
     const std::string replaced = fmt::format("{} was replaced after it was made", dir.string());
     std::string expected;
     for (const char* name : {"1 - Buckeye Hoedown", "2 - Firefly Waltz", "3 - Bubble Bop", "4 - Sunny Shuffle"}) {

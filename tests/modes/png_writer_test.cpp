@@ -12,6 +12,7 @@
 #include "run_program.h"
 #include "shell/modes/png_writer.h"
 #include "shell/png_image.h"
+#include "support/death.h"
 
 namespace wendle {
 namespace {
@@ -93,7 +94,7 @@ TEST(PngWriter, ShortPixelsStopBeforeAnyFile) {
   const fs::path p = dir.path / "short.png";
   std::vector<std::uint8_t> px = pattern(2, 2);
   px.pop_back();
-  EXPECT_EXIT(write_png(p, 2, 2, px), ::testing::ExitedWithCode(1), "^fatal: write png: 2x2 pixels need 16 bytes, got 15\n$");
+  WD_EXPECT_EXIT(write_png(p, 2, 2, px), 1, "^fatal: write png: 2x2 pixels need 16 bytes, got 15\n$");
   EXPECT_TRUE(testing::files_under(dir.path).empty());
 }
 
@@ -110,7 +111,7 @@ TEST(PngWriter, AFileThatCannotBeMadeStopsWithCreate) {
     testing::TempFolder dir;
     fs::create_directory(dir.path / "shots");
     std::ofstream(dir.path / "shots" / "kept.png") << "kept";
-    EXPECT_EXIT(write_png(dir.path / c.path, 1, 1, pattern(1, 1)), ::testing::ExitedWithCode(1), c.stop);
+    WD_EXPECT_EXIT(write_png(dir.path / c.path, 1, 1, pattern(1, 1)), 1, c.stop);
     EXPECT_FALSE(fs::exists(dir.path / "absent"));
     EXPECT_EQ(testing::files_under(dir.path), std::vector<std::string>{"shots/kept.png"});
   }
@@ -128,7 +129,7 @@ TEST(PngWriter, FailedWriteKeepsTheOldFileAndLeavesNoTemporary) {
     setrlimit(RLIMIT_FSIZE, &limit);
     write_png(p, 512, 512, pattern(512, 512));
   };
-  EXPECT_EXIT(write_limited(), ::testing::ExitedWithCode(1), "^fatal: write png: File too large\n$");
+  WD_EXPECT_EXIT(write_limited(), 1, "^fatal: write png: File too large\n$");
   EXPECT_EQ(testing::file_bytes(p), old);
   EXPECT_EQ(testing::files_under(dir.path), std::vector<std::string>{"keep.png"});
 }
@@ -152,10 +153,10 @@ TEST(PngWriter, ThePicturesOfOneRunStandOrFallTogether) {
     setrlimit(RLIMIT_FSIZE, &limit);
     write_png_files(too_large);
   };
-  EXPECT_EXIT(write_limited(), ::testing::ExitedWithCode(1), "^fatal: write png: art/b\\.png: File too large\n$");
+  WD_EXPECT_EXIT(write_limited(), 1, "^fatal: write png: art/b\\.png: File too large\n$");
   const std::vector<PngFile> no_folder{{a, small, "art/a.png"}, {dir.path / "absent" / "x.png", small, "absent/x.png"}};
-  EXPECT_EXIT(write_png_files(no_folder), ::testing::ExitedWithCode(1),
-              "^fatal: create snapshot file: absent/x\\.png: No such file or directory\n$");
+  WD_EXPECT_EXIT(write_png_files(no_folder), 1,
+                 "^fatal: create snapshot file: absent/x\\.png: No such file or directory\n$");
   EXPECT_EQ(testing::file_bytes(a), old_a);
   EXPECT_EQ(testing::file_bytes(b), old_b);
   EXPECT_EQ(testing::files_under(dir.path), (std::vector<std::string>{"a.png", "b.png"}));

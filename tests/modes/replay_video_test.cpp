@@ -28,6 +28,7 @@
 #include "shell/modes/replay_video.h"
 #include "shell/modes/video_output.h"
 #include "shell/modes/video_stop.h"
+#include "support/death.h"
 #include "support/in_the_way.h"
 #include "support/needs_root.h"
 #include "support/other_user.h"
@@ -353,7 +354,7 @@ TEST_F(VideoOutputWithoutLinks, TheFinishedVideoStaysWhereItIs) {
 
 // Once it is the run's result, no fatal stop that follows takes it away.
 TEST_F(VideoOutputWithoutLinks, AFatalStopAfterwardsLeavesIt) {
-  EXPECT_EXIT(
+  WD_EXPECT_EXIT(
       {
         video_stop_begin("out.mp4");
         video_stop_watch_file(file);
@@ -362,7 +363,7 @@ TEST_F(VideoOutputWithoutLinks, AFatalStopAfterwardsLeavesIt) {
         const std::optional<CommitFailure> failure = video_file_commit(file);
         fatal_stop(failure && failure->kept ? under(dir.path, *failure->kept) : "nothing kept");
       },
-      ::testing::ExitedWithCode(1), "^fatal: \\.out\\.mp4\\.[A-Za-z0-9]{6}\\.mp4/out\\.mp4\n$");
+      1, "^fatal: \\.out\\.mp4\\.[A-Za-z0-9]{6}\\.mp4/out\\.mp4\n$");
   EXPECT_EQ(files_under(dir.path), (std::vector<std::string>{under(dir.path, file.temp), "out.mp4/x"}));
   EXPECT_EQ(file_bytes(file.temp), "new video");
 }
@@ -434,7 +435,7 @@ TEST(VideoStop, AFatalStopEndsTheEncoderAndRemovesItsFile) {
   const fs::path out = dir.path / "out.mp4";
   write_file(out, "old video");
   const fs::path pid_file = dir.path / "encoder.pid";
-  EXPECT_EXIT(
+  WD_EXPECT_EXIT(
       {
         // The death test's own pipe is not the encoder's to hold: the test would wait for it to close.
         ::close_range(3, ~0U, 0);
@@ -447,7 +448,7 @@ TEST(VideoStop, AFatalStopEndsTheEncoderAndRemovesItsFile) {
         video_stop_arm();
         fatal_stop("map readback");
       },
-      ::testing::ExitedWithCode(1), "^fatal: map readback\n$");
+      1, "^fatal: map readback\n$");
   const int encoder = std::stoi(file_bytes(pid_file));
   const bool gone = ::kill(encoder, 0) != 0 && errno == ESRCH;
   EXPECT_TRUE(gone);
@@ -495,7 +496,7 @@ bool same_action(const struct sigaction& a, const struct sigaction& b) {
 // no longer cuts the run short. In a process of its own, which keeps the video's actions to its end: what
 // it finds wrong is its standard error.
 TEST(VideoStop, TheCallersSignalsAreKeptAndTheStopsHeldToTheEnd) {
-  EXPECT_EXIT(
+  WD_EXPECT_EXIT(
       {
         struct sigaction handled {};
         handled.sa_sigaction = on_test_signal;
@@ -532,7 +533,7 @@ TEST(VideoStop, TheCallersSignalsAreKeptAndTheStopsHeldToTheEnd) {
         std::fputs(wrong.c_str(), stderr);
         std::_Exit(0);
       },
-      ::testing::ExitedWithCode(0), "^$");
+      0, "^$");
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include "shell/modes/scenario.h"
 #include "sim/save/save.h"
 #include "sim/village/calendar.h"
+#include "support/death.h"
 
 namespace wendle {
 namespace {
@@ -96,19 +97,19 @@ TEST(ScenarioNames, StressWorldDoesNotDependOnTheSeed) {
 }
 
 TEST(ScenarioNames, BadNumbersAndFilesStopTheProgram) {
-  EXPECT_EXIT(build_scenario(1, "stress=10"), ::testing::ExitedWithCode(1), "^fatal: stress=B,M\n$");
-  EXPECT_EXIT(build_scenario(1, "stress=a,1"), ::testing::ExitedWithCode(1),
-              "^fatal: buildings: invalid digit found in string\n$");
-  EXPECT_EXIT(build_scenario(1, "stress=1,"), ::testing::ExitedWithCode(1),
-              "^fatal: monsters: cannot parse integer from empty string\n$");
-  EXPECT_EXIT(build_scenario(1, "stress=1,99999999999999999999"), ::testing::ExitedWithCode(1),
-              "^fatal: monsters: number too large to fit in target type\n$");
-  EXPECT_EXIT(build_scenario(1, "save=/no/such/save.txt"), ::testing::ExitedWithCode(1),
-              "^fatal: read save: no such file\n$");
+  WD_EXPECT_EXIT(build_scenario(1, "stress=10"), 1, "^fatal: stress=B,M\n$");
+  WD_EXPECT_EXIT(build_scenario(1, "stress=a,1"), 1,
+                 "^fatal: buildings: invalid digit found in string\n$");
+  WD_EXPECT_EXIT(build_scenario(1, "stress=1,"), 1,
+                 "^fatal: monsters: cannot parse integer from empty string\n$");
+  WD_EXPECT_EXIT(build_scenario(1, "stress=1,99999999999999999999"), 1,
+                 "^fatal: monsters: number too large to fit in target type\n$");
+  WD_EXPECT_EXIT(build_scenario(1, "save=/no/such/save.txt"), 1,
+                 "^fatal: read save: no such file\n$");
   testing::TempFolder dir;
   const auto junk = dir.path / "junk.txt";
   std::ofstream(junk) << "not a save\n";
-  EXPECT_EXIT(build_scenario(1, "save=" + junk.string()), ::testing::ExitedWithCode(1), "^fatal: parse save: ");
+  WD_EXPECT_EXIT(build_scenario(1, "save=" + junk.string()), 1, "^fatal: parse save: ");
 }
 
 TEST(ScenarioNames, SaveLoadsASaveWrittenBySaveText) {

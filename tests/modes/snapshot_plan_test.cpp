@@ -10,6 +10,7 @@
 #include "shell/compose.h"
 #include "shell/modes/headless_frame.h"
 #include "shell/modes/mode_snapshot.h"
+#include "support/death.h"
 
 namespace wendle {
 namespace {
@@ -49,8 +50,8 @@ TEST_F(SnapshotPlanTest, SizeReadsWxHOrFallsBackTo2000x900) {
 }
 
 TEST_F(SnapshotPlanTest, ZeroSideStopsBeforeAnyGpuWork) {
-  EXPECT_EXIT(plan({"--size", "640x0"}), ::testing::ExitedWithCode(1), "fatal: bad size 640x0 from --size");
-  EXPECT_EXIT(plan({"--size", "0x0"}), ::testing::ExitedWithCode(1), "fatal: bad size 0x0 from --size");
+  WD_EXPECT_EXIT(plan({"--size", "640x0"}), 1, "fatal: bad size 640x0 from --size");
+  WD_EXPECT_EXIT(plan({"--size", "0x0"}), 1, "fatal: bad size 0x0 from --size");
 }
 
 TEST_F(SnapshotPlanTest, StepsTheScenarioThenSetsInterfaceSizeAndState) {

@@ -14,6 +14,7 @@
 #include "sim/save/save.h"
 #include "sim/step/tick.h"
 #include "sim/village/calendar.h"
+#include "support/death.h"
 
 namespace wendle {
 namespace {
@@ -374,12 +375,12 @@ TEST(SnapshotStates, ExpeditionStepsAndNightFollowTheVariables) {
 }
 
 TEST(SnapshotStates, MeadowVisitWithNobodyInTheMeadowGivesUp) {
-  EXPECT_EXIT(
+  WD_EXPECT_EXIT(
       {
         GameState s = world(World::TwoMonsters);
         apply_ui_state(s, "meadow-visit");
       },
-      ::testing::ExitedWithCode(1), "fatal: no visitor came");
+      1, "fatal: no visitor came");
 }
 
 // The default snapshot steps 120 ticks, so every seed's wait starts at clock 2 s and ends on the edge of

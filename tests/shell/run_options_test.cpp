@@ -16,6 +16,7 @@
 #include "shell/options.h"
 #include "shell/run.h"
 #include "sim/save/save.h"
+#include "support/death.h"
 #include "support/removed_at_end.h"
 
 namespace wendle {
@@ -176,14 +177,14 @@ TEST(DevModeFailure, AnExceptionEscapingAModeStopsWithItsOption) {
     // exception exists; the ordinary build runs this case.
     GTEST_SKIP() << "allocation failures end the process under the address sanitizer";
   }
-  GTEST_FLAG_SET(death_test_style, "threadsafe");
   const CommandLine absurd = line({"--write-save", "never.txt", "--scenario", "stress=1,999999999999"});
-  EXPECT_EXIT(
-      {
+  const test::ChildRun run = test::run_in_child(
+      [&] {
         limit_memory_to_a_little_more();
         run_dev_mode(DevMode::WriteSave, absurd, 1);
       },
-      testing::ExitedWithCode(1), "^fatal: --write-save: out of memory\n$");
+      test::ChildStart::Fresh);
+  EXPECT_TRUE(test::exited_with(run, 1, "^fatal: --write-save: out of memory\n$"));
 }
 
 }  // namespace

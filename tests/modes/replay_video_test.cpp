@@ -391,13 +391,16 @@ TEST(VideoOutput, LinksAreFollowedToWhereTheyPoint) {
       {d / "abs.mp4", d / "clips/real.mp4"},         // a chain
       {d / "dangling.mp4", d / "clips/none.mp4"},    // the file to make
       {d / "folder/real.mp4", d / "clips/real.mp4"},   // a linked folder of the player's is followed too
-      {d / "absent/new.mp4", d / "absent/new.mp4"},
   };
-  for (const Case& c : cases) EXPECT_EQ(video_output_target(c.out.string()), c.target) << c.out;
-  // What the checks then see is the file itself.
-  EXPECT_EQ(video_output_problem(video_output_target((d / "loop.mp4").string()).string()),
-            "Too many levels of symbolic links");
-  EXPECT_EQ(video_output_problem(video_output_target((d / "dangling.mp4").string()).string()), std::nullopt);
+  // Where the run's check holds the output is where the video goes.
+  const auto held_at = [](const fs::path& out) {
+    std::variant<CheckedOutput, std::string> checked = video_output_check(out.string());
+    if (const std::string* why = std::get_if<std::string>(&checked)) return fs::path(*why);
+    return std::get<CheckedOutput>(checked).at.shown;
+  };
+  for (const Case& c : cases) EXPECT_EQ(held_at(c.out), c.target) << c.out;
+  EXPECT_EQ(held_at(d / "absent/new.mp4"), fs::path("No such file or directory"));
+  EXPECT_EQ(held_at(d / "loop.mp4"), fs::path("Too many levels of symbolic links"));
 }
 
 // Within a folder's name limit the encoder's file and the kept video keep what they need of the output's

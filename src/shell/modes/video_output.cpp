@@ -55,13 +55,6 @@ void warn_unflushed(const fs::path& written, const std::optional<std::string>& f
 
 }  // namespace
 
-fs::path video_output_target(std::string_view out) {
-  const fs::path path = path_from_text(out);
-  std::variant<FoundPlace, PlaceRefusal> found = find_place(path, LastLink::Followed);
-  const FoundPlace* place = std::get_if<FoundPlace>(&found);
-  return place != nullptr ? place->end.shown : path;
-}
-
 std::variant<CheckedOutput, std::string> video_output_check(std::string_view out,
                                                             std::optional<std::string_view> recording) {
   constexpr std::string_view replayed_text = "it is the recording being replayed";

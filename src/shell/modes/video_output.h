@@ -16,11 +16,6 @@
 
 namespace wendle {
 
-// Where the video for `out` goes: a symbolic link is followed to its end (a relative target from the
-// link's own folder), so that the link stays and what it points to gets the video; a link to nothing
-// names the file to make. Anything else is `out` itself, for the checks below to judge.
-std::filesystem::path video_output_target(std::string_view out);
-
 // The output checked as every file a player names is (check_output, base/output_problem.h), held from
 // then on, or why no video can be written there: whatever that check finds, or that it is the
 // `recording` being replayed (what the held place holds has the recording's device and inode).

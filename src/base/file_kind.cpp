@@ -66,12 +66,4 @@ std::string_view not_a_file(FileKind kind) {
   return "it is not a regular file";
 }
 
-bool same_file(const std::filesystem::path& a, const std::filesystem::path& b) {
-  const Standing first = standing_at(a, Links::Followed);
-  const Standing second = standing_at(b, Links::Followed);
-  const bool both = first.error == 0 && second.error == 0 && first.kind != FileKind::Nothing &&
-                    second.kind != FileKind::Nothing;
-  return both && first.id == second.id;
-}
-
 }  // namespace wendle

@@ -42,7 +42,4 @@ Standing standing_in_folder(int folder, const char* name);
 // "it is not a regular file". Only for a kind that is neither Regular nor Nothing.
 std::string_view not_a_file(FileKind kind);
 
-// Whether both names lead to one and the same file (links followed); false when either leads nowhere.
-bool same_file(const std::filesystem::path& a, const std::filesystem::path& b);
-
 }  // namespace wendle

@@ -1,5 +1,6 @@
 #include "base/held_fd.h"
 
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <utility>
@@ -16,5 +17,7 @@ HeldFd& HeldFd::operator=(HeldFd&& other) noexcept {
 HeldFd::~HeldFd() {
   if (fd >= 0) ::close(fd);
 }
+
+HeldFd held_copy(int fd) { return HeldFd(::fcntl(fd, F_DUPFD_CLOEXEC, 0)); }
 
 }  // namespace wendle

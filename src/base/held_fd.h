@@ -15,4 +15,8 @@ struct HeldFd {
   ~HeldFd();
 };
 
+// The file or folder that `fd` holds, held once more for a second owner (fcntl F_DUPFD_CLOEXEC); the
+// record holds -1, with errno set, when it can't be.
+HeldFd held_copy(int fd);
+
 }  // namespace wendle

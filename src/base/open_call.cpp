@@ -1,7 +1,9 @@
 #include "base/open_call.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 
+#include <cerrno>
 #include <system_error>
 
 #include <fmt/format.h>
@@ -26,5 +28,9 @@ int open_call_at(int folder, const char* name, const char* shown, int flags, int
 }
 
 std::filesystem::path held_path(int fd) { return std::filesystem::path(fmt::format("/proc/self/fd/{}", fd)); }
+
+int chmod_held(int fd, unsigned mode) {
+  return ::chmod(held_path(fd).c_str(), static_cast<mode_t>(mode)) == 0 ? 0 : errno;
+}
 
 }  // namespace wendle

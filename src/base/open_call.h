@@ -26,4 +26,8 @@ int open_call_at(int folder, const char* name, const char* shown, int flags, int
 // the same number.
 std::filesystem::path held_path(int fd);
 
+// chmod of what `fd` holds, through held_path, as fchmod can't take an O_PATH descriptor (one that holds
+// a file or folder without the right to read it): 0, or the errno value.
+int chmod_held(int fd, unsigned mode);
+
 }  // namespace wendle

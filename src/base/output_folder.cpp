@@ -12,6 +12,7 @@
 #include <fmt/format.h>
 
 #include "base/open_call.h"
+#include "base/owner_access.h"
 
 namespace wendle {
 namespace {
@@ -22,9 +23,11 @@ constexpr unsigned made_folder_mode = 0777;  // less the umask, as the system ma
 
 MakeFolderCall g_output_folder_call = nullptr;
 
-int make_folder(int parent, const char* name) {
-  return g_output_folder_call != nullptr ? g_output_folder_call(parent, name, made_folder_mode)
-                                         : ::mkdirat(parent, name, made_folder_mode);
+unsigned mode_made(MadeFolders made) { return made == MadeFolders::OwnersAlone ? own_folder_mode : made_folder_mode; }
+
+int make_folder(int parent, const char* name, MadeFolders made) {
+  const unsigned mode = mode_made(made);
+  return g_output_folder_call != nullptr ? g_output_folder_call(parent, name, mode) : ::mkdirat(parent, name, mode);
 }
 
 // The deepest folder of `dir` that the walk finds standing, as the place of its first missing name (or
@@ -55,9 +58,11 @@ std::string replaced_text(const fs::path& folder) {
 }
 
 // The folder at `at`, made when missing, opened through the held folder and judged by that descriptor.
-std::variant<HeldFd, std::string> enter(const Place& at) {
+// mkdirat gives the mode less the umask: a folder of its owner's alone that the umask took the owner's
+// own bits from is given them back through its own descriptor, never one that was there.
+std::variant<HeldFd, std::string> enter(const Place& at, MadeFolders mode) {
   bool made = false;
-  if (make_folder(at.folder.fd, at.name.c_str()) == 0) {
+  if (make_folder(at.folder.fd, at.name.c_str(), mode) == 0) {
     made = true;
   } else if (errno != EEXIST) {
     return os_error_text(errno);
@@ -70,18 +75,20 @@ std::variant<HeldFd, std::string> enter(const Place& at) {
   if (there.kind != FileKind::Folder) return made ? replaced_text(at.shown) : std::string(not_a_file(there.kind));
   // Only its maker could have put a folder of another user's there: it is theirs, not the one made.
   if (made && there.owner != ::geteuid()) return replaced_text(at.shown);
+  const bool owner_bits_taken = made && mode == MadeFolders::OwnersAlone && there.mode != own_folder_mode;
+  if (owner_bits_taken) (void)chmod_held(held.fd, own_folder_mode);
   return held;
 }
 
 }  // namespace
 
-std::variant<HeldFolder, std::string> make_output_folders(const fs::path& dir) {
+std::variant<HeldFolder, std::string> make_output_folders(const fs::path& dir, MadeFolders mode) {
   std::variant<Start, std::string> start = first_missing(dir);
   if (std::string* why = std::get_if<std::string>(&start)) return *std::move(why);
   Start& s = std::get<Start>(start);
   Place at = std::move(s.at);
   for (std::size_t i = 0;; ++i) {
-    std::variant<HeldFd, std::string> entered = enter(at);
+    std::variant<HeldFd, std::string> entered = enter(at, mode);
     if (std::string* why = std::get_if<std::string>(&entered)) return *std::move(why);
     if (i == s.rest.size()) return HeldFolder{std::get<HeldFd>(std::move(entered)), dir};
     Place next;
@@ -94,7 +101,7 @@ std::variant<HeldFolder, std::string> make_output_folders(const fs::path& dir) {
 
 Place place_in_folder(const HeldFolder& folder, const std::string& name) {
   Place place;
-  place.folder = HeldFd(::fcntl(folder.fd.fd, F_DUPFD_CLOEXEC, 0));
+  place.folder = held_copy(folder.fd.fd);
   place.name = name;
   place.shown = folder.shown / name;
   return place;

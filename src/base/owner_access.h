@@ -27,10 +27,10 @@ void give_owner_access(const std::filesystem::path& p);
 // user's data folders has it.
 inline constexpr unsigned own_folder_mode = 0700;
 
-// Makes `folder` and every missing folder above it, each one own_folder_mode whatever the umask, walked
-// by find_place's rule and made in the folder that walk holds; a folder that is there already (a link to
-// one that the rule follows included) keeps its mode. The operating system's text when
-// one can't be made; the write or lock that needs the folder then says why as well.
+// Makes `folder` and every missing folder above it, each one own_folder_mode whatever the umask, by
+// make_output_folders (base/output_folder.h); a folder that is there already (a link to one that the rule
+// follows included) keeps its mode. The text of why when one can't be made; the write or lock that needs
+// the folder then says why as well.
 std::optional<std::string> make_own_folders(const std::filesystem::path& folder);
 
 }  // namespace wendle

@@ -36,8 +36,6 @@ std::deque<std::string> names_of(const fs::path& p) {
 
 HeldFd open_start(bool absolute) { return HeldFd(::open(absolute ? "/" : ".", O_PATH | O_DIRECTORY | O_CLOEXEC)); }
 
-HeldFd duplicate(const HeldFd& held) { return HeldFd(::fcntl(held.fd, F_DUPFD_CLOEXEC, 0)); }
-
 // What the link held as `fd` holds, read through that descriptor: the very link that was judged.
 std::optional<std::string> read_held_link(int fd, const fs::path& shown) {
   const ReadLinkCall seam = read_link_call();
@@ -80,7 +78,7 @@ std::optional<PlaceRefusal> follow(Walk& walk, const HeldFd& link, const Standin
   const std::optional<std::string> target = read_held_link(link.fd, walk.shown / name);
   if (!target) return refusal(errno);
   if (target->empty()) return refusal(ENOENT);
-  if (last && !walk.last_link) walk.last_link = place_in(walk, duplicate(walk.at), name);
+  if (last && !walk.last_link) walk.last_link = place_in(walk, held_copy(walk.at.fd), name);
   const fs::path to(*target);
   std::deque<std::string> names = names_of(to);
   walk.left.insert(walk.left.begin(), names.begin(), names.end());
@@ -129,7 +127,7 @@ bool start_in_held_folder(Walk& walk, const fs::path& p) {
     if (under && (best == nullptr || h.names.size() > best->names.size())) best = &h;
   }
   if (best == nullptr) return false;
-  walk.at = duplicate(best->folder);
+  walk.at = held_copy(best->folder.fd);
   walk.shown = best->path;
   walk.left.erase(walk.left.begin(), walk.left.begin() + static_cast<std::ptrdiff_t>(best->names.size()));
   return walk.at.fd >= 0;
@@ -153,7 +151,7 @@ FolderHold::~FolderHold() { let_go(token); }
 
 // A path held by its absolute names: a relative one is held from the working folder as it is now.
 FolderHold hold_folder(const fs::path& path, const HeldFd& folder) {
-  HeldForRun held{0, {}, path, duplicate(folder)};
+  HeldForRun held{0, {}, path, held_copy(folder.fd)};
   if (held.folder.fd < 0) return FolderHold();
   held.names = names_of(absolute_names(path));
   while (!held.names.empty() && held.names.back() == ".") held.names.pop_back();
@@ -211,13 +209,30 @@ std::variant<FoundPlace, PlaceRefusal> find_place(const fs::path& p, LastLink la
 
 Place held_again(const Place& at) {
   Place again;
-  again.folder = duplicate(at.folder);
+  again.folder = held_copy(at.folder.fd);
   again.name = at.name;
   again.shown = at.shown;
   return again;
 }
 
 Standing standing_in(const Place& at) { return standing_in_folder(at.folder.fd, at.name.c_str()); }
+
+Standing standing_found(const fs::path& p, LastLink last) {
+  std::variant<FoundPlace, PlaceRefusal> found = find_place(p, last);
+  if (const FoundPlace* at = std::get_if<FoundPlace>(&found)) return standing_in(at->end);
+  const PlaceRefusal& why = std::get<PlaceRefusal>(found);
+  Standing s;
+  if (why.error != ENOENT) s.error = why.error != 0 ? why.error : EACCES;
+  return s;
+}
+
+bool same_file(const fs::path& a, const fs::path& b) {
+  const Standing first = standing_found(a, LastLink::Followed);
+  const Standing second = standing_found(b, LastLink::Followed);
+  const bool both = first.error == 0 && second.error == 0 && first.kind != FileKind::Nothing &&
+                    second.kind != FileKind::Nothing;
+  return both && first.id == second.id;
+}
 
 fs::path held_place_path(const Place& at) { return held_path(at.folder.fd) / at.name; }
 

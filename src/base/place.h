@@ -83,6 +83,16 @@ Place held_again(const Place& at);
 // What stands at the place, not followed (fstatat with AT_SYMLINK_NOFOLLOW through the held folder).
 Standing standing_in(const Place& at);
 
+// What stands at `p` found by find_place's rule, its last name itself or what a link there leads to, as
+// `last` says. A name whose folder is missing holds nothing, as lstat says; any other refused way
+// (another user's link among them) reads as an error (the walk's errno, or EACCES for a link that is not
+// followed), never as Nothing.
+Standing standing_found(const std::filesystem::path& p, LastLink last);
+
+// Whether both paths lead to one and the same file (one device and inode), each found by the rule with
+// its links followed; false when either leads nowhere or its way is refused.
+bool same_file(const std::filesystem::path& a, const std::filesystem::path& b);
+
 // The place as a path that leads to the held folder alone ("/proc/self/fd/N/NAME"), for the calls that
 // take no descriptor; never to be walked again by find_place.
 std::filesystem::path held_place_path(const Place& at);

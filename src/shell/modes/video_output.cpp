@@ -43,7 +43,7 @@ void remove_run_folder(VideoFile& file, const char* video) {
 // The output's place in the folder the check held, which the run's folder was made in.
 Place output_place(const VideoFile& file) {
   Place at;
-  at.folder = HeldFd(::fcntl(file.folder.parent, F_DUPFD_CLOEXEC, 0));
+  at.folder = held_copy(file.folder.parent);
   at.name = file.out_name;
   at.shown = file.out;
   return at;
@@ -60,14 +60,7 @@ std::variant<CheckedOutput, std::string> video_output_check(std::string_view out
   constexpr std::string_view replayed_text = "it is the recording being replayed";
   // Told first, whatever else the check would say of the file (one the player may not write, say).
   if (recording && same_file(path_from_text(out), path_from_text(*recording))) return std::string(replayed_text);
-  std::variant<CheckedOutput, std::string> checked = check_output(path_from_text(out));
-  const CheckedOutput* held = std::get_if<CheckedOutput>(&checked);
-  if (held == nullptr || !recording || held->there.kind == FileKind::Nothing) return checked;
-  const Standing replayed = standing_at(path_from_text(*recording), Links::Followed);
-  if (replayed.error == 0 && replayed.kind != FileKind::Nothing && replayed.id == held->there.id) {
-    return std::string(replayed_text);
-  }
-  return checked;
+  return check_output(path_from_text(out));
 }
 
 std::optional<std::string> video_output_problem(std::string_view out, std::optional<std::string_view> recording) {

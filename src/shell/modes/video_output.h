@@ -17,8 +17,8 @@
 namespace wendle {
 
 // The output checked as every file a player names is (check_output, base/output_problem.h), held from
-// then on, or why no video can be written there: whatever that check finds, or that it is the
-// `recording` being replayed (what the held place holds has the recording's device and inode).
+// then on, or why no video can be written there: whatever that check finds, or, told first, that it is
+// the `recording` being replayed (same_file, base/place.h: both found by the walk's rule).
 std::variant<CheckedOutput, std::string> video_output_check(std::string_view out,
                                                             std::optional<std::string_view> recording = std::nullopt);
 

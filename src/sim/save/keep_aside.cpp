@@ -34,7 +34,7 @@ std::variant<fs::path, std::string> put_aside(const fs::path& file, const PutAsi
   std::string last = "every name for it is taken";
   for (int n = 0; n < aside_names; ++n) {
     const fs::path target = aside_name(file, n);
-    if (standing_itself(target).kind != FileKind::Nothing) continue;
+    if (standing_found(target, LastLink::NotFollowed).kind != FileKind::Nothing) continue;
     std::optional<std::string> err = put(target);
     if (!err) return target;
     last = *std::move(err);
@@ -109,9 +109,9 @@ bool holds_bytes(const fs::path& target, const Standing& standing, std::string_v
 // bytes. A link there keeps nothing, wherever it leads: it may lead to the file that is about to be
 // replaced.
 bool keeps(const fs::path& file, std::optional<std::string_view> bytes, const fs::path& target) {
-  const Standing held = standing_itself(target);
+  const Standing held = standing_found(target, LastLink::NotFollowed);
   if (held.error != 0 || held.kind == FileKind::Nothing || held.kind == FileKind::Link) return false;
-  if (same_file_followed(file, target)) return true;
+  if (same_file(file, target)) return true;
   return bytes && held.kind == FileKind::Regular && holds_bytes(target, held, *bytes);
 }
 
@@ -133,7 +133,9 @@ std::variant<fs::path, std::string> copy_aside(const fs::path& file, std::option
 // A link of another user's is never followed, so nothing it leads to can be kept or written: the link
 // itself goes aside (a rename does not follow it), and the next save is a new file of the player's own.
 std::variant<fs::path, std::string> move_aside(const fs::path& file, std::optional<std::string_view> bytes) {
-  if (standing_itself(file).kind == FileKind::Link && !another_users_link_at(file)) return copy_aside(file, bytes);
+  const bool followed_link = standing_found(file, LastLink::NotFollowed).kind == FileKind::Link &&
+                             !another_users_link_at(file);
+  if (followed_link) return copy_aside(file, bytes);
   return put_aside(file, [&](const fs::path& target) { return move_to(file, target); });
 }
 

@@ -21,12 +21,12 @@ namespace {
 constexpr unsigned others_write = 022;
 
 // A folder that others may write is the player's again once it is their own alone; the chmod goes
-// through the descriptor the folder was judged by, as fchmod can't take an O_PATH one.
+// through the descriptor the folder was judged by.
 void close_to_others(const HeldFd& folder, const fs::path& shown, const Standing& there) {
   if ((there.mode & others_write) == 0) return;
-  if (::chmod(held_path(folder.fd).c_str(), static_cast<mode_t>(own_folder_mode)) != 0) {
+  if (const int err = chmod_held(folder.fd, own_folder_mode); err != 0) {
     log_warn(save_log_target, "the save folder {} can be written by other users (mode {:04o}), and couldn't be made "
-             "its owner's alone ({})", path_text(shown), there.mode, os_error_text(errno));
+             "its owner's alone ({})", path_text(shown), there.mode, os_error_text(err));
     return;
   }
   log_warn(save_log_target, "the save folder {} could be written by other users (mode {:04o}); it is now its "

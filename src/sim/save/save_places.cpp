@@ -11,36 +11,14 @@ namespace wendle {
 
 namespace fs = std::filesystem;
 
-namespace {
-
-// A name whose folder is missing holds nothing, as lstat says; any other refusal of the way (another
-// user's link among them) is an error, never nothing.
-Standing refused_standing(const PlaceRefusal& why) {
-  Standing s;
-  if (why.error != ENOENT) s.error = why.error != 0 ? why.error : EACCES;
-  return s;
-}
-
-Standing standing_by(const fs::path& p, LastLink last) {
-  std::variant<FoundPlace, PlaceRefusal> found = find_place(p, last);
-  if (const PlaceRefusal* why = std::get_if<PlaceRefusal>(&found)) return refused_standing(*why);
-  return standing_in(std::get<FoundPlace>(found).end);
-}
-
-}  // namespace
-
 std::variant<Place, std::string> place_itself(const fs::path& p) {
   std::variant<FoundPlace, PlaceRefusal> found = find_place(p, LastLink::NotFollowed);
   if (PlaceRefusal* why = std::get_if<PlaceRefusal>(&found)) return std::move(why->text);
   return std::move(std::get<FoundPlace>(found).end);
 }
 
-Standing standing_itself(const fs::path& p) { return standing_by(p, LastLink::NotFollowed); }
-
-Standing standing_followed(const fs::path& p) { return standing_by(p, LastLink::Followed); }
-
 bool another_users_link_at(const fs::path& p) {
-  if (standing_itself(p).kind != FileKind::Link) return false;
+  if (standing_found(p, LastLink::NotFollowed).kind != FileKind::Link) return false;
   const std::variant<FoundPlace, PlaceRefusal> found = find_place(p, LastLink::Followed);
   const PlaceRefusal* why = std::get_if<PlaceRefusal>(&found);
   return why != nullptr && why->error == 0;
@@ -90,13 +68,6 @@ std::variant<std::vector<std::string>, std::string> names_in_folder(const fs::pa
   ::closedir(listed);
   if (err != 0) return os_error_text(err);
   return names;
-}
-
-bool same_file_followed(const fs::path& a, const fs::path& b) {
-  const Standing first = standing_followed(a);
-  const Standing second = standing_followed(b);
-  return first.error == 0 && second.error == 0 && first.kind != FileKind::Nothing &&
-         second.kind != FileKind::Nothing && first.id == second.id;
 }
 
 }  // namespace wendle

@@ -16,13 +16,6 @@ namespace wendle {
 // The place of `p` itself (a link at the name not followed), or the text of why the way is refused.
 std::variant<Place, std::string> place_itself(const std::filesystem::path& p);
 
-// What stands at `p` itself, not followed; a way that is refused reads as an error (EACCES, or the
-// walk's own errno), never as Nothing.
-Standing standing_itself(const std::filesystem::path& p);
-
-// What `p` leads to, its links followed by the rule; a link that may not be followed reads as an error.
-Standing standing_followed(const std::filesystem::path& p);
-
 // Whether `p` is a link that the rule does not follow: another user's, in a folder not theirs.
 bool another_users_link_at(const std::filesystem::path& p);
 
@@ -34,8 +27,5 @@ std::optional<std::string> remove_itself(const std::filesystem::path& p);
 
 // The names in `folder` (found by the rule), "." and ".." left out; the text of why it can't be read.
 std::variant<std::vector<std::string>, std::string> names_in_folder(const std::filesystem::path& folder);
-
-// Whether both paths lead to one and the same file, each found by the rule.
-bool same_file_followed(const std::filesystem::path& a, const std::filesystem::path& b);
 
 }  // namespace wendle

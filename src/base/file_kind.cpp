@@ -18,7 +18,9 @@ FileKind kind_of_mode(mode_t mode) {
   return FileKind::Other;
 }
 
-Standing standing_from(int rc, const struct stat& st) {
+}  // namespace
+
+Standing standing_from_stat(int rc, const struct stat& st) {
   Standing s;
   if (rc != 0) {
     if (errno != ENOENT) s.error = errno;
@@ -32,24 +34,10 @@ Standing standing_from(int rc, const struct stat& st) {
   return s;
 }
 
-}  // namespace
-
-Standing standing_at(const std::filesystem::path& p, Links links) {
-  struct stat st {};
-  const int rc = links == Links::Followed ? ::stat(p.c_str(), &st) : ::lstat(p.c_str(), &st);
-  return standing_from(rc, st);
-}
-
 Standing standing_of(int fd) {
   struct stat st {};
   const int rc = ::fstat(fd, &st);
-  return standing_from(rc, st);
-}
-
-Standing standing_in_folder(int folder, const char* name) {
-  struct stat st {};
-  const int rc = ::fstatat(folder, name, &st, AT_SYMLINK_NOFOLLOW);
-  return standing_from(rc, st);
+  return standing_from_stat(rc, st);
 }
 
 std::string_view not_a_file(FileKind kind) {

@@ -6,11 +6,13 @@
 #include <filesystem>
 #include <string_view>
 
+struct stat;
+
 namespace wendle {
 
 enum class FileKind : std::uint8_t { Nothing, Regular, Folder, Pipe, Device, Socket, Link, Other };
 
-// Whether a symbolic link at the name is followed to what it points to, or is itself the answer (Link).
+// Whether a symbolic link at a name is followed to what it points to, or is itself what the name holds.
 enum class Links : std::uint8_t { Followed, NotFollowed };
 
 // Which file it is, whatever names lead to it.
@@ -29,13 +31,11 @@ struct Standing {
   FileId id;
 };
 
-// What stands at `p` (lstat or stat). A name that leads nowhere (ENOENT) is Nothing, not an error; a
-// link that points nowhere is Nothing when followed.
-Standing standing_at(const std::filesystem::path& p, Links links);
 // What an open descriptor is (fstat).
 Standing standing_of(int fd);
-// What stands at `name` in the folder held as `folder`, a link not followed (fstatat).
-Standing standing_in_folder(int folder, const char* name);
+// The answer of a stat call: `rc` its result (errno set where it failed), `st` what it filled in. A name
+// that leads nowhere (ENOENT) is Nothing, not an error.
+Standing standing_from_stat(int rc, const struct stat& st);
 
 // Why a file can't be read or written where `kind` stands: "it is a folder, not a file", "it is a pipe,
 // not a file", "it is a device, not a file", "it is a socket, not a file", "it is a link, not a file", or

@@ -12,7 +12,7 @@
 #include <fmt/format.h>
 
 #include "base/file_kind.h"
-#include "base/open_call.h"
+#include "base/file_calls.h"
 #include "base/owner_access.h"
 #include "base/place.h"
 
@@ -59,8 +59,11 @@ LockAttempt lock_open_file(FileLock opened, const std::filesystem::path& p) {
 // stands there is looked at first, so a FIFO or a folder is never opened, and O_NOFOLLOW keeps a link
 // put there meanwhile from being followed, or a file made where it points; O_NONBLOCK keeps an open from
 // waiting on a FIFO that came in between.
-LockAttempt lock_file(const std::filesystem::path& p) {
-  std::variant<FoundPlace, PlaceRefusal> found = find_place(p, LastLink::NotFollowed);
+LockAttempt lock_file(const std::filesystem::path& p) { return lock_file_in(HeldFolder{}, p); }
+
+LockAttempt lock_file_in(const HeldFolder& folder, const std::filesystem::path& p) {
+  std::variant<FoundPlace, PlaceRefusal> found =
+      folder.fd.fd >= 0 ? find_place_in(folder, p.filename(), Links::NotFollowed) : find_place(p, Links::NotFollowed);
   if (PlaceRefusal* why = std::get_if<PlaceRefusal>(&found)) return failed(std::move(why->text));
   const Place& at = std::get<FoundPlace>(found).end;
   const Standing there = standing_in(at);
@@ -68,15 +71,17 @@ LockAttempt lock_file(const std::filesystem::path& p) {
   // A lock of the player's own that a umask once left without its owner's read and write (0000, 0200)
   // would keep every later start from writing it; it is given them back.
   if (there.kind == FileKind::Regular && there.owner == ::geteuid() && with_owner_access(there.mode) != there.mode) {
-    give_owner_access(p);
+    if (std::optional<std::string> err = give_owner_access(at)) {
+      return failed(fmt::format("{} lacks its owner's read and write, which couldn't be given ({})", p.filename().string(), *err));
+    }
   }
   const auto open_lock = [&](int flags) {
-    return open_call_at(at.folder.fd, at.name.c_str(), at.shown.c_str(), flags | every_open, lock_mode);
+    return open_at(at.folder.fd, at.name.c_str(), at.shown, flags | every_open, lock_mode);
   };
   int fd = open_lock(O_RDWR | O_CREAT | O_EXCL);
   // The lock holds nothing, and another user who could open it could take it: it is its owner's alone,
   // read and write, whatever the umask took of that.
-  if (fd >= 0) (void)::fchmod(fd, lock_mode);
+  if (fd >= 0) (void)change_mode(fd, lock_mode);
   if (fd < 0 && errno == EEXIST) fd = open_lock(O_RDWR);
   if (fd < 0 && (errno == EACCES || errno == EPERM || errno == EROFS)) fd = open_lock(O_RDONLY | O_CREAT);
   if (fd < 0) return failed(open_refusal(at, errno));

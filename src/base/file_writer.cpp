@@ -15,7 +15,7 @@
 #include "base/file_kind.h"
 #include "base/file_placing.h"
 #include "base/log.h"
-#include "base/open_call.h"
+#include "base/file_calls.h"
 #include "base/output_problem.h"
 #include "base/place.h"
 #include "base/private_folder.h"
@@ -41,12 +41,9 @@ std::optional<std::string> write_all(int fd, std::string_view bytes) {
 }
 
 // The bytes and then the last steps; the descriptor is closed whatever fails.
-std::optional<std::string> fill_and_finish(int fd, std::string_view bytes, unsigned mode) {
-  if (std::optional<std::string> err = write_all(fd, bytes)) {
-    ::close(fd);
-    return err;
-  }
-  return finish_file(fd, mode);
+std::optional<std::string> fill_and_finish(HeldFd fd, std::string_view bytes, unsigned mode) {
+  if (std::optional<std::string> err = write_all(fd.fd, bytes)) return err;
+  return finish_file(std::move(fd), mode);
 }
 
 FileWrite failed(std::string error, bool made) {
@@ -91,11 +88,15 @@ std::variant<CheckedOutput, std::string> checked_place(FoundPlace place, Placeme
   return CheckedOutput{std::move(*place.link), standing_in(*place.link)};
 }
 
-std::variant<CheckedOutput, std::string> where_to_write(const fs::path& target, Placement placement) {
-  std::variant<FoundPlace, PlaceRefusal> found =
-      find_place(target, placement == Placement::New ? LastLink::NotFollowed : LastLink::Followed);
+Links links_of(Placement placement) { return placement == Placement::New ? Links::NotFollowed : Links::Followed; }
+
+std::variant<CheckedOutput, std::string> checked_found(std::variant<FoundPlace, PlaceRefusal> found, Placement placement) {
   if (PlaceRefusal* why = std::get_if<PlaceRefusal>(&found)) return std::move(why->text);
   return checked_place(std::get<FoundPlace>(std::move(found)), placement);
+}
+
+std::variant<CheckedOutput, std::string> where_to_write(const fs::path& target, Placement placement) {
+  return checked_found(find_place(target, links_of(placement)), placement);
 }
 
 FileWrite written(Placed placed) {
@@ -127,7 +128,6 @@ void remove_temporary(Prepared& ready, bool file_there) {
   if (removed.what != FolderRemoval::Removed) {
     log_warn(files_log_target, "{}", private_folder_left_text(*ready.own, removed, ready.at.shown.string()));
   }
-  close_private_folder(*ready.own);
   ready.own.reset();
 }
 
@@ -138,7 +138,7 @@ std::variant<TemporaryFile, std::string> make_temporary(Prepared& ready, Placeme
   std::variant<PrivateFolder, std::string> folder = make_private_folder(ready.at);
   if (std::string* err = std::get_if<std::string>(&folder)) return *std::move(err);
   ready.own = std::get<PrivateFolder>(std::move(folder));
-  return make_named_file(ready.own->fd, ready.own->path, ready.at.name, mode);
+  return make_named_file(ready.own->fd.fd, ready.own->path, ready.at.name, mode);
 }
 
 // The finished temporary file renamed to its place; none for New where the file system has no rename
@@ -156,38 +156,26 @@ std::optional<FileWrite> rename_into_place(const Prepared& ready, Placement plac
   return rename_into_place(AtName{ready.tmp.folder, ready.tmp.name}, ready.at, placement);
 }
 
-// Made there exclusively instead, which never replaces either.
-FileWrite made_in_place(const Place& at, std::string_view bytes, unsigned mode) {
-  const NewFileResult direct = write_new_file_at(at, bytes, mode);
-  if (direct.outcome == NewFileOutcome::Failed) return failed(direct.error, true);
-  return direct.outcome == NewFileOutcome::Written ? written(Placed::MadeInPlace) : outcome(direct.outcome);
-}
-
-// O_EXCL: the name was free before this call, so whatever a failure removes is this call's own.
-NewFileResult new_file_in(int folder, const fs::path& shown, const std::string& name, std::string_view bytes,
-                          unsigned mode) {
-  const int fd = open_call_at(folder, name.c_str(), shown.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
-                              static_cast<int>(owner_bits_alone(mode)));
-  if (fd < 0 && errno == EEXIST) return NewFileResult{NewFileOutcome::Exists, {}};
-  if (fd < 0) return NewFileResult{NewFileOutcome::Failed, os_error_text(errno)};
-  if (std::optional<std::string> err = fill_and_finish(fd, bytes, mode)) {
-    ::unlinkat(folder, name.c_str(), 0);
+// create_new_file: the name was free before this call, so whatever a failure removes is this call's own.
+NewFileResult new_file_in(const Place& at, std::string_view bytes, unsigned mode) {
+  HeldFd fd = create_new_file(at.folder.fd, at.name, at.shown, mode);
+  if (fd.fd < 0 && errno == EEXIST) return NewFileResult{NewFileOutcome::Exists, {}};
+  if (fd.fd < 0) return NewFileResult{NewFileOutcome::Failed, os_error_text(errno)};
+  if (std::optional<std::string> err = fill_and_finish(std::move(fd), bytes, mode)) {
+    ::unlinkat(at.folder.fd, at.name.c_str(), 0);
     return NewFileResult{NewFileOutcome::Failed, *std::move(err)};
   }
   return NewFileResult{NewFileOutcome::Written, {}};
 }
 
+// Made there exclusively instead, which never replaces either.
+FileWrite made_in_place(const Place& at, std::string_view bytes, unsigned mode) {
+  const NewFileResult direct = new_file_in(at, bytes, mode);
+  if (direct.outcome == NewFileOutcome::Failed) return failed(direct.error, true);
+  return direct.outcome == NewFileOutcome::Written ? written(Placed::MadeInPlace) : outcome(direct.outcome);
+}
+
 }  // namespace
-
-NewFileResult write_new_file_at(const Place& at, std::string_view bytes, unsigned mode) {
-  return new_file_in(at.folder.fd, at.shown, at.name, bytes, mode);
-}
-
-NewFileResult write_new_file_flushed(const fs::path& p, std::string_view bytes, unsigned mode) {
-  std::variant<FoundPlace, PlaceRefusal> found = find_place(p, LastLink::NotFollowed);
-  if (PlaceRefusal* why = std::get_if<PlaceRefusal>(&found)) return NewFileResult{NewFileOutcome::Failed, std::move(why->text)};
-  return write_new_file_at(std::get<FoundPlace>(found).end, bytes, mode);
-}
 
 namespace {
 
@@ -202,7 +190,7 @@ std::variant<Prepared, FileWrite> prepare(std::variant<CheckedOutput, std::strin
     return failed(*std::move(err), false);
   }
   ready.tmp = std::get<TemporaryFile>(std::move(made));
-  if (std::optional<std::string> err = fill_and_finish(ready.tmp.fd, bytes, ready.tmp.mode)) {
+  if (std::optional<std::string> err = fill_and_finish(std::move(ready.tmp.fd), bytes, ready.tmp.mode)) {
     remove_temporary(ready, true);
     return failed(*std::move(err), true);
   }
@@ -244,8 +232,10 @@ FileWrite write_file_atomic(const fs::path& target, std::string_view bytes, Plac
   return write_prepared(prepare(where_to_write(target, placement), bytes, placement, mode), bytes, placement);
 }
 
-FileWrite write_file_atomic_at(Place at, std::string_view bytes, Placement placement, std::optional<unsigned> mode) {
-  std::variant<CheckedOutput, std::string> checked = checked_place(FoundPlace{std::move(at), std::nullopt}, placement);
+FileWrite write_file_atomic_in(const HeldFolder& folder, const std::string& name, std::string_view bytes,
+                               Placement placement, std::optional<unsigned> mode) {
+  std::variant<CheckedOutput, std::string> checked =
+      checked_found(find_place_in(folder, fs::path(name), links_of(placement)), placement);
   return write_prepared(prepare(std::move(checked), bytes, placement, mode), bytes, placement);
 }
 

@@ -21,14 +21,6 @@ struct NewFileResult {
   std::string error;  // Failed only: the operating system's error text
 };
 
-// Makes the file, which must not exist yet, with the bytes and `mode` (made with its owner bits alone
-// until its bytes are in), flushed to the disk before it is closed. A file (or link) already under that
-// name is left as it is: Exists. On failure no part of the new file is left behind. The folders on the
-// way are walked by find_place's rule (base/place.h).
-NewFileResult write_new_file_flushed(const std::filesystem::path& p, std::string_view bytes, unsigned mode);
-// The same at a place already found.
-NewFileResult write_new_file_at(const Place& at, std::string_view bytes, unsigned mode);
-
 // Every target is found by find_place (base/place.h): a link, on the way or at the name, is followed only
 // where no one but this user could have put it, and the bytes go through the folder that walk holds.
 enum class Placement : std::uint8_t {
@@ -77,10 +69,11 @@ struct FileWrite {
 FileWrite write_file_atomic(const std::filesystem::path& target, std::string_view bytes, Placement placement,
                             std::optional<unsigned> mode = std::nullopt);
 
-// The same at a place already held, such as a name in a folder the run made and holds: every step as
-// above, the check (check_output_at for ReplaceFileOnly) asked of that place.
-FileWrite write_file_atomic_at(Place at, std::string_view bytes, Placement placement,
-                               std::optional<unsigned> mode = std::nullopt);
+// The same for `name` in a folder already held, such as one the run made and holds: the name is walked
+// from that folder by the same rule (a link there of the player's own is followed), then every step as
+// above.
+FileWrite write_file_atomic_in(const HeldFolder& folder, const std::string& name, std::string_view bytes,
+                               Placement placement, std::optional<unsigned> mode = std::nullopt);
 
 // The last steps above for a file that another program wrote in a folder of the run's own beside `at`
 // (make_private_folder), once it is finished (finish_file): renamed from `from` over whatever stands at

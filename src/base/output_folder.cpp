@@ -1,17 +1,19 @@
 #include "base/output_folder.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <string_view>
 #include <utility>
 #include <vector>
 
 #include <fmt/format.h>
 
-#include "base/open_call.h"
+#include "base/file_calls.h"
 #include "base/owner_access.h"
 
 namespace wendle {
@@ -19,16 +21,73 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr unsigned made_folder_mode = 0777;  // less the umask, as the system makes folders
+constexpr unsigned permission_bits = 0777;
+constexpr unsigned set_group_id = 02000;
+constexpr int held_folder_open = O_PATH | O_NOFOLLOW | O_DIRECTORY | O_CLOEXEC;
 
-MakeFolderCall g_output_folder_call = nullptr;
-
-unsigned mode_made(MadeFolders made) { return made == MadeFolders::OwnersAlone ? own_folder_mode : made_folder_mode; }
-
-int make_folder(int parent, const char* name, MadeFolders made) {
-  const unsigned mode = mode_made(made);
-  return g_output_folder_call != nullptr ? g_output_folder_call(parent, name, mode) : ::mkdirat(parent, name, mode);
+// Read through a descriptor of its own: closedir closes the one it is given.
+bool holds_nothing(int fd) {
+  const int listed = ::openat(fd, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (listed < 0) return false;
+  DIR* dir = ::fdopendir(listed);
+  if (dir == nullptr) {
+    ::close(listed);
+    return false;
+  }
+  bool empty = true;
+  while (const dirent* e = ::readdir(dir)) {
+    const std::string_view name = e->d_name;
+    if (name != "." && name != "..") {
+      empty = false;
+      break;
+    }
+  }
+  ::closedir(dir);
+  return empty;
 }
+
+PlaceRefusal replaced(const fs::path& folder) {
+  return PlaceRefusal{0, fmt::format("{} was replaced after it was made", folder.string())};
+}
+
+PlaceRefusal refusal(int err) { return PlaceRefusal{err, os_error_text(err)}; }
+
+// No other user can make a folder that is this user's; one of this user's own that someone moved to
+// the name (from a folder they may write in) is refused unless it is as a new one is.
+bool is_as_made(const Standing& there, int fd, unsigned mode) {
+  return there.kind == FileKind::Folder && there.owner == ::geteuid() &&
+         (there.mode & permission_bits & ~mode) == 0 && holds_nothing(fd);
+}
+
+}  // namespace
+
+std::variant<MadeFolder, PlaceRefusal> make_folder(const Place& at, unsigned mode, Existing existing) {
+  MadeFolder folder;
+  if (make_folder_at(at.folder.fd, at.name.c_str(), mode) == 0) {
+    folder.made = true;
+  } else if (errno != EEXIST || existing == Existing::Refused) {
+    return refusal(errno);
+  }
+  folder.fd = HeldFd(open_at(at.folder.fd, at.name.c_str(), at.shown, held_folder_open));
+  if (folder.fd.fd < 0 && folder.made && (errno == ELOOP || errno == ENOTDIR || errno == ENOENT)) return replaced(at.shown);
+  if (folder.fd.fd < 0) return refusal(errno);
+  const Standing there = standing_of(folder.fd.fd);
+  if (there.error != 0) return refusal(there.error);
+  folder.id = there.id;
+  if (!folder.made) return folder;
+  if (!is_as_made(there, folder.fd.fd, mode)) return replaced(at.shown);
+  // mkdirat gave the mode less the umask: a folder meant for its owner alone gets its owner's bits back.
+  if ((there.mode & permission_bits) != (mode & permission_bits) && mode != permission_bits) {
+    if (std::optional<std::string> err = change_mode(folder.fd.fd, (there.mode & set_group_id) | mode)) {
+      // Still as it was made, and this call's own: it goes, so that a failure leaves nothing behind.
+      if (standing_in(at).id == there.id) (void)::unlinkat(at.folder.fd, at.name.c_str(), AT_REMOVEDIR);
+      return PlaceRefusal{EPERM, *std::move(err)};
+    }
+  }
+  return folder;
+}
+
+namespace {
 
 // The deepest folder of `dir` that the walk finds standing, as the place of its first missing name (or
 // of `dir` itself), and the names still to make after it.
@@ -40,7 +99,7 @@ struct Start {
 std::variant<Start, std::string> first_missing(const fs::path& dir) {
   std::vector<std::string> rest;
   for (fs::path p = dir;; p = p.parent_path()) {
-    std::variant<FoundPlace, PlaceRefusal> found = find_place(p, LastLink::Followed);
+    std::variant<FoundPlace, PlaceRefusal> found = find_place(p, Links::Followed);
     if (FoundPlace* place = std::get_if<FoundPlace>(&found)) {
       std::reverse(rest.begin(), rest.end());
       return Start{std::move(place->end), std::move(rest)};
@@ -53,32 +112,7 @@ std::variant<Start, std::string> first_missing(const fs::path& dir) {
   }
 }
 
-std::string replaced_text(const fs::path& folder) {
-  return fmt::format("{} was replaced after it was made", folder.string());
-}
-
-// The folder at `at`, made when missing, opened through the held folder and judged by that descriptor.
-// mkdirat gives the mode less the umask: a folder of its owner's alone that the umask took the owner's
-// own bits from is given them back through its own descriptor, never one that was there.
-std::variant<HeldFd, std::string> enter(const Place& at, MadeFolders mode) {
-  bool made = false;
-  if (make_folder(at.folder.fd, at.name.c_str(), mode) == 0) {
-    made = true;
-  } else if (errno != EEXIST) {
-    return os_error_text(errno);
-  }
-  HeldFd held(::openat(at.folder.fd, at.name.c_str(), O_PATH | O_NOFOLLOW | O_DIRECTORY | O_CLOEXEC));
-  if (held.fd < 0 && (errno == ELOOP || errno == ENOTDIR || errno == ENOENT) && made) return replaced_text(at.shown);
-  if (held.fd < 0) return os_error_text(errno);
-  const Standing there = standing_of(held.fd);
-  if (there.error != 0) return os_error_text(there.error);
-  if (there.kind != FileKind::Folder) return made ? replaced_text(at.shown) : std::string(not_a_file(there.kind));
-  // Only its maker could have put a folder of another user's there: it is theirs, not the one made.
-  if (made && there.owner != ::geteuid()) return replaced_text(at.shown);
-  const bool owner_bits_taken = made && mode == MadeFolders::OwnersAlone && there.mode != own_folder_mode;
-  if (owner_bits_taken) (void)chmod_held(held.fd, own_folder_mode);
-  return held;
-}
+unsigned mode_made(MadeFolders made) { return made == MadeFolders::OwnersAlone ? own_folder_mode : permission_bits; }
 
 }  // namespace
 
@@ -88,25 +122,15 @@ std::variant<HeldFolder, std::string> make_output_folders(const fs::path& dir, M
   Start& s = std::get<Start>(start);
   Place at = std::move(s.at);
   for (std::size_t i = 0;; ++i) {
-    std::variant<HeldFd, std::string> entered = enter(at, mode);
-    if (std::string* why = std::get_if<std::string>(&entered)) return *std::move(why);
-    if (i == s.rest.size()) return HeldFolder{std::get<HeldFd>(std::move(entered)), dir};
+    std::variant<MadeFolder, PlaceRefusal> entered = make_folder(at, mode_made(mode), Existing::Used);
+    if (PlaceRefusal* why = std::get_if<PlaceRefusal>(&entered)) return std::move(why->text);
+    if (i == s.rest.size()) return HeldFolder{std::move(std::get<MadeFolder>(entered).fd), dir};
     Place next;
-    next.folder = std::get<HeldFd>(std::move(entered));
+    next.folder = std::move(std::get<MadeFolder>(entered).fd);
     next.name = s.rest[i];
     next.shown = at.shown / next.name;
     at = std::move(next);
   }
 }
-
-Place place_in_folder(const HeldFolder& folder, const std::string& name) {
-  Place place;
-  place.folder = held_copy(folder.fd.fd);
-  place.name = name;
-  place.shown = folder.shown / name;
-  return place;
-}
-
-void set_output_folder_call(MakeFolderCall call) { g_output_folder_call = call; }
 
 }  // namespace wendle

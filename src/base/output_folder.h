@@ -1,40 +1,47 @@
-// A folder a player names for a mode's outputs (--music-wav's), or the game's own for its saves
-// (make_own_folders), made where it is missing and held from the moment it is known to be a folder, so
-// that every file is written into that folder whatever anyone renames or links at its name meanwhile.
+// The one maker of folders: a player's output folder (--music-wav's) and the game's own save folders,
+// each missing folder made where the folder before it is held and judged as just made, and a run's own
+// private folder beside a file (base/private_folder.h), so that every file is written into the folder
+// that was made, whatever anyone renames or links at its name meanwhile.
 #pragma once
 
 #include <filesystem>
 #include <string>
 #include <variant>
 
+#include "base/file_kind.h"
 #include "base/place.h"
-#include "base/private_folder.h"
 
 namespace wendle {
 
-struct HeldFolder {
-  HeldFd fd;                    // the folder itself (O_PATH)
-  std::filesystem::path shown;  // the path as the player gave it, for the lines that name it
+// A folder made (or, where asked, one found standing) at a held place, held as it was judged.
+struct MadeFolder {
+  HeldFd fd;          // the folder itself (O_PATH)
+  FileId id;
+  bool made = false;  // this call made it
 };
+
+// Whether a folder already at the name is used as it is, or is a refusal (EEXIST), as a private folder
+// under a fresh name needs.
+enum class Existing : std::uint8_t { Used, Refused };
+
+// Makes the folder `at.name` in the held `at.folder` with `mode` (0777 less the umask for 0777), opens
+// it without following a link and judges it by that descriptor as a folder just made must be: this
+// user's, with no permission bits beyond `mode`'s (a set-group-id bit that a group's folder hands its
+// new folders is no permission bit; a umask may have taken some), and empty. A mode the umask narrowed
+// is given back whole. Anything else is what someone else put there between the making and the
+// opening, and is refused and left as it is: "{folder} was replaced after it was made". A folder that
+// was there already is used as it stands (`Existing::Used`: a link at the name is refused, since it is
+// the walk's to follow), or refused with EEXIST.
+std::variant<MadeFolder, PlaceRefusal> make_folder(const Place& at, unsigned mode, Existing existing);
 
 // The mode of each folder make_output_folders makes: 0777 less the umask, as the system makes folders,
 // or own_folder_mode (base/owner_access.h) whatever the umask.
 enum class MadeFolders { LessUmask, OwnersAlone };
 
 // The folder at `dir`, found by find_place's rule (base/place.h; a link to a folder only where that
-// rule follows it), each missing folder on the way made with `mode` in the folder held before it and
-// opened through that one without following a link. A folder that stands there is used as it is, its
-// mode kept. Refused with the reason when what is opened is no folder (a link put at the name of one
-// just made), or when a folder just made was taken away and another user's put in its place.
+// rule follows it), each missing folder on the way made by make_folder in the folder held before it. A
+// folder that stands there is used as it is, its mode kept. The reason when it can't be.
 std::variant<HeldFolder, std::string> make_output_folders(const std::filesystem::path& dir,
                                                           MadeFolders mode = MadeFolders::LessUmask);
-
-// The name `name` in the held folder, for write_file_atomic_at (base/file_writer.h).
-Place place_in_folder(const HeldFolder& folder, const std::string& name);
-
-// The mkdirat(2) behind make_output_folders. A test puts its own in to put something else at the name
-// right after the folder is made, as another user could; null puts the system's own back. Set it while
-// no other thread makes such folders.
-void set_output_folder_call(MakeFolderCall call);
 
 }  // namespace wendle

@@ -6,6 +6,8 @@
 #include <optional>
 #include <string>
 
+#include "base/place.h"
+
 namespace wendle {
 
 // The owner's read and write, which every file the game writes for itself keeps, whatever else its mode.
@@ -17,11 +19,10 @@ constexpr unsigned owner_bits_alone(unsigned mode) { return mode & owner_read_wr
 // `mode` with its owner's read and write on top: the game reads back what it wrote for itself.
 constexpr unsigned with_owner_access(unsigned mode) { return mode | owner_read_write; }
 
-// Gives the regular file at `p` its owner's read and write, its other bits as they were. `p` is found by
-// find_place's rule (base/place.h) and a link at `p` is never followed: the file looked at is the very one
-// changed, whatever is put at the name meanwhile.
-// Anything but a regular file, or a mode that can't be given, is left as it is.
-void give_owner_access(const std::filesystem::path& p);
+// Gives the regular file at the held place its owner's read and write, its other bits as they were; a
+// link there is never followed: the file looked at is the very one changed, whatever is put at the name
+// meanwhile. Anything but a regular file is left as it is; the text of why a mode can't be given.
+std::optional<std::string> give_owner_access(const Place& at);
 
 // The mode of every folder the game makes for its saves: its owner's alone, as the desktop's rule for a
 // user's data folders has it.

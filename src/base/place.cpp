@@ -4,17 +4,15 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <algorithm>
 #include <deque>
-#include <mutex>
 #include <system_error>
-#include <vector>
 #include <utility>
 
 #include <fmt/format.h>
 
-#include "base/file_placing.h"
-#include "base/open_call.h"
+#include <sys/stat.h>
+
+#include "base/file_calls.h"
 
 namespace wendle {
 namespace {
@@ -34,11 +32,13 @@ std::deque<std::string> names_of(const fs::path& p) {
   return names;
 }
 
-HeldFd open_start(bool absolute) { return HeldFd(::open(absolute ? "/" : ".", O_PATH | O_DIRECTORY | O_CLOEXEC)); }
+HeldFd open_start(bool absolute) {
+  return HeldFd(open_at(AT_FDCWD, absolute ? "/" : ".", {}, O_PATH | O_DIRECTORY | O_CLOEXEC));
+}
 
 // What the link held as `fd` holds, read through that descriptor: the very link that was judged.
 std::optional<std::string> read_held_link(int fd, const fs::path& shown) {
-  const ReadLinkCall seam = read_link_call();
+  const auto seam = file_calls().read_link;
   std::string into(256, '\0');
   for (;;) {
     const ssize_t n = seam != nullptr ? seam(shown.c_str(), into.data(), into.size())
@@ -65,15 +65,14 @@ Place place_in(const Walk& walk, HeldFd folder, std::string name) {
   return place;
 }
 
+PlaceRefusal refusal(int err) { return PlaceRefusal{err, os_error_text(err)}; }
+
 // The link held as `link`, at `name` in the walk's folder, judged and then followed: its target's names
 // go before the rest. None when it was followed; else why not.
-PlaceRefusal refusal(int err) { return PlaceRefusal{err, os_error_text(err)}; }
 
 std::optional<PlaceRefusal> follow(Walk& walk, const HeldFd& link, const Standing& judged, const std::string& name,
                                   bool last) {
-  const Standing folder = standing_of(walk.at.fd);
-  if (folder.error != 0) return refusal(folder.error);
-  if (!link_may_be_followed(judged.owner, folder.owner, ::geteuid())) return PlaceRefusal{0, another_users_link_text(walk.shown / name)};
+  if (!link_may_be_followed(judged.owner, ::geteuid())) return PlaceRefusal{0, another_users_link_text(walk.shown / name)};
   if (++walk.links > most_links) return refusal(ELOOP);
   const std::optional<std::string> target = read_held_link(link.fd, walk.shown / name);
   if (!target) return refusal(errno);
@@ -90,109 +89,27 @@ std::optional<PlaceRefusal> follow(Walk& walk, const HeldFd& link, const Standin
   return std::nullopt;
 }
 
-// `p` from "/": a relative path from the working folder as it is now.
-fs::path absolute_names(const fs::path& p) {
-  if (p.is_absolute()) return p;
-  std::error_code ignored;
-  return fs::current_path(ignored) / p;
-}
-
-struct HeldForRun {
-  std::uint64_t token = 0;
-  std::deque<std::string> names;
-  fs::path path;
-  HeldFd folder;
-};
-
-// The folders held for the run, and the lock that keeps a hold made or let go on one thread from a walk
-// on another.
-std::mutex g_holds_lock;
-std::vector<HeldForRun> g_holds;
-std::uint64_t g_next_token = 1;
-
-void let_go(std::uint64_t token) {
-  if (token == 0) return;
-  const std::lock_guard guard(g_holds_lock);
-  std::erase_if(g_holds, [&](const HeldForRun& h) { return h.token == token; });
-}
-
-// The walk of `names` from the held folder that the most of them lead into, if any.
-bool start_in_held_folder(Walk& walk, const fs::path& p) {
-  const std::lock_guard guard(g_holds_lock);
-  if (g_holds.empty()) return false;
-  walk.left = names_of(absolute_names(p));
-  const HeldForRun* best = nullptr;
-  for (const HeldForRun& h : g_holds) {
-    const bool under = h.names.size() <= walk.left.size() && std::equal(h.names.begin(), h.names.end(), walk.left.begin());
-    if (under && (best == nullptr || h.names.size() > best->names.size())) best = &h;
-  }
-  if (best == nullptr) return false;
-  walk.at = held_copy(best->folder.fd);
-  walk.shown = best->path;
-  walk.left.erase(walk.left.begin(), walk.left.begin() + static_cast<std::ptrdiff_t>(best->names.size()));
-  return walk.at.fd >= 0;
-}
-
 FoundPlace found(Walk& walk, std::string name) {
   HeldFd folder = std::move(walk.at);
   return FoundPlace{place_in(walk, std::move(folder), std::move(name)), std::move(walk.last_link)};
 }
 
-}  // namespace
-
-FolderHold::FolderHold(FolderHold&& other) noexcept : token(std::exchange(other.token, 0)) {}
-
-FolderHold& FolderHold::operator=(FolderHold&& other) noexcept {
-  std::swap(token, other.token);
-  return *this;
-}
-
-FolderHold::~FolderHold() { let_go(token); }
-
-// A path held by its absolute names: a relative one is held from the working folder as it is now.
-FolderHold hold_folder(const fs::path& path, const HeldFd& folder) {
-  HeldForRun held{0, {}, path, held_copy(folder.fd)};
-  if (held.folder.fd < 0) return FolderHold();
-  held.names = names_of(absolute_names(path));
-  while (!held.names.empty() && held.names.back() == ".") held.names.pop_back();
-  const std::lock_guard guard(g_holds_lock);
-  held.token = g_next_token++;
-  const std::uint64_t token = held.token;
-  g_holds.push_back(std::move(held));
-  return FolderHold(token);
-}
-
-fs::path Place::folder_shown() const { return shown.has_parent_path() ? shown.parent_path() : fs::path("."); }
-
-std::string another_users_link_text(const fs::path& link) {
-  return fmt::format("{} is another user's link; it is not followed", link.string());
-}
-
 // Each name is opened before it is judged, and judged by that descriptor: a link swapped in after the
 // look is not the one followed, because nothing is looked up by that name again.
-std::variant<FoundPlace, PlaceRefusal> find_place(const fs::path& p, LastLink last) {
-  Walk walk;
-  if (p.empty()) return refusal(ENOENT);
-  if (!start_in_held_folder(walk, p)) {
-    walk.left = names_of(p);
-    if (walk.left.empty()) return refusal(ENOENT);
-    walk.at = open_start(p.is_absolute());
-    if (walk.at.fd < 0) return refusal(errno);
-    walk.shown = p.is_absolute() ? fs::path("/") : fs::path();
-  }
+std::variant<FoundPlace, PlaceRefusal> walk_from(Walk walk, Links last) {
   while (!walk.left.empty()) {
     std::string name = std::move(walk.left.front());
     walk.left.pop_front();
     const bool is_last = walk.left.empty();
     if (name == "." && !is_last) continue;
-    HeldFd held(::openat(walk.at.fd, name.c_str(), walk_open));
+    HeldFd held(open_at(walk.at.fd, name.c_str(), walk.shown / name, walk_open));
     if (held.fd < 0) {
       if (is_last && errno == ENOENT) return found(walk, std::move(name));
       return refusal(errno);
     }
     const Standing there = standing_of(held.fd);
     if (there.error != 0) return refusal(there.error);
-    if (there.kind == FileKind::Link && (!is_last || last == LastLink::Followed)) {
+    if (there.kind == FileKind::Link && (!is_last || last == Links::Followed)) {
       if (std::optional<PlaceRefusal> why = follow(walk, held, there, name, is_last)) return *std::move(why);
       continue;
     }
@@ -207,6 +124,42 @@ std::variant<FoundPlace, PlaceRefusal> find_place(const fs::path& p, LastLink la
   return found(walk, ".");
 }
 
+}  // namespace
+
+fs::path Place::folder_shown() const { return shown.has_parent_path() ? shown.parent_path() : fs::path("."); }
+
+std::string another_users_link_text(const fs::path& link) {
+  return fmt::format("{} is another user's link; it is not followed (remove it, or write elsewhere)", link.string());
+}
+
+std::variant<FoundPlace, PlaceRefusal> find_place(const fs::path& p, Links last) {
+  Walk walk;
+  walk.left = names_of(p);
+  if (walk.left.empty()) return refusal(ENOENT);
+  walk.at = open_start(p.is_absolute());
+  if (walk.at.fd < 0) return refusal(errno);
+  walk.shown = p.is_absolute() ? fs::path("/") : fs::path();
+  return walk_from(std::move(walk), last);
+}
+
+std::variant<FoundPlace, PlaceRefusal> find_place_in(const HeldFolder& from, const fs::path& p, Links last) {
+  if (p.is_absolute()) return find_place(p, last);
+  Walk walk;
+  walk.left = names_of(p);
+  if (walk.left.empty()) return refusal(ENOENT);
+  walk.at = held_copy(from.fd.fd);
+  if (walk.at.fd < 0) return refusal(errno);
+  walk.shown = from.shown;
+  return walk_from(std::move(walk), last);
+}
+
+HeldFolder held_again(const HeldFolder& folder) { return HeldFolder{held_copy(folder.fd.fd), folder.shown}; }
+
+bool folder_removed(const HeldFolder& folder) {
+  struct stat st {};
+  return folder.fd.fd >= 0 && ::fstat(folder.fd.fd, &st) == 0 && st.st_nlink == 0;
+}
+
 Place held_again(const Place& at) {
   Place again;
   again.folder = held_copy(at.folder.fd);
@@ -215,9 +168,13 @@ Place held_again(const Place& at) {
   return again;
 }
 
-Standing standing_in(const Place& at) { return standing_in_folder(at.folder.fd, at.name.c_str()); }
+Standing standing_in(const Place& at) {
+  struct stat st {};
+  const int rc = ::fstatat(at.folder.fd, at.name.c_str(), &st, AT_SYMLINK_NOFOLLOW);
+  return standing_from_stat(rc, st);
+}
 
-Standing standing_found(const fs::path& p, LastLink last) {
+Standing standing_at(const fs::path& p, Links last) {
   std::variant<FoundPlace, PlaceRefusal> found = find_place(p, last);
   if (const FoundPlace* at = std::get_if<FoundPlace>(&found)) return standing_in(at->end);
   const PlaceRefusal& why = std::get<PlaceRefusal>(found);
@@ -227,13 +184,11 @@ Standing standing_found(const fs::path& p, LastLink last) {
 }
 
 bool same_file(const fs::path& a, const fs::path& b) {
-  const Standing first = standing_found(a, LastLink::Followed);
-  const Standing second = standing_found(b, LastLink::Followed);
+  const Standing first = standing_at(a, Links::Followed);
+  const Standing second = standing_at(b, Links::Followed);
   const bool both = first.error == 0 && second.error == 0 && first.kind != FileKind::Nothing &&
                     second.kind != FileKind::Nothing;
   return both && first.id == second.id;
 }
-
-fs::path held_place_path(const Place& at) { return held_path(at.folder.fd) / at.name; }
 
 }  // namespace wendle

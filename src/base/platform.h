@@ -2,8 +2,8 @@
 // (folders.h), what stands at a name (file_kind.h), reading a file (file_reader.h), writing one so that
 // it survives a power cut (file_writer.h, with temporary_file.h, file_placing.h and output_problem.h), a
 // folder of a run's own for a file another program writes (private_folder.h), the lock on the save
-// folder (file_lock.h), the owner's access to what the game makes for itself (owner_access.h), the open
-// behind them all (open_call.h), and the clocks and thread names (clocks.h). The game is built and runs
+// folder (file_lock.h), the owner's access to what the game makes for itself (owner_access.h), the calls
+// behind them all (file_calls.h), and the clocks and thread names (clocks.h). The game is built and runs
 // on Linux with X11.
 #pragma once
 
@@ -14,7 +14,7 @@
 #include "base/file_reader.h"
 #include "base/file_writer.h"
 #include "base/folders.h"
-#include "base/open_call.h"
+#include "base/file_calls.h"
 #include "base/output_problem.h"
 #include "base/owner_access.h"
 #include "base/private_folder.h"

@@ -16,25 +16,21 @@
 namespace wendle {
 
 struct PrivateFolder {
-  int parent = -1;             // the folder it was made in, held (O_PATH)
-  int fd = -1;                 // the folder itself, held
+  HeldFd parent;               // the folder it was made in (O_PATH)
+  HeldFd fd;                   // the folder itself (O_PATH)
   std::string name;            // its name in `parent`
   std::filesystem::path path;  // where it was made, by name, for the lines that name it
   FileId id;
 };
 
 // Makes a folder for the file at `beside` in the folder that place holds, under the temporary name's
-// form (temporary_path, base/temporary_file.h) and a fresh name for as long as one is taken, and holds it. It is refused,
-// and nothing that stands at the name touched, unless what is opened there is a folder (not a link)
-// of this user's, with mode 0700 and nothing in it: anything else was put there by someone else
-// between the making and the opening. The text of why it can't be made.
+// form (temporary_path, base/temporary_file.h) and a fresh name for as long as one is taken, 0700, by
+// the one folder maker (make_folder, base/output_folder.h), and holds it: anything but the folder just
+// made is refused and left as it is. The text of why it can't be made.
 std::variant<PrivateFolder, std::string> make_private_folder(const Place& beside);
 
-// The mkdirat(2) behind make_private_folder. A test puts its own in to put something else at the name
-// right after the folder is made, as another user could; null puts the system's own back. Set it while
-// no other thread makes such folders.
-using MakeFolderCall = int (*)(int parent, const char* name, unsigned mode);
-void set_make_folder_call(MakeFolderCall call);
+// The same folder held once more, for a second owner (a stop's handler, which may not make one).
+PrivateFolder held_again(const PrivateFolder& folder);
 
 // What removing a private folder found at its name.
 enum class FolderRemoval : std::uint8_t {
@@ -56,8 +52,5 @@ FolderRemoved remove_private_folder(const PrivateFolder& folder, const char* fil
 // Why a private folder was left: "{folder} was moved or replaced while {what} was made; what stands there
 // was left as it is", or "{folder} was not removed: {reason}" (without a reason for error 0).
 std::string private_folder_left_text(const PrivateFolder& folder, FolderRemoved removed, std::string_view what);
-
-// Lets the held folders go (the folders themselves stay as they are).
-void close_private_folder(PrivateFolder& folder);
 
 }  // namespace wendle

@@ -7,19 +7,18 @@
 #include <cerrno>
 #include <fstream>
 #include <random>
+#include <utility>
 
 #include <fmt/format.h>
 
 #include "base/file_kind.h"
-#include "base/open_call.h"
+#include "base/file_calls.h"
 #include "base/place.h"
 
 namespace wendle {
 namespace {
 
 namespace fs = std::filesystem;
-
-UniqueNameCall g_unique_name_call = nullptr;
 
 std::string random_name_part() {
   static constexpr std::string_view letters = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
@@ -51,9 +50,16 @@ std::size_t name_limit(const fs::path& folder) {
   return limit > 0 ? static_cast<std::size_t>(limit) : usual;
 }
 
-std::string unique_name_part() { return g_unique_name_call != nullptr ? g_unique_name_call() : random_name_part(); }
+std::size_t name_limit(int folder) {
+  constexpr std::size_t usual = 255;
+  const long limit = ::fpathconf(folder, _PC_NAME_MAX);
+  return limit > 0 ? static_cast<std::size_t>(limit) : usual;
+}
 
-void set_unique_name_call(UniqueNameCall call) { g_unique_name_call = call; }
+std::string unique_name_part() {
+  const auto seam = file_calls().unique_name;
+  return seam != nullptr ? seam() : random_name_part();
+}
 
 std::string name_extension(const std::string& name) {
   const std::size_t dot = name.rfind('.');
@@ -86,19 +92,12 @@ unsigned mode_replacing(const Standing& replaced) {
 }
 
 unsigned mode_for(const fs::path& target) {
-  const std::variant<FoundPlace, PlaceRefusal> found = find_place(target, LastLink::Followed);
+  const std::variant<FoundPlace, PlaceRefusal> found = find_place(target, Links::Followed);
   const FoundPlace* place = std::get_if<FoundPlace>(&found);
   return place != nullptr ? mode_replacing(standing_in(place->end)) : new_file_mode();
 }
 
 namespace {
-
-// O_EXCL and O_NOFOLLOW: whatever already holds the name (a file, a FIFO, a link) is neither opened nor
-// followed, so the file made is surely this call's own and nothing outside is ever waited on.
-int make_exclusive(int folder, const fs::path& shown, const std::string& name, unsigned mode) {
-  return open_call_at(folder, name.c_str(), shown.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
-                      static_cast<int>(owner_bits_alone(mode)));
-}
 
 TemporaryFile file_in(int folder, const fs::path& shown, std::string name, unsigned mode) {
   TemporaryFile file;
@@ -114,13 +113,13 @@ TemporaryFile file_in(int folder, const fs::path& shown, std::string name, unsig
 std::variant<TemporaryFile, std::string> make_temporary_file(int folder, const fs::path& shown,
                                                              const std::string& target, unsigned mode) {
   constexpr int attempts = 100;
-  const std::size_t limit = name_limit(held_path(folder));
+  const std::size_t limit = name_limit(folder);
   int err = EEXIST;
   TemporaryFile file;
   for (int i = 0; i < attempts && err == EEXIST; ++i) {
     file = file_in(folder, shown, temporary_path(fs::path(target), unique_name_part(), limit).string(), mode);
-    file.fd = make_exclusive(folder, file.path, file.name, file.mode);
-    err = file.fd < 0 ? errno : 0;
+    file.fd = create_new_file(folder, file.name, file.path, file.mode);
+    err = file.fd.fd < 0 ? errno : 0;
   }
   if (err != 0) return os_error_text(err);
   return file;
@@ -129,19 +128,19 @@ std::variant<TemporaryFile, std::string> make_temporary_file(int folder, const f
 std::variant<TemporaryFile, std::string> make_named_file(int folder, const fs::path& shown, const std::string& name,
                                                          unsigned mode) {
   TemporaryFile file = file_in(folder, shown, name, mode);
-  file.fd = make_exclusive(folder, file.path, file.name, file.mode);
-  if (file.fd < 0) return os_error_text(errno);
+  file.fd = create_new_file(folder, file.name, file.path, file.mode);
+  if (file.fd.fd < 0) return os_error_text(errno);
   return file;
 }
 
 // The mode is given before the flush, so that the file is on the disk with it before any rename shows it.
 // A file system that keeps no such modes (vfat) may refuse it: the file then stays as it was made, open
 // to its owner alone, which is no reason to lose its bytes.
-std::optional<std::string> finish_file(int fd, unsigned mode) {
+std::optional<std::string> finish_file(HeldFd fd, unsigned mode) {
   std::optional<std::string> err;
-  (void)::fchmod(fd, static_cast<mode_t>(mode & 07777));
-  if (::fsync(fd) != 0) err = os_error_text(errno);
-  if (::close(fd) != 0 && !err) err = os_error_text(errno);
+  (void)::fchmod(fd.fd, static_cast<mode_t>(mode & 07777));
+  if (::fsync(fd.fd) != 0) err = os_error_text(errno);
+  if (::close(std::exchange(fd.fd, -1)) != 0 && !err) err = os_error_text(errno);
   return err;
 }
 

@@ -10,21 +10,18 @@
 #include <variant>
 
 #include "base/file_kind.h"
+#include "base/held_fd.h"
 #include "base/owner_access.h"
 
 namespace wendle {
 
-// The longest file name a folder takes, in bytes.
+// The longest file name a folder takes, in bytes: of the folder at a path, or of a held one.
 std::size_t name_limit(const std::filesystem::path& folder);
+std::size_t name_limit(int folder);
 
-// Six letters or digits, drawn afresh each call: the part that makes a temporary name nobody holds.
+// Six letters or digits, drawn afresh each call (or the test's own, FileCalls::unique_name): the part
+// that makes a temporary name nobody holds.
 std::string unique_name_part();
-
-// The draw behind unique_name_part. A test puts its own in to know the names the writer will try, and
-// to stand something at the first of them; null puts the random one back. Set it while no other thread
-// writes files.
-using UniqueNameCall = std::string (*)();
-void set_unique_name_call(UniqueNameCall call);
 
 // A file name from its last '.' on ("" without one), the whole name for ".webm".
 std::string name_extension(const std::string& name);
@@ -55,16 +52,15 @@ struct TemporaryFile {
   int folder = -1;             // the folder it is in, held by someone else
   std::string name;            // its name there
   std::filesystem::path path;  // where it is by name, for the lines and the tests that name it
-  int fd = -1;
+  HeldFd fd;
   unsigned mode = 0;  // the file's own mode once its bytes are in (finish_file)
 };
 
 // Makes a new file in the held folder `folder` (shown as `shown`) under `name`, or (with no name) under
-// a temporary name for `target`, its last name in that folder: only where no file, link or anything
-// else holds that name, never through a link, and under a fresh name for as long as one is taken. It is
-// made with `mode`'s owner bits alone (owner_bits_alone), so that no one else can open it while its
-// bytes are written, and it gets `mode` itself when it is finished. The operating system's text when it
-// can't.
+// a temporary name for `target`, its last name in that folder: by create_new_file (base/file_calls.h),
+// only where nothing holds that name, under a fresh name for as long as one is taken. It is open to its
+// owner alone while its bytes are written, and gets `mode` itself when it is finished. The operating
+// system's text when it can't.
 std::variant<TemporaryFile, std::string> make_temporary_file(int folder, const std::filesystem::path& shown,
                                                              const std::string& target, unsigned mode);
 std::variant<TemporaryFile, std::string> make_named_file(int folder, const std::filesystem::path& shown,
@@ -72,6 +68,6 @@ std::variant<TemporaryFile, std::string> make_named_file(int folder, const std::
 
 // The last steps of a file whose bytes are written: it gets `mode`, is flushed to the disk and is closed
 // (closed even when a step fails). The first failure's text; a mode the file system refuses is none.
-std::optional<std::string> finish_file(int fd, unsigned mode);
+std::optional<std::string> finish_file(HeldFd fd, unsigned mode);
 
 }  // namespace wendle

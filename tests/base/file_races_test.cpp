@@ -22,7 +22,7 @@ namespace fs = std::filesystem;
 struct FileRaces : ::testing::Test {
   test::RemovedAtEnd own_folder = test::fresh_test_folder("wd_races_");
   fs::path dir = own_folder.path;
-  void TearDown() override { set_read_link_call(nullptr); }
+  void TearDown() override { set_file_calls({}); }
 };
 
 // The link the test watches and where it is pointed once the writer has read it, as another user who
@@ -55,10 +55,10 @@ TEST_F(FileRaces, AnOutputLinkRepointedAfterItsCheckLeavesWhatItNowLeadsTo) {
     g_watched = out;
     g_repointed_to = "other";
     g_reads = 0;
-    set_read_link_call(read_then_repoint);
+    set_file_calls(FileCalls{.read_link = read_then_repoint});
 
     const FileWrite w = write_file_atomic(out, "new output", Placement::ReplaceFileOnly);
-    set_read_link_call(nullptr);
+    set_file_calls({});
 
     ASSERT_GE(g_reads, 1) << "the link was never read through the seam";
     ASSERT_EQ(w.outcome, NewFileOutcome::Written) << w.error;

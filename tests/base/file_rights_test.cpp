@@ -24,6 +24,7 @@
 #include "support/in_the_way.h"
 #include "support/other_user.h"
 #include "support/removed_at_end.h"
+#include "support/open_seam.h"
 
 namespace wendle {
 namespace {
@@ -37,8 +38,8 @@ struct FileRights : ::testing::Test {
     fs::permissions(dir, fs::perms(0755));  // another user may enter it, and not write in it
   }
   void TearDown() override {
-    set_open_call(nullptr);
-    set_unique_name_call(nullptr);
+    set_file_calls({});
+    set_file_calls({});
   }
 };
 
@@ -53,6 +54,7 @@ using test::names_in;
 std::vector<std::string> g_others_open;
 
 int open_then_let_another_user_try(const char* path, int flags, int mode) {
+  if (test::only_a_look(flags)) return ::open(path, flags, mode);
   const int fd = ::open(path, flags, mode);
   if (fd >= 0 && (flags & O_CREAT) != 0) {
     g_others_open.push_back(test::as_other_user([path] {
@@ -104,9 +106,9 @@ TEST_F(FileRights, TheTemporaryFileIsTheUsersAloneUntilItIsWhole) {
     }
     g_others_open.clear();
     const Umask mask(c.umask);
-    set_open_call(open_then_let_another_user_try);
+    set_file_calls(FileCalls{.open = open_then_let_another_user_try});
     const FileWrite w = write_file_atomic(p, "new", c.placement);
-    set_open_call(nullptr);
+    set_file_calls({});
     ASSERT_EQ(w.outcome, NewFileOutcome::Written) << w.error;
     EXPECT_EQ(g_others_open, std::vector<std::string>{"Permission denied"});
     EXPECT_EQ(bytes_of(p), "new");
@@ -133,9 +135,9 @@ TEST_F(FileRights, WhatStandsAtTheFirstNameDrawnIsLeftAsItIs) {
       const fs::path first = temporary_path(target, "first0", name_limit(dir));
       const test::InTheWay thing(standing, first);
       g_draws = 0;
-      set_unique_name_call(first_then_fresh);
+      set_file_calls(FileCalls{.unique_name = first_then_fresh});
       const FileWrite w = write_file_atomic(target, "new", placement);
-      set_unique_name_call(nullptr);
+      set_file_calls({});
       EXPECT_EQ(w.outcome, NewFileOutcome::Written) << w.error;
       EXPECT_EQ(w.placed, Placed::Renamed);
       EXPECT_EQ(w.written, target);

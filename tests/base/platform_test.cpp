@@ -27,6 +27,7 @@
 #include "support/in_the_way.h"
 #include "support/removed_at_end.h"
 #include "support/small_disk.h"
+#include "support/open_seam.h"
 
 namespace wendle {
 namespace {
@@ -134,6 +135,7 @@ int g_refusal = EACCES;
 std::vector<int> g_open_flags;
 
 int refuse_writes(const char* path, int flags, int mode) {
+  if (test::only_a_look(flags)) return ::open(path, flags, mode);
   if (fs::path(path) == g_read_only) {
     g_open_flags.push_back(flags);
     if ((flags & O_ACCMODE) != O_RDONLY) {
@@ -149,10 +151,10 @@ struct ReadOnlyFile {
     g_read_only = p;
     g_refusal = refusal;
     g_open_flags.clear();
-    set_open_call(refuse_writes);
+    set_file_calls(FileCalls{.open = refuse_writes});
   }
   ~ReadOnlyFile() {
-    set_open_call(nullptr);
+    set_file_calls({});
     g_read_only.clear();
   }
 };
@@ -406,6 +408,7 @@ std::vector<std::string> g_tried;
 int g_taken = 0;
 
 int names_taken(const char* path, int flags, int mode) {
+  if (test::only_a_look(flags)) return ::open(path, flags, mode);
   g_tried.emplace_back(path);
   if (g_taken > 0) {
     --g_taken;
@@ -418,9 +421,9 @@ int names_taken(const char* path, int flags, int mode) {
 TEST_F(PlatformFiles, TheTemporaryFileIsAlwaysNew) {
   g_tried.clear();
   g_taken = 3;
-  set_open_call(names_taken);
+  set_file_calls(FileCalls{.open = names_taken});
   const FileWrite w = write_file_atomic(dir / "save.txt", "new", Placement::Replace);
-  set_open_call(nullptr);
+  set_file_calls({});
   EXPECT_EQ(w.outcome, NewFileOutcome::Written) << w.error;
   ASSERT_GE(g_tried.size(), 4u);
   for (std::size_t i = 0; i < 4; ++i) {
@@ -497,6 +500,7 @@ TEST_F(PlatformFiles, ANewFileThroughTheWriterTakesOnlyAFreeName) {
 
 // The new file is made where the test asked, but its bytes go to a disk that is full.
 int make_then_fill(const char* path, int flags, int mode) {
+  if (test::only_a_look(flags)) return ::open(path, flags, mode);
   const int made = ::open(path, flags, mode);
   if (made < 0) return made;
   ::close(made);
@@ -505,23 +509,23 @@ int make_then_fill(const char* path, int flags, int mode) {
 
 TEST_F(PlatformFiles, ANewFileIsWrittenOnlyWhereThereWasNone) {
   const fs::path p = dir / "save-2.txt";
-  const NewFileResult made = write_new_file_flushed(p, "new", new_file_mode());
+  const FileWrite made = write_file_atomic(p, "new", Placement::New);
   EXPECT_EQ(made.outcome, NewFileOutcome::Written) << made.error;
-  EXPECT_EQ(write_new_file_flushed(p, "other", new_file_mode()).outcome, NewFileOutcome::Exists);
+  EXPECT_EQ(write_file_atomic(p, "other", Placement::New).outcome, NewFileOutcome::Exists);
   std::ifstream in(p, std::ios::binary);
   std::ostringstream text;
   text << in.rdbuf();
   EXPECT_EQ(text.str(), "new");
   fs::create_symlink(dir / "nowhere", dir / "link");
-  EXPECT_EQ(write_new_file_flushed(dir / "link", "x", new_file_mode()).outcome, NewFileOutcome::Exists);
+  EXPECT_EQ(write_file_atomic(dir / "link", "x", Placement::New).outcome, NewFileOutcome::Exists);
   EXPECT_FALSE(fs::exists(dir / "nowhere"));
-  const NewFileResult missing = write_new_file_flushed(dir / "missing" / "x", "x", new_file_mode());
+  const FileWrite missing = write_file_atomic(dir / "missing" / "x", "x", Placement::New);
   EXPECT_EQ(missing.outcome, NewFileOutcome::Failed);
   EXPECT_EQ(missing.error, "No such file or directory");
 
-  set_open_call(make_then_fill);
-  const NewFileResult full = write_new_file_flushed(dir / "full.txt", "x", new_file_mode());
-  set_open_call(nullptr);
+  set_file_calls(FileCalls{.open = make_then_fill});
+  const FileWrite full = write_file_atomic(dir / "full.txt", "x", Placement::New);
+  set_file_calls({});
   EXPECT_EQ(full.outcome, NewFileOutcome::Failed);
   EXPECT_EQ(full.error, "No space left on device");
   EXPECT_FALSE(fs::exists(dir / "full.txt"));

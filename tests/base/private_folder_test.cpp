@@ -29,8 +29,8 @@ using test::names_in;
 std::string fixed_part() { return "Ab12cd"; }
 
 struct FixedNames {
-  FixedNames() { set_unique_name_call(fixed_part); }
-  ~FixedNames() { set_unique_name_call(nullptr); }
+  FixedNames() { set_file_calls(FileCalls{.unique_name = fixed_part}); }
+  ~FixedNames() { set_file_calls({}); }
   FixedNames(const FixedNames&) = delete;
   FixedNames& operator=(const FixedNames&) = delete;
 };
@@ -49,11 +49,11 @@ TEST(PrivateFolder, IsThisUsersAloneAndHeldBesideTheTarget) {
   EXPECT_EQ(st.st_mode & 07777, 0700u);
   EXPECT_EQ(st.st_uid, ::geteuid());
   EXPECT_EQ(standing_at(f.path, Links::NotFollowed).id, f.id);
-  EXPECT_EQ(standing_of(f.fd).id, f.id);
-  EXPECT_EQ(standing_of(f.parent).id, standing_at(dir.path, Links::Followed).id);
+  EXPECT_EQ(standing_of(f.fd.fd).id, f.id);
+  EXPECT_EQ(standing_of(f.parent.fd).id, standing_at(dir.path, Links::Followed).id);
   // Its held path leads into it, for this process and for a child that inherits the descriptor.
-  EXPECT_EQ(held_path(f.fd), fs::path("/proc/self/fd/" + std::to_string(f.fd)));
-  test::InTheWay::put(held_path(f.fd) / "video.mp4", "bytes");
+  EXPECT_EQ(held_path(f.fd.fd), fs::path("/proc/self/fd/" + std::to_string(f.fd.fd)));
+  test::InTheWay::put(held_path(f.fd.fd) / "video.mp4", "bytes");
   EXPECT_EQ(test::InTheWay::bytes(f.path / "video.mp4"), "bytes");
   // A name that is taken gets another unique part: here every part is the same, so none is left.
   const std::variant<PrivateFolder, std::string> taken = make_private_folder(test::place_of(dir.path / "out.mp4"));
@@ -61,7 +61,6 @@ TEST(PrivateFolder, IsThisUsersAloneAndHeldBesideTheTarget) {
   EXPECT_EQ(std::get<std::string>(taken), "File exists");
   EXPECT_EQ(remove_private_folder(f, "video.mp4").what, FolderRemoval::Removed);
   EXPECT_EQ(names_in(dir.path), std::vector<std::string>{});
-  close_private_folder(f);
 }
 
 // A umask that takes some of the owner's own rights gives a new folder less than 0700; that is the folder
@@ -76,10 +75,9 @@ TEST(PrivateFolder, AUmaskThatTakesTheOwnersWriteStillGivesTheFolder) {
   struct stat st {};
   ASSERT_EQ(::lstat(f.path.c_str(), &st), 0);
   EXPECT_EQ(st.st_mode & 07777, 0700u);
-  test::InTheWay::put(held_path(f.fd) / "video.mp4", "bytes");
+  test::InTheWay::put(held_path(f.fd.fd) / "video.mp4", "bytes");
   EXPECT_EQ(test::InTheWay::bytes(f.path / "video.mp4"), "bytes");
   EXPECT_EQ(remove_private_folder(f, "video.mp4").what, FolderRemoval::Removed);
-  close_private_folder(f);
 }
 
 // What another user, or a program of the player's, could put at the name between the making and the
@@ -136,9 +134,9 @@ TEST(PrivateFolder, WhatIsPutAtTheNameBeforeItIsOpenedIsRefusedAndLeft) {
     fs::create_directory(g_players_folder);
     test::InTheWay::put(g_players_folder / "kept.txt", "the player's\n");
     g_put_there = c.put;
-    set_make_folder_call(make_then_replace);
+    set_file_calls(FileCalls{.make_folder = make_then_replace, .unique_name = fixed_part});
     const std::variant<PrivateFolder, std::string> made = make_private_folder(test::place_of(dir.path / "out.mp4"));
-    set_make_folder_call(nullptr);
+    set_file_calls(FileCalls{.unique_name = fixed_part});
     const fs::path name = dir.path / ".out.mp4.Ab12cd.mp4";
     ASSERT_TRUE(std::holds_alternative<std::string>(made)) << c.label;
     EXPECT_EQ(std::get<std::string>(made),
@@ -185,7 +183,6 @@ TEST(PrivateFolder, ItIsRemovedOnlyWhileItStandsAtItsName) {
     if (c.after == After::SomethingAdded) test::InTheWay::put(f.path / "other", "other");
     const std::uint64_t standing = standing_at(f.path, Links::NotFollowed).id.inode;
     const FolderRemoved removed = remove_private_folder(f, "out.mp4");
-    close_private_folder(f);
     EXPECT_EQ(removed.what, c.removal) << c.label;
     switch (c.after) {
       case After::LeftAlone: EXPECT_EQ(names_in(dir.path), std::vector<std::string>{"players"}); break;

@@ -14,11 +14,14 @@
 #include <variant>
 #include <vector>
 
+#include <fmt/format.h>
+
 #include "base/platform.h"
 #include "support/in_the_way.h"
 #include "support/needs_root.h"
 #include "support/other_user.h"
 #include "support/removed_at_end.h"
+#include "support/open_seam.h"
 
 namespace wendle {
 namespace {
@@ -27,18 +30,17 @@ namespace fs = std::filesystem;
 
 TEST(LinkRule, ALinkIsFollowedWhenItsOwnerIsTheUserRootOrTheFoldersOwner) {
   struct Case {
-    uid_t link, folder, user;
+    uid_t link, user;
     bool followed;
   };
   const Case cases[] = {
-      {1000, 65534, 1000, true},   // the user's own
-      {0, 65534, 1000, true},      // root's
-      {65534, 65534, 1000, true},  // the folder's owner's, who could put anything there anyway
-      {65534, 1000, 1000, false},  // another user's in the user's own folder
-      {65534, 0, 0, false},        // another user's in a shared folder of root's, for a root player
+      {1000, 1000, true},    // the user's own
+      {0, 1000, true},       // root's
+      {65534, 1000, false},  // another user's, in a folder of theirs or anyone's
+      {65534, 0, false},     // another user's, for a root player
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(link_may_be_followed(c.link, c.folder, c.user), c.followed) << c.link << " " << c.folder << " " << c.user;
+    EXPECT_EQ(link_may_be_followed(c.link, c.user), c.followed) << c.link << " " << c.user;
   }
 }
 
@@ -60,7 +62,7 @@ struct SharedFolder : ::testing::Test {
     fs::permissions(notes, fs::perms(0600));
   }
   void TearDown() override {
-    set_open_call(nullptr);
+    set_file_calls({});
     ::umask(kept_mask);
   }
 
@@ -115,7 +117,7 @@ TEST_F(SharedFolder, AnotherUsersLinkIsNeverFollowed) {
 }
 
 // The player's own link, and one of the folder's owner, lead where they point, as the README says.
-TEST_F(SharedFolder, TheUsersOwnLinkAndTheFolderOwnersAreFollowed) {
+TEST_F(SharedFolder, TheUsersOwnLinkIsFollowedAndTheFolderOwnersIsNot) {
   WD_SKIP_UNLESS_ROOT(test::be_another_user);
   const fs::path own = shared / "own.png";
   fs::create_symlink(notes, own);
@@ -125,14 +127,31 @@ TEST_F(SharedFolder, TheUsersOwnLinkAndTheFolderOwnersAreFollowed) {
   EXPECT_EQ(test::InTheWay::bytes(notes), "a picture");
   EXPECT_EQ(fs::symlink_status(own).type(), fs::file_type::symlink);
 
-  const fs::path theirs = top.path / "theirs";
-  fs::create_directories(theirs);
-  test::other_users_folder(theirs);
-  fs::permissions(theirs, fs::perms(0777));
-  others_link(shared / "target.png", theirs / "out.png");
-  const FileWrite through = write_file_atomic(theirs / "out.png", "another picture", Placement::ReplaceFileOnly);
-  ASSERT_EQ(through.outcome, NewFileOutcome::Written) << through.error;
-  EXPECT_EQ(test::InTheWay::bytes(shared / "target.png"), "another picture");
+  // In a folder of their own, shared or sticky, the owner's link is theirs all the same: it would let
+  // them choose which of the player's files the output replaces.
+  const fs::path players = top.path / "players";
+  fs::create_directories(players);
+  test::InTheWay::put(players / "notes.txt", "the ordinary player's notes");
+  fs::permissions(players / "notes.txt", fs::perms(0600));
+  ::lchown(players.c_str(), test::player_uid, test::player_gid);
+  ::lchown((players / "notes.txt").c_str(), test::player_uid, test::player_gid);
+  for (const unsigned mode : {0777u, 01777u}) {
+    const fs::path theirs = top.path / fmt::format("theirs-{:o}", mode);
+    fs::create_directories(theirs);
+    test::other_users_folder(theirs);
+    fs::permissions(theirs, fs::perms(mode));
+    others_link(notes, theirs / "root.png");
+    others_link(players / "notes.txt", theirs / "player.wdsave");
+    EXPECT_EQ(write_file_atomic(theirs / "root.png", "their picture", Placement::ReplaceFileOnly).error,
+              another_users_link_text(theirs / "root.png"))
+        << fmt::format("{:o}, root", mode);
+    const std::string said = test::as_player([&] {
+      return write_file_atomic(theirs / "player.wdsave", "a village", Placement::ReplaceFileOnly).error;
+    });
+    EXPECT_EQ(said, another_users_link_text(theirs / "player.wdsave")) << fmt::format("{:o}, an ordinary player", mode);
+    EXPECT_EQ(test::InTheWay::bytes(notes), "a picture") << fmt::format("{:o}", mode);
+    EXPECT_EQ(test::InTheWay::bytes(players / "notes.txt"), "the ordinary player's notes") << fmt::format("{:o}", mode);
+  }
 }
 
 // A player who is not root: another user's link is refused, root's and the player's own are followed, and
@@ -231,6 +250,7 @@ std::string swap_everything() {
 
 // The temporary file is opened first, so that it exists, and then the other user acts, once.
 int open_then_swap(const char* path, int flags, int mode) {
+  if (test::only_a_look(flags)) return ::open(path, flags, mode);
   const int fd = ::open(path, flags, mode);
   if ((flags & O_CREAT) != 0 && fs::path(path).string().starts_with(g_shared.string()) && g_swaps++ == 0) {
     (void)test::as_other_user(swap_everything);
@@ -245,9 +265,9 @@ TEST_F(SharedFolder, ASwapWhileTheFileIsWrittenPutsNoLinkAtTheOutput) {
   g_shared = shared;
   g_secret = notes;
   g_swaps = 0;
-  set_open_call(open_then_swap);
+  set_file_calls(FileCalls{.open = open_then_swap});
   const FileWrite w = write_file_atomic(out, "new picture", Placement::ReplaceFileOnly);
-  set_open_call(nullptr);
+  set_file_calls({});
   ASSERT_EQ(g_swaps, 1) << "the temporary file was never opened through the seam";
   ASSERT_EQ(w.outcome, NewFileOutcome::Written) << w.error;
   EXPECT_EQ(fs::symlink_status(out).type(), fs::file_type::regular);

@@ -14,6 +14,7 @@
 
 #include <fmt/format.h>
 
+#include "base/file_calls.h"
 #include "base/output_folder.h"
 #include "run_program.h"
 #include "shell/modes/mode_files.h"
@@ -73,7 +74,7 @@ TEST(MusicWavFolder, AFolderSwappedOnceMadeGetsNoTune) {
     const fs::path lines = home.path / "lines.txt";
     WD_EXPECT_EXIT(
         {
-          set_output_folder_call(make_then_swap);
+          set_file_calls(FileCalls{.make_folder = make_then_swap});
           if (std::freopen(lines.c_str(), "w", stdout) == nullptr) std::_Exit(3);
           run_music_wav_mode(CommandLine{{"--music-wav", dir.string()}}, 0);
         },

@@ -15,6 +15,7 @@
 
 #include <fmt/format.h>
 
+#include "base/place.h"
 #include "run_program.h"
 #include "support/in_the_way.h"
 #include "support/other_user.h"
@@ -133,7 +134,7 @@ TEST(OutputLinksExe, AnotherUsersLinkAtTheOutputIsRefusedAndNothingIsWritten) {
       EXPECT_FALSE(r.timed_out);
       EXPECT_EQ(r.signal, 0);
       EXPECT_EQ(r.status, 1) << r.err;
-      const std::string named = fmt::format("shared/{} is another user's link; it is not followed", o.out);
+      const std::string named = another_users_link_text(fs::path("shared") / o.out);
       // The GPU driver may log before it: the one line is the last, and the only one that says fatal.
       EXPECT_TRUE(r.err.ends_with(named + "\n")) << r.err;
       EXPECT_EQ(lines_with(r.err, "fatal: "), 1) << r.err;

@@ -261,7 +261,7 @@ TEST(VideoOutput, OnlyTheRunsOwnFileIsRemovedOrRenamed) {
   EXPECT_EQ(a.temp.parent_path(), a.folder.path);
   EXPECT_EQ(a.folder.path.parent_path(), dir.path);
   EXPECT_EQ(a.temp.filename(), "out.mp4");
-  EXPECT_EQ(b.encoder_path, held_path(b.folder.fd) / "out.mp4");
+  EXPECT_EQ(b.encoder_path, held_path(b.folder.fd.fd) / "out.mp4");
   EXPECT_EQ(files_under(dir.path).size(), 3u);
 
   video_file_discard(a);
@@ -337,12 +337,10 @@ struct VideoOutputWithoutLinks : ::testing::Test {
     // Where the output was, a folder that no rename can replace.
     fs::create_directory(out);
     write_file(out / "x", "x");
-    set_rename_calls(refuse_rename, refuse_link);
+    set_file_calls(FileCalls{.rename_no_replace = refuse_rename, .link = refuse_link});
   }
   void TearDown() override {
-    set_rename_calls(nullptr, nullptr);
-    if (file.fd >= 0) ::close(file.fd);
-    close_private_folder(file.folder);
+    set_file_calls({});
   }
 };
 

@@ -25,10 +25,12 @@ namespace fs = std::filesystem;
 // and a link to diary.txt takes its name.
 fs::path g_kept;
 bool g_swapped = false;
+int g_looks = 0;
 
+// The walk looks at the kept name first; the second look is the hold that its mode is given through.
 int open_then_swap(const char* path, int flags, int mode) {
   const int fd = ::open(path, flags, mode);
-  if (fs::path(path) == g_kept && (flags & O_PATH) != 0 && !g_swapped) {
+  if (fs::path(path) == g_kept && (flags & O_PATH) != 0 && fd >= 0 && ++g_looks == 2 && !g_swapped) {
     g_swapped = true;
     const fs::path folder = g_kept.parent_path();
     fs::create_hard_link(g_kept, folder / "taken.txt");
@@ -41,7 +43,7 @@ int open_then_swap(const char* path, int flags, int mode) {
 class KeptCopyRace : public test::SaveFolderTest {
  protected:
   void TearDown() override {
-    set_open_call(nullptr);
+    set_file_calls({});
     SaveFolderTest::TearDown();
   }
 };
@@ -65,9 +67,10 @@ TEST_F(KeptCopyRace, ALinkPutAtTheKeptNameLeavesTheFileItLeadsTo) {
     fs::permissions(dir / "diary.txt", fs::perms(0400));
     g_kept = dir / "save.bad";
     g_swapped = false;
-    set_open_call(open_then_swap);
+    g_looks = 0;
+    set_file_calls(FileCalls{.open = open_then_swap});
     const std::variant<fs::path, std::string> kept = c.keep(base, "garbage");
-    set_open_call(nullptr);
+    set_file_calls({});
 
     ASSERT_TRUE(g_swapped) << "the kept name was never held through the open";
     ASSERT_TRUE(std::holds_alternative<fs::path>(kept));
@@ -87,7 +90,7 @@ TEST_F(KeptCopyRace, ALinkAlreadyAtTheNameIsLeftAndSoIsTheFileItLeadsTo) {
     fs::permissions(dir / "diary.txt", fs::perms(mode));
     fs::create_symlink("diary.txt", dir / "save.bad");
 
-    give_owner_access(dir / "save.bad");
+    give_owner_access_itself(dir / "save.bad");
 
     EXPECT_EQ(test::mode_of(dir / "diary.txt"), mode);
     EXPECT_TRUE(fs::is_symlink(dir / "save.bad"));

@@ -17,6 +17,7 @@
 
 #include "base/platform.h"
 #include "sim/save/save_disk.h"
+#include "support/open_seam.h"
 
 namespace wendle::test {
 
@@ -28,6 +29,7 @@ inline int g_hold = -1;  // and reads from here, which never gives a byte
 // The system's open; for the writer's hidden temporary file, the parent is told its path, and the
 // child waits there until the kill.
 inline int open_then_hold(const char* path, int flags, int mode) {
+  if (test::only_a_look(flags)) return ::open(path, flags, mode);
   const int fd = ::open(path, flags, mode);
   if (fd >= 0 && std::filesystem::path(path).filename().string().starts_with(".")) {
     const std::string told = std::string(path) + "\n";
@@ -58,7 +60,7 @@ inline std::filesystem::path kill_a_write(const std::filesystem::path& target, s
     ::close(hold[1]);
     killed_write::g_tell = tell[1];
     killed_write::g_hold = hold[0];
-    set_open_call(killed_write::open_then_hold);
+    set_file_calls(FileCalls{.open = killed_write::open_then_hold});
     (void)write_atomic(target, bytes);
     ::_exit(2);
   }

@@ -44,9 +44,9 @@ int rename_after_an_intruder(const char* from, const char* to) {
 struct IntruderAtSlot3 {
   explicit IntruderAtSlot3(std::string text) {
     g_intruder = std::move(text);
-    set_rename_calls(rename_after_an_intruder, nullptr);
+    set_file_calls(FileCalls{.rename_no_replace = rename_after_an_intruder});
   }
-  ~IntruderAtSlot3() { set_rename_calls(nullptr, nullptr); }
+  ~IntruderAtSlot3() { set_file_calls({}); }
 };
 
 // The file that came in between is left as it is and listed by the list's own look at the folder (the

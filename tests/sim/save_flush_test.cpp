@@ -19,6 +19,7 @@
 #include "sim/village/state.h"
 #include "support/captured_output.h"
 #include "support/removed_at_end.h"
+#include "support/open_seam.h"
 
 namespace {
 
@@ -64,6 +65,7 @@ namespace {
 
 // A folder that can be written and searched but not listed: opening it to flush it is refused.
 int refuse_folder_opens(const char* path, int flags, int mode) {
+  if (test::only_a_look(flags)) return ::open(path, flags, mode);
   if ((flags & O_DIRECTORY) != 0 && fs::path(path) == g_watched) {
     errno = EACCES;
     return -1;
@@ -91,7 +93,7 @@ struct SaveFlush : ::testing::Test {
     g_fail_with = 0;
   }
   void TearDown() override {
-    set_open_call(nullptr);
+    set_file_calls({});
     g_watched.clear();
     g_fail_with = 0;
   }
@@ -129,7 +131,7 @@ TEST_F(SaveFlush, AFolderThatCannotBeFlushedStillSavesAndIsLoggedOncePerRun) {
     EXPECT_TRUE(save_game(s));
     return test::captured_stderr();
   };
-  set_open_call(refuse_folder_opens);
+  set_file_calls(FileCalls{.open = refuse_folder_opens});
   std::string log = save_twice();
   EXPECT_EQ(count_of(log, "couldn't flush the folder"), 1u) << log;
   EXPECT_EQ(count_of(log, "Permission denied"), 1u) << log;
@@ -140,9 +142,9 @@ TEST_F(SaveFlush, AFolderThatCannotBeFlushedStillSavesAndIsLoggedOncePerRun) {
   EXPECT_EQ(temporaries_in(dir), std::vector<fs::path>{});
 
   // Flushed again, then refused again: a new run of failures is logged again.
-  set_open_call(nullptr);
+  set_file_calls({});
   EXPECT_EQ(save_twice(), "");
-  set_open_call(refuse_folder_opens);
+  set_file_calls(FileCalls{.open = refuse_folder_opens});
   log = save_twice();
   EXPECT_EQ(count_of(log, "couldn't flush the folder"), 1u) << log;
   EXPECT_EQ(s.ui.toasts.size(), toasts);

@@ -21,6 +21,7 @@
 
 #include "sim/save/save_files.h"
 #include "sim/village/state.h"
+#include "support/open_seam.h"
 
 namespace wendle::test {
 
@@ -32,7 +33,7 @@ class OpenRefused {
   // Refuses the open of every temporary file the writer makes for a file of this name, so that
   // writing it fails while the file itself stays as it is.
   static OpenRefused temporary_of(std::string_view name, int err) { return OpenRefused(fmt::format("/.{}.", name), err, true); }
-  ~OpenRefused() { set_open_call(nullptr); }
+  ~OpenRefused() { set_file_calls({}); }
   OpenRefused(const OpenRefused&) = delete;
   OpenRefused& operator=(const OpenRefused&) = delete;
 
@@ -41,7 +42,7 @@ class OpenRefused {
     suffix_() = std::move(part);
     err_() = err;
     within_() = within;
-    set_open_call(open_unless_refused);
+    set_file_calls(FileCalls{.open = open_unless_refused});
   }
   static bool& within_() {
     static bool w = false;
@@ -56,6 +57,7 @@ class OpenRefused {
     return e;
   }
   static int open_unless_refused(const char* path, int flags, int mode) {
+    if (test::only_a_look(flags)) return ::open(path, flags, mode);
     const std::string_view p(path);
     if (within_() ? p.find(suffix_()) != std::string_view::npos : p.ends_with(suffix_())) {
       errno = err_();

@@ -52,12 +52,12 @@ VideoFile video_file_or_stop(const VideoOptions& o) {
     fatal_stop(fmt::format("can't write {}: {}", o.out, *err));
   }
   video_stop_watch_file(std::get<VideoFile>(made));
-  return std::get<VideoFile>(made);
+  return std::get<VideoFile>(std::move(made));
 }
 
 EncoderChild encoder_or_stop(const VideoOptions& o, const VideoFile& file) {
   const std::string program = env_text("WD_FFMPEG").value_or("ffmpeg");
-  const int folder[] = {file.folder.fd};
+  const int folder[] = {file.folder.fd.fd};
   std::variant<EncoderChild, std::string> started =
       encoder_start(program, ffmpeg_arguments(o.size, o.timing.rate, file.encoder_path.string()), folder);
   if (const std::string* err = std::get_if<std::string>(&started)) {

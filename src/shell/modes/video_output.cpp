@@ -20,12 +20,12 @@ namespace fs = std::filesystem;
 constexpr std::string_view modes_target = "wendle::modes";
 
 std::optional<fs::path> keep_finished(const VideoFile& file) {
-  const std::size_t limit = name_limit(held_path(file.folder.parent));
+  const std::size_t limit = name_limit(file.folder.parent.fd);
   constexpr int attempts = 100;
   for (int n = 1; n <= attempts; ++n) {
     const fs::path kept = video_kept_path(file.out, n, limit);
     const std::string kept_name = kept.filename().string();
-    const int err = rename_without_replacing(AtName{file.folder.fd, file.name}, AtName{file.folder.parent, kept_name});
+    const int err = rename_without_replacing(AtName{file.folder.fd.fd, file.name}, AtName{file.folder.parent.fd, kept_name});
     if (err == 0) return kept;
     if (err != EEXIST) return std::nullopt;
   }
@@ -37,13 +37,13 @@ std::optional<fs::path> keep_finished(const VideoFile& file) {
 void remove_run_folder(VideoFile& file, const char* video) {
   const FolderRemoved removed = remove_private_folder(file.folder, video);
   if (removed.what != FolderRemoval::Removed) log_warn(modes_target, "{}", video_folder_left_text(file.folder, removed));
-  close_private_folder(file.folder);
+  file.folder = PrivateFolder{};
 }
 
 // The output's place in the folder the check held, which the run's folder was made in.
 Place output_place(const VideoFile& file) {
   Place at;
-  at.folder = held_copy(file.folder.parent);
+  at.folder = held_copy(file.folder.parent.fd);
   at.name = file.out_name;
   at.shown = file.out;
   return at;
@@ -92,10 +92,9 @@ std::variant<VideoFile, std::string> video_file_new(const CheckedOutput& out) {
   file.folder = std::get<PrivateFolder>(std::move(folder));
   file.name = out.at.name;
   file.temp = file.folder.path / file.name;
-  file.encoder_path = held_path(file.folder.fd) / file.name;
-  file.fd = ::openat(file.folder.fd, file.name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
-                     static_cast<int>(owner_bits_alone(file.mode)));
-  if (file.fd < 0) {
+  file.encoder_path = held_path(file.folder.fd.fd) / file.name;
+  file.fd = create_new_file(file.folder.fd.fd, file.name, file.temp, file.mode);
+  if (file.fd.fd < 0) {
     const int err = errno;
     remove_run_folder(file, nullptr);
     return os_error_text(err);
@@ -107,12 +106,12 @@ std::variant<VideoFile, std::string> video_file_new(const CheckedOutput& out) {
 // power cut leaves the old file or the whole video, never an empty one, the rename into the folder the
 // check held and that folder's flush after.
 std::optional<CommitFailure> video_file_commit(VideoFile& file) {
-  const std::optional<std::string> err = finish_file(std::exchange(file.fd, -1), file.mode);
+  const std::optional<std::string> err = finish_file(std::move(file.fd), file.mode);
   if (err) {
     video_file_discard(file);
     return CommitFailure{*err, std::nullopt};
   }
-  const FileWrite put = rename_finished_file(AtName{file.folder.fd, file.name}, output_place(file));
+  const FileWrite put = rename_finished_file(AtName{file.folder.fd.fd, file.name}, output_place(file));
   if (put.outcome == NewFileOutcome::Written) {
     warn_unflushed(put.written, put.folder_error);
     remove_run_folder(file, nullptr);
@@ -123,12 +122,12 @@ std::optional<CommitFailure> video_file_commit(VideoFile& file) {
   // the encoder wrote it, unless someone else has taken it away.
   std::optional<fs::path> kept = keep_finished(file);
   if (kept) {
-    warn_unflushed(*kept, flush_folder(file.folder.parent, output_place(file).folder_shown()));
+    warn_unflushed(*kept, flush_folder(file.folder.parent.fd, output_place(file).folder_shown()));
     remove_run_folder(file, nullptr);
-  } else if (standing_at(file.encoder_path, Links::NotFollowed).kind != FileKind::Nothing) {
+  } else if (standing_in(Place{held_copy(file.folder.fd.fd), file.name, file.temp}).kind != FileKind::Nothing) {
     kept = file.temp;
-    warn_unflushed(*kept, flush_folder(file.folder.fd, file.folder.path));
-    close_private_folder(file.folder);
+    warn_unflushed(*kept, flush_folder(file.folder.fd.fd, file.folder.path));
+    file.folder = PrivateFolder{};
   } else {
     remove_run_folder(file, nullptr);
   }
@@ -136,9 +135,8 @@ std::optional<CommitFailure> video_file_commit(VideoFile& file) {
 }
 
 void video_file_discard(VideoFile& file) {
-  if (file.fd >= 0) ::close(file.fd);
-  file.fd = -1;
-  if (file.folder.fd >= 0) remove_run_folder(file, file.name.c_str());
+  file.fd = HeldFd();
+  if (file.folder.fd.fd >= 0) remove_run_folder(file, file.name.c_str());
 }
 
 std::string video_folder_left_text(const PrivateFolder& folder, FolderRemoved removed) {

@@ -43,7 +43,7 @@ struct VideoFile {
   std::string name;                    // the video's in the folder: the output's own
   std::filesystem::path temp;          // the video by name, for the lines that name it
   std::filesystem::path encoder_path;  // the video as the encoder opens it, through the held folder
-  int fd = -1;                         // kept open to flush the finished video
+  HeldFd fd;                           // kept open to flush the finished video
   unsigned mode = 0;                   // the finished video's: that of the file it replaces, else a new file's
 };
 

@@ -139,7 +139,7 @@ void video_stop_begin(std::string_view out) {
 
 // The lines a stop may write are made here: a signal's road can't format them.
 void video_stop_watch_file(const VideoFile& file) {
-  g_folder = file.folder;
+  g_folder = held_again(file.folder);
   g_replaced_line = fmt::format("warning: {}\n", video_folder_left_text(file.folder, {FolderRemoval::Replaced, 0}));
   g_not_removed_line = fmt::format("warning: {}\n", video_folder_left_text(file.folder, {FolderRemoval::Failed, 0}));
   g_video = file.name;

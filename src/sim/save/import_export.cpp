@@ -55,7 +55,7 @@ void export_save(GameState& state, EnvLookup env) {
   std::optional<fs::path> folder;
   // A link to a folder counts as the folder, as the player made it.
   const std::optional<fs::path> downloads = downloads_folder(env);
-  if (downloads && standing_found(*downloads, LastLink::Followed).kind == FileKind::Folder) {
+  if (downloads && standing_at(*downloads, Links::Followed).kind == FileKind::Folder) {
     folder = *downloads;
   } else if (state.slot_folder && state.slot_folder->has_parent_path()) {
     folder = state.slot_folder->parent_path();

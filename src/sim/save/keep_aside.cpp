@@ -34,7 +34,7 @@ std::variant<fs::path, std::string> put_aside(const fs::path& file, const PutAsi
   std::string last = "every name for it is taken";
   for (int n = 0; n < aside_names; ++n) {
     const fs::path target = aside_name(file, n);
-    if (standing_found(target, LastLink::NotFollowed).kind != FileKind::Nothing) continue;
+    if (standing_at(target, Links::NotFollowed).kind != FileKind::Nothing) continue;
     std::optional<std::string> err = put(target);
     if (!err) return target;
     last = *std::move(err);
@@ -48,7 +48,7 @@ std::variant<fs::path, std::string> put_aside(const fs::path& file, const PutAsi
 // leaves the copy kept. The file itself is renamed (a link too, never followed), and only to a free name.
 std::optional<std::string> move_to(const fs::path& file, const fs::path& target) {
   if (std::optional<std::string> err = rename_itself(file, target)) return err;
-  give_owner_access(target);
+  give_owner_access_itself(target);
   return std::nullopt;
 }
 
@@ -58,7 +58,7 @@ namespace {
 // goes where it leads (find_place, as the writer finds it): what is linked aside is the file it leads to,
 // as it is now. A link of another user's is never followed; a loop, or a link to nothing, leads to none.
 std::error_code link_file(const fs::path& file, const fs::path& target) {
-  std::variant<FoundPlace, PlaceRefusal> from = find_place(file, LastLink::Followed);
+  std::variant<FoundPlace, PlaceRefusal> from = find_place(file, Links::Followed);
   if (const PlaceRefusal* why = std::get_if<PlaceRefusal>(&from)) {
     return std::error_code(why->error != 0 ? why->error : EPERM, std::generic_category());
   }
@@ -66,7 +66,7 @@ std::error_code link_file(const fs::path& file, const fs::path& target) {
   const Standing there = standing_in(leads_to);
   if (there.error != 0) return std::error_code(there.error, std::generic_category());
   if (there.kind == FileKind::Nothing) return std::make_error_code(std::errc::no_such_file_or_directory);
-  std::variant<FoundPlace, PlaceRefusal> to = find_place(target, LastLink::NotFollowed);
+  std::variant<FoundPlace, PlaceRefusal> to = find_place(target, Links::NotFollowed);
   if (const PlaceRefusal* why = std::get_if<PlaceRefusal>(&to)) {
     return std::error_code(why->error != 0 ? why->error : EPERM, std::generic_category());
   }
@@ -84,7 +84,7 @@ std::optional<std::string> copy_to(const fs::path& file, std::optional<std::stri
   const std::error_code ec = link_file(file, target);
   if (ec == std::errc::file_exists) return os_error_text(EEXIST);
   if (!ec) {
-    give_owner_access(target);
+    give_owner_access_itself(target);
     return std::nullopt;
   }
   if (!bytes) return ec.message();
@@ -109,7 +109,7 @@ bool holds_bytes(const fs::path& target, const Standing& standing, std::string_v
 // bytes. A link there keeps nothing, wherever it leads: it may lead to the file that is about to be
 // replaced.
 bool keeps(const fs::path& file, std::optional<std::string_view> bytes, const fs::path& target) {
-  const Standing held = standing_found(target, LastLink::NotFollowed);
+  const Standing held = standing_at(target, Links::NotFollowed);
   if (held.error != 0 || held.kind == FileKind::Nothing || held.kind == FileKind::Link) return false;
   if (same_file(file, target)) return true;
   return bytes && held.kind == FileKind::Regular && holds_bytes(target, held, *bytes);
@@ -133,7 +133,7 @@ std::variant<fs::path, std::string> copy_aside(const fs::path& file, std::option
 // A link of another user's is never followed, so nothing it leads to can be kept or written: the link
 // itself goes aside (a rename does not follow it), and the next save is a new file of the player's own.
 std::variant<fs::path, std::string> move_aside(const fs::path& file, std::optional<std::string_view> bytes) {
-  const bool followed_link = standing_found(file, LastLink::NotFollowed).kind == FileKind::Link &&
+  const bool followed_link = standing_at(file, Links::NotFollowed).kind == FileKind::Link &&
                              !another_users_link_at(file);
   if (followed_link) return copy_aside(file, bytes);
   return put_aside(file, [&](const fs::path& target) { return move_to(file, target); });

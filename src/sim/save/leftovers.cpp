@@ -78,7 +78,7 @@ std::vector<std::string> folder_entries(const fs::path& folder) {
 void remove_leftover(const fs::path& file, std::string_view target) {
   const std::string name = path_text(file.filename());
   // Only a regular file is the writer's: a link of that name is never followed nor removed.
-  const Standing there = standing_found(file, LastLink::NotFollowed);
+  const Standing there = standing_at(file, Links::NotFollowed);
   if (there.error != 0 || there.kind != FileKind::Regular) return;
   if (std::optional<std::string> err = remove_itself(file)) {
     log_warn(save_log_target,

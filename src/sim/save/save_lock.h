@@ -23,8 +23,7 @@ std::filesystem::path save_lock_path(const std::filesystem::path& base);
 struct SaveFolderLock {
   FileLock lock;  // kept for the whole run
   FolderAccess access = FolderAccess::Own;
-  HeldFd folder;  // the save folder as it was found and judged (O_PATH), when it was found
-  FolderHold hold;  // the player's own folder, walked from `folder` by every find_place while this lives
+  HeldFolder folder;  // the save folder as it was found and judged, when it was found
 };
 // Makes the save folder when needed, finds it by find_place's rule (base/place.h) and judges it by the
 // descriptor held: one of another user's is AnotherUsers (logged; nothing is made in it, not even the

@@ -12,14 +12,14 @@ namespace wendle {
 namespace fs = std::filesystem;
 
 std::variant<Place, std::string> place_itself(const fs::path& p) {
-  std::variant<FoundPlace, PlaceRefusal> found = find_place(p, LastLink::NotFollowed);
+  std::variant<FoundPlace, PlaceRefusal> found = find_place(p, Links::NotFollowed);
   if (PlaceRefusal* why = std::get_if<PlaceRefusal>(&found)) return std::move(why->text);
   return std::move(std::get<FoundPlace>(found).end);
 }
 
 bool another_users_link_at(const fs::path& p) {
-  if (standing_found(p, LastLink::NotFollowed).kind != FileKind::Link) return false;
-  const std::variant<FoundPlace, PlaceRefusal> found = find_place(p, LastLink::Followed);
+  if (standing_at(p, Links::NotFollowed).kind != FileKind::Link) return false;
+  const std::variant<FoundPlace, PlaceRefusal> found = find_place(p, Links::Followed);
   const PlaceRefusal* why = std::get_if<PlaceRefusal>(&found);
   return why != nullptr && why->error == 0;
 }
@@ -37,6 +37,11 @@ std::optional<std::string> rename_itself(const fs::path& from, const fs::path& t
   return std::nullopt;
 }
 
+void give_owner_access_itself(const fs::path& p) {
+  const std::variant<Place, std::string> at = place_itself(p);
+  if (const Place* place = std::get_if<Place>(&at)) (void)give_owner_access(*place);
+}
+
 std::optional<std::string> remove_itself(const fs::path& p) {
   std::variant<Place, std::string> at = place_itself(p);
   if (std::string* why = std::get_if<std::string>(&at)) return std::move(*why);
@@ -47,10 +52,10 @@ std::optional<std::string> remove_itself(const fs::path& p) {
 
 // The folder is opened for reading from the descriptor the walk holds, never by its name again.
 std::variant<std::vector<std::string>, std::string> names_in_folder(const fs::path& folder) {
-  std::variant<FoundPlace, PlaceRefusal> found = find_place(folder / ".", LastLink::Followed);
+  std::variant<FoundPlace, PlaceRefusal> found = find_place(folder / ".", Links::Followed);
   if (PlaceRefusal* why = std::get_if<PlaceRefusal>(&found)) return std::move(why->text);
   const Place& at = std::get<FoundPlace>(found).end;
-  const int fd = ::openat(at.folder.fd, at.name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+  const int fd = open_at(at.folder.fd, at.name.c_str(), at.shown, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
   if (fd < 0) return os_error_text(errno);
   DIR* listed = ::fdopendir(fd);
   if (listed == nullptr) {

@@ -22,6 +22,10 @@ bool another_users_link_at(const std::filesystem::path& p);
 // Renames `from` itself (a link too, never followed) to `to`, only where nothing is under `to` yet.
 std::optional<std::string> rename_itself(const std::filesystem::path& from, const std::filesystem::path& to);
 
+// Gives the regular file `p` itself (a link is never followed) its owner's read and write
+// (give_owner_access, base/owner_access.h); a mode that can't be given leaves it as it is.
+void give_owner_access_itself(const std::filesystem::path& p);
+
 // Removes the file `p` itself (a link is removed, never followed).
 std::optional<std::string> remove_itself(const std::filesystem::path& p);
 

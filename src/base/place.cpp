@@ -174,8 +174,9 @@ Standing standing_in(const Place& at) {
   return standing_from_stat(rc, st);
 }
 
-Standing standing_at(const fs::path& p, Links last) {
-  std::variant<FoundPlace, PlaceRefusal> found = find_place(p, last);
+Standing standing_at(const fs::path& p, Links last) { return standing_at(find_place(p, last)); }
+
+Standing standing_at(const std::variant<FoundPlace, PlaceRefusal>& found) {
   if (const FoundPlace* at = std::get_if<FoundPlace>(&found)) return standing_in(at->end);
   const PlaceRefusal& why = std::get<PlaceRefusal>(found);
   Standing s;

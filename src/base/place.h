@@ -82,6 +82,8 @@ Standing standing_in(const Place& at);
 // (another user's link among them) reads as an error (the walk's errno, or EACCES for a link that is not
 // followed), never as Nothing.
 Standing standing_at(const std::filesystem::path& p, Links last);
+// The same of a walk already made (find_place, find_place_in).
+Standing standing_at(const std::variant<FoundPlace, PlaceRefusal>& found);
 
 // Whether both paths lead to one and the same file (one device and inode), each found by the rule with
 // its links followed; false when either leads nowhere or its way is refused.

@@ -28,8 +28,8 @@ std::optional<std::filesystem::path> choose_save_path(const CommandLine& line, E
 }
 
 LoadedGame starting_village(const CommandLine& line, const std::optional<std::filesystem::path>& save_path,
-                            std::uint64_t seed, FolderAccess access) {
-  LoadedGame loaded = load_or_fresh(save_path, seed, access);
+                            std::uint64_t seed, FolderAccess access, HeldFolder folder) {
+  LoadedGame loaded = load_or_fresh(save_path, seed, access, std::move(folder));
   if (!has_option(line, "--fresh")) return loaded;
   const std::optional<std::string_view> name = option_value(line, "--scenario");
   if (!name) return loaded;
@@ -57,7 +57,7 @@ int run(int argc, const char* const* argv) {
   const SaveFolderLock folder_lock = lock_save_folder(save_path);
   remove_write_leftovers(save_path, folder_lock);
   GameState game;
-  install_world(game, starting_village(line, save_path, seed, folder_lock.access));
+  install_world(game, starting_village(line, save_path, seed, folder_lock.access, held_again(folder_lock.folder)));
 
   MixerHandle mixer = new_mixer();
   start_sound_decode(mixer);

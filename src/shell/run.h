@@ -21,9 +21,9 @@ std::optional<std::filesystem::path> choose_save_path(const CommandLine& line, E
 // The village the game starts with: the saved one (or a new one from the seed); with --fresh and
 // --scenario NAME the scenario world instead, its season moved as WD_SEASON asks. Without --fresh,
 // --scenario is ignored, so a scenario can never overwrite the player's save. With the save folder held
-// by another copy of the game the village is only read.
+// by another copy of the game the village is only read. `folder` is the save folder the run holds.
 LoadedGame starting_village(const CommandLine& line, const std::optional<std::filesystem::path>& save_path,
-                            std::uint64_t seed, FolderAccess access = FolderAccess::Own);
+                            std::uint64_t seed, FolderAccess access = FolderAccess::Own, HeldFolder folder = {});
 
 // Returns the exit status: 0 after a mode or after the window closed.
 int run(int argc, const char* const* argv);

@@ -11,7 +11,9 @@
 #include <variant>
 
 #include "save_folder_fixture.h"
+#include "sim/save/save.h"
 #include "sim/save/save_files.h"
+#include "support/captured_output.h"
 #include "support/needs_root.h"
 #include "support/other_user.h"
 
@@ -39,17 +41,74 @@ TEST_F(HeldSaveFolder, AFolderSwappedInTheSharedParentGetsNoneOfTheSaves) {
   });
   ASSERT_EQ(swapped, "");
 
-  EXPECT_EQ(write_atomic(save, "the village since"), std::nullopt);
+  EXPECT_EQ(write_atomic(held.folder, save, "the village since"), std::nullopt);
   EXPECT_EQ(read(moved / "save.txt"), "the village since");
-  const std::variant<std::string, FileError> back = read_save_file(save);
+  const std::variant<std::string, FileError> back = read_save_file(held.folder, save);
   ASSERT_TRUE(std::holds_alternative<std::string>(back));
   EXPECT_EQ(std::get<std::string>(back), "the village since");
   EXPECT_EQ(names(saves), std::vector<std::string>{});
 
-  // Once the run lets it go, the name is walked again, and the other user's folder is refused.
-  held = SaveFolderLock{};
+  // Without the held folder the name is walked again, and the other user's folder is refused.
   EXPECT_EQ(write_atomic(save, "after"), fmt::format("{} is another user's folder", saves.string()));
   EXPECT_EQ(names(saves), std::vector<std::string>{});
+}
+
+// A player who clears their data folder while the game runs, or a clean-up tool: the next save makes the
+// folder again and saves, whether it is still missing or was made again by hand meanwhile; nothing of the
+// play is lost.
+// The save's text but its time of saving, which each save writes anew.
+std::string without_saved_at(const std::string& text) {
+  const std::size_t at = text.find("\nsaved_at ");
+  return at == std::string::npos ? text : text.substr(0, at) + text.substr(text.find('\n', at + 1));
+}
+
+TEST_F(HeldSaveFolder, AFolderRemovedMeanwhileIsMadeAgainAtTheNextSave) {
+  const fs::path saves = dir / "share" / "DurivovWendle";
+  const fs::path save = saves / "save.txt";
+  for (const bool made_by_hand : {false, true}) {
+    SCOPED_TRACE(made_by_hand ? "made again by hand" : "still missing");
+    fs::remove_all(dir / "share");
+    SaveFolderLock held = lock_save_folder(save);
+    ASSERT_EQ(held.access, FolderAccess::Own);
+    LoadedGame loaded = load_or_fresh(save, 5, held.access, held_again(held.folder));
+    GameState& state = loaded.state;
+    ASSERT_TRUE(save_game(state));
+    fs::remove_all(dir / "share");
+    if (made_by_hand) fs::create_directories(saves);
+    test::capture_stderr();
+    EXPECT_TRUE(save_game(state));
+    const std::string log = test::captured_stderr();
+    EXPECT_NE(log.find("was removed while the game ran; making it again"), std::string::npos) << log;
+    EXPECT_EQ(without_saved_at(read(save)), without_saved_at(save_text(state)));
+    if (!made_by_hand) {
+      EXPECT_EQ(test::mode_of(saves), 0700u);
+    }
+    EXPECT_TRUE(save_game(state));  // the folder made again is the one held from then on
+    EXPECT_EQ(without_saved_at(read(save)), without_saved_at(save_text(state)));
+  }
+}
+
+// The removed folder's name is in a parent that anyone may write: a folder that another user made there
+// meanwhile is theirs, and gets none of the saves.
+TEST_F(HeldSaveFolder, AnotherUsersFolderAtTheRemovedOnesNameGetsNoneOfTheSaves) {
+  WD_SKIP_UNLESS_ROOT(test::be_another_user);
+  fs::permissions(dir, fs::perms(0777));
+  const fs::path saves = dir / "DurivovWendle";
+  const fs::path save = saves / "save.txt";
+  SaveFolderLock held = lock_save_folder(save);
+  LoadedGame loaded = load_or_fresh(save, 5, held.access, held_again(held.folder));
+  GameState& state = loaded.state;
+  ASSERT_TRUE(save_game(state));
+  fs::remove_all(saves);
+  const std::string made = test::as_other_user([&] {
+    return ::mkdir(saves.c_str(), 0777) == 0 && ::chmod(saves.c_str(), 0777) == 0 ? "" : "no folder";
+  });
+  ASSERT_EQ(made, "");
+  test::capture_stderr();
+  EXPECT_FALSE(save_game(state));
+  test::captured_stderr();
+  EXPECT_EQ(names(saves), std::vector<std::string>{});
+  EXPECT_EQ(state.ui.toasts.back().text, "This wendle can't be saved: the save folder belongs to another user.");
 }
 
 }  // namespace

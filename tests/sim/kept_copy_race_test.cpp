@@ -55,8 +55,8 @@ TEST_F(KeptCopyRace, ALinkPutAtTheKeptNameLeavesTheFileItLeadsTo) {
     Keep keep;
   };
   const Case cases[] = {
-      {"moved aside", [](const fs::path& f, std::string_view b) { return move_aside(f, b); }},
-      {"linked aside", [](const fs::path& f, std::string_view b) { return copy_aside(f, b); }},
+      {"moved aside", [](const fs::path& f, std::string_view b) { return move_aside(HeldFolder{}, f, b); }},
+      {"linked aside", [](const fs::path& f, std::string_view b) { return copy_aside(HeldFolder{}, f, b); }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.how);
@@ -90,7 +90,7 @@ TEST_F(KeptCopyRace, ALinkAlreadyAtTheNameIsLeftAndSoIsTheFileItLeadsTo) {
     fs::permissions(dir / "diary.txt", fs::perms(mode));
     fs::create_symlink("diary.txt", dir / "save.bad");
 
-    give_owner_access_itself(dir / "save.bad");
+    give_owner_access_itself(HeldFolder{}, dir / "save.bad");
 
     EXPECT_EQ(test::mode_of(dir / "diary.txt"), mode);
     EXPECT_TRUE(fs::is_symlink(dir / "save.bad"));

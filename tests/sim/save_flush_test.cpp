@@ -80,7 +80,7 @@ std::size_t count_of(std::string_view text, std::string_view part) {
 }
 
 std::string read_all(const fs::path& p) {
-  auto r = read_text_file(p);
+  auto r = read_text_file(HeldFolder{}, p);
   return std::holds_alternative<std::string>(r) ? std::get<std::string>(r) : std::string("(unreadable)");
 }
 

@@ -21,6 +21,8 @@
 #include "sim/save/save_files.h"
 #include "sim/village/state.h"
 #include "support/captured_output.h"
+#include "support/needs_root.h"
+#include "support/other_user.h"
 #include "support/small_disk.h"
 
 namespace wendle {
@@ -270,6 +272,44 @@ TEST_F(SavesList, AListThatCantBeReadIsKeptByALinkOrLeftAsItIs) {
 
 // When no aside name is left for a damaged list, the start leaves it as it is and says so, and so does
 // every later write of it; once a name is free it is kept there and mended.
+// Another user's link at the list, in the player's own folder, is never followed: it is put aside itself,
+// as one at a save is, and the list is written as a file of the player's own; what it leads to stays.
+// The player's own link at the list is followed, as ever.
+TEST_F(SavesList, AnotherUsersLinkAtTheListIsPutAsideAndTheListWritten) {
+  WD_SKIP_UNLESS_ROOT(test::be_another_user);
+  const fs::path notes = dir / "notes.txt";
+  for (const bool theirs : {true, false}) {
+    SCOPED_TRACE(theirs ? "another user's link" : "the player's own link");
+    fresh_folder();
+    three_villages(base);
+    write(notes, three_listed);
+    fs::create_symlink(notes, dir / "slots.txt");
+    if (theirs) test::give_to_other_user(dir / "slots.txt");
+    test::capture_stderr();
+    GameState s = running(7);
+    const std::string log = test::captured_stderr();
+    EXPECT_EQ(log.find("couldn't write the saves list"), std::string::npos) << log;
+    EXPECT_EQ(read(notes), three_listed);
+    if (!theirs) {
+      EXPECT_EQ(s.seed, 33u);  // slot 3, as the list names it
+      EXPECT_TRUE(fs::is_symlink(dir / "slots.txt"));
+      continue;
+    }
+    EXPECT_TRUE(fs::is_symlink(dir / "slots.bad"));
+    EXPECT_EQ(fs::symlink_status(dir / "slots.txt").type(), fs::file_type::regular);
+    EXPECT_EQ(read(dir / "slots.txt"), "current 1\nslot 1 My Wendle\nslot 2 Wendle 2\nslot 3 Wendle 3\n");
+    ASSERT_FALSE(s.ui.toasts.empty());
+    EXPECT_TRUE(s.ui.toasts.back().text.ends_with("it's mended and the old one is kept as slots.bad."))
+        << s.ui.toasts.back().text;
+    // From then on the list is the player's, and every change writes it.
+    test::capture_stderr();
+    switch_slot(s, 2);
+    test::captured_stderr();
+    EXPECT_EQ(read_slots(base).current, 2u);
+    EXPECT_EQ(read(notes), three_listed);
+  }
+}
+
 TEST_F(SavesList, ADamagedListWithNoAsideNameLeftStaysAsItIs) {
   three_villages(base);
   const std::string damaged = "current 3\nslot 1 Home\nXlot 2 Caf\u00e9\nslot 3 Sea\n";

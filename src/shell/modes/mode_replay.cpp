@@ -15,7 +15,7 @@ namespace wendle {
 namespace {
 
 Recording read_recording(std::string_view path) {
-  std::variant<std::string, FileError> text = read_text_file(path_from_text(path));
+  std::variant<std::string, FileError> text = read_text_file(HeldFolder{}, path_from_text(path));
   if (const FileError* err = std::get_if<FileError>(&text)) {
     fatal_stop(fmt::format("can't read {}: {}", path, err->message));
   }

@@ -66,7 +66,7 @@ GameState populate_scenario(std::string_view spec, std::uint64_t seed) {
 }
 
 GameState saved_scenario(std::string_view path) {
-  std::variant<std::string, FileError> read = read_text_file(path_from_text(path));
+  std::variant<std::string, FileError> read = read_text_file(HeldFolder{}, path_from_text(path));
   if (const FileError* err = std::get_if<FileError>(&read)) fatal_stop(fmt::format("read save: {}", err->message));
   std::variant<ParsedSave, std::string> parsed = parse_save(std::get<std::string>(read));
   if (const std::string* err = std::get_if<std::string>(&parsed)) fatal_stop(fmt::format("parse save: {}", *err));

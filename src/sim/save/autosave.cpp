@@ -11,6 +11,7 @@
 #include "sim/player/effects.h"
 #include "sim/save/save.h"
 #include "sim/save/save_disk.h"
+#include "sim/save/save_lock.h"
 
 namespace wendle {
 
@@ -65,7 +66,13 @@ bool save_game(GameState& state) {
     return false;
   }
   if (!state.save_path) return true;
-  if (std::optional<std::string> err = write_atomic(*state.save_path, save_text(state))) {
+  if (std::optional<std::string> theirs = renew_if_removed(state.save_folder)) {
+    make_unsaved(state, *std::move(theirs));
+    note_save_failure(state, *state.unsaved_because, false);
+    tell_unsaved(state);
+    return false;
+  }
+  if (std::optional<std::string> err = write_atomic(state.save_folder, *state.save_path, save_text(state))) {
     note_save_failure(state, *err, true);
     return false;
   }

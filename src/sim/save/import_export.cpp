@@ -15,6 +15,7 @@
 #include "sim/save/load_game.h"
 #include "sim/save/save.h"
 #include "sim/save/save_disk.h"
+#include "sim/save/save_lock.h"
 #include "sim/save/save_places.h"
 #include "sim/save/slot_index.h"
 
@@ -87,10 +88,15 @@ void import_save_text(GameState& state, std::string_view text, std::string_view 
   // From what was read: a name line cut inside a character was left out with the rest of it.
   const std::string raw_name = wendle_name_line(save->text).value_or("Imported wendle");
   const fs::path base = state.slot_folder.value_or(*state.save_path);
-  SlotIndex index = read_slots(base);
+  if (std::optional<std::string> theirs = renew_if_removed(state.save_folder)) {
+    push_toast(state, fmt::format("Couldn't import: {}.", *theirs));
+    return;
+  }
+  const HeldFolder& in = state.save_folder;
+  SlotIndex index = read_slots(in, base);
   // The slot keeps what was read of a cut file, so that opening the slot later reads the same and does
   // not tell of the cut again: the player hears of it here, and the dropped file stays theirs.
-  const std::variant<std::uint32_t, NewSlotRefused> made = write_new_slot(base, index.slots, save->text);
+  const std::variant<std::uint32_t, NewSlotRefused> made = write_new_slot(in, base, index.slots, save->text);
   if (const NewSlotRefused* refused = std::get_if<NewSlotRefused>(&made)) {
     push_toast(state, refusal_text(*refused));
     return;
@@ -103,9 +109,9 @@ void import_save_text(GameState& state, std::string_view text, std::string_view 
   const bool cut = save->cut;
   const fs::path slot_file = slot_file_path(base, id);
   index.slots.push_back(SaveSlot{name, id});
-  if (std::optional<std::string> err = write_slots(base, index.current, index.slots, id)) {
+  if (std::optional<std::string> err = write_slots(in, base, index.current, index.slots, id)) {
     // The slot file was written by this import alone; unlisted, it would only lie about.
-    (void)remove_itself(slot_file);
+    (void)remove_itself(in, slot_file);
     push_toast(state, toast_text({"Couldn't import ", ToastName{name},
                                   fmt::format(": the list of saves couldn't be written ({}).", *err)}));
     return;
@@ -121,7 +127,8 @@ void import_save_text(GameState& state, std::string_view text, std::string_view 
 }
 
 void import_save_file(GameState& state, const fs::path& file) {
-  auto read = read_save_file(file);
+  // A dropped file is anywhere but in the save folder: walked from "/".
+  auto read = read_save_file(HeldFolder{}, file);
   if (const FileError* err = std::get_if<FileError>(&read)) {
     push_toast(state, fmt::format("Couldn't read that file: {}", err->message));
     return;

@@ -30,11 +30,11 @@ fs::path aside_name(const fs::path& file, int n) {
   return with_extension(file, n == 0 ? std::string("bad") : fmt::format("bad.{}", n));
 }
 
-std::variant<fs::path, std::string> put_aside(const fs::path& file, const PutAside& put) {
+std::variant<fs::path, std::string> put_aside(const HeldFolder& in, const fs::path& file, const PutAside& put) {
   std::string last = "every name for it is taken";
   for (int n = 0; n < aside_names; ++n) {
     const fs::path target = aside_name(file, n);
-    if (standing_at(target, Links::NotFollowed).kind != FileKind::Nothing) continue;
+    if (standing_in_save_folder(in, target, Links::NotFollowed).kind != FileKind::Nothing) continue;
     std::optional<std::string> err = put(target);
     if (!err) return target;
     last = *std::move(err);
@@ -46,9 +46,9 @@ std::variant<fs::path, std::string> put_aside(const fs::path& file, const PutAsi
 // may read and write it (give_owner_access); its other bits stay as they were. For a hard link that is the
 // mode of the file it shares, which the mended file is about to replace. A mode that can't be given
 // leaves the copy kept. The file itself is renamed (a link too, never followed), and only to a free name.
-std::optional<std::string> move_to(const fs::path& file, const fs::path& target) {
-  if (std::optional<std::string> err = rename_itself(file, target)) return err;
-  give_owner_access_itself(target);
+std::optional<std::string> move_to(const HeldFolder& in, const fs::path& file, const fs::path& target) {
+  if (std::optional<std::string> err = rename_itself(in, file, target)) return err;
+  give_owner_access_itself(in, target);
   return std::nullopt;
 }
 
@@ -57,8 +57,8 @@ namespace {
 // A link in the save folder holds no bytes, only a name, and the next write of the list or the save
 // goes where it leads (find_place, as the writer finds it): what is linked aside is the file it leads to,
 // as it is now. A link of another user's is never followed; a loop, or a link to nothing, leads to none.
-std::error_code link_file(const fs::path& file, const fs::path& target) {
-  std::variant<FoundPlace, PlaceRefusal> from = find_place(file, Links::Followed);
+std::error_code link_file(const HeldFolder& in, const fs::path& file, const fs::path& target) {
+  std::variant<FoundPlace, PlaceRefusal> from = save_place(in, file, Links::Followed);
   if (const PlaceRefusal* why = std::get_if<PlaceRefusal>(&from)) {
     return std::error_code(why->error != 0 ? why->error : EPERM, std::generic_category());
   }
@@ -66,7 +66,7 @@ std::error_code link_file(const fs::path& file, const fs::path& target) {
   const Standing there = standing_in(leads_to);
   if (there.error != 0) return std::error_code(there.error, std::generic_category());
   if (there.kind == FileKind::Nothing) return std::make_error_code(std::errc::no_such_file_or_directory);
-  std::variant<FoundPlace, PlaceRefusal> to = find_place(target, Links::NotFollowed);
+  std::variant<FoundPlace, PlaceRefusal> to = save_place(in, target, Links::NotFollowed);
   if (const PlaceRefusal* why = std::get_if<PlaceRefusal>(&to)) {
     return std::error_code(why->error != 0 ? why->error : EPERM, std::generic_category());
   }
@@ -80,16 +80,17 @@ std::error_code link_file(const fs::path& file, const fs::path& target) {
 
 }  // namespace
 
-std::optional<std::string> copy_to(const fs::path& file, std::optional<std::string_view> bytes, const fs::path& target) {
-  const std::error_code ec = link_file(file, target);
+std::optional<std::string> copy_to(const HeldFolder& in, const fs::path& file, std::optional<std::string_view> bytes,
+                                   const fs::path& target) {
+  const std::error_code ec = link_file(in, file, target);
   if (ec == std::errc::file_exists) return os_error_text(EEXIST);
   if (!ec) {
-    give_owner_access_itself(target);
+    give_owner_access_itself(in, target);
     return std::nullopt;
   }
   if (!bytes) return ec.message();
   // The copy of the bytes keeps the mode of the file they came from, as a hard link would.
-  NewFileResult written = write_new_atomic(target, *bytes, mode_for(file));
+  NewFileResult written = write_new_atomic(in, target, *bytes, mode_replacing(standing_in_save_folder(in, file, Links::Followed)));
   if (written.outcome == NewFileOutcome::Exists) return os_error_text(EEXIST);
   if (written.outcome == NewFileOutcome::Failed) return std::move(written.error);
   return std::nullopt;
@@ -98,9 +99,9 @@ std::optional<std::string> copy_to(const fs::path& file, std::optional<std::stri
 namespace {
 
 // `standing` is what stands at `target`: a file of another length is no copy, and is not read.
-bool holds_bytes(const fs::path& target, const Standing& standing, std::string_view bytes) {
+bool holds_bytes(const HeldFolder& in, const fs::path& target, const Standing& standing, std::string_view bytes) {
   if (standing.size != bytes.size()) return false;
-  const auto read = read_regular_file(target);
+  const auto read = read_file_bytes(in, target);
   const std::string* held = std::get_if<std::string>(&read);
   return held != nullptr && *held == bytes;
 }
@@ -108,35 +109,38 @@ bool holds_bytes(const fs::path& target, const Standing& standing, std::string_v
 // An aside name keeps the file when it is the very file the path leads to, or a regular file of its
 // bytes. A link there keeps nothing, wherever it leads: it may lead to the file that is about to be
 // replaced.
-bool keeps(const fs::path& file, std::optional<std::string_view> bytes, const fs::path& target) {
-  const Standing held = standing_at(target, Links::NotFollowed);
+bool keeps(const HeldFolder& in, const fs::path& file, std::optional<std::string_view> bytes, const fs::path& target) {
+  const Standing held = standing_in_save_folder(in, target, Links::NotFollowed);
   if (held.error != 0 || held.kind == FileKind::Nothing || held.kind == FileKind::Link) return false;
-  if (same_file(file, target)) return true;
-  return bytes && held.kind == FileKind::Regular && holds_bytes(target, held, *bytes);
+  const Standing leads_to = standing_in_save_folder(in, file, Links::Followed);
+  if (leads_to.error == 0 && leads_to.kind != FileKind::Nothing && leads_to.id == held.id) return true;
+  return bytes && held.kind == FileKind::Regular && holds_bytes(in, target, held, *bytes);
 }
 
-std::optional<fs::path> kept_already(const fs::path& file, std::optional<std::string_view> bytes) {
+std::optional<fs::path> kept_already(const HeldFolder& in, const fs::path& file, std::optional<std::string_view> bytes) {
   for (int n = 0; n < aside_names; ++n) {
     const fs::path target = aside_name(file, n);
-    if (keeps(file, bytes, target)) return target;
+    if (keeps(in, file, bytes, target)) return target;
   }
   return std::nullopt;
 }
 
 }  // namespace
 
-std::variant<fs::path, std::string> copy_aside(const fs::path& file, std::optional<std::string_view> bytes) {
-  if (std::optional<fs::path> kept = kept_already(file, bytes)) return *std::move(kept);
-  return put_aside(file, [&](const fs::path& target) { return copy_to(file, bytes, target); });
+std::variant<fs::path, std::string> copy_aside(const HeldFolder& in, const fs::path& file,
+                                               std::optional<std::string_view> bytes) {
+  if (std::optional<fs::path> kept = kept_already(in, file, bytes)) return *std::move(kept);
+  return put_aside(in, file, [&](const fs::path& target) { return copy_to(in, file, bytes, target); });
 }
 
 // A link of another user's is never followed, so nothing it leads to can be kept or written: the link
 // itself goes aside (a rename does not follow it), and the next save is a new file of the player's own.
-std::variant<fs::path, std::string> move_aside(const fs::path& file, std::optional<std::string_view> bytes) {
-  const bool followed_link = standing_at(file, Links::NotFollowed).kind == FileKind::Link &&
-                             !another_users_link_at(file);
-  if (followed_link) return copy_aside(file, bytes);
-  return put_aside(file, [&](const fs::path& target) { return move_to(file, target); });
+std::variant<fs::path, std::string> move_aside(const HeldFolder& in, const fs::path& file,
+                                               std::optional<std::string_view> bytes) {
+  const bool followed_link = standing_in_save_folder(in, file, Links::NotFollowed).kind == FileKind::Link &&
+                             !another_users_link_at(in, file);
+  if (followed_link) return copy_aside(in, file, bytes);
+  return put_aside(in, file, [&](const fs::path& target) { return move_to(in, file, target); });
 }
 
 std::string shown_reason(std::string_view reason) {

@@ -23,28 +23,31 @@ using PutAside = std::function<std::optional<std::string>(const std::filesystem:
 
 // Puts the file under the first free aside name by `put`: that name, or the error of the last try when
 // none worked.
-std::variant<std::filesystem::path, std::string> put_aside(const std::filesystem::path& file, const PutAside& put);
+std::variant<std::filesystem::path, std::string> put_aside(const HeldFolder& in, const std::filesystem::path& file,
+                                                          const PutAside& put);
 
-std::optional<std::string> move_to(const std::filesystem::path& file, const std::filesystem::path& target);
+// Each of these is handed the save folder held for the run, as save_places.h says.
+std::optional<std::string> move_to(const HeldFolder& in, const std::filesystem::path& file,
+                                   const std::filesystem::path& target);
 // A copy under the new name, while the file stays loadable where it is: the aside name is on the disk
 // before anything replaces the file. A hard link where the file system makes one, which needs no read
 // of the file; else the `bytes` read of it are written there, and without them nothing can be. Where
 // the file is a link, the copy is of the file it leads to, never a second link: a loop, or a link to
 // nothing, holds nothing that could be kept.
-std::optional<std::string> copy_to(const std::filesystem::path& file, std::optional<std::string_view> bytes,
+std::optional<std::string> copy_to(const HeldFolder& in, const std::filesystem::path& file, std::optional<std::string_view> bytes,
                                    const std::filesystem::path& target);
 // A copy aside, made once: an aside name that already holds this file (a hard link of the file it
 // leads to, or a regular file of its very bytes, where they are known; never a link, which holds no
 // bytes) is where it is kept, so that a start that keeps failing after the copy (a full disk) does not
 // fill every aside name with the same file.
-std::variant<std::filesystem::path, std::string> copy_aside(const std::filesystem::path& file,
+std::variant<std::filesystem::path, std::string> copy_aside(const HeldFolder& in, const std::filesystem::path& file,
                                                             std::optional<std::string_view> bytes);
 // A file that will not load is moved aside, and its name is left for the next save. A link is not
 // moved, as that would keep a name and no bytes: the file it leads to is copied aside instead (from
 // `bytes`, where it is on another disk), and the next save is written where the link leads. A link of
 // another user's, which is never followed, is the one link moved aside itself: nothing is written where
 // it leads, and the next save is a regular file at the name.
-std::variant<std::filesystem::path, std::string> move_aside(const std::filesystem::path& file,
+std::variant<std::filesystem::path, std::string> move_aside(const HeldFolder& in, const std::filesystem::path& file,
                                                             std::optional<std::string_view> bytes);
 
 // A reason as a toast shows it: one line, cut with an ellipsis.

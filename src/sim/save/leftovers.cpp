@@ -66,8 +66,8 @@ std::optional<std::string> leftover_target(const fs::path& base, const fs::path&
   return target;
 }
 
-std::vector<std::string> folder_entries(const fs::path& folder) {
-  std::variant<std::vector<std::string>, std::string> names = names_in_folder(folder);
+std::vector<std::string> folder_entries(const HeldFolder& in, const fs::path& folder) {
+  std::variant<std::vector<std::string>, std::string> names = names_in_folder(in, folder);
   if (const std::string* err = std::get_if<std::string>(&names)) {
     log_warn(save_log_target, "couldn't look in {} for files left by unfinished writes: {}", path_text(folder), *err);
     return {};
@@ -75,12 +75,12 @@ std::vector<std::string> folder_entries(const fs::path& folder) {
   return std::get<std::vector<std::string>>(std::move(names));
 }
 
-void remove_leftover(const fs::path& file, std::string_view target) {
+void remove_leftover(const HeldFolder& in, const fs::path& file, std::string_view target) {
   const std::string name = path_text(file.filename());
   // Only a regular file is the writer's: a link of that name is never followed nor removed.
-  const Standing there = standing_at(file, Links::NotFollowed);
+  const Standing there = standing_in_save_folder(in, file, Links::NotFollowed);
   if (there.error != 0 || there.kind != FileKind::Regular) return;
-  if (std::optional<std::string> err = remove_itself(file)) {
+  if (std::optional<std::string> err = remove_itself(in, file)) {
     log_warn(save_log_target,
              "couldn't remove {}, left behind by a write of {} that was stopped before it was done: {}", name, target,
              *err);
@@ -97,9 +97,10 @@ void remove_write_leftovers(const std::optional<fs::path>& base, const SaveFolde
   if (!base || writes_nothing(held.access) || held.lock.fd < 0) return;
   const fs::path folder = base->has_parent_path() ? base->parent_path() : fs::path(".");
   const std::size_t limit = name_limit(folder);
-  for (const std::string& entry : folder_entries(folder)) {
+  const HeldFolder& in = held.folder;
+  for (const std::string& entry : folder_entries(in, folder)) {
     if (const std::optional<std::string> target = leftover_target(*base, folder, entry, limit)) {
-      remove_leftover(folder / utf8_path(entry), *target);
+      remove_leftover(in, folder / utf8_path(entry), *target);
     }
   }
 }

@@ -25,9 +25,11 @@ struct LoadedGame {
 // told why and where it went. One that ends mid-line is loaded as far as it reads, a copy of it is kept
 // aside (the player is told where), and the slot's file becomes what was read. With the folder held
 // elsewhere no file is moved or written, and the village is never saved from here; in a folder of another
-// user's nothing is even read: a fresh village is played and never saved.
+// user's nothing is even read: a fresh village is played and never saved. `folder` is the save folder
+// held for the run (SaveFolderLock), which every file is read and written through and the village
+// keeps; none walks the path.
 LoadedGame load_or_fresh(const std::optional<std::filesystem::path>& base, std::uint64_t seed,
-                         FolderAccess access = FolderAccess::Own);
+                         FolderAccess access = FolderAccess::Own, HeldFolder folder = {});
 void install_world(GameState& state, LoadedGame loaded);
 
 }  // namespace wendle

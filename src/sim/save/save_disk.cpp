@@ -6,6 +6,7 @@
 
 #include "base/log.h"
 #include "base/utf8.h"
+#include "sim/save/save_places.h"
 
 namespace wendle {
 
@@ -60,8 +61,10 @@ void make_folder_of(const fs::path& p) {
   if (p.has_parent_path()) (void)make_own_folders(p.parent_path());
 }
 
-FileWrite write_noted(const fs::path& p, std::string_view bytes, Placement placement, std::optional<unsigned> mode = {}) {
-  FileWrite written = write_file_atomic(p, bytes, placement, mode);
+FileWrite write_noted(const HeldFolder& in, const fs::path& p, std::string_view bytes, Placement placement,
+                      std::optional<unsigned> mode = {}) {
+  FileWrite written = in_held_folder(in, p) ? write_file_atomic_in(in, p.filename().string(), bytes, placement, mode)
+                                            : write_file_atomic(p, bytes, placement, mode);
   if (written.outcome == NewFileOutcome::Written) note_folder_flush(written.folder, written.folder_error);
   return written;
 }
@@ -73,19 +76,22 @@ std::optional<std::string> error_of(FileWrite written) {
 
 }  // namespace
 
-std::optional<std::string> write_atomic(const fs::path& p, std::string_view bytes) {
-  make_folder_of(p);
-  return error_of(write_noted(p, bytes, Placement::Replace));
+std::optional<std::string> write_atomic(const HeldFolder& in, const fs::path& p, std::string_view bytes) {
+  if (!in_held_folder(in, p)) make_folder_of(p);
+  return error_of(write_noted(in, p, bytes, Placement::Replace));
 }
+
+std::optional<std::string> write_atomic(const fs::path& p, std::string_view bytes) { return write_atomic({}, p, bytes); }
 
 // A file a player names is never given a folder: a missing one is refused, and nothing is made.
 std::optional<std::string> write_output_atomic(const fs::path& p, std::string_view bytes) {
-  return error_of(write_noted(p, bytes, Placement::ReplaceFileOnly));
+  return error_of(write_noted({}, p, bytes, Placement::ReplaceFileOnly));
 }
 
-NewFileResult write_new_atomic(const fs::path& p, std::string_view bytes, std::optional<unsigned> mode) {
-  make_folder_of(p);
-  FileWrite written = write_noted(p, bytes, Placement::New, mode);
+NewFileResult write_new_atomic(const HeldFolder& in, const fs::path& p, std::string_view bytes,
+                               std::optional<unsigned> mode) {
+  if (!in_held_folder(in, p)) make_folder_of(p);
+  FileWrite written = write_noted(in, p, bytes, Placement::New, mode);
   return NewFileResult{written.outcome, std::move(written.error)};
 }
 
@@ -104,15 +110,19 @@ std::string_view without_cut_character(std::string_view text) {
   return length > text.size() - lead ? text.substr(0, lead) : text;
 }
 
-std::variant<std::string, FileError> read_save_file(const fs::path& p) {
-  auto read = read_regular_file(p);
+std::variant<std::string, FileError> read_file_bytes(const HeldFolder& in, const fs::path& p) {
+  return in_held_folder(in, p) ? read_regular_file_in(in, p.filename()) : read_regular_file(p);
+}
+
+std::variant<std::string, FileError> read_save_file(const HeldFolder& in, const fs::path& p) {
+  auto read = read_file_bytes(in, p);
   const std::string* text = std::get_if<std::string>(&read);
   if (text != nullptr && !utf8_valid(without_cut_character(*text))) return FileError{std::string(not_utf8), false};
   return read;
 }
 
-std::variant<std::string, FileError> read_text_file(const fs::path& p) {
-  auto read = read_regular_file(p);
+std::variant<std::string, FileError> read_text_file(const HeldFolder& in, const fs::path& p) {
+  auto read = read_file_bytes(in, p);
   const std::string* text = std::get_if<std::string>(&read);
   if (text != nullptr && !utf8_valid(*text)) return FileError{std::string(not_utf8), false};
   return read;

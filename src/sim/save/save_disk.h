@@ -32,6 +32,10 @@ std::string path_text(const std::filesystem::path& p);
 // regular file; a folder there is refused), the folder flushed after. The file keeps the mode of the one
 // it replaces, with its owner's read and write always on, so that the game can read back what it wrote.
 // The error text on failure, and no temporary file is left then.
+// `in` is the save folder held for the run (save_places.h): a file in it is written through that
+// descriptor, and its folder is not made again; any other path is walked and its folders made.
+std::optional<std::string> write_atomic(const HeldFolder& in, const std::filesystem::path& p, std::string_view bytes);
+// The same for a run that holds no save folder.
 std::optional<std::string> write_atomic(const std::filesystem::path& p, std::string_view bytes);
 // The same for a file a player names, such as an export or a developer mode's output, checked first by
 // output_problem (base/output_problem.h): a missing folder (never made for it), a folder, a FIFO, a
@@ -41,7 +45,7 @@ std::optional<std::string> write_output_atomic(const std::filesystem::path& p, s
 // The same for a file that must be new: it appears whole, flushed, and only where no file (or link) was;
 // Exists when the name is taken, and that file is left as it is. Its folder is made when missing. It has
 // `mode` (a new file's where none is given), with its owner's read and write on.
-NewFileResult write_new_atomic(const std::filesystem::path& p, std::string_view bytes,
+NewFileResult write_new_atomic(const HeldFolder& in, const std::filesystem::path& p, std::string_view bytes,
                                std::optional<unsigned> mode = std::nullopt);
 // Logs a folder that could not be flushed after a file was put in it (`err`), when that begins or reads
 // differently.
@@ -49,12 +53,14 @@ void note_folder_flush(const std::filesystem::path& folder, std::optional<std::s
 
 // Every reader below reads regular files only (read_regular_file): anything else in the save folder,
 // or dropped on the window, reads as no file, with the reason, and is never waited on.
+// The whole file's bytes, whatever they hold.
+std::variant<std::string, FileError> read_file_bytes(const HeldFolder& in, const std::filesystem::path& p);
 // The whole file as validated UTF-8 text.
-std::variant<std::string, FileError> read_text_file(const std::filesystem::path& p);
+std::variant<std::string, FileError> read_text_file(const HeldFolder& in, const std::filesystem::path& p);
 // The text without a character cut short at its very end, if it ends so.
 std::string_view without_cut_character(std::string_view text);
 // A save file as text. A file cut mid-line may be cut inside a character too; the save reader checks
 // that partial last line again, and leaves it out.
-std::variant<std::string, FileError> read_save_file(const std::filesystem::path& p);
+std::variant<std::string, FileError> read_save_file(const HeldFolder& in, const std::filesystem::path& p);
 
 }  // namespace wendle

@@ -8,6 +8,7 @@
 #include <variant>
 
 #include "base/log.h"
+#include "sim/save/autosave.h"
 #include "sim/save/save_disk.h"
 
 namespace wendle {
@@ -54,21 +55,47 @@ SaveFolderLock locked(const fs::path& base, HeldFolder folder) {
 
 fs::path save_lock_path(const fs::path& base) { return base.parent_path() / "save.lock"; }
 
-SaveFolderLock lock_save_folder(const std::optional<fs::path>& base) {
-  if (!base) return {};
-  const fs::path folder = base->has_parent_path() ? base->parent_path() : fs::path(".");
+namespace {
+
+struct JudgedFolder {
+  HeldFolder folder;  // none where it can't be found
+  bool theirs = false;
+};
+
+// The save folder made where it is missing, found by the walk's rule and judged by the descriptor held:
+// another user's is only looked at; the player's own that others may write is made its owner's alone.
+JudgedFolder judge_save_folder(const fs::path& folder) {
   (void)make_own_folders(folder);
   std::variant<FoundPlace, PlaceRefusal> found = find_place(folder / ".", Links::Followed);
   // A folder that can't be found fails the lock and every save too, which say why.
-  if (std::holds_alternative<PlaceRefusal>(found)) return locked(*base, HeldFolder{});
+  if (std::holds_alternative<PlaceRefusal>(found)) return {};
   HeldFolder held{std::move(std::get<FoundPlace>(found).end.folder), folder};
   const Standing there = standing_of(held.fd.fd);
   if (there.error == 0 && there.owner != ::geteuid()) {
     log_warn(save_log_target, "the save folder {} belongs to another user; nothing will be saved", path_text(folder));
-    return SaveFolderLock{FileLock(), FolderAccess::AnotherUsers, std::move(held)};
+    return JudgedFolder{std::move(held), true};
   }
   if (there.error == 0) close_to_others(held.fd, folder, there);
-  return locked(*base, std::move(held));
+  return JudgedFolder{std::move(held), false};
+}
+
+}  // namespace
+
+SaveFolderLock lock_save_folder(const std::optional<fs::path>& base) {
+  if (!base) return {};
+  JudgedFolder judged = judge_save_folder(base->has_parent_path() ? base->parent_path() : fs::path("."));
+  if (judged.theirs) return SaveFolderLock{FileLock(), FolderAccess::AnotherUsers, std::move(judged.folder)};
+  return locked(*base, std::move(judged.folder));
+}
+
+// The lock was in the removed folder, and goes with it: only this copy of the game saw the folder go.
+std::optional<std::string> renew_if_removed(HeldFolder& folder) {
+  if (!folder_removed(folder)) return std::nullopt;
+  log_warn(save_log_target, "the save folder {} was removed while the game ran; making it again", path_text(folder.shown));
+  JudgedFolder judged = judge_save_folder(folder.shown);
+  if (judged.theirs) return std::string(another_users_folder_reason);
+  if (judged.folder.fd.fd >= 0) folder = std::move(judged.folder);
+  return std::nullopt;
 }
 
 }  // namespace wendle

@@ -32,4 +32,10 @@ struct SaveFolderLock {
 // (logged): Own, without a lock.
 SaveFolderLock lock_save_folder(const std::optional<std::filesystem::path>& base);
 
+// A held save folder that has been removed meanwhile (by a player who clears their data folder, or a
+// clean-up tool) is found again by its path, made again where it is missing, judged as at the start and
+// held in its place, so that the next save goes to it. The reason the village can't be saved when the
+// folder there now is another user's.
+std::optional<std::string> renew_if_removed(HeldFolder& folder);
+
 }  // namespace wendle

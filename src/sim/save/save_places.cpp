@@ -11,23 +11,45 @@ namespace wendle {
 
 namespace fs = std::filesystem;
 
-std::variant<Place, std::string> place_itself(const fs::path& p) {
-  std::variant<FoundPlace, PlaceRefusal> found = find_place(p, Links::NotFollowed);
+namespace {
+
+// The held folder by the names it was found by, without a "." at the end.
+bool names_the_folder(const HeldFolder& in, const fs::path& folder) {
+  return in.fd.fd >= 0 && (folder == in.shown || folder / "" == in.shown / "");
+}
+
+}  // namespace
+
+bool in_held_folder(const HeldFolder& in, const fs::path& p) {
+  return p.has_filename() && names_the_folder(in, p.parent_path());
+}
+
+std::variant<FoundPlace, PlaceRefusal> save_place(const HeldFolder& in, const fs::path& p, Links links) {
+  if (in_held_folder(in, p)) return find_place_in(in, p.filename(), links);
+  return find_place(p, links);
+}
+
+Standing standing_in_save_folder(const HeldFolder& in, const fs::path& p, Links links) {
+  return standing_at(save_place(in, p, links));
+}
+
+std::variant<Place, std::string> place_itself(const HeldFolder& in, const fs::path& p) {
+  std::variant<FoundPlace, PlaceRefusal> found = save_place(in, p, Links::NotFollowed);
   if (PlaceRefusal* why = std::get_if<PlaceRefusal>(&found)) return std::move(why->text);
   return std::move(std::get<FoundPlace>(found).end);
 }
 
-bool another_users_link_at(const fs::path& p) {
-  if (standing_at(p, Links::NotFollowed).kind != FileKind::Link) return false;
-  const std::variant<FoundPlace, PlaceRefusal> found = find_place(p, Links::Followed);
+bool another_users_link_at(const HeldFolder& in, const fs::path& p) {
+  if (standing_in_save_folder(in, p, Links::NotFollowed).kind != FileKind::Link) return false;
+  const std::variant<FoundPlace, PlaceRefusal> found = save_place(in, p, Links::Followed);
   const PlaceRefusal* why = std::get_if<PlaceRefusal>(&found);
   return why != nullptr && why->error == 0;
 }
 
-std::optional<std::string> rename_itself(const fs::path& from, const fs::path& to) {
-  std::variant<Place, std::string> source = place_itself(from);
+std::optional<std::string> rename_itself(const HeldFolder& in, const fs::path& from, const fs::path& to) {
+  std::variant<Place, std::string> source = place_itself(in, from);
   if (std::string* why = std::get_if<std::string>(&source)) return std::move(*why);
-  std::variant<Place, std::string> target = place_itself(to);
+  std::variant<Place, std::string> target = place_itself(in, to);
   if (std::string* why = std::get_if<std::string>(&target)) return std::move(*why);
   const Place& a = std::get<Place>(source);
   const Place& b = std::get<Place>(target);
@@ -37,13 +59,13 @@ std::optional<std::string> rename_itself(const fs::path& from, const fs::path& t
   return std::nullopt;
 }
 
-void give_owner_access_itself(const fs::path& p) {
-  const std::variant<Place, std::string> at = place_itself(p);
+void give_owner_access_itself(const HeldFolder& in, const fs::path& p) {
+  const std::variant<Place, std::string> at = place_itself(in, p);
   if (const Place* place = std::get_if<Place>(&at)) (void)give_owner_access(*place);
 }
 
-std::optional<std::string> remove_itself(const fs::path& p) {
-  std::variant<Place, std::string> at = place_itself(p);
+std::optional<std::string> remove_itself(const HeldFolder& in, const fs::path& p) {
+  std::variant<Place, std::string> at = place_itself(in, p);
   if (std::string* why = std::get_if<std::string>(&at)) return std::move(*why);
   const Place& place = std::get<Place>(at);
   if (::unlinkat(place.folder.fd, place.name.c_str(), 0) != 0) return os_error_text(errno);
@@ -51,8 +73,8 @@ std::optional<std::string> remove_itself(const fs::path& p) {
 }
 
 // The folder is opened for reading from the descriptor the walk holds, never by its name again.
-std::variant<std::vector<std::string>, std::string> names_in_folder(const fs::path& folder) {
-  std::variant<FoundPlace, PlaceRefusal> found = find_place(folder / ".", Links::Followed);
+std::variant<std::vector<std::string>, std::string> names_in_folder(const HeldFolder& in, const fs::path& folder) {
+  std::variant<FoundPlace, PlaceRefusal> found = save_place(in, folder / ".", Links::Followed);
   if (PlaceRefusal* why = std::get_if<PlaceRefusal>(&found)) return std::move(why->text);
   const Place& at = std::get<FoundPlace>(found).end;
   const int fd = open_at(at.folder.fd, at.name.c_str(), at.shown, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);

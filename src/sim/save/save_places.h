@@ -13,23 +13,36 @@
 
 namespace wendle {
 
-// The place of `p` itself (a link at the name not followed), or the text of why the way is refused.
-std::variant<Place, std::string> place_itself(const std::filesystem::path& p);
+// Every function below is handed the save folder the run found and judged (`in`, held for the run by
+// lock_save_folder, sim/save/save_lock.h; none in a run that holds none): a file in it is walked from
+// that descriptor, whatever is renamed or linked on the way to the folder meanwhile, and any other path
+// (a dropped file, the Downloads folder) is walked from "/".
+std::variant<FoundPlace, PlaceRefusal> save_place(const HeldFolder& in, const std::filesystem::path& p, Links links);
+// Whether `p` names a file in the held folder, found from it.
+bool in_held_folder(const HeldFolder& in, const std::filesystem::path& p);
 
-// Whether `p` is a link that the rule does not follow: another user's, in a folder not theirs.
-bool another_users_link_at(const std::filesystem::path& p);
+// The place of `p` itself (a link at the name not followed), or the text of why the way is refused.
+std::variant<Place, std::string> place_itself(const HeldFolder& in, const std::filesystem::path& p);
+
+// What stands at `p`, found by the rule (standing_at, base/place.h).
+Standing standing_in_save_folder(const HeldFolder& in, const std::filesystem::path& p, Links links);
+
+// Whether `p` is a link that the rule does not follow: another user's.
+bool another_users_link_at(const HeldFolder& in, const std::filesystem::path& p);
 
 // Renames `from` itself (a link too, never followed) to `to`, only where nothing is under `to` yet.
-std::optional<std::string> rename_itself(const std::filesystem::path& from, const std::filesystem::path& to);
+std::optional<std::string> rename_itself(const HeldFolder& in, const std::filesystem::path& from,
+                                         const std::filesystem::path& to);
 
 // Gives the regular file `p` itself (a link is never followed) its owner's read and write
 // (give_owner_access, base/owner_access.h); a mode that can't be given leaves it as it is.
-void give_owner_access_itself(const std::filesystem::path& p);
+void give_owner_access_itself(const HeldFolder& in, const std::filesystem::path& p);
 
 // Removes the file `p` itself (a link is removed, never followed).
-std::optional<std::string> remove_itself(const std::filesystem::path& p);
+std::optional<std::string> remove_itself(const HeldFolder& in, const std::filesystem::path& p);
 
 // The names in `folder` (found by the rule), "." and ".." left out; the text of why it can't be read.
-std::variant<std::vector<std::string>, std::string> names_in_folder(const std::filesystem::path& folder);
+std::variant<std::vector<std::string>, std::string> names_in_folder(const HeldFolder& in,
+                                                                    const std::filesystem::path& folder);
 
 }  // namespace wendle

@@ -71,23 +71,23 @@ std::optional<std::string> wendle_name_line(std::string_view text) {
   return std::nullopt;
 }
 
-std::vector<std::uint32_t> slot_file_ids(const fs::path& base) {
+std::vector<std::uint32_t> slot_file_ids(const HeldFolder& in, const fs::path& base) {
   std::vector<std::uint32_t> ids;
   const fs::path folder = base.has_parent_path() ? base.parent_path() : fs::path(".");
-  const auto names = names_in_folder(folder);
+  const auto names = names_in_folder(in, folder);
   const std::vector<std::string>* listed = std::get_if<std::vector<std::string>>(&names);
   for (const std::string& name : listed != nullptr ? *listed : std::vector<std::string>{}) {
     const std::optional<std::uint32_t> id = slot_of_file_name(name);
     // A link to a slot's file is that slot's where the reader follows it: not another user's.
     if (!id) continue;
-    if (standing_at(folder / utf8_path(name), Links::Followed).kind == FileKind::Regular) ids.push_back(*id);
+    if (standing_in_save_folder(in, folder / utf8_path(name), Links::Followed).kind == FileKind::Regular) ids.push_back(*id);
   }
   std::sort(ids.begin(), ids.end());
   return ids;
 }
 
-std::string found_slot_name(const fs::path& base, std::uint32_t id) {
-  const auto read = read_save_file(slot_file_path(base, id));
+std::string found_slot_name(const HeldFolder& in, const fs::path& base, std::uint32_t id) {
+  const auto read = read_save_file(in, slot_file_path(base, id));
   if (const std::string* text = std::get_if<std::string>(&read)) {
     if (const std::optional<std::string> raw = wendle_name_line(*text)) {
       std::string name = cleaned_village_name(*raw);
@@ -97,16 +97,16 @@ std::string found_slot_name(const fs::path& base, std::uint32_t id) {
   return id <= 1 ? std::string("My Wendle") : fmt::format("Wendle {}", id);
 }
 
-bool list_every_slot_file(const fs::path& base, std::vector<SaveSlot>& slots) {
+bool list_every_slot_file(const HeldFolder& in, const fs::path& base, std::vector<SaveSlot>& slots) {
   bool added = false;
-  for (const std::uint32_t id : slot_file_ids(base)) {
+  for (const std::uint32_t id : slot_file_ids(in, base)) {
     if (find_slot(slots, id) != nullptr) continue;
-    slots.push_back(SaveSlot{found_slot_name(base, id), id});
+    slots.push_back(SaveSlot{found_slot_name(in, base, id), id});
     added = true;
   }
   if (find_slot(slots, 1) == nullptr) {
     // Appended and turned to the front: g++ 12 sees a null pointer in a front insert that grows the list.
-    slots.push_back(SaveSlot{found_slot_name(base, 1), 1});
+    slots.push_back(SaveSlot{found_slot_name(in, base, 1), 1});
     std::rotate(slots.rbegin(), slots.rbegin() + 1, slots.rend());
   }
   return added;
@@ -116,15 +116,15 @@ namespace {
 
 // Makes the slot's file where no listed slot and no file (or link) is: the id, or why it failed; none
 // when the id is taken.
-std::optional<std::variant<std::uint32_t, NewSlotRefused>> try_new_slot(const fs::path& base,
+std::optional<std::variant<std::uint32_t, NewSlotRefused>> try_new_slot(const HeldFolder& in, const fs::path& base,
                                                                         const std::vector<SaveSlot>& slots,
                                                                         std::uint32_t id, std::string_view text) {
   if (find_slot(slots, id) != nullptr) return std::nullopt;
   const fs::path file = slot_file_path(base, id);
   // A name that can't be looked at counts as taken, as anything standing there does.
-  const Standing there = standing_at(file, Links::NotFollowed);
+  const Standing there = standing_in_save_folder(in, file, Links::NotFollowed);
   if (there.error != 0 || there.kind != FileKind::Nothing) return std::nullopt;
-  NewFileResult made = write_new_atomic(file, text);
+  NewFileResult made = write_new_atomic(in, file, text);
   if (made.outcome == NewFileOutcome::Written) return id;
   if (made.outcome == NewFileOutcome::Failed) return NewSlotRefused{std::move(made.error)};
   return std::nullopt;
@@ -132,17 +132,17 @@ std::optional<std::variant<std::uint32_t, NewSlotRefused>> try_new_slot(const fs
 
 }  // namespace
 
-std::variant<std::uint32_t, NewSlotRefused> write_new_slot(const fs::path& base, const std::vector<SaveSlot>& slots,
+std::variant<std::uint32_t, NewSlotRefused> write_new_slot(const HeldFolder& in, const fs::path& base, const std::vector<SaveSlot>& slots,
                                                            std::string_view text) {
   // Past the last id the count would wrap to 0, which is slot 1's file; below it, one stray file with a
   // huge number must not use up every id.
   constexpr std::uint32_t last = std::numeric_limits<std::uint32_t>::max();
   const std::uint32_t largest = std::max(largest_id(slots), 1u);
   for (std::uint32_t id = largest; id != last;) {
-    if (auto made = try_new_slot(base, slots, ++id, text)) return *std::move(made);
+    if (auto made = try_new_slot(in, base, slots, ++id, text)) return *std::move(made);
   }
   for (std::uint32_t id = 2; id < largest; ++id) {
-    if (auto made = try_new_slot(base, slots, id, text)) return *std::move(made);
+    if (auto made = try_new_slot(in, base, slots, id, text)) return *std::move(made);
   }
   return NewSlotRefused{};
 }

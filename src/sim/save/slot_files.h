@@ -10,6 +10,7 @@
 #include <variant>
 #include <vector>
 
+#include "base/place.h"
 #include "sim/save/slots.h"
 
 namespace wendle {
@@ -28,13 +29,13 @@ std::optional<std::string> wendle_name_line(std::string_view text);
 std::optional<std::uint32_t> slot_of_file_name(std::string_view name);
 // The ids n >= 2 of the regular files "save-{n}.txt" beside the base path (n in plain decimal, as
 // slot_file_path writes it), ascending.
-std::vector<std::uint32_t> slot_file_ids(const std::filesystem::path& base);
+std::vector<std::uint32_t> slot_file_ids(const HeldFolder& in, const std::filesystem::path& base);
 // The name of a slot found as a file: the village name its text carries (an imported one keeps its
 // export's line until it is saved), or "Wendle {id}" ("My Wendle" for slot 1).
-std::string found_slot_name(const std::filesystem::path& base, std::uint32_t id);
+std::string found_slot_name(const HeldFolder& in, const std::filesystem::path& base, std::uint32_t id);
 // Lists every slot file that `slots` does not name: slot 1 at the front, the others after the list in
 // the order of their ids. True when a slot other than slot 1 was added.
-bool list_every_slot_file(const std::filesystem::path& base, std::vector<SaveSlot>& slots);
+bool list_every_slot_file(const HeldFolder& in, const std::filesystem::path& base, std::vector<SaveSlot>& slots);
 
 struct NewSlotRefused {
   std::string error;  // empty when no id is left
@@ -43,7 +44,7 @@ struct NewSlotRefused {
 // largest id, the first free one from 2 up. A file under
 // an unlisted id is someone's village, so it is passed over and never replaced, and whatever removes
 // the new slot's file later removes only what this made.
-std::variant<std::uint32_t, NewSlotRefused> write_new_slot(const std::filesystem::path& base,
+std::variant<std::uint32_t, NewSlotRefused> write_new_slot(const HeldFolder& in, const std::filesystem::path& base,
                                                            const std::vector<SaveSlot>& slots, std::string_view text);
 
 }  // namespace wendle

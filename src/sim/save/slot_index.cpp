@@ -11,6 +11,7 @@
 #include "base/log.h"
 #include "base/utf8.h"
 #include "sim/save/keep_aside.h"
+#include "sim/save/save_places.h"
 #include "sim/save/save_disk.h"
 #include "sim/save/save_fields.h"
 #include "sim/save/save_numbers.h"
@@ -122,9 +123,9 @@ std::string not_kept_reason(const StandingList& list, std::string_view error) {
 
 }  // namespace
 
-StandingList read_standing_list(const fs::path& base) {
+StandingList read_standing_list(const HeldFolder& in, const fs::path& base) {
   StandingList list;
-  auto read = read_regular_file(slot_index_path(base));
+  auto read = read_file_bytes(in, slot_index_path(base));
   if (std::string* bytes = std::get_if<std::string>(&read)) {
     list.bytes = std::move(*bytes);
     read_list_lines(list);
@@ -134,17 +135,19 @@ StandingList read_standing_list(const fs::path& base) {
   return list;
 }
 
-SlotIndexRead read_slot_index(const fs::path& base) {
+SlotIndexRead read_slot_index(const HeldFolder& in, const fs::path& base) {
   SlotIndexRead out;
-  out.list = read_standing_list(base);
+  out.list = read_standing_list(in, base);
   out.index.slots = out.list.slots;
-  out.unlisted = list_every_slot_file(base, out.index.slots);
+  out.unlisted = list_every_slot_file(in, base, out.index.slots);
   const std::optional<std::uint32_t> current = out.list.current;
   out.index.current = current && find_slot(out.index.slots, *current) != nullptr ? *current : 1u;
   return out;
 }
 
-SlotIndex read_slots(const fs::path& base) { return read_slot_index(base).index; }
+SlotIndex read_slots(const HeldFolder& in, const fs::path& base) { return read_slot_index(in, base).index; }
+
+SlotIndex read_slots(const fs::path& base) { return read_slots(HeldFolder{}, base); }
 
 std::string slot_index_text(std::uint32_t current, const std::vector<SaveSlot>& slots) {
   std::string text = fmt::format("current {}\n", current);
@@ -154,16 +157,19 @@ std::string slot_index_text(std::uint32_t current, const std::vector<SaveSlot>& 
 
 // The list that stands there is read again here, not taken from an earlier read: it may have changed
 // while the game ran.
-std::variant<SlotListWritten, std::string> write_slot_list(const fs::path& base, std::uint32_t current,
+std::variant<SlotListWritten, std::string> write_slot_list(const HeldFolder& in, const fs::path& base, std::uint32_t current,
                                                            std::vector<SaveSlot> slots,
                                                            std::optional<std::uint32_t> added) {
   // A file can come after the list was read (an import that could not list it, a copy from elsewhere).
-  list_every_slot_file(base, slots);
+  list_every_slot_file(in, base, slots);
   const fs::path file = slot_index_path(base);
-  const StandingList standing = read_standing_list(base);
+  const StandingList standing = read_standing_list(in, base);
   SlotListWritten written;
   if (const std::optional<NotCarried> why = not_carried(standing, slots, added)) {
-    std::variant<fs::path, std::string> kept = copy_aside(file, standing.bytes);
+    // Another user's link is never followed, so nothing it leads to can be kept: it goes aside itself,
+    // as a save's does, and the list is written as a file of the player's own.
+    std::variant<fs::path, std::string> kept =
+        another_users_link_at(in, file) ? move_aside(in, file, std::nullopt) : copy_aside(in, file, standing.bytes);
     if (const std::string* err = std::get_if<std::string>(&kept)) {
       std::string reason = not_kept_reason(standing, *err);
       log_warn(slots_log_target, "couldn't write the saves list: {}", reason);
@@ -172,18 +178,23 @@ std::variant<SlotListWritten, std::string> write_slot_list(const fs::path& base,
     written.kept = std::get<fs::path>(std::move(kept));
     log_kept(file, standing, *why, *written.kept);
   }
-  if (std::optional<std::string> err = write_atomic(file, slot_index_text(current, slots))) {
+  if (std::optional<std::string> err = write_atomic(in, file, slot_index_text(current, slots))) {
     log_warn(slots_log_target, "couldn't write the saves list: {}", *err);
     return *std::move(err);
   }
   return written;
 }
 
-std::optional<std::string> write_slots(const fs::path& base, std::uint32_t current, std::vector<SaveSlot> slots,
-                                       std::optional<std::uint32_t> added) {
-  std::variant<SlotListWritten, std::string> written = write_slot_list(base, current, std::move(slots), added);
+std::optional<std::string> write_slots(const HeldFolder& in, const fs::path& base, std::uint32_t current,
+                                       std::vector<SaveSlot> slots, std::optional<std::uint32_t> added) {
+  std::variant<SlotListWritten, std::string> written = write_slot_list(in, base, current, std::move(slots), added);
   if (std::string* err = std::get_if<std::string>(&written)) return std::move(*err);
   return std::nullopt;
+}
+
+std::optional<std::string> write_slots(const fs::path& base, std::uint32_t current, std::vector<SaveSlot> slots,
+                                       std::optional<std::uint32_t> added) {
+  return write_slots(HeldFolder{}, base, current, std::move(slots), added);
 }
 
 namespace {
@@ -207,7 +218,7 @@ std::string mended_text(const SlotIndexRead& read, const std::optional<fs::path>
 
 }  // namespace
 
-std::optional<std::string> mend_slot_index(const fs::path& base, const SlotIndexRead& read, FolderAccess access) {
+std::optional<std::string> mend_slot_index(const HeldFolder& in, const fs::path& base, const SlotIndexRead& read, FolderAccess access) {
   const bool wrong = read.list.unreadable || read.list.damaged || read.unlisted;
   if (writes_nothing(access) || !wrong) return std::nullopt;
   const fs::path file = slot_index_path(base);
@@ -216,7 +227,7 @@ std::optional<std::string> mend_slot_index(const fs::path& base, const SlotIndex
   } else if (read.list.damaged) {
     log_warn(slots_log_target, "{} has lines that don't read; mending it", path_text(file));
   }
-  std::variant<SlotListWritten, std::string> written = write_slot_list(base, read.index.current, read.index.slots);
+  std::variant<SlotListWritten, std::string> written = write_slot_list(in, base, read.index.current, read.index.slots);
   if (const std::string* err = std::get_if<std::string>(&written)) {
     return fmt::format("Your saves list couldn't be mended ({}); every wendle still shows in Saves.", *err);
   }
@@ -225,7 +236,7 @@ std::optional<std::string> mend_slot_index(const fs::path& base, const SlotIndex
 
 std::string current_wendle_name(const GameState& state) {
   if (!state.slot_folder) return "This wendle";
-  const SlotIndex index = read_slots(*state.slot_folder);
+  const SlotIndex index = read_slots(state.save_folder, *state.slot_folder);
   const SaveSlot* slot = find_slot(index.slots, index.current);
   return slot != nullptr ? slot->name : "My Wendle";
 }
@@ -235,14 +246,14 @@ std::vector<SlotSummary> slot_summaries(const GameState& state) {
   const std::uint32_t day = shown_day(state.clock, day_length);
   const auto population = static_cast<std::uint32_t>(state.village.monsters.size());
   if (!state.slot_folder) return {SlotSummary{"This wendle", 1, day, population, true}};
-  const SlotIndex index = read_slots(*state.slot_folder);
+  const SlotIndex index = read_slots(state.save_folder, *state.slot_folder);
   std::vector<SlotSummary> rows;
   for (const SaveSlot& slot : index.slots) {
     SlotSummary row{slot.name, slot.id, 1, 0, slot.id == index.current};
     if (row.current) {
       row.day = day;
       row.population = population;
-    } else if (const auto read = read_text_file(slot_file_path(*state.slot_folder, slot.id));
+    } else if (const auto read = read_text_file(state.save_folder, slot_file_path(*state.slot_folder, slot.id));
                const std::string* text = std::get_if<std::string>(&read)) {
       double clock = 0.0;
       bool clock_seen = false;

@@ -35,7 +35,7 @@ struct StandingList {
   // with more after its number.
   bool damaged = false;
 };
-StandingList read_standing_list(const std::filesystem::path& base);
+StandingList read_standing_list(const HeldFolder& in, const std::filesystem::path& base);
 
 // A read of the list, with what the folder holds that it does not name.
 struct SlotIndexRead {
@@ -43,9 +43,12 @@ struct SlotIndexRead {
   StandingList list;
   bool unlisted = false;  // a slot file other than slot 1's was not in the list
 };
-SlotIndexRead read_slot_index(const std::filesystem::path& base);
+SlotIndexRead read_slot_index(const HeldFolder& in, const std::filesystem::path& base);
 // Every village whose file is in the folder is a slot, listed or not; the current one is what a whole
 // "current" line names where that slot is, else slot 1.
+// Every function here is handed the save folder held for the run (`in`, sim/save/save_places.h); the
+// forms without it are for a run that holds none.
+SlotIndex read_slots(const HeldFolder& in, const std::filesystem::path& base);
 SlotIndex read_slots(const std::filesystem::path& base);
 std::string slot_index_text(std::uint32_t current, const std::vector<SaveSlot>& slots);
 
@@ -58,17 +61,19 @@ struct SlotListWritten {
 // slot it names that the write leaves out or renames, or a village it leaves out whose file is there)
 // is kept aside first, once; where it can't be, nothing is written. The error (after a warning) when
 // the list was not written.
-std::variant<SlotListWritten, std::string> write_slot_list(const std::filesystem::path& base, std::uint32_t current,
-                                                           std::vector<SaveSlot> slots,
+std::variant<SlotListWritten, std::string> write_slot_list(const HeldFolder& in, const std::filesystem::path& base,
+                                                           std::uint32_t current, std::vector<SaveSlot> slots,
                                                            std::optional<std::uint32_t> added = std::nullopt);
 // The same, for a caller that needs only to know whether it failed.
+std::optional<std::string> write_slots(const HeldFolder& in, const std::filesystem::path& base, std::uint32_t current,
+                                       std::vector<SaveSlot> slots, std::optional<std::uint32_t> added = std::nullopt);
 std::optional<std::string> write_slots(const std::filesystem::path& base, std::uint32_t current,
                                        std::vector<SaveSlot> slots, std::optional<std::uint32_t> added = std::nullopt);
 // At start: a list that can't be read, that was damaged, or that leaves out a village whose file is
 // there, is written again as it was read (what stood there kept aside first), so that from then on the
 // file itself names every village. What the player is told, when it was mended or could not be; with
 // the folder held elsewhere nothing is written.
-std::optional<std::string> mend_slot_index(const std::filesystem::path& base, const SlotIndexRead& read,
+std::optional<std::string> mend_slot_index(const HeldFolder& in, const std::filesystem::path& base, const SlotIndexRead& read,
                                            FolderAccess access);
 
 std::string current_wendle_name(const GameState& state);

@@ -33,7 +33,8 @@ std::uint64_t next_seed(Pcg32& rng) {
 void switch_slot(GameState& state, std::uint32_t id) {
   if (!state.slot_folder) return;
   const fs::path base = *state.slot_folder;
-  const SlotIndex index = read_slots(base);
+  const HeldFolder& in = state.save_folder;
+  const SlotIndex index = read_slots(in, base);
   if (id == index.current || find_slot(index.slots, id) == nullptr) return;
   // Replacing the village after a failed save would lose what was played since the last one.
   if (!save_game(state)) {
@@ -41,12 +42,12 @@ void switch_slot(GameState& state, std::uint32_t id) {
     return;
   }
   // Without the index naming the other slot, the load below would bring back this same village.
-  if (std::optional<std::string> err = write_slots(base, id, index.slots)) {
+  if (std::optional<std::string> err = write_slots(in, base, id, index.slots)) {
     push_toast(state, fmt::format("Couldn't switch wendles: the list of saves couldn't be written ({}).", *err));
     return;
   }
   const std::uint64_t seed = next_seed(state.live_rng);
-  install_world(state, load_or_fresh(base, seed));
+  install_world(state, load_or_fresh(base, seed, FolderAccess::Own, held_again(in)));
   const std::string name = current_wendle_name(state);
   push_toast(state, toast_text({"Welcome back to ", ToastName{name}, "!"}));
 }
@@ -56,7 +57,8 @@ void switch_slot(GameState& state, std::uint32_t id) {
 void new_village(GameState& state) {
   if (!state.slot_folder) return;
   const fs::path base = *state.slot_folder;
-  SlotIndex index = read_slots(base);
+  const HeldFolder& in = state.save_folder;
+  SlotIndex index = read_slots(in, base);
   if (!save_game(state)) {
     push_toast(state, refusal(state, "not starting a new one"));
     return;
@@ -64,7 +66,7 @@ void new_village(GameState& state) {
   // Drawn from a copy: a new village that can't be made leaves the running one as it was.
   Pcg32 rng = state.live_rng;
   LoadedGame fresh{new_game(next_seed(rng)), std::nullopt, 0.0};
-  const auto made = write_new_slot(base, index.slots, save_text(fresh.state));
+  const auto made = write_new_slot(in, base, index.slots, save_text(fresh.state));
   if (const NewSlotRefused* refused = std::get_if<NewSlotRefused>(&made)) {
     log_warn(slots_log_target, "couldn't make a new wendle's file: {}",
              refused->error.empty() ? std::string("no slot id is left") : refused->error);
@@ -76,8 +78,8 @@ void new_village(GameState& state) {
   index.slots.push_back(SaveSlot{fmt::format("Wendle {}", id), id});
   // Without the index naming the new slot, the next start would bring back the running village; the
   // new file, made by this alone, would only lie about.
-  if (const std::optional<std::string> err = write_slots(base, id, index.slots, id)) {
-    (void)remove_itself(file);
+  if (const std::optional<std::string> err = write_slots(in, base, id, index.slots, id)) {
+    (void)remove_itself(in, file);
     push_toast(state, fmt::format("Couldn't start a new wendle: the list of saves couldn't be written ({}).", *err));
     return;
   }

@@ -12,6 +12,7 @@
 #include <utility>
 #include <vector>
 
+#include "base/place.h"
 #include "base/platform.h"  // now_unix_secs
 #include "sim/events/expedition.h"
 #include "sim/events/meadow.h"
@@ -79,6 +80,7 @@ struct GameState {
   std::optional<Visitor> visitor;
   std::optional<std::filesystem::path> save_path;    // none: nothing is saved
   std::optional<std::filesystem::path> slot_folder;  // the slot index and other slots sit beside it
+  HeldFolder save_folder;  // the save folder as the run found and judged it, held; none: walked by its path
   std::optional<std::string> unsaved_because;  // set when this village must not be saved; saving fails
   std::optional<std::string> save_failure;     // why the last save failed; none after a good one
   std::optional<Expedition> expedition;

@@ -1,5 +1,7 @@
 #include "shell/run.h"
 
+#include <optional>
+#include <string>
 #include <utility>
 
 #include "base/log.h"
@@ -63,7 +65,11 @@ int run(int argc, const char* const* argv) {
   start_sound_decode(mixer);
   std::unique_ptr<App> app = app_new(std::move(game), std::move(mixer), monotonic_secs());
   run_event_loop(*app);
+  // The close saved last, so its outcome is the village's. Said after everything the window and the
+  // sound say as they go, as the one line a player reads at the end of the log.
+  const std::optional<std::string> unsaved = app->game.save_failure;
   app.reset();
+  if (unsaved) log_warn(save_log_target, "the village was not saved: {}", *unsaved);
   return 0;
 }
 

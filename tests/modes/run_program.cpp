@@ -12,6 +12,8 @@
 #include <fstream>
 #include <map>
 #include <random>
+#include <sstream>
+#include <string_view>
 #include <thread>
 
 
@@ -148,6 +150,21 @@ std::string file_bytes(const fs::path& p) {
   char chunk[65536];
   while (in.read(chunk, sizeof chunk) || in.gcount() > 0) text.append(chunk, static_cast<std::size_t>(in.gcount()));
   return text;
+}
+
+std::string last_log_message(const std::string& err) {
+  std::string message;
+  std::istringstream lines(err);
+  for (std::string line; std::getline(lines, line);) {
+    // "[TIME LEVEL TARGET] MESSAGE"
+    const std::size_t end = line.find("] ");
+    if (line.empty() || line.front() != '[' || end == std::string::npos) continue;
+    const std::string_view head = std::string_view(line).substr(0, end);
+    const std::size_t target = head.rfind(' ');
+    if (target == std::string_view::npos || !head.substr(target + 1).starts_with("wendle::")) continue;
+    message = line.substr(end + 2);
+  }
+  return message;
 }
 
 std::vector<std::string> files_under(const fs::path& folder) {

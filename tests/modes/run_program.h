@@ -70,6 +70,10 @@ ProgramResult run_program(const std::vector<std::string>& args, const std::files
 // The whole file, or an empty text when it cannot be read.
 std::string file_bytes(const std::filesystem::path& p);
 
+// The message of the last log record of the program's own (a `wendle::` target) in its standard error,
+// or an empty text when it logged none; lines of other libraries (SDL's "ALSA lib", say) do not count.
+std::string last_log_message(const std::string& err);
+
 // Every regular file under the folder, as paths relative to it, sorted.
 std::vector<std::string> files_under(const std::filesystem::path& folder);
 

@@ -85,9 +85,10 @@ TEST(SnapshotExe, InterfaceStatesForReview) {
   }
 }
 
-// A knob set past what it means is its nearest end, with a warning, and a darkness that is no number is
-// none: the picture is, pixel for pixel, the one of the value it stands for. Without the ends a darkness
-// of 5 is a black world, and a dance 1e30 s in asks for billions of steps.
+// A knob set past what it means is its nearest end, with a warning, and one that is no number is unset,
+// with a warning too: the picture is, pixel for pixel, the one of the value it stands for. Without the
+// ends a darkness of 5 is a black world, and a dance 1e30 s in asks for billions of steps; a NaN of
+// seconds quietly became 0 s.
 TEST(SnapshotExe, KnobsPastTheirEndsTakeTheNearestEnd) {
   struct Case {
     std::string ui;
@@ -103,6 +104,8 @@ TEST(SnapshotExe, KnobsPastTheirEndsTakeTheNearestEnd) {
       {"", "WD_NIGHT", "nan", std::nullopt, "WD_NIGHT is not a number; the picture keeps the darkness of its hour\n"},
       {"dance", "WD_DANCE_AT", "1e30", "129", "WD_DANCE_AT 1e30 is outside 0 to 129; using 129\n"},
       {"explore_woods", "WD_EXPLORE_T", "1e30", "180", "WD_EXPLORE_T 1e30 is outside 0 to 180; using 180\n"},
+      {"dance", "WD_DANCE_AT", "nan", std::nullopt, "WD_DANCE_AT is not a number; using 20\n"},
+      {"explore_woods", "WD_EXPLORE_T", "-nan", std::nullopt, "WD_EXPLORE_T is not a number; using 70\n"},
   };
   const auto picture = [](const Case& c, const std::optional<std::string>& value, const std::string& name) {
     TempFolder home;

@@ -92,6 +92,8 @@ TEST_F(StartInSharedFolder, AnotherUsersSaveFolderIsOnlyLookedAt) {
             std::string::npos) << r.err;
   // The close tried to save and was refused for that reason; nothing was loaded from there.
   EXPECT_NE(r.err.find("save failed: the save folder belongs to another user"), std::string::npos) << r.err;
+  EXPECT_EQ(testing::last_log_message(r.err), "the village was not saved: the save folder belongs to another user")
+      << r.err;
   EXPECT_EQ(r.err.find("could not load save"), std::string::npos) << r.err;
 }
 

@@ -166,10 +166,14 @@ std::optional<std::string> env_text(const char* name) {
   return std::string(*value);
 }
 
-std::optional<float> env_f32_within(const char* name, float lowest, float highest) {
+std::optional<float> env_f32_within(const char* name, float lowest, float highest, std::string_view without_it) {
   const std::optional<std::string> text = env_text(name);
   const std::optional<float> value = text ? parse_f32(*text) : std::nullopt;
-  if (!value || std::isnan(*value) || (*value >= lowest && *value <= highest)) return value;
+  if (value && std::isnan(*value)) {
+    log_warn(modes_target, "{} is not a number; {}", name, without_it);
+    return std::nullopt;
+  }
+  if (!value || (*value >= lowest && *value <= highest)) return value;
   const float nearest = *value < lowest ? lowest : highest;
   log_warn(modes_target, "{} {} is outside {} to {}; using {}", name, shown_text(*text), lowest, highest, nearest);
   return nearest;

@@ -67,8 +67,9 @@ std::optional<std::string> env_text(const char* name);
 
 // A number from the environment that only means something between `lowest` and `highest`: none when the
 // variable is unset or does not read; a value outside is taken as the nearer end, with a warning that
-// says so; NaN is given back as it is, for the caller's own rule.
-std::optional<float> env_f32_within(const char* name, float lowest, float highest);
+// says so. NaN is none as well, with a warning that ends in `without_it` (what the caller does without a
+// number): it is near neither end, and one let through reads as 0 wherever it becomes a count.
+std::optional<float> env_f32_within(const char* name, float lowest, float highest, std::string_view without_it);
 
 // A path from a text of the command line, which is UTF-8.
 std::filesystem::path path_from_text(std::string_view text);

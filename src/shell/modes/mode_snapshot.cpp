@@ -1,13 +1,11 @@
 #include "shell/modes/mode_snapshot.h"
 
-#include <cmath>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include <fmt/format.h>
 
-#include "base/log.h"
 #include "shell/modes/headless_frame.h"
 #include "shell/modes/modes.h"
 #include "shell/modes/png_writer.h"
@@ -27,10 +25,7 @@ std::optional<float> env_f32(const char* name) {
 
 // The picture's darkness runs from day (0) to night (1); a NaN gives the picture none of its own.
 std::optional<float> picture_night() {
-  const std::optional<float> night = env_f32_within("WD_NIGHT", 0.0f, 1.0f);
-  if (!night || !std::isnan(*night)) return night;
-  log_warn("wendle::modes", "WD_NIGHT is not a number; the picture keeps the darkness of its hour");
-  return std::nullopt;
+  return env_f32_within("WD_NIGHT", 0.0f, 1.0f, "the picture keeps the darkness of its hour");
 }
 
 void point_camera(GameState& state) {

@@ -6,6 +6,8 @@
 #include <optional>
 #include <utility>
 
+#include <fmt/format.h>
+
 #include "base/fatal.h"
 #include "base/numeric.h"
 #include "paint/view.h"
@@ -111,7 +113,8 @@ void night_wait(GameState& s, float dt) {
 // Seconds from the environment as steps of 1/30 s, from 0 (the start) to `longest` seconds: a moment
 // past the end is the end, so a huge value can't ask for billions of steps.
 std::uint32_t env_step_count(const char* name, std::uint32_t fallback, float longest) {
-  const std::optional<float> seconds = env_f32_within(name, 0.0f, longest);
+  const float fallback_seconds = static_cast<float>(fallback) / 30.0f;
+  const std::optional<float> seconds = env_f32_within(name, 0.0f, longest, fmt::format("using {}", fallback_seconds));
   return seconds ? saturate_cast<std::uint32_t>(*seconds * 30.0f) : fallback;
 }
 

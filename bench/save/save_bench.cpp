@@ -20,6 +20,7 @@
 #include "sim/village/grove.h"
 #include "sim/village/state.h"
 #include "sim/village/world.h"
+#include "support/removed_at_end.h"
 
 namespace {
 
@@ -98,13 +99,14 @@ int main() {
   fmt::print("parse_save: median {:.1f} us\n", read_us);
 
   // The file system of the temporary folder decides most of it: a memory file system flushes at once.
-  const std::filesystem::path folder = std::filesystem::temp_directory_path() / "wd_save_bench";
-  std::filesystem::remove_all(folder);
-  GameState saving = parsed(text);
-  saving.save_path = folder / "save.txt";
-  const double save_us = time_median(30, [&] { wendle::save_game(saving); });
-  fmt::print("save_game (autosave, flushed) to {}: median {:.1f} us\n", folder.string(), save_us);
-  std::filesystem::remove_all(folder);
+  {
+    const wendle::test::RemovedAtEnd own(wendle::test::unique_folder("wd_save_bench_"));
+    const std::filesystem::path folder = own.path / "saves";  // made by the first save
+    GameState saving = parsed(text);
+    saving.save_path = folder / "save.txt";
+    const double save_us = time_median(30, [&] { wendle::save_game(saving); });
+    fmt::print("save_game (autosave, flushed) to {}: median {:.1f} us\n", folder.string(), save_us);
+  }
 
   std::vector<double> away;
   for (int i = 0; i < 100; ++i) {

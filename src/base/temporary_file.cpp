@@ -42,6 +42,12 @@ std::optional<unsigned> process_umask() {
   return std::nullopt;
 }
 
+// Where the umask can't be read, the narrowest any umask gives the others.
+unsigned umask_or_narrowest() {
+  constexpr unsigned unknown_umask = 077;
+  return process_umask().value_or(unknown_umask);
+}
+
 }  // namespace
 
 std::size_t name_limit(const fs::path& folder) {
@@ -79,11 +85,9 @@ fs::path temporary_path(const fs::path& target, std::string_view unique, std::si
   return target.parent_path() / fmt::format(".{}{}", cut_to_fit(name, 1 + tail.size(), limit), tail);
 }
 
-unsigned new_file_mode() {
-  // Where the umask can't be read, the narrowest any umask gives the others.
-  constexpr unsigned unknown_umask = 077;
-  return 0666 & ~process_umask().value_or(unknown_umask);
-}
+unsigned new_file_mode() { return 0666 & ~umask_or_narrowest(); }
+
+unsigned new_folder_mode() { return 0777 & ~umask_or_narrowest(); }
 
 unsigned mode_replacing(const Standing& replaced) {
   constexpr unsigned permission_bits = 0777;

@@ -11,11 +11,11 @@
 #include <cstdlib>
 #include <fstream>
 #include <map>
-#include <random>
 #include <sstream>
 #include <string_view>
 #include <thread>
 
+#include "support/unique_test_folder.h"
 
 extern char** environ;
 
@@ -72,14 +72,7 @@ std::map<std::string, std::string> child_environment(const fs::path& folder, con
 
 }  // namespace
 
-TempFolder::TempFolder() {
-  std::random_device rd;
-  const fs::path base = fs::temp_directory_path();
-  for (;;) {
-    path = base / ("wd-modes-" + std::to_string(rd()));
-    if (fs::create_directory(path)) break;
-  }
-}
+TempFolder::TempFolder() : path(test::unique_test_folder("wd_modes_")) {}
 
 TempFolder::~TempFolder() {
   std::error_code ec;

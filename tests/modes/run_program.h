@@ -11,8 +11,8 @@
 
 namespace wendle::testing {
 
-// A fresh folder under the system's temporary folder, removed with everything in it at the end, and the
-// captured streams of a program started in it with it.
+// A fresh folder of the running test's own under the system's temporary folder (unique_test_folder),
+// removed with everything in it at the end, and the captured streams of a program started in it with it.
 struct TempFolder {
   std::filesystem::path path;
   TempFolder();

@@ -101,9 +101,8 @@ void ramp_callback(void* user, Uint8* stream, int len) {
 // The disk driver can't tell a default configuration either, yet opens when any change is allowed,
 // and its file is the callback's samples in the granted configuration, raw, from the first byte.
 TEST(DiskAudio, TheFileHoldsTheCallbacksSamplesRawInTheGrantedConfiguration) {
-  const std::filesystem::path file = std::filesystem::path(testing::TempDir()) / "wd_disk_audio.raw";
-  std::filesystem::remove(file);
-  const wendle::test::RemovedAtEnd removed(file);
+  const wendle::test::RemovedAtEnd removed = wendle::test::fresh_test_folder("wd_");
+  const std::filesystem::path file = removed.path / "disk_audio.raw";
   setenv("SDL_AUDIODRIVER", "disk", 1);
   setenv("SDL_DISKAUDIOFILE", file.c_str(), 1);
   ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_AUDIO), 0) << SDL_GetError();

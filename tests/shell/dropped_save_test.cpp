@@ -43,15 +43,14 @@ std::string replace_line(std::string text, std::string_view start, std::string_v
 }
 
 struct DroppedSave : testing::Test {
-  fs::path root = test::test_folder();
-  test::RemovedAtEnd removed{root};
+  test::RemovedAtEnd removed = test::fresh_test_folder("wd_");
+  fs::path root = removed.path;
   fs::path saves = root / "appdata" / "DurivovWendle";
   fs::path drops = root / "drops";
   std::unique_ptr<App> app;
   LoopControl control;
 
   void SetUp() override {
-    fs::remove_all(root);
     fs::create_directories(drops);
     LoadedGame loaded = load_or_fresh(saves / "save.txt", 11);
     GameState game;

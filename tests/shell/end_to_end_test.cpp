@@ -62,15 +62,12 @@ struct Game {
 };
 
 struct EndToEnd : ::testing::Test {
-  fs::path appdata = fs::path(::testing::TempDir()) /
-                     (std::string("wd_e2e_") + ::testing::UnitTest::GetInstance()->current_test_info()->name());
-  test::RemovedAtEnd removed{appdata};  // after the game and its server end
+  test::RemovedAtEnd removed = test::fresh_test_folder("wd_e2e_");  // after the game and its server end
+  fs::path appdata = removed.path;
   test::XvfbServer xvfb;  // before the game: it ends after it
   Game game;
 
   void SetUp() override {
-    fs::remove_all(appdata);
-    fs::create_directories(appdata);
     ASSERT_TRUE(xvfb.start(280)) << "cannot start Xvfb";
     ASSERT_TRUE(game.start(appdata)) << "the game window did not appear";
   }
@@ -185,9 +182,8 @@ TEST(GameStart, WithoutADisplayTheGameStopsWithAMessage) {
 TEST(Lifecycle, SuspendAndResumeRebuildTheGpuStateForTheSameWindow) {
   test::XvfbServer xvfb;
   ASSERT_TRUE(xvfb.start()) << "cannot start Xvfb";
-  const fs::path dir = fs::path(::testing::TempDir()) / "wd_lifecycle_window";
-  fs::remove_all(dir);
-  const test::RemovedAtEnd removed(dir);
+  const test::RemovedAtEnd removed = test::fresh_test_folder("wd_");
+  const fs::path dir = removed.path / "saves";  // made by the game's first save
   GameState game = new_world(3);
   game.save_path = dir / "save.txt";
   game.slot_folder = dir / "save.txt";

@@ -117,8 +117,8 @@ TEST(Pacing, SleepsUntilAFutureDeadlineElseAsksForARedraw) {
 // The loop's own frames, each owed a fifth of a second as after a short stall: the save is written by
 // the frame that completes the autosave interval of play, and not before.
 TEST(Autosave, TheFrameThatCompletesTwentySecondsOfPlaySaves) {
-  const fs::path save = test::test_folder() / "save.txt";
-  const test::RemovedAtEnd removed(save.parent_path());
+  const test::RemovedAtEnd removed = test::fresh_test_folder("wd_");
+  const fs::path save = removed.path / "saves" / "save.txt";
   std::unique_ptr<App> app = saving_app(save);
   ASSERT_EQ(app->game.tuning.autosave_interval, 20.0f);
   const double interval = static_cast<double>(app->game.tuning.autosave_interval);
@@ -156,8 +156,8 @@ std::vector<double> told_while_playing(App& app, double seconds, std::string_vie
 // Told once for a few seconds is easily missed: while the village isn't being saved, the player hears
 // it again as each autosave falls due, every twenty seconds of play.
 TEST(Autosave, ASecondCopyIsToldAgainAsEachAutosaveFallsDue) {
-  const fs::path save = test::test_folder() / "save.txt";
-  const test::RemovedAtEnd removed(save.parent_path());
+  const test::RemovedAtEnd removed = test::fresh_test_folder("wd_");
+  const fs::path save = removed.path / "saves" / "save.txt";
   fs::remove_all(save.parent_path());
   GameState game;
   install_world(game, load_or_fresh(save, 5, FolderAccess::HeldElsewhere));
@@ -176,8 +176,8 @@ TEST(Autosave, ASecondCopyIsToldAgainAsEachAutosaveFallsDue) {
 // A failing autosave is tried again every frame, told as each autosave falls due, and the first save
 // that works again says so.
 TEST(Autosave, AFailingSaveIsToldAtEachAutosaveAndItsEndToo) {
-  const fs::path save = test::test_folder() / "save.txt";
-  const test::RemovedAtEnd removed(save.parent_path());
+  const test::RemovedAtEnd removed = test::fresh_test_folder("wd_");
+  const fs::path save = removed.path / "saves" / "save.txt";
   std::unique_ptr<App> app = saving_app(save);
   // A folder where the save goes, which the save refuses to replace.
   const fs::path in_the_way = save / "x";
@@ -199,8 +199,8 @@ TEST(Autosave, AFailingSaveIsToldAtEachAutosaveAndItsEndToo) {
 }
 
 TEST(Lifecycle, SuspendSavesAndResumeCreditsTheTimeAway) {
-  const fs::path save = test::test_folder() / "save.txt";
-  const test::RemovedAtEnd removed(save.parent_path());
+  const test::RemovedAtEnd removed = test::fresh_test_folder("wd_");
+  const fs::path save = removed.path / "saves" / "save.txt";
   std::unique_ptr<App> app = saving_app(save);
   app->timing.last_frame = 3.0;
   on_suspend(*app, 1000.0);
@@ -280,8 +280,8 @@ TEST(Lifecycle, ASleepWithTheGameOpenIsCreditedOnceAndCapped) {
       {100000.0, "Your monsters kept busy for 8.0 hours.\n", 28800.0f},
   };
   for (const auto& r : rows) {
-    const fs::path save = test::test_folder() / "save.txt";
-    const test::RemovedAtEnd removed(save.parent_path());
+    const test::RemovedAtEnd removed = test::fresh_test_folder("wd_");
+    const fs::path save = removed.path / "saves" / "save.txt";
     std::unique_ptr<App> app = saving_app(save);
     app->timing.last_frame = monotonic_secs();
     const std::string told = after_a_sleep(r.slept, [&] {

@@ -267,13 +267,11 @@ TEST(BackKey, OverTheExpeditionViewAndPlacingTheDialogGoesFirst) {
 }
 
 struct SavedApp : testing::Test {
-  std::filesystem::path dir = test::test_folder();
-  test::RemovedAtEnd removed{dir};
+  test::RemovedAtEnd removed = test::fresh_test_folder("wd_");
+  std::filesystem::path dir = removed.path;
   std::unique_ptr<App> app = app_new(test::shell_village(), new_mixer(), 0.0);
   LoopControl control;
   void SetUp() override {
-    std::filesystem::remove_all(dir);
-    std::filesystem::create_directories(dir);
     app->game.save_path = dir / "save.txt";
     app->game.slot_folder = dir / "save.txt";
   }

@@ -148,10 +148,8 @@ TEST(StartingVillage, ScenarioWithoutFreshOrWithoutANameStartsTheUsualVillage) {
   EXPECT_EQ(world_text(starting_village(line({"--fresh", "--scenario"}), std::nullopt, 7).state), world_text(plain));
 
   // With a save path the saved village starts, and the scenario never replaces it.
-  const std::filesystem::path dir = std::filesystem::path(testing::TempDir()) / "wd_start_scenario";
-  std::filesystem::remove_all(dir);
-  const test::RemovedAtEnd removed(dir);
-  std::filesystem::create_directories(dir);
+  const test::RemovedAtEnd removed = test::fresh_test_folder("wd_");
+  const std::filesystem::path& dir = removed.path;
   GameState saved = build_scenario(3, "village");
   std::ofstream(dir / "save.txt", std::ios::binary) << save_text(saved);
   const LoadedGame loaded = starting_village(line({"--scenario", "gallery"}), dir / "save.txt", 7);

@@ -26,14 +26,6 @@ inline GameState shell_village(std::uint64_t seed = 7) {
   return s;
 }
 
-// A temporary folder of the running test's own: ctest runs cases in parallel processes. A test that
-// makes it holds a RemovedAtEnd of it, so that it goes however the test ends.
-inline std::filesystem::path test_folder() {
-  const testing::TestInfo* info = testing::UnitTest::GetInstance()->current_test_info();
-  return std::filesystem::path(testing::TempDir()) /
-         (std::string("wd_") + info->test_suite_name() + "_" + info->name());
-}
-
 // The whole file as bytes; empty when it cannot be read.
 inline std::string file_bytes(const std::filesystem::path& p) {
   std::ifstream in(p, std::ios::binary);

@@ -745,9 +745,8 @@ TEST(ApplyAction, Expeditions) {
 
 TEST(ApplyAction, SlotsThroughTheDispatcher) {
   namespace fs = std::filesystem;
-  const fs::path dir = fs::temp_directory_path() / "wd_actions_slots";
-  fs::remove_all(dir);
-  const test::RemovedAtEnd removed(dir);
+  const test::RemovedAtEnd removed = test::fresh_test_folder("wd_");
+  const fs::path dir = removed.path / "saves";  // made by the first load
   const fs::path base = dir / "save.txt";
   GameState s = std::move(load_or_fresh(base, 5).state);
   ASSERT_TRUE(s.slot_folder);

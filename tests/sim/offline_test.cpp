@@ -138,9 +138,8 @@ TEST(OfflineProgress, NonFiniteOrNegativeTimeCountsAsNone) {
 }
 
 TEST(OfflineProgress, TheReportWaitsForTheDialogAndIsSavedOnlyWithAReport) {
-  const auto dir = std::filesystem::temp_directory_path() / "wd_offline_test_dir";
-  std::filesystem::remove_all(dir);
-  const test::RemovedAtEnd removed(dir);
+  const test::RemovedAtEnd removed = test::fresh_test_folder("wd_");
+  const auto dir = removed.path / "saves";  // made by the first save
   GameState s = idle_village();
   s.save_path = dir / "save.txt";
   s.sound_cues.push_back(SoundCue{});

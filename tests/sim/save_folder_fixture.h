@@ -1,5 +1,6 @@
-// A save folder of each test's own, under the system's temporary folder and named after the test, with
-// slot 1's save path `base` in it; it goes with everything in it when the test ends.
+// A save folder of each test's own, in a folder of the test's own under the system's temporary folder
+// (unique_test_folder), with slot 1's save path `base` in it; it goes with everything in it when the
+// test ends.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -22,6 +23,7 @@
 #include "sim/save/save_files.h"
 #include "sim/village/state.h"
 #include "support/open_seam.h"
+#include "support/unique_test_folder.h"
 
 namespace wendle::test {
 
@@ -69,12 +71,17 @@ class OpenRefused {
 
 class SaveFolderTest : public ::testing::Test {
  protected:
+  // The save folder stands inside the test's own folder, so that fresh_folder makes it again under a
+  // name no other run can take meanwhile.
   void SetUp() override {
-    const ::testing::TestInfo* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    dir = std::filesystem::temp_directory_path() / fmt::format("wd_{}_{}", info->test_suite_name(), info->name());
+    tests_own = unique_test_folder("wd_");
+    dir = tests_own / "saves";
     fresh_folder();
   }
-  void TearDown() override { std::filesystem::remove_all(dir); }
+  void TearDown() override {
+    std::error_code ec;
+    std::filesystem::remove_all(tests_own, ec);
+  }
 
   void fresh_folder() {
     std::filesystem::remove_all(dir);
@@ -109,6 +116,7 @@ class SaveFolderTest : public ::testing::Test {
     return std::move(g.state);
   }
 
+  std::filesystem::path tests_own;  // the test's folder, which holds dir
   std::filesystem::path dir;
   std::filesystem::path base;
 };

@@ -682,12 +682,10 @@ TEST_F(Slots, ASlotChangeThatCantWriteTheListOfSavesSaysWhyAndChangesNothing) {
   EXPECT_EQ(toast_texts(unsaved).back(), "Couldn't export: there is no folder to write it to.");
 }
 
-std::optional<std::string_view> home_in_test_dir(const char* name) {
-  static std::string home;
-  if (std::string_view(name) == "HOME") {
-    home = (fs::temp_directory_path() / "wd_Slots_ExportNamesTheFileAfterTheVillage").string();
-    return home;
-  }
+std::string g_home;
+
+std::optional<std::string_view> home_at_g_home(const char* name) {
+  if (std::string_view(name) == "HOME") return std::string_view(g_home);
   return std::nullopt;
 }
 
@@ -703,8 +701,9 @@ TEST_F(Slots, ExportNamesTheFileAfterTheVillage) {
 
   write(dir / "slots.txt", "current 1\nslot 1 Sunny Glen\n");
   GameState s = running(3);
+  g_home = dir.string();
   // No Downloads folder: the export goes beside the save.
-  export_save(s, home_in_test_dir);
+  export_save(s, home_at_g_home);
   const fs::path beside = dir / "Durivov Wendle - Sunny-Glen.wdsave";
   ASSERT_TRUE(fs::exists(beside)) << s.ui.toasts.back().text;
   EXPECT_TRUE(read(beside).ends_with("\nwendle_name Sunny Glen\n"));
@@ -716,15 +715,8 @@ TEST_F(Slots, ExportNamesTheFileAfterTheVillage) {
   EXPECT_TRUE(fs::exists(base));
 
   fs::create_directories(dir / "Downloads");
-  export_save(s, home_in_test_dir);
+  export_save(s, home_at_g_home);
   EXPECT_EQ(names(dir / "Downloads"), std::vector<std::string>{"Durivov Wendle - Sunny-Glen.wdsave"});
-}
-
-std::string g_home;
-
-std::optional<std::string_view> home_at_g_home(const char* name) {
-  if (std::string_view(name) == "HOME") return std::string_view(g_home);
-  return std::nullopt;
 }
 
 std::string repeated(std::string_view piece, int times) {

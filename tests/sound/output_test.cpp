@@ -244,8 +244,8 @@ TEST_F(OutputStream, TakesTheDevicesOwnDefault) {
 // is not supported"): the device is opened anyway, letting SDL change the rate and channels, and plays
 // what it grants, at once and without a warning.
 TEST_F(OutputStream, ADeviceThatCantTellItsDefaultOpensWithWhatItGrants) {
-  const std::filesystem::path disk_file = std::filesystem::path(::testing::TempDir()) / "wd_output_test.raw";
-  const test::RemovedAtEnd removed(disk_file);
+  const test::RemovedAtEnd removed = test::fresh_test_folder("wd_");
+  const std::filesystem::path disk_file = removed.path / "output.raw";
   struct Case {
     const char* driver;
     DeviceConfigQuery query;

@@ -6,10 +6,11 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <string>
 #include <string_view>
 #include <system_error>
 #include <utility>
+
+#include "support/unique_test_folder.h"
 
 namespace wendle::test {
 
@@ -25,14 +26,8 @@ struct RemovedAtEnd {
   RemovedAtEnd& operator=(const RemovedAtEnd&) = delete;
 };
 
-// The running test's own folder under the temporary folder, `prefix` then the test's name: made empty
-// now, and removed with everything in it when the result goes out of scope (a fixture's member).
-inline RemovedAtEnd fresh_test_folder(std::string_view prefix) {
-  const std::filesystem::path dir = std::filesystem::temp_directory_path() /
-      (std::string(prefix) + ::testing::UnitTest::GetInstance()->current_test_info()->name());
-  std::filesystem::remove_all(dir);
-  std::filesystem::create_directories(dir);
-  return RemovedAtEnd(dir);
-}
+// The running test's own folder (unique_test_folder: `prefix`, the test's name, mkdtemp's part), made
+// empty now and removed with everything in it when the result goes out of scope (a fixture's member).
+inline RemovedAtEnd fresh_test_folder(std::string_view prefix) { return RemovedAtEnd(unique_test_folder(prefix)); }
 
 }  // namespace wendle::test

@@ -122,12 +122,16 @@ struct XvfbServer {
   XvfbServer& operator=(const XvfbServer&) = delete;
 
   // Starts the server, points DISPLAY at it and arms a guard: a hung present or screenshot must not
-  // hold the test run forever, nor leave the server behind.
+  // hold the test run forever, nor leave the server behind. The number comes on the pipe once the
+  // server serves clients. It never resets (-noreset): a server resets whenever its last client leaves,
+  // and refuses whoever connects meanwhile, so a test's own poll (xdotool, a screenshot) that ended as
+  // the program started made the program's connection fail, and SDL took its offscreen driver.
   bool start(unsigned guard_seconds = 120) {
     int fds[2];
     if (pipe(fds) != 0) return false;
     fcntl(fds[0], F_SETFD, FD_CLOEXEC);  // only the write end goes to Xvfb
-    pid = spawn({"Xvfb", "-displayfd", std::to_string(fds[1]), "-screen", "0", "1600x900x24", "-nolisten", "tcp"});
+    pid = spawn({"Xvfb", "-displayfd", std::to_string(fds[1]), "-screen", "0", "1600x900x24", "-nolisten", "tcp",
+                 "-noreset"});
     close(fds[1]);
     std::string number;
     char c = 0;

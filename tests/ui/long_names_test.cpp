@@ -4,8 +4,6 @@
 #include <fmt/format.h>
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
 #include <algorithm>
 #include <filesystem>
 #include <functional>
@@ -22,6 +20,7 @@
 #include "sim/save/save_files.h"
 #include "sim/save/slot_files.h"
 #include "sim/village_fixture.h"
+#include "support/removed_at_end.h"
 #include "ui/build_ui.h"
 #include "ui/ui_harness.h"
 #include "ui/ui_text.h"
@@ -192,13 +191,19 @@ void breed_a_hatchling_with(GameState& g, const char* partner) {
 // A folder of three-byte letters, which the path's cut must not split.
 const std::string downloads_folder_name = "\u2014\u2014\u2014\u2014";
 
+// The rows' folder, one for the whole run, as the expected sentences name its path before any row
+// makes its files; it goes when the run ends.
+const fs::path& rows_folder() {
+  static const test::RemovedAtEnd folder(test::unique_folder("wd_long_names_"));
+  return folder.path;
+}
+
 // A slot folder of the row's own for the save files' calls, with HOME holding a Downloads folder; the
 // running village is slot 1, listed as "My Wendle".
 struct SlotFolder {
-  fs::path dir = fs::temp_directory_path() / fmt::format("wd_long_names_{}", ::getpid());
+  fs::path dir = rows_folder() / "row";
   fs::path base = dir / "saves" / "save.txt";
   SlotFolder(GameState& g, const std::string& second_slot) {
-    fs::remove_all(dir);
     fs::create_directories(dir / "saves");
     fs::create_directories(dir / downloads_folder_name / "Downloads");
     g.save_path = base;
@@ -235,8 +240,7 @@ void export_a_village_named_after_the_first(GameState& g) {
   export_save(g, home_env);
 }
 
-const std::string downloads = (fs::temp_directory_path() / fmt::format("wd_long_names_{}", ::getpid()) /
-                               downloads_folder_name / "Downloads/").string();
+std::string downloads() { return (rows_folder() / "row" / downloads_folder_name / "Downloads/").string(); }
 
 const Place places[] = {
     {"card title", [](GameState& g) { g.ui.selected_durivov = g.village.monsters.at(0).id; },
@@ -370,7 +374,7 @@ const Place places[] = {
                                        " as far as it reads. Find it in Saves."};
      }},
     {"saved to", export_a_village_named_after_the_first,
-     [](const std::string& n) { return fmt::format("Saved to {}{}", downloads, export_file_name(n)); }, 24.0f,
+     [](const std::string& n) { return fmt::format("Saved to {}{}", downloads(), export_file_name(n)); }, 24.0f,
      toast_room,
      // The folder's start and the file name's end with its extension.
      [](const std::string& n) {

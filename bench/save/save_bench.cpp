@@ -106,6 +106,11 @@ int main() {
     saving.save_path = folder / "save.txt";
     const double save_us = time_median(30, [&] { wendle::save_game(saving); });
     fmt::print("save_game (autosave, flushed) to {}: median {:.1f} us\n", folder.string(), save_us);
+    // As the game saves: through the save folder the start judged and holds.
+    const wendle::SaveFolderLock held = wendle::lock_save_folder(saving.save_path);
+    saving.save_folder = wendle::held_again(held.folder);
+    const double held_us = time_median(30, [&] { wendle::save_game(saving); });
+    fmt::print("save_game (autosave, flushed) through the held save folder: median {:.1f} us\n", held_us);
   }
 
   std::vector<double> away;

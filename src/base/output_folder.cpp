@@ -1,6 +1,5 @@
 #include "base/output_folder.h"
 
-#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -25,25 +24,10 @@ constexpr unsigned permission_bits = 0777;
 constexpr unsigned set_group_id = 02000;
 constexpr int held_folder_open = O_PATH | O_NOFOLLOW | O_DIRECTORY | O_CLOEXEC;
 
-// Read through a descriptor of its own: closedir closes the one it is given.
-bool holds_nothing(int fd) {
-  const int listed = ::openat(fd, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (listed < 0) return false;
-  DIR* dir = ::fdopendir(listed);
-  if (dir == nullptr) {
-    ::close(listed);
-    return false;
-  }
-  bool empty = true;
-  while (const dirent* e = ::readdir(dir)) {
-    const std::string_view name = e->d_name;
-    if (name != "." && name != "..") {
-      empty = false;
-      break;
-    }
-  }
-  ::closedir(dir);
-  return empty;
+bool holds_nothing(int fd, const fs::path& shown) {
+  const std::variant<std::vector<std::string>, int> names = names_in(Place{held_copy(fd), ".", shown});
+  const std::vector<std::string>* listed = std::get_if<std::vector<std::string>>(&names);
+  return listed != nullptr && listed->empty();
 }
 
 PlaceRefusal replaced(const fs::path& folder) {
@@ -54,9 +38,9 @@ PlaceRefusal refusal(int err) { return PlaceRefusal{err, os_error_text(err)}; }
 
 // No other user can make a folder that is this user's; one of this user's own that someone moved to
 // the name (from a folder they may write in) is refused unless it is as a new one is.
-bool is_as_made(const Standing& there, int fd, unsigned mode) {
+bool is_as_made(const Standing& there, int fd, const fs::path& shown, unsigned mode) {
   return there.kind == FileKind::Folder && there.owner == ::geteuid() &&
-         (there.mode & permission_bits & ~mode) == 0 && holds_nothing(fd);
+         (there.mode & permission_bits & ~mode) == 0 && holds_nothing(fd, shown);
 }
 
 }  // namespace
@@ -75,7 +59,7 @@ std::variant<MadeFolder, PlaceRefusal> make_folder(const Place& at, unsigned mod
   if (there.error != 0) return refusal(there.error);
   folder.id = there.id;
   if (!folder.made) return folder;
-  if (!is_as_made(there, folder.fd.fd, mode)) return replaced(at.shown);
+  if (!is_as_made(there, folder.fd.fd, at.shown, mode)) return replaced(at.shown);
   // mkdirat gave the mode less the umask: a folder meant for its owner alone gets its owner's bits back.
   if ((there.mode & permission_bits) != (mode & permission_bits) && mode != permission_bits) {
     if (std::optional<std::string> err = change_mode(folder.fd.fd, (there.mode & set_group_id) | mode)) {

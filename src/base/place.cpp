@@ -1,5 +1,6 @@
 #include "base/place.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -182,6 +183,28 @@ Standing standing_at(const std::variant<FoundPlace, PlaceRefusal>& found) {
   Standing s;
   if (why.error != ENOENT) s.error = why.error != 0 ? why.error : EACCES;
   return s;
+}
+
+std::variant<std::vector<std::string>, int> names_in(const Place& at) {
+  const int fd = open_at(at.folder.fd, at.name.c_str(), at.shown, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+  if (fd < 0) return errno;
+  // closedir closes the descriptor it was given.
+  DIR* listed = ::fdopendir(fd);
+  if (listed == nullptr) {
+    const int err = errno;
+    ::close(fd);
+    return err;
+  }
+  std::vector<std::string> names;
+  errno = 0;
+  while (const dirent* entry = ::readdir(listed)) {
+    const std::string name = entry->d_name;
+    if (name != "." && name != "..") names.push_back(name);
+  }
+  const int err = errno;
+  ::closedir(listed);
+  if (err != 0) return err;
+  return names;
 }
 
 bool same_file(const fs::path& a, const fs::path& b) {

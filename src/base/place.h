@@ -12,6 +12,7 @@
 #include <string>
 #include <string_view>
 #include <variant>
+#include <vector>
 
 #include "base/file_kind.h"
 #include "base/held_fd.h"
@@ -84,6 +85,10 @@ Standing standing_in(const Place& at);
 Standing standing_at(const std::filesystem::path& p, Links last);
 // The same of a walk already made (find_place, find_place_in).
 Standing standing_at(const std::variant<FoundPlace, PlaceRefusal>& found);
+
+// The names in the folder at the held place ("." and ".." left out), opened for reading through the
+// held folder and never by its path; the errno value when it can't be read.
+std::variant<std::vector<std::string>, int> names_in(const Place& at);
 
 // Whether both paths lead to one and the same file (one device and inode), each found by the rule with
 // its links followed; false when either leads nowhere or its way is refused.

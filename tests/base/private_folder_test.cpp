@@ -80,6 +80,27 @@ TEST(PrivateFolder, AUmaskThatTakesTheOwnersWriteStillGivesTheFolder) {
   EXPECT_EQ(remove_private_folder(f, "video.mp4").what, FolderRemoval::Removed);
 }
 
+// A group's shared folder (set-group-id, 2775) hands every folder made in it its bit: the folder made is
+// 02700, the run's own all the same, and the player's output is written there and leaves nothing behind.
+TEST(PrivateFolder, AGroupsSharedFolderGivesTheFolderItsBitAndTheOutputIsWritten) {
+  const test::RemovedAtEnd dir = test::fresh_test_folder("wd_private_");
+  const fs::path group = dir.path / "group";
+  fs::create_directory(group);
+  ASSERT_EQ(::chmod(group.c_str(), 02775), 0);
+  std::variant<PrivateFolder, std::string> made = make_private_folder(test::place_of(group / "out.mp4"));
+  ASSERT_TRUE(std::holds_alternative<PrivateFolder>(made)) << std::get<std::string>(made);
+  PrivateFolder& f = std::get<PrivateFolder>(made);
+  struct stat st {};
+  ASSERT_EQ(::lstat(f.path.c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 07777, 02700u);
+  EXPECT_EQ(remove_private_folder(f, nullptr).what, FolderRemoval::Removed);
+
+  const FileWrite w = write_file_atomic(group / "a.wdsave", "a village", Placement::ReplaceFileOnly);
+  EXPECT_EQ(w.outcome, NewFileOutcome::Written) << w.error;
+  EXPECT_EQ(test::InTheWay::bytes(group / "a.wdsave"), "a village");
+  EXPECT_EQ(names_in(group), std::vector<std::string>{"a.wdsave"});
+}
+
 // What another user, or a program of the player's, could put at the name between the making and the
 // opening. The tests' own mkdirat makes the folder and then puts this there instead.
 enum class PutThere : std::uint8_t { Nothing, ALinkToAFolder, AFile, AnotherUsersFolder, AFolderOfAnotherMode,

@@ -34,7 +34,7 @@ std::variant<fs::path, std::string> put_aside(const HeldFolder& in, const fs::pa
   std::string last = "every name for it is taken";
   for (int n = 0; n < aside_names; ++n) {
     const fs::path target = aside_name(file, n);
-    if (standing_in_save_folder(in, target, Links::NotFollowed).kind != FileKind::Nothing) continue;
+    if (standing_at(save_place(in, target, Links::NotFollowed)).kind != FileKind::Nothing) continue;
     std::optional<std::string> err = put(target);
     if (!err) return target;
     last = *std::move(err);
@@ -90,7 +90,7 @@ std::optional<std::string> copy_to(const HeldFolder& in, const fs::path& file, s
   }
   if (!bytes) return ec.message();
   // The copy of the bytes keeps the mode of the file they came from, as a hard link would.
-  NewFileResult written = write_new_atomic(in, target, *bytes, mode_replacing(standing_in_save_folder(in, file, Links::Followed)));
+  NewFileResult written = write_new_atomic(in, target, *bytes, mode_replacing(standing_at(save_place(in, file, Links::Followed))));
   if (written.outcome == NewFileOutcome::Exists) return os_error_text(EEXIST);
   if (written.outcome == NewFileOutcome::Failed) return std::move(written.error);
   return std::nullopt;
@@ -110,9 +110,9 @@ bool holds_bytes(const HeldFolder& in, const fs::path& target, const Standing& s
 // bytes. A link there keeps nothing, wherever it leads: it may lead to the file that is about to be
 // replaced.
 bool keeps(const HeldFolder& in, const fs::path& file, std::optional<std::string_view> bytes, const fs::path& target) {
-  const Standing held = standing_in_save_folder(in, target, Links::NotFollowed);
+  const Standing held = standing_at(save_place(in, target, Links::NotFollowed));
   if (held.error != 0 || held.kind == FileKind::Nothing || held.kind == FileKind::Link) return false;
-  const Standing leads_to = standing_in_save_folder(in, file, Links::Followed);
+  const Standing leads_to = standing_at(save_place(in, file, Links::Followed));
   if (leads_to.error == 0 && leads_to.kind != FileKind::Nothing && leads_to.id == held.id) return true;
   return bytes && held.kind == FileKind::Regular && holds_bytes(in, target, held, *bytes);
 }
@@ -137,7 +137,7 @@ std::variant<fs::path, std::string> copy_aside(const HeldFolder& in, const fs::p
 // itself goes aside (a rename does not follow it), and the next save is a new file of the player's own.
 std::variant<fs::path, std::string> move_aside(const HeldFolder& in, const fs::path& file,
                                                std::optional<std::string_view> bytes) {
-  const bool followed_link = standing_in_save_folder(in, file, Links::NotFollowed).kind == FileKind::Link &&
+  const bool followed_link = standing_at(save_place(in, file, Links::NotFollowed)).kind == FileKind::Link &&
                              !another_users_link_at(in, file);
   if (followed_link) return copy_aside(in, file, bytes);
   return put_aside(in, file, [&](const fs::path& target) { return move_to(in, file, target); });

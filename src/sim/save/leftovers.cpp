@@ -78,7 +78,7 @@ std::vector<std::string> folder_entries(const HeldFolder& in, const fs::path& fo
 void remove_leftover(const HeldFolder& in, const fs::path& file, std::string_view target) {
   const std::string name = path_text(file.filename());
   // Only a regular file is the writer's: a link of that name is never followed nor removed.
-  const Standing there = standing_in_save_folder(in, file, Links::NotFollowed);
+  const Standing there = standing_at(save_place(in, file, Links::NotFollowed));
   if (there.error != 0 || there.kind != FileKind::Regular) return;
   if (std::optional<std::string> err = remove_itself(in, file)) {
     log_warn(save_log_target,

@@ -1,6 +1,5 @@
 #include "sim/save/save_places.h"
 
-#include <dirent.h>
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -29,10 +28,6 @@ std::variant<FoundPlace, PlaceRefusal> save_place(const HeldFolder& in, const fs
   return find_place(p, links);
 }
 
-Standing standing_in_save_folder(const HeldFolder& in, const fs::path& p, Links links) {
-  return standing_at(save_place(in, p, links));
-}
-
 std::variant<Place, std::string> place_itself(const HeldFolder& in, const fs::path& p) {
   std::variant<FoundPlace, PlaceRefusal> found = save_place(in, p, Links::NotFollowed);
   if (PlaceRefusal* why = std::get_if<PlaceRefusal>(&found)) return std::move(why->text);
@@ -40,7 +35,7 @@ std::variant<Place, std::string> place_itself(const HeldFolder& in, const fs::pa
 }
 
 bool another_users_link_at(const HeldFolder& in, const fs::path& p) {
-  if (standing_in_save_folder(in, p, Links::NotFollowed).kind != FileKind::Link) return false;
+  if (standing_at(save_place(in, p, Links::NotFollowed)).kind != FileKind::Link) return false;
   const std::variant<FoundPlace, PlaceRefusal> found = save_place(in, p, Links::Followed);
   const PlaceRefusal* why = std::get_if<PlaceRefusal>(&found);
   return why != nullptr && why->error == 0;
@@ -72,29 +67,12 @@ std::optional<std::string> remove_itself(const HeldFolder& in, const fs::path& p
   return std::nullopt;
 }
 
-// The folder is opened for reading from the descriptor the walk holds, never by its name again.
 std::variant<std::vector<std::string>, std::string> names_in_folder(const HeldFolder& in, const fs::path& folder) {
   std::variant<FoundPlace, PlaceRefusal> found = save_place(in, folder / ".", Links::Followed);
   if (PlaceRefusal* why = std::get_if<PlaceRefusal>(&found)) return std::move(why->text);
-  const Place& at = std::get<FoundPlace>(found).end;
-  const int fd = open_at(at.folder.fd, at.name.c_str(), at.shown, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-  if (fd < 0) return os_error_text(errno);
-  DIR* listed = ::fdopendir(fd);
-  if (listed == nullptr) {
-    const int err = errno;
-    ::close(fd);
-    return os_error_text(err);
-  }
-  std::vector<std::string> names;
-  errno = 0;
-  while (const dirent* entry = ::readdir(listed)) {
-    const std::string name = entry->d_name;
-    if (name != "." && name != "..") names.push_back(name);
-  }
-  const int err = errno;
-  ::closedir(listed);
-  if (err != 0) return os_error_text(err);
-  return names;
+  std::variant<std::vector<std::string>, int> names = names_in(std::get<FoundPlace>(found).end);
+  if (const int* err = std::get_if<int>(&names)) return os_error_text(*err);
+  return std::get<std::vector<std::string>>(std::move(names));
 }
 
 }  // namespace wendle

@@ -24,9 +24,6 @@ bool in_held_folder(const HeldFolder& in, const std::filesystem::path& p);
 // The place of `p` itself (a link at the name not followed), or the text of why the way is refused.
 std::variant<Place, std::string> place_itself(const HeldFolder& in, const std::filesystem::path& p);
 
-// What stands at `p`, found by the rule (standing_at, base/place.h).
-Standing standing_in_save_folder(const HeldFolder& in, const std::filesystem::path& p, Links links);
-
 // Whether `p` is a link that the rule does not follow: another user's.
 bool another_users_link_at(const HeldFolder& in, const std::filesystem::path& p);
 

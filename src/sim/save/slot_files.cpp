@@ -80,7 +80,7 @@ std::vector<std::uint32_t> slot_file_ids(const HeldFolder& in, const fs::path& b
     const std::optional<std::uint32_t> id = slot_of_file_name(name);
     // A link to a slot's file is that slot's where the reader follows it: not another user's.
     if (!id) continue;
-    if (standing_in_save_folder(in, folder / utf8_path(name), Links::Followed).kind == FileKind::Regular) ids.push_back(*id);
+    if (standing_at(save_place(in, folder / utf8_path(name), Links::Followed)).kind == FileKind::Regular) ids.push_back(*id);
   }
   std::sort(ids.begin(), ids.end());
   return ids;
@@ -122,7 +122,7 @@ std::optional<std::variant<std::uint32_t, NewSlotRefused>> try_new_slot(const He
   if (find_slot(slots, id) != nullptr) return std::nullopt;
   const fs::path file = slot_file_path(base, id);
   // A name that can't be looked at counts as taken, as anything standing there does.
-  const Standing there = standing_in_save_folder(in, file, Links::NotFollowed);
+  const Standing there = standing_at(save_place(in, file, Links::NotFollowed));
   if (there.error != 0 || there.kind != FileKind::Nothing) return std::nullopt;
   NewFileResult made = write_new_atomic(in, file, text);
   if (made.outcome == NewFileOutcome::Written) return id;

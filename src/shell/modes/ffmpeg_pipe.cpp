@@ -37,7 +37,7 @@ struct SpawnSetup {
 }  // namespace
 
 std::variant<EncoderChild, std::string> encoder_start(const std::string& program, const std::vector<std::string>& args,
-                                                      std::span<const int> inherited) {
+                                                      std::span<const int> inherited, int working_folder) {
   int fds[2] = {-1, -1};
   // Close-on-exec on both ends: the child gets the read end only as its standard input, and holding the
   // write end itself would keep it from ever seeing the end of its input.
@@ -53,6 +53,9 @@ std::variant<EncoderChild, std::string> encoder_start(const std::string& program
   // A descriptor put onto its own number loses its close-on-exec in the child alone, as POSIX asks and
   // glibc does: no other child started meanwhile gets it.
   for (const int fd : inherited) posix_spawn_file_actions_adddup2(&setup.actions, fd, fd);
+  // The change of folder is made in the child between its fork and its exec, by the descriptor alone: no
+  // name is walked, and a folder it may not enter fails the start with the reason.
+  if (working_folder >= 0) posix_spawn_file_actions_addfchdir_np(&setup.actions, working_folder);
   // ffmpeg catches SIGINT and SIGTERM whatever it was given, so a terminal's Ctrl-C to the whole group
   // would end it behind this program's back. In a group of its own it hears only what this program
   // decides to send it.

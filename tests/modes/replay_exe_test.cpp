@@ -970,7 +970,8 @@ TEST(ReplayVideoExe, AFinishedVideoThatCantTakeItsPlaceIsKept) {
     // It writes all it read, then puts a folder with a file in it where the output was, as another
     // program could while the video was made: no rename can replace that.
     write_program(home.path / "encoder",
-                  "for out; do :; done\ncat > \"$out\"\nrm out.mp4\nmkdir out.mp4\necho x > out.mp4/x");
+                  "for out; do :; done\ncat > \"$out\"\nrm \"$HOME/out.mp4\"\nmkdir \"$HOME/out.mp4\"\n"
+                  "echo x > \"$HOME/out.mp4/x\"");
     const ProgramResult r =
         run_program({"--replay", "play.rec", "--video", "out.mp4", "--size", "64x32", "--to", "1"}, home.path,
                     {{"WD_FFMPEG", (home.path / "encoder").string()}});
@@ -1090,7 +1091,7 @@ TEST(ReplayVideoExe, AnotherUsersSwapInASharedFolderTouchesNoFileOfThePlayers) {
     const std::uint64_t empty_folder = inode_of(shared / "empty");
     ASSERT_EQ(::mkfifo((home.path / "ready").c_str(), 0600), 0);
     ASSERT_EQ(::mkfifo((home.path / "go").c_str(), 0600), 0);
-    write_program(home.path / "encoder", "echo ready > ready\nread program < go\nexec \"$program\" \"$@\"");
+    write_program(home.path / "encoder", "echo ready > \"$HOME/ready\"\nread program < \"$HOME/go\"\nexec \"$program\" \"$@\"");
     const int ready = ::open((home.path / "ready").c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     ASSERT_GE(ready, 0);
     const testing::StartedProgram program = testing::start_program(

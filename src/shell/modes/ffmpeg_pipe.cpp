@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <filesystem>
 #include <optional>
 
 #include <fmt/format.h>
@@ -33,6 +34,15 @@ struct SpawnSetup {
   SpawnSetup(const SpawnSetup&) = delete;
   SpawnSetup& operator=(const SpawnSetup&) = delete;
 };
+
+// A program named by a relative path ("./encoder") is found from this program's working folder, not
+// from the one the child changes to before its exec.
+std::string program_path(const std::string& program, int working_folder) {
+  if (working_folder < 0 || program.find('/') == std::string::npos) return program;
+  std::error_code ec;
+  const std::filesystem::path absolute = std::filesystem::absolute(program, ec);
+  return ec ? program : absolute.string();
+}
 
 }  // namespace
 
@@ -74,6 +84,7 @@ std::variant<EncoderChild, std::string> encoder_start(const std::string& program
 
   std::vector<char*> argv;
   std::string name = program;
+  const std::string path = program_path(program, working_folder);
   argv.push_back(name.data());
   std::vector<std::string> copies = args;
   for (std::string& a : copies) argv.push_back(a.data());
@@ -84,7 +95,7 @@ std::variant<EncoderChild, std::string> encoder_start(const std::string& program
   // there for ever; the ignored action is what the child keeps across exec.
   const KeptSignal tty_output_signal = keep_signal(SIGTTOU);
   ::sigaction(SIGTTOU, &ignore, nullptr);
-  const int err = ::posix_spawnp(&pid, program.c_str(), &setup.actions, &setup.attr, argv.data(), environ);
+  const int err = ::posix_spawnp(&pid, path.c_str(), &setup.actions, &setup.attr, argv.data(), environ);
   restore_signal(tty_output_signal);
   ::close(fds[0]);
   if (err != 0) {

@@ -29,7 +29,8 @@ struct EncoderChild {
 // descriptors stay open in it under their own numbers, and no other of this program's. With a
 // `working_folder` (a held folder's descriptor) it works in that very folder, wherever it has been moved
 // and whatever stands at its name, so a relative name given to it ("./NAME") leads there and nowhere
-// else, with or without /proc. One encoder at a time.
+// else, with or without /proc; a `program` named by a relative path is still found from this program's
+// own working folder. One encoder at a time.
 std::variant<EncoderChild, std::string> encoder_start(const std::string& program, const std::vector<std::string>& args,
                                                       std::span<const int> inherited = {}, int working_folder = -1);
 

@@ -1,7 +1,8 @@
 // A folder of this run's own beside a file that another program writes by name (the video's encoder):
 // made for this user alone and held by descriptor from the moment it is known to be the one made, so
-// that a file inside it can be named to that program as a path no other user can change
-// ("/proc/self/fd/N/NAME"), wherever anyone moves the folder or whatever they put at its name.
+// that the program, started in that very folder through the descriptor, is given a file inside it by a
+// name no other user can change ("./NAME"), wherever anyone moves the folder or whatever they put at
+// its name.
 #pragma once
 
 #include <cstdint>

@@ -1,6 +1,7 @@
 // --music-wav's folder in a folder that any user may write in and that has no sticky bit: another user
 // (uid 65534) who swaps the folder the run has just made for a link to the player's own folder, or for
-// a folder of theirs, gets no tune of the player's into it, and the run tells only what it wrote.
+// a folder of theirs (one that anyone may write in too), gets no tune of the player's into it, and the
+// run tells only what it wrote; a link at a tune's name is followed only when it is the player's own.
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
@@ -16,8 +17,10 @@
 
 #include "base/file_calls.h"
 #include "base/output_folder.h"
+#include "base/place.h"
 #include "run_program.h"
 #include "shell/modes/mode_files.h"
+#include "sound/music/tunes.h"
 #include "support/death.h"
 #include "support/in_the_way.h"
 #include "support/other_user.h"
@@ -27,7 +30,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-enum class Swap : std::uint8_t { ALinkToThePlayersFolder, AFolderOfTheirs };
+enum class Swap : std::uint8_t { ALinkToThePlayersFolder, AFolderOfTheirs, AnOpenFolderOfTheirs };
 
 Swap g_swap = Swap::ALinkToThePlayersFolder;
 fs::path g_mine;
@@ -39,8 +42,13 @@ int make_then_swap(int parent, const char* name, unsigned mode) {
   if (made != 0 || g_made++ != 0) return made;
   const std::string said = test::as_other_user([parent, name] {
     if (::renameat(parent, name, parent, "moved") != 0) return std::string("not moved");
-    const int put = g_swap == Swap::AFolderOfTheirs ? ::mkdirat(parent, name, 0777) : ::symlinkat(g_mine.c_str(), parent, name);
-    return std::string(put == 0 ? "swapped" : "not swapped");
+    if (g_swap == Swap::ALinkToThePlayersFolder) {
+      return std::string(::symlinkat(g_mine.c_str(), parent, name) == 0 ? "swapped" : "not swapped");
+    }
+    if (::mkdirat(parent, name, 0777) != 0) return std::string("not swapped");
+    // One that anyone may write in, whatever the umask left of it: the run could write its tunes there.
+    const bool open = g_swap != Swap::AnOpenFolderOfTheirs || ::fchmodat(parent, name, 0777, 0) == 0;
+    return std::string(open ? "swapped" : "not swapped");
   });
   EXPECT_EQ(said, "swapped");
   return made;
@@ -56,6 +64,8 @@ TEST(MusicWavFolder, AFolderSwappedOnceMadeGetsNoTune) {
   const std::vector<Case> cases{
       {"a link to the player's folder, in the other user's folder", Swap::ALinkToThePlayersFolder, true},
       {"a folder of theirs, in the player's folder", Swap::AFolderOfTheirs, false},
+      {"a 0777 folder of theirs, in the player's folder", Swap::AnOpenFolderOfTheirs, false},
+      {"a 0777 folder of theirs, in the other user's folder", Swap::AnOpenFolderOfTheirs, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -87,8 +97,64 @@ TEST(MusicWavFolder, AFolderSwappedOnceMadeGetsNoTune) {
     EXPECT_EQ(testing::file_bytes(lines), expected);
     EXPECT_EQ(test::names_in(g_mine), std::vector<std::string>{});
     EXPECT_EQ(test::names_in(shared / "moved"), std::vector<std::string>{});
-    if (c.swap == Swap::AFolderOfTheirs) {
+    if (c.swap != Swap::ALinkToThePlayersFolder) {
       EXPECT_EQ(test::names_in(dir), std::vector<std::string>{});
+      EXPECT_EQ(fs::symlink_status(dir).type(), fs::file_type::directory);
+    }
+  }
+}
+
+// A link at a tune's name in the run's folder (a folder any user may write in, the player's): the
+// player's own is followed, and the file it leads to gets the tune; another user's is refused with the
+// one line naming it, and the file it leads to is left as it was. The other tunes are written either
+// way, through the real program, as root and as a player who is not root.
+TEST(MusicWavFolder, ALinkAtATunesNameIsFollowedOnlyWhenThePlayersOwn) {
+  WD_SKIP_UNLESS_ROOT(test::be_another_user);
+  struct Player {
+    const char* who;
+    testing::RunAs as;
+  };
+  struct Link {
+    const char* whose;
+    bool theirs;
+  };
+  const std::string first = fmt::format("1 - {}.wav", tune_table()[0].name);
+  for (const Player p : {Player{"root", testing::RunAs::Tester}, Player{"an ordinary player", testing::RunAs::Player}}) {
+    for (const Link l : {Link{"the player's own link", false}, Link{"another user's link", true}}) {
+      SCOPED_TRACE(fmt::format("{} as {}", l.whose, p.who));
+      testing::TempFolder home;
+      fs::permissions(home.path, fs::perms(0755));
+      const fs::path mine = home.path / "mine";
+      const fs::path tunes = home.path / "tunes";
+      fs::create_directory(mine);
+      fs::permissions(mine, fs::perms(0700));
+      test::InTheWay::put(mine / "first.wav", "old\n");
+      fs::create_directory(tunes);
+      fs::permissions(tunes, fs::perms(0777));
+      fs::create_symlink("../mine/first.wav", tunes / first);
+      if (p.as == testing::RunAs::Player) {
+        for (const fs::path& f : {home.path, mine, mine / "first.wav", tunes, tunes / first}) {
+          ASSERT_EQ(::lchown(f.c_str(), test::player_uid, test::player_gid), 0) << f;
+        }
+      }
+      if (l.theirs) test::give_to_other_user(tunes / first);
+      const testing::ProgramResult r = testing::run_program({"--music-wav", "tunes"}, home.path, {}, 60.0, p.as);
+      EXPECT_FALSE(r.timed_out);
+      EXPECT_TRUE(fs::is_symlink(tunes / first));
+      EXPECT_EQ(test::names_in(mine), std::vector<std::string>{"first.wav"});
+      EXPECT_EQ(test::names_in(tunes).size(), tune_count);
+      const std::string refused =
+          fmt::format("couldn't write tunes/{}: {}\n", first, another_users_link_text(fs::path("tunes") / first));
+      if (l.theirs) {
+        EXPECT_EQ(r.status, 1) << r.err;
+        EXPECT_TRUE(r.out.starts_with(refused)) << r.out;
+        EXPECT_TRUE(r.err.ends_with("fatal: 1 of 4 tunes not written\n")) << r.err;
+        EXPECT_EQ(test::InTheWay::bytes(mine / "first.wav"), "old\n");
+      } else {
+        EXPECT_EQ(r.status, 0) << r.err;
+        EXPECT_TRUE(r.out.starts_with(fmt::format("wrote tunes/{}\n", first))) << r.out;
+        EXPECT_TRUE(test::InTheWay::bytes(mine / "first.wav").starts_with("RIFF"));
+      }
     }
   }
 }

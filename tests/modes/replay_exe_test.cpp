@@ -433,7 +433,8 @@ TEST(ReplayVideoExe, StandInEncoders) {
   const std::string begin_output = "for out; do :; done\necho partial > \"$out\"\n";
   write_program(home.path / "fails", begin_output + "cat > /dev/null\nexit 1");
   write_program(home.path / "closes", begin_output + "exec 0<&-\nsleep 1");
-  write_program(home.path / "takes", "for out; do :; done\nprintf %s \"$out\" > last-argument\ncat > /dev/null");
+  write_program(home.path / "takes",
+                "for out; do :; done\nprintf '%s %s' \"$(pwd -P)\" \"$out\" > \"$HOME/last-argument\"\ncat > /dev/null");
   const std::vector<std::string> args{"--replay", "play.rec", "--video", "out.mp4", "--size", "64x32"};
   const std::vector<std::string> no_video{"closes", "fails", "play.rec", "takes"};
 
@@ -459,9 +460,10 @@ TEST(ReplayVideoExe, StandInEncoders) {
   EXPECT_NE(taken.err.find("--fps"), std::string::npos) << taken.err;
   EXPECT_NE(taken.err.find("--zoom"), std::string::npos) << taken.err;
   // It wrote a new file of the run's own under the output's name, in a folder of the run's own that it
-  // was given by descriptor, which became the output.
+  // was started in, which became the output.
   const std::string written = testing::file_bytes(home.path / "last-argument");
-  EXPECT_TRUE(std::regex_match(written, std::regex("/proc/self/fd/[0-9]+/out\\.mp4"))) << written;
+  const std::string run_folder = fs::canonical(home.path).string() + "/\\.out\\.mp4\\.[A-Za-z0-9]{6}\\.mp4";
+  EXPECT_TRUE(std::regex_match(written, std::regex(run_folder + " \\./out\\.mp4"))) << written;
   EXPECT_EQ(own_files(home),
             (std::vector<std::string>{"closes", "fails", "last-argument", "out.mp4", "play.rec", "takes"}));
 }
@@ -672,7 +674,7 @@ TEST(ReplayVideoExe, AStoppedVideoLeavesNothingBehind) {
   for (const Case& c : cases) {
     const std::string& name = c.name;
     TempFolder home;
-    stage_signalled_video(home, "echo $$ > encoder.pid\n" + c.encoder);
+    stage_signalled_video(home, "echo $$ > \"$HOME/encoder.pid\"\n" + c.encoder);
     const testing::StartedProgram program =
         testing::start_program({"--replay", "play.rec", "--video", "out.mp4", "--size", "64x32"}, home.path,
                                {{"WD_FFMPEG", (home.path / "encoder").string()}});
@@ -740,7 +742,7 @@ TEST(ReplayVideoExe, AStopAfterTheOutputWasReplacedEndsNothing) {
     const std::string& name = c.name;
     TempFolder home;
     // The real ffmpeg, once the test has filled the pipe: till then no frame is taken.
-    stage_signalled_video(home, "while [ ! -e go ]; do sleep 0.01; done\nexec ffmpeg \"$@\"");
+    stage_signalled_video(home, "while [ ! -e \"$HOME/go\" ]; do sleep 0.01; done\nexec ffmpeg \"$@\"");
     const std::uint64_t old_video = inode_of(home.path / "out.mp4");
     int pipe_fds[2] = {-1, -1};
     ASSERT_EQ(::pipe2(pipe_fds, O_CLOEXEC), 0);
@@ -807,8 +809,8 @@ TEST(ReplayVideoExe, ASignalIgnoredAtTheStartStaysIgnored) {
     // while it waits for a child it blocks every signal.
     stage_signalled_video(home,
                           "while read -r line; do case $line in Sig*) echo \"$line\";; esac; done < /proc/$$/status"
-                          " > encoder.sig\necho $$ > encoder.pid\n"
-                          "while [ ! -e sent ]; do sleep 0.01; done\nexec ffmpeg \"$@\"");
+                          " > \"$HOME/encoder.sig\"\necho $$ > \"$HOME/encoder.pid\"\n"
+                          "while [ ! -e \"$HOME/sent\" ]; do sleep 0.01; done\nexec ffmpeg \"$@\"");
     const testing::StartedProgram program = testing::start_program(
         {"--replay", "play.rec", "--video", "out.mp4", "--size", "64x32", "--to", "1"}, home.path,
         {{"WD_FFMPEG", (home.path / "encoder").string()}}, {c.ignored});
@@ -882,7 +884,7 @@ TEST(ReplayVideoExe, SignalsToTheWholeGroupReachTheRunAlone) {
   for (const Case& c : cases) {
     const std::string& label = c.label;
     TempFolder home;
-    stage_signalled_video(home, "echo $$ > encoder.pid\nexec ffmpeg \"$@\"");
+    stage_signalled_video(home, "echo $$ > \"$HOME/encoder.pid\"\nexec ffmpeg \"$@\"");
     const testing::StartedProgram program = testing::start_program(
         {"--replay", "play.rec", "--video", "out.mp4", "--size", "64x32", "--to", "1"}, home.path,
         {{"WD_FFMPEG", (home.path / "encoder").string()}}, c.ignored, testing::ProcessGroup::Own);
@@ -968,7 +970,8 @@ TEST(ReplayVideoExe, AFinishedVideoThatCantTakeItsPlaceIsKept) {
     // It writes all it read, then puts a folder with a file in it where the output was, as another
     // program could while the video was made: no rename can replace that.
     write_program(home.path / "encoder",
-                  "for out; do :; done\ncat > \"$out\"\nrm out.mp4\nmkdir out.mp4\necho x > out.mp4/x");
+                  "for out; do :; done\ncat > \"$out\"\nrm \"$HOME/out.mp4\"\nmkdir \"$HOME/out.mp4\"\n"
+                  "echo x > \"$HOME/out.mp4/x\"");
     const ProgramResult r =
         run_program({"--replay", "play.rec", "--video", "out.mp4", "--size", "64x32", "--to", "1"}, home.path,
                     {{"WD_FFMPEG", (home.path / "encoder").string()}});
@@ -1088,7 +1091,7 @@ TEST(ReplayVideoExe, AnotherUsersSwapInASharedFolderTouchesNoFileOfThePlayers) {
     const std::uint64_t empty_folder = inode_of(shared / "empty");
     ASSERT_EQ(::mkfifo((home.path / "ready").c_str(), 0600), 0);
     ASSERT_EQ(::mkfifo((home.path / "go").c_str(), 0600), 0);
-    write_program(home.path / "encoder", "echo ready > ready\nread program < go\nexec \"$program\" \"$@\"");
+    write_program(home.path / "encoder", "echo ready > \"$HOME/ready\"\nread program < \"$HOME/go\"\nexec \"$program\" \"$@\"");
     const int ready = ::open((home.path / "ready").c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     ASSERT_GE(ready, 0);
     const testing::StartedProgram program = testing::start_program(

@@ -45,6 +45,15 @@ std::variant<VideoFile, std::string> video_file_for(const std::filesystem::path&
   return video_file_new(std::get<CheckedOutput>(checked));
 }
 
+// What an encoder started as the run starts it writes: `bytes` into the name it is given, from the folder
+// it works in. Whether it ended with exit code 0.
+bool encode(const VideoFile& file, const std::string& bytes) {
+  const std::string out = ffmpeg_arguments({64, 32}, 30, file.name).back();
+  std::variant<EncoderChild, std::string> child =
+      encoder_start("sh", {"-c", "printf %s \"$1\" > \"$2\"", "sh", bytes, out}, {}, file.folder.fd.fd);
+  return std::holds_alternative<EncoderChild>(child) && encoder_finish(std::get<EncoderChild>(child)) == std::nullopt;
+}
+
 // Reading the options checks that the video could be written at its output, so the output is in a folder
 // of the test's own, wherever the test runs and whoever runs it.
 struct Output {
@@ -244,8 +253,8 @@ TEST(VideoOutput, TheEncodersFolderIsBesideTheOutputWithItsExtension) {
 }
 
 // Each run makes a file of its own in a folder of its own; a discarded one goes alone with its folder, a
-// finished one takes the output's place with the old file's mode and leaves nothing else. The encoder's
-// path leads to the file through the held folder.
+// finished one takes the output's place with the old file's mode and leaves nothing else. The encoder,
+// working in the held folder, reaches the file by its name there.
 TEST(VideoOutput, OnlyTheRunsOwnFileIsRemovedOrRenamed) {
   TempFolder dir;
   const fs::path out = dir.path / "out.mp4";
@@ -261,7 +270,7 @@ TEST(VideoOutput, OnlyTheRunsOwnFileIsRemovedOrRenamed) {
   EXPECT_EQ(a.temp.parent_path(), a.folder.path);
   EXPECT_EQ(a.folder.path.parent_path(), dir.path);
   EXPECT_EQ(a.temp.filename(), "out.mp4");
-  EXPECT_EQ(b.encoder_path, held_path(b.folder.fd.fd) / "out.mp4");
+  EXPECT_EQ(b.name, "out.mp4");
   EXPECT_EQ(files_under(dir.path).size(), 3u);
 
   video_file_discard(a);
@@ -269,7 +278,7 @@ TEST(VideoOutput, OnlyTheRunsOwnFileIsRemovedOrRenamed) {
   EXPECT_EQ(names_in(dir.path), (std::vector<std::string>{b.folder.name, "out.mp4"}));
   EXPECT_EQ(file_bytes(out), "old video");
 
-  write_file(b.encoder_path, "new video");
+  ASSERT_TRUE(encode(b, "new video"));
   EXPECT_EQ(video_file_commit(b), std::nullopt);
   EXPECT_EQ(names_in(dir.path), std::vector<std::string>{"out.mp4"});
   EXPECT_EQ(file_bytes(out), "new video");
@@ -306,7 +315,7 @@ TEST(VideoOutput, TheFolderCheckedIsTheOneWrittenWhateverIsSwappedInMeanwhile) {
     std::variant<VideoFile, std::string> made = video_file_new(o.output);
     ASSERT_TRUE(std::holds_alternative<VideoFile>(made)) << std::get<std::string>(made);
     VideoFile& file = std::get<VideoFile>(made);
-    write_file(file.encoder_path, "new video");
+    ASSERT_TRUE(encode(file, "new video"));
     EXPECT_EQ(video_file_commit(file), std::nullopt);
     EXPECT_EQ(file_bytes(shared / "moved" / "own.mp4"), "new video");
     EXPECT_EQ(names_in(shared / "moved"), std::vector<std::string>{"own.mp4"});
@@ -473,6 +482,28 @@ TEST(FfmpegPipe, TheEncoderGetsTheDescriptorsItIsGivenAlone) {
   EXPECT_EQ(::fcntl(given, F_GETFD), FD_CLOEXEC);
   ::close(given);
   ::close(kept);
+}
+
+// The encoder works in the folder held by the descriptor it is given, whatever now stands at that
+// folder's name (a folder moved away, another put in its place), and gets no descriptor for it; where
+// that can't be entered, it does not start, and the reason says why.
+TEST(FfmpegPipe, TheEncoderWorksInTheHeldFolder) {
+  TempFolder dir;
+  fs::create_directory(dir.path / "held");
+  const HeldFd held(::open((dir.path / "held").c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
+  ASSERT_GE(held.fd, 0);
+  fs::rename(dir.path / "held", dir.path / "moved");
+  fs::create_directory(dir.path / "held");
+  const std::string check =
+      fmt::format("test \"$(pwd -P)\" = '{}' && ! test -e /proc/self/fd/{}", fs::canonical(dir.path / "moved").string(), held.fd);
+  EncoderChild child = std::get<EncoderChild>(encoder_start("sh", {"-c", check}, {}, held.fd));
+  EXPECT_EQ(encoder_finish(child), std::nullopt);
+
+  write_file(dir.path / "file", "not a folder");
+  const HeldFd file(::open((dir.path / "file").c_str(), O_PATH | O_CLOEXEC));
+  std::variant<EncoderChild, std::string> refused = encoder_start("true", {}, {}, file.fd);
+  ASSERT_TRUE(std::holds_alternative<std::string>(refused));
+  EXPECT_EQ(std::get<std::string>(refused), "Not a directory");
 }
 
 void on_test_signal(int, siginfo_t*, void*) {}

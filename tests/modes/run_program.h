@@ -50,6 +50,11 @@ enum class ProcessGroup : std::uint8_t { Shared, Own };
 // a test that does starts with WD_SKIP_UNLESS_ROOT(test::be_another_user).
 enum class RunAs : std::uint8_t { Tester, OtherUser, Player };
 
+// Whether the program sees /proc, or runs where it is not mounted (test::hide_proc_here,
+// support/without_proc.h). Only root can hide it: a test that does starts with
+// WD_SKIP_UNLESS_ROOT(test::hide_proc).
+enum class Proc : std::uint8_t { Mounted, Hidden };
+
 // Starts the program with `args` (without the program name) in `folder`, which also becomes APPDATA,
 // XDG_DATA_HOME, USERPROFILE and HOME (so nothing of a real player's game is touched) before `env`
 // applies. The `ignored` signals are ignored when it starts, as nohup or a script's background job
@@ -57,7 +62,8 @@ enum class RunAs : std::uint8_t { Tester, OtherUser, Player };
 // instead of a file that wait_program reads.
 StartedProgram start_program(const std::vector<std::string>& args, const std::filesystem::path& folder,
                              const std::vector<EnvChange>& env = {}, const std::vector<int>& ignored = {},
-                             ProcessGroup group = ProcessGroup::Shared, int out_fd = -1, RunAs as = RunAs::Tester);
+                             ProcessGroup group = ProcessGroup::Shared, int out_fd = -1, RunAs as = RunAs::Tester,
+                             Proc proc = Proc::Mounted);
 
 // Waits for it to end, killing it after `limit_secs`.
 ProgramResult wait_program(const StartedProgram& program, double limit_secs = 120.0);
@@ -65,7 +71,7 @@ ProgramResult wait_program(const StartedProgram& program, double limit_secs = 12
 // start_program, then wait_program.
 ProgramResult run_program(const std::vector<std::string>& args, const std::filesystem::path& folder,
                           const std::vector<EnvChange>& env = {}, double limit_secs = 120.0,
-                          RunAs as = RunAs::Tester);
+                          RunAs as = RunAs::Tester, Proc proc = Proc::Mounted);
 
 // The whole file, or an empty text when it cannot be read.
 std::string file_bytes(const std::filesystem::path& p);

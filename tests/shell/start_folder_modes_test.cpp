@@ -22,6 +22,7 @@
 #include "modes/run_program.h"
 #include "support/needs_root.h"
 #include "support/other_user.h"
+#include "support/without_proc.h"
 
 namespace wendle {
 namespace {
@@ -44,14 +45,15 @@ struct StartInHome : ::testing::Test {
   fs::path share = home.path / ".local" / "share";
   fs::path saves = share / "DurivovWendle";
 
-  testing::ProgramResult start(mode_t mask) const {
+  testing::ProgramResult start(mode_t mask, testing::RunAs as = testing::RunAs::Tester,
+                               testing::Proc proc = testing::Proc::Mounted) const {
     const UmaskFor umask(mask);
     return testing::run_program({}, home.path,
                                 {{"APPDATA", std::nullopt},
                                  {"XDG_DATA_HOME", std::nullopt},
                                  {"DISPLAY", std::nullopt},
                                  {"WAYLAND_DISPLAY", std::nullopt}},
-                                60.0);
+                                60.0, as, proc);
   }
 };
 
@@ -117,6 +119,38 @@ TEST_F(StartInHome, AnOwnSaveFolderOthersMayWriteIsMadeTheOwnersAlone) {
                                          "its owner's alone (0700)", saves.string(), c.mode);
     EXPECT_EQ(r.err.find(line) != std::string::npos, c.after != c.mode) << r.err;
     EXPECT_EQ(test::mode_of(saves / "save.lock"), 0600u);
+  }
+}
+
+// Where /proc is not mounted, the start still makes the player's own save folder that others may write
+// theirs alone, saying so, and gives a lock that a umask left without its owner's read and write (0000)
+// those back: as root, and as a player who is not root.
+TEST_F(StartInHome, WithoutProcTheOwnFolderAndLockStillGetTheirOwnersModes) {
+  WD_SKIP_UNLESS_ROOT(test::hide_proc);
+  struct Who {
+    const char* who;
+    testing::RunAs as;
+  };
+  for (const Who w : {Who{"root", testing::RunAs::Tester}, Who{"an ordinary player", testing::RunAs::Player}}) {
+    SCOPED_TRACE(w.who);
+    fs::remove_all(home.path / ".local");
+    fs::create_directories(saves);
+    fs::permissions(saves, fs::perms(0777));
+    std::ofstream(saves / "save.lock").close();
+    fs::permissions(saves / "save.lock", fs::perms::none);
+    if (w.as == testing::RunAs::Player) {
+      for (const fs::path& p : {home.path, home.path / ".local", share, saves, saves / "save.lock"}) {
+        ASSERT_EQ(::lchown(p.c_str(), test::player_uid, test::player_gid), 0) << p;
+      }
+    }
+    const testing::ProgramResult r = start(022, w.as, testing::Proc::Hidden);
+    ASSERT_EQ(r.status, 1) << r.err;
+    EXPECT_EQ(test::mode_of(saves), 0700u);
+    const std::string line = fmt::format("the save folder {} could be written by other users (mode 0777); it is now "
+                                         "its owner's alone (0700)", saves.string());
+    EXPECT_NE(r.err.find(line), std::string::npos) << r.err;
+    EXPECT_EQ(test::mode_of(saves / "save.lock"), 0600u);
+    EXPECT_EQ(r.err.find("lock"), std::string::npos) << r.err;
   }
 }
 

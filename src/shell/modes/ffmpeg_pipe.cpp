@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <filesystem>
 #include <optional>
 
 #include <fmt/format.h>
@@ -34,10 +35,19 @@ struct SpawnSetup {
   SpawnSetup& operator=(const SpawnSetup&) = delete;
 };
 
+// A program named by a relative path ("./encoder") is found from this program's working folder, not
+// from the one the child changes to before its exec.
+std::string program_path(const std::string& program, int working_folder) {
+  if (working_folder < 0 || program.find('/') == std::string::npos) return program;
+  std::error_code ec;
+  const std::filesystem::path absolute = std::filesystem::absolute(program, ec);
+  return ec ? program : absolute.string();
+}
+
 }  // namespace
 
 std::variant<EncoderChild, std::string> encoder_start(const std::string& program, const std::vector<std::string>& args,
-                                                      std::span<const int> inherited) {
+                                                      std::span<const int> inherited, int working_folder) {
   int fds[2] = {-1, -1};
   // Close-on-exec on both ends: the child gets the read end only as its standard input, and holding the
   // write end itself would keep it from ever seeing the end of its input.
@@ -53,6 +63,9 @@ std::variant<EncoderChild, std::string> encoder_start(const std::string& program
   // A descriptor put onto its own number loses its close-on-exec in the child alone, as POSIX asks and
   // glibc does: no other child started meanwhile gets it.
   for (const int fd : inherited) posix_spawn_file_actions_adddup2(&setup.actions, fd, fd);
+  // The change of folder is made in the child between its fork and its exec, by the descriptor alone: no
+  // name is walked, and a folder it may not enter fails the start with the reason.
+  if (working_folder >= 0) posix_spawn_file_actions_addfchdir_np(&setup.actions, working_folder);
   // ffmpeg catches SIGINT and SIGTERM whatever it was given, so a terminal's Ctrl-C to the whole group
   // would end it behind this program's back. In a group of its own it hears only what this program
   // decides to send it.
@@ -71,6 +84,7 @@ std::variant<EncoderChild, std::string> encoder_start(const std::string& program
 
   std::vector<char*> argv;
   std::string name = program;
+  const std::string path = program_path(program, working_folder);
   argv.push_back(name.data());
   std::vector<std::string> copies = args;
   for (std::string& a : copies) argv.push_back(a.data());
@@ -81,7 +95,7 @@ std::variant<EncoderChild, std::string> encoder_start(const std::string& program
   // there for ever; the ignored action is what the child keeps across exec.
   const KeptSignal tty_output_signal = keep_signal(SIGTTOU);
   ::sigaction(SIGTTOU, &ignore, nullptr);
-  const int err = ::posix_spawnp(&pid, program.c_str(), &setup.actions, &setup.attr, argv.data(), environ);
+  const int err = ::posix_spawnp(&pid, path.c_str(), &setup.actions, &setup.attr, argv.data(), environ);
   restore_signal(tty_output_signal);
   ::close(fds[0]);
   if (err != 0) {

@@ -26,10 +26,13 @@ struct EncoderChild {
 // ignores SIGHUP too); handled ones take their default action in it. It runs in a process group of its
 // own, so that a terminal's signals (Ctrl-C, Ctrl-Z) reach this program alone, which decides; and it
 // ignores SIGTTOU, so that its messages on a terminal set to `tostop` never stop it. The `inherited`
-// descriptors stay open in it under their own numbers (a folder it is given as "/proc/self/fd/N/..."),
-// and no other of this program's. One encoder at a time.
+// descriptors stay open in it under their own numbers, and no other of this program's. With a
+// `working_folder` (a held folder's descriptor) it works in that very folder, wherever it has been moved
+// and whatever stands at its name, so a relative name given to it ("./NAME") leads there and nowhere
+// else, with or without /proc; a `program` named by a relative path is still found from this program's
+// own working folder. One encoder at a time.
 std::variant<EncoderChild, std::string> encoder_start(const std::string& program, const std::vector<std::string>& args,
-                                                      std::span<const int> inherited = {});
+                                                      std::span<const int> inherited = {}, int working_folder = -1);
 
 // Writes every byte, going on after short and interrupted writes; the error text when the pipe fails.
 std::optional<std::string> encoder_write(EncoderChild& child, std::span<const std::uint8_t> bytes);

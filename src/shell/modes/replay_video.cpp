@@ -57,9 +57,8 @@ VideoFile video_file_or_stop(const VideoOptions& o) {
 
 EncoderChild encoder_or_stop(const VideoOptions& o, const VideoFile& file) {
   const std::string program = env_text("WD_FFMPEG").value_or("ffmpeg");
-  const int folder[] = {file.folder.fd.fd};
   std::variant<EncoderChild, std::string> started =
-      encoder_start(program, ffmpeg_arguments(o.size, o.timing.rate, file.encoder_path.string()), folder);
+      encoder_start(program, ffmpeg_arguments(o.size, o.timing.rate, file.name), {}, file.folder.fd.fd);
   if (const std::string* err = std::get_if<std::string>(&started)) {
     fatal_stop(fmt::format("can't start {}: {}", program, *err));
   }
@@ -107,7 +106,7 @@ void end_finished_video(HeadlessFrame& frame) {
 // ffmpeg reads a name whose text before a ':' could be a protocol's ("clip:1.mp4", "http:x/...") as a
 // URL, and one that begins with '-' as an option. A path that begins with '/' or "./" is neither, and
 // still ends in the extension that chooses the container; any program named in its place opens it as it is.
-// The run's own is "/proc/self/fd/N/NAME", through the folder it holds.
+// The run's own is "./NAME", the encoder working in the run's held folder.
 std::string encoder_file_argument(const std::string& file) {
   if (file.starts_with('/')) return file;
   return "./" + file;

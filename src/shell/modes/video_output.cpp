@@ -92,7 +92,6 @@ std::variant<VideoFile, std::string> video_file_new(const CheckedOutput& out) {
   file.folder = std::get<PrivateFolder>(std::move(folder));
   file.name = out.at.name;
   file.temp = file.folder.path / file.name;
-  file.encoder_path = held_path(file.folder.fd.fd) / file.name;
   file.fd = create_new_file(file.folder.fd.fd, file.name, file.temp, file.mode);
   if (file.fd.fd < 0) {
     const int err = errno;

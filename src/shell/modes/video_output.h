@@ -1,8 +1,8 @@
 // Where a video goes. What can be known of the output before the encoder starts is checked first; the
 // encoder then writes a new file of this run's own, in a folder of this run's own beside the output
-// (private_folder.h), which takes the output's place only once the video is finished. The encoder is
-// given the file through the folder's descriptor, so no other user who may write beside the output can
-// put anything in its way. A failed run so leaves every file it did not make as it was.
+// (private_folder.h), which takes the output's place only once the video is finished. The encoder works
+// in that folder, entered through the folder's descriptor, and is given the file by its name there, so
+// no other user who may write beside the output can put anything in its way. A failed run so leaves every file it did not make as it was.
 #pragma once
 
 #include <cstddef>
@@ -40,9 +40,9 @@ struct VideoFile {
   std::filesystem::path out;           // the output as the check found it (the end of a link followed)
   std::string out_name;                // its name in the folder the check held
   PrivateFolder folder;                // made by this run beside it (`parent` is that held folder)
-  std::string name;                    // the video's in the folder: the output's own
+  std::string name;                    // the video's in the folder (the output's own), as the encoder
+                                       // opens it from the folder it works in
   std::filesystem::path temp;          // the video by name, for the lines that name it
-  std::filesystem::path encoder_path;  // the video as the encoder opens it, through the held folder
   HeldFd fd;                           // kept open to flush the finished video
   unsigned mode = 0;                   // the finished video's: that of the file it replaces, else a new file's
 };

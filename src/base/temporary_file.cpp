@@ -42,11 +42,16 @@ std::optional<unsigned> process_umask() {
   return std::nullopt;
 }
 
-// Where the umask can't be read, the narrowest any umask gives the others.
-unsigned umask_or_narrowest() {
-  constexpr unsigned unknown_umask = 077;
-  return process_umask().value_or(unknown_umask);
-}
+// The umask as the process started, read while no other thread can see it changed and back (umask(2)
+// only reads it by setting it): the one to go by where /proc is not mounted.
+const unsigned g_starting_umask = [] {
+  const mode_t mask = ::umask(077);
+  ::umask(mask);
+  return static_cast<unsigned>(mask) & 0777;
+}();
+
+// The umask as it is now, read from /proc; where /proc is not mounted, the one the process started with.
+unsigned current_umask() { return process_umask().value_or(g_starting_umask); }
 
 }  // namespace
 
@@ -85,9 +90,9 @@ fs::path temporary_path(const fs::path& target, std::string_view unique, std::si
   return target.parent_path() / fmt::format(".{}{}", cut_to_fit(name, 1 + tail.size(), limit), tail);
 }
 
-unsigned new_file_mode() { return 0666 & ~umask_or_narrowest(); }
+unsigned new_file_mode() { return 0666 & ~current_umask(); }
 
-unsigned new_folder_mode() { return 0777 & ~umask_or_narrowest(); }
+unsigned new_folder_mode() { return 0777 & ~current_umask(); }
 
 unsigned mode_replacing(const Standing& replaced) {
   constexpr unsigned permission_bits = 0777;

@@ -36,7 +36,8 @@ std::filesystem::path temporary_path(const std::filesystem::path& target, std::s
                                      std::size_t limit = 255);
 
 // The mode a new file gets: 0666 less the process's umask, read from /proc/self/status so that no
-// other thread sees the umask changed while it is read (077 is taken where it can't be read).
+// other thread sees the umask changed while it is read; where /proc is not mounted, the umask the process
+// started with.
 unsigned new_file_mode();
 
 // The mode mkdir gives a new folder: 0777 less the umask, read the same way.

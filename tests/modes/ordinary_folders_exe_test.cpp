@@ -15,6 +15,7 @@
 
 #include <fmt/format.h>
 
+#include "base/temporary_file.h"
 #include "run_program.h"
 #include "support/in_the_way.h"
 #include "support/other_user.h"
@@ -143,6 +144,8 @@ TEST(OrdinaryFoldersExe, EveryOutputIsWrittenWithoutProc) {
           testing::run_program(args_for(o, "plain"), h.home.path, h.env(), 60.0, p.as, testing::Proc::Hidden);
       expect_written(r, o, h.folder);
       EXPECT_EQ(r.err.find("/proc"), std::string::npos) << r.err;
+      // The umask is read where /proc is not, so a new file gets the mode it gets anywhere else.
+      for (const std::string& f : o.files) EXPECT_EQ(test::mode_of(h.folder / f), new_file_mode()) << f;
     }
   }
 }

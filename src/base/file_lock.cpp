@@ -70,10 +70,11 @@ LockAttempt lock_file_in(const HeldFolder& folder, const std::filesystem::path& 
   if (std::optional<std::string> why = not_a_lock(p, there)) return failed(*std::move(why));
   // A lock of the player's own that a umask once left without its owner's read and write (0000, 0200)
   // would keep every later start from writing it; it is given them back.
+  // When that can't be done the opens are still tried (root opens it whatever its mode); only when
+  // they fail too is the mode the reason given.
+  std::optional<std::string> not_given;
   if (there.kind == FileKind::Regular && there.owner == ::geteuid() && with_owner_access(there.mode) != there.mode) {
-    if (std::optional<std::string> err = give_owner_access(at)) {
-      return failed(fmt::format("{} lacks its owner's read and write, which couldn't be given ({})", p.filename().string(), *err));
-    }
+    not_given = give_owner_access(at);
   }
   const auto open_lock = [&](int flags) {
     return open_at(at.folder.fd, at.name.c_str(), at.shown, flags | every_open, lock_mode);
@@ -84,6 +85,9 @@ LockAttempt lock_file_in(const HeldFolder& folder, const std::filesystem::path& 
   if (fd >= 0) (void)change_mode(fd, lock_mode);
   if (fd < 0 && errno == EEXIST) fd = open_lock(O_RDWR);
   if (fd < 0 && (errno == EACCES || errno == EPERM || errno == EROFS)) fd = open_lock(O_RDONLY | O_CREAT);
+  if (fd < 0 && not_given) {
+    return failed(fmt::format("{} lacks its owner's read and write, which couldn't be given ({})", p.filename().string(), *not_given));
+  }
   if (fd < 0) return failed(open_refusal(at, errno));
   return lock_open_file(FileLock(fd), p);
 }

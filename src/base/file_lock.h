@@ -32,7 +32,8 @@ struct LockAttempt {
 // text ("save.lock: it is a pipe, not a file"), and nothing is made where a link points. A lock file it
 // makes is 0600, its owner's alone; one that is there keeps its mode.
 LockAttempt lock_file(const std::filesystem::path& p);
-// The same for the file of `p`'s name in the held folder (`p` names it in the lines).
+// The same for the file of `p`'s name in the held folder (`p` names it in the lines); a folder that
+// holds nothing (not yet judged) leaves `p` to be found by its path, as lock_file does.
 LockAttempt lock_file_in(const HeldFolder& folder, const std::filesystem::path& p);
 
 }  // namespace wendle

@@ -125,22 +125,26 @@ std::optional<fs::path> kept_already(const HeldFolder& in, const fs::path& file,
   return std::nullopt;
 }
 
+std::variant<fs::path, std::string> moved_aside(const HeldFolder& in, const fs::path& file) {
+  return put_aside(in, file, [&](const fs::path& target) { return move_to(in, file, target); });
+}
+
 }  // namespace
 
+// A link of another user's is never followed, so nothing it leads to can be kept or written: the link
+// itself goes aside (a rename does not follow it), and the next write there is a new file of the
+// player's own.
 std::variant<fs::path, std::string> copy_aside(const HeldFolder& in, const fs::path& file,
                                                std::optional<std::string_view> bytes) {
+  if (another_users_link_at(in, file)) return moved_aside(in, file);
   if (std::optional<fs::path> kept = kept_already(in, file, bytes)) return *std::move(kept);
   return put_aside(in, file, [&](const fs::path& target) { return copy_to(in, file, bytes, target); });
 }
 
-// A link of another user's is never followed, so nothing it leads to can be kept or written: the link
-// itself goes aside (a rename does not follow it), and the next save is a new file of the player's own.
 std::variant<fs::path, std::string> move_aside(const HeldFolder& in, const fs::path& file,
                                                std::optional<std::string_view> bytes) {
-  const bool followed_link = standing_at(save_place(in, file, Links::NotFollowed)).kind == FileKind::Link &&
-                             !another_users_link_at(in, file);
-  if (followed_link) return copy_aside(in, file, bytes);
-  return put_aside(in, file, [&](const fs::path& target) { return move_to(in, file, target); });
+  if (standing_at(save_place(in, file, Links::NotFollowed)).kind == FileKind::Link) return copy_aside(in, file, bytes);
+  return moved_aside(in, file);
 }
 
 std::string shown_reason(std::string_view reason) {

@@ -39,14 +39,15 @@ std::optional<std::string> copy_to(const HeldFolder& in, const std::filesystem::
 // A copy aside, made once: an aside name that already holds this file (a hard link of the file it
 // leads to, or a regular file of its very bytes, where they are known; never a link, which holds no
 // bytes) is where it is kept, so that a start that keeps failing after the copy (a full disk) does not
-// fill every aside name with the same file.
+// fill every aside name with the same file. A link of another user's, which is never followed, holds
+// nothing that could be copied: it is the one link moved aside itself, and the next write at the name
+// is a regular file of the player's own.
 std::variant<std::filesystem::path, std::string> copy_aside(const HeldFolder& in, const std::filesystem::path& file,
                                                             std::optional<std::string_view> bytes);
 // A file that will not load is moved aside, and its name is left for the next save. A link is not
 // moved, as that would keep a name and no bytes: the file it leads to is copied aside instead (from
-// `bytes`, where it is on another disk), and the next save is written where the link leads. A link of
-// another user's, which is never followed, is the one link moved aside itself: nothing is written where
-// it leads, and the next save is a regular file at the name.
+// `bytes`, where it is on another disk), and the next save is written where the link leads; a link of
+// another user's goes aside itself, as copy_aside says.
 std::variant<std::filesystem::path, std::string> move_aside(const HeldFolder& in, const std::filesystem::path& file,
                                                             std::optional<std::string_view> bytes);
 

@@ -11,7 +11,6 @@
 #include "base/log.h"
 #include "base/utf8.h"
 #include "sim/save/keep_aside.h"
-#include "sim/save/save_places.h"
 #include "sim/save/save_disk.h"
 #include "sim/save/save_fields.h"
 #include "sim/save/save_numbers.h"
@@ -166,10 +165,7 @@ std::variant<SlotListWritten, std::string> write_slot_list(const HeldFolder& in,
   const StandingList standing = read_standing_list(in, base);
   SlotListWritten written;
   if (const std::optional<NotCarried> why = not_carried(standing, slots, added)) {
-    // Another user's link is never followed, so nothing it leads to can be kept: it goes aside itself,
-    // as a save's does, and the list is written as a file of the player's own.
-    std::variant<fs::path, std::string> kept =
-        another_users_link_at(in, file) ? move_aside(in, file, std::nullopt) : copy_aside(in, file, standing.bytes);
+    std::variant<fs::path, std::string> kept = copy_aside(in, file, standing.bytes);
     if (const std::string* err = std::get_if<std::string>(&kept)) {
       std::string reason = not_kept_reason(standing, *err);
       log_warn(slots_log_target, "couldn't write the saves list: {}", reason);

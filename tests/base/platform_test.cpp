@@ -25,6 +25,8 @@
 
 #include "support/place_of.h"
 #include "support/in_the_way.h"
+#include "support/needs_root.h"
+#include "support/other_user.h"
 #include "support/removed_at_end.h"
 #include "support/small_disk.h"
 #include "support/open_seam.h"
@@ -216,6 +218,29 @@ TEST_F(PlatformFiles, ALockFileRefusedForAnotherReasonFails) {
   EXPECT_EQ(a.outcome, LockOutcome::Failed);
   EXPECT_EQ(a.error, os_error_text(EIO));
   EXPECT_EQ(g_open_flags.size(), 1u);
+}
+
+// A lock of the player's own that a umask left 0000 is given its owner's read and write first. On a
+// read-only disk that can't be done: the opens are still tried, which root's pass whatever the mode,
+// and only a lock that can't be opened either (an ordinary player's) is told by its mode.
+TEST_F(PlatformFiles, ALockWhoseModeCantBeGivenStillLocksWhereItOpens) {
+  WD_SKIP_UNLESS_ROOT(test::mount_a_small_disk);
+  const test::SmallDisk disk(dir / "disk", 64);
+  ASSERT_TRUE(disk.mounted);
+  const fs::path roots = disk.dir / "root.lock";
+  const fs::path players = disk.dir / "player.lock";
+  for (const fs::path& p : {roots, players}) {
+    std::ofstream(p).put('\n');
+    ASSERT_EQ(::chmod(p.c_str(), 0), 0);
+  }
+  ASSERT_EQ(::chown(players.c_str(), test::player_uid, test::player_gid), 0);
+  ASSERT_EQ(::mount(nullptr, disk.dir.c_str(), nullptr, MS_REMOUNT | MS_RDONLY, nullptr), 0) << std::strerror(errno);
+  const LockAttempt root = lock_file(roots);
+  EXPECT_EQ(root.outcome, LockOutcome::Held) << root.error;
+  EXPECT_EQ(::fcntl(root.lock.fd, F_GETFL) & O_ACCMODE, O_RDONLY);
+  const std::string player = test::as_player([&] { return lock_file(players).error; });
+  EXPECT_EQ(player, "player.lock lacks its owner's read and write, which couldn't be given (Read-only file system)");
+  for (const fs::path& p : {roots, players}) EXPECT_EQ(fs::status(p).permissions(), fs::perms::none) << p;
 }
 
 // lock_file in a child process that is given `limit_secs` to answer, so a lock that waits fails the test

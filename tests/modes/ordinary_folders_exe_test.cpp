@@ -86,7 +86,7 @@ struct Home {
   std::vector<testing::EnvChange> env() const { return {{"WD_FFMPEG", (home.path / "encoder").string()}}; }
 };
 
-// Every name under `folder` but the GPU driver's cache, folders too, none followed.
+// Every name under `folder`, folders too, none followed.
 std::vector<std::string> names_under(const fs::path& folder) {
   std::vector<std::string> names;
   for (auto it = fs::recursive_directory_iterator(folder); it != fs::recursive_directory_iterator(); ++it) {

@@ -2,7 +2,8 @@
 // encoder then writes a new file of this run's own, in a folder of this run's own beside the output
 // (private_folder.h), which takes the output's place only once the video is finished. The encoder works
 // in that folder, entered through the folder's descriptor, and is given the file by its name there, so
-// no other user who may write beside the output can put anything in its way. A failed run so leaves every file it did not make as it was.
+// no other user who may write beside the output can put anything in its way. A failed run so leaves
+// every file it did not make as it was.
 #pragma once
 
 #include <cstddef>

@@ -59,9 +59,7 @@ LockAttempt lock_open_file(FileLock opened, const std::filesystem::path& p) {
 // stands there is looked at first, so a FIFO or a folder is never opened, and O_NOFOLLOW keeps a link
 // put there meanwhile from being followed, or a file made where it points; O_NONBLOCK keeps an open from
 // waiting on a FIFO that came in between.
-LockAttempt lock_file(const std::filesystem::path& p) { return lock_file_in(HeldFolder{}, p); }
-
-LockAttempt lock_file_in(const HeldFolder& folder, const std::filesystem::path& p) {
+LockAttempt lock_file(const HeldFolder& folder, const std::filesystem::path& p) {
   std::variant<FoundPlace, PlaceRefusal> found =
       folder.fd.fd >= 0 ? find_place_in(folder, p.filename(), Links::NotFollowed) : find_place(p, Links::NotFollowed);
   if (PlaceRefusal* why = std::get_if<PlaceRefusal>(&found)) return failed(std::move(why->text));

@@ -30,10 +30,9 @@ struct LockAttempt {
 // system allows it. The open never waits and never follows a link: anything at the path but a regular
 // file (a FIFO, a folder, a device, a link even to a regular file) fails with its name and its kind's
 // text ("save.lock: it is a pipe, not a file"), and nothing is made where a link points. A lock file it
-// makes is 0600, its owner's alone; one that is there keeps its mode.
-LockAttempt lock_file(const std::filesystem::path& p);
-// The same for the file of `p`'s name in the held folder (`p` names it in the lines); a folder that
-// holds nothing (not yet judged) leaves `p` to be found by its path, as lock_file does.
-LockAttempt lock_file_in(const HeldFolder& folder, const std::filesystem::path& p);
+// makes is 0600, its owner's alone; one that is there keeps its mode, but for its owner's read and
+// write, given back where a umask took them. In a held `folder` the file is the one of `p`'s name there
+// (`p` names it in the lines); with a folder that holds nothing, `p` is found by find_place's rule.
+LockAttempt lock_file(const HeldFolder& folder, const std::filesystem::path& p);
 
 }  // namespace wendle

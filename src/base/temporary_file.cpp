@@ -13,7 +13,6 @@
 
 #include "base/file_kind.h"
 #include "base/file_calls.h"
-#include "base/place.h"
 
 namespace wendle {
 namespace {
@@ -98,12 +97,6 @@ unsigned mode_replacing(const Standing& replaced) {
   constexpr unsigned permission_bits = 0777;
   const bool own_file = replaced.error == 0 && replaced.kind == FileKind::Regular && replaced.owner == ::geteuid();
   return own_file ? replaced.mode & permission_bits : new_file_mode();
-}
-
-unsigned mode_for(const fs::path& target) {
-  const std::variant<FoundPlace, PlaceRefusal> found = find_place(target, Links::Followed);
-  const FoundPlace* place = std::get_if<FoundPlace>(&found);
-  return place != nullptr ? mode_replacing(standing_in(place->end)) : new_file_mode();
 }
 
 namespace {

@@ -49,9 +49,6 @@ unsigned new_folder_mode();
 // hand its maker a mode of their choosing (one any user may write, say) on the player's new file.
 unsigned mode_replacing(const Standing& replaced);
 
-// mode_replacing of what `target` leads to (find_place, base/place.h), a new file's when it leads nowhere.
-unsigned mode_for(const std::filesystem::path& target);
-
 struct TemporaryFile {
   int folder = -1;             // the folder it is in, held by someone else
   std::string name;            // its name there

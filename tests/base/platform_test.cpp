@@ -100,7 +100,7 @@ struct PlatformFiles : ::testing::Test {
 int child_lock(const fs::path& p, bool crash) {
   const pid_t pid = fork();
   if (pid == 0) {
-    const LockAttempt a = lock_file(p);
+    const LockAttempt a = lock_file({}, p);
     if (crash && a.outcome == LockOutcome::Held) raise(SIGKILL);
     _exit(a.outcome == LockOutcome::Held ? 0 : a.outcome == LockOutcome::HeldElsewhere ? 1 : 2);
   }
@@ -112,19 +112,19 @@ int child_lock(const fs::path& p, bool crash) {
 TEST_F(PlatformFiles, OneLockAtATimeAndACrashLetsGo) {
   const fs::path p = dir / "save.lock";
   {
-    LockAttempt first = lock_file(p);
+    LockAttempt first = lock_file({}, p);
     ASSERT_EQ(first.outcome, LockOutcome::Held) << first.error;
     // A second claim in the same process, and one from another process, are both refused.
-    EXPECT_EQ(lock_file(p).outcome, LockOutcome::HeldElsewhere);
+    EXPECT_EQ(lock_file({}, p).outcome, LockOutcome::HeldElsewhere);
     EXPECT_EQ(child_lock(p, false), 1);
     // Moved, the lock is still held; dropped, it is free again.
     const FileLock moved = std::move(first.lock);
-    EXPECT_EQ(lock_file(p).outcome, LockOutcome::HeldElsewhere);
+    EXPECT_EQ(lock_file({}, p).outcome, LockOutcome::HeldElsewhere);
   }
   EXPECT_EQ(child_lock(p, true), -SIGKILL);
-  EXPECT_EQ(lock_file(p).outcome, LockOutcome::Held);
+  EXPECT_EQ(lock_file({}, p).outcome, LockOutcome::Held);
 
-  const LockAttempt nowhere = lock_file(dir / "missing" / "save.lock");
+  const LockAttempt nowhere = lock_file({}, dir / "missing" / "save.lock");
   EXPECT_EQ(nowhere.outcome, LockOutcome::Failed);
   EXPECT_EQ(nowhere.error, "No such file or directory");
 }
@@ -176,7 +176,7 @@ TEST_F(PlatformFiles, ALockFileThatCanBeWrittenIsOpenedForWriting) {
     SCOPED_TRACE(existing ? "existing" : "missing");
     fs::remove(p);
     if (existing) std::ofstream(p).put('\n');
-    const LockAttempt a = lock_file(p);
+    const LockAttempt a = lock_file({}, p);
     ASSERT_EQ(a.outcome, LockOutcome::Held) << a.error;
     EXPECT_EQ(::fcntl(a.lock.fd, F_GETFL) & O_ACCMODE, O_RDWR);
     EXPECT_NE(::fcntl(a.lock.fd, F_GETFD) & FD_CLOEXEC, 0);
@@ -191,7 +191,7 @@ TEST_F(PlatformFiles, ALockFileThatCanOnlyBeReadStillLocks) {
     std::ofstream(p).put('\n');
     const ReadOnlyFile read_only(p, refusal);
     {
-      const LockAttempt first = lock_file(p);
+      const LockAttempt first = lock_file({}, p);
       ASSERT_EQ(first.outcome, LockOutcome::Held) << first.error;
       EXPECT_EQ(::fcntl(first.lock.fd, F_GETFL) & O_ACCMODE, O_RDONLY);
       EXPECT_EQ(child_lock(p, false), 1);
@@ -204,7 +204,7 @@ TEST_F(PlatformFiles, ALockFileThatCanOnlyBeReadStillLocks) {
     expect_opens_never_wait();
     // A missing lock file is made, and opened for reading all the same.
     fs::remove(p);
-    EXPECT_EQ(lock_file(p).outcome, LockOutcome::Held);
+    EXPECT_EQ(lock_file({}, p).outcome, LockOutcome::Held);
     EXPECT_TRUE(fs::exists(p));
   }
 }
@@ -214,7 +214,7 @@ TEST_F(PlatformFiles, ALockFileRefusedForAnotherReasonFails) {
   const fs::path p = dir / "save.lock";
   std::ofstream(p).put('\n');
   const ReadOnlyFile refused(p, EIO);
-  const LockAttempt a = lock_file(p);
+  const LockAttempt a = lock_file({}, p);
   EXPECT_EQ(a.outcome, LockOutcome::Failed);
   EXPECT_EQ(a.error, os_error_text(EIO));
   EXPECT_EQ(g_open_flags.size(), 1u);
@@ -235,10 +235,10 @@ TEST_F(PlatformFiles, ALockWhoseModeCantBeGivenStillLocksWhereItOpens) {
   }
   ASSERT_EQ(::chown(players.c_str(), test::player_uid, test::player_gid), 0);
   ASSERT_EQ(::mount(nullptr, disk.dir.c_str(), nullptr, MS_REMOUNT | MS_RDONLY, nullptr), 0) << std::strerror(errno);
-  const LockAttempt root = lock_file(roots);
+  const LockAttempt root = lock_file({}, roots);
   EXPECT_EQ(root.outcome, LockOutcome::Held) << root.error;
   EXPECT_EQ(::fcntl(root.lock.fd, F_GETFL) & O_ACCMODE, O_RDONLY);
-  const std::string player = test::as_player([&] { return lock_file(players).error; });
+  const std::string player = test::as_player([&] { return lock_file({}, players).error; });
   EXPECT_EQ(player, "player.lock lacks its owner's read and write, which couldn't be given (Read-only file system)");
   for (const fs::path& p : {roots, players}) EXPECT_EQ(fs::status(p).permissions(), fs::perms::none) << p;
 }
@@ -251,7 +251,7 @@ std::optional<std::pair<LockOutcome, std::string>> lock_in_time(const fs::path& 
   const pid_t pid = fork();
   if (pid == 0) {
     ::close(ends[0]);
-    const LockAttempt a = lock_file(p);
+    const LockAttempt a = lock_file({}, p);
     const std::string answer = static_cast<char>('0' + static_cast<int>(a.outcome)) + a.error;
     const ssize_t n = ::write(ends[1], answer.data(), answer.size());
     _exit(n == static_cast<ssize_t>(answer.size()) ? 0 : 1);

@@ -286,7 +286,7 @@ TEST(LockMode, TheLockIsItsOwnersToReadAndWriteWhateverTheUmask) {
     SCOPED_TRACE(mask);
     const fs::path lock = dir.path / fmt::format("save-{:o}.lock", mask);
     const mode_t old = ::umask(mask);
-    LockAttempt attempt = lock_file(lock);
+    LockAttempt attempt = lock_file({}, lock);
     ::umask(old);
     ASSERT_EQ(attempt.outcome, LockOutcome::Held) << attempt.error;
     EXPECT_EQ(test::mode_of(lock), 0600u);
@@ -297,7 +297,7 @@ TEST(LockMode, TheLockIsItsOwnersToReadAndWriteWhateverTheUmask) {
     const fs::path lock = dir.path / fmt::format("there-{:o}.lock", there);
     test::InTheWay::put(lock, "");
     fs::permissions(lock, fs::perms(there));
-    LockAttempt attempt = lock_file(lock);
+    LockAttempt attempt = lock_file({}, lock);
     ASSERT_EQ(attempt.outcome, LockOutcome::Held) << attempt.error;
     EXPECT_EQ(test::mode_of(lock), there == 0640u ? 0640u : (there | 0600u));
   }

@@ -50,7 +50,7 @@ TEST(WriteSave, TheDemoVillageImportsUnderItsName) {
   GameState game = new_world(1);
   game.save_path = dir.path / "saves" / "save.txt";
   import_save_file(game, file);
-  const SlotIndex index = read_slots(*game.save_path);
+  const SlotIndex index = read_slots({}, *game.save_path);
   ASSERT_EQ(index.slots.size(), 2u);
   EXPECT_EQ(index.slots[1].name, "village");
   EXPECT_EQ(testing::file_bytes(slot_file_path(*game.save_path, index.slots[1].id)), text);

@@ -138,7 +138,7 @@ TEST_F(DroppedSave, HostileFilesGiveAToastAndLoseNothing) {
 TEST_F(DroppedSave, AGoodSaveBecomesOneNewSlot) {
   drop(write_drop("Friend.wdsave", save_text(new_world(5)) + "wendle_name  Friendly\tPlace \r\n"));
   EXPECT_EQ(last_toast(), "Imported FriendlyPlace. Find it in Saves.");
-  const SlotIndex index = read_slots(saves / "save.txt");
+  const SlotIndex index = read_slots({}, saves / "save.txt");
   ASSERT_EQ(index.slots.size(), 2u);
   EXPECT_EQ(index.slots.back().id, 2u);
   EXPECT_TRUE(fs::exists(saves / "save-2.txt"));
@@ -177,7 +177,7 @@ TEST_F(DroppedSave, ACutFileIsImportedAsFarAsItReadsAndLeftAsItIs) {
     EXPECT_EQ(file_bytes(file), cut);
     EXPECT_EQ(file_bytes(saves / r.slot_file), r.slot_text);
     EXPECT_TRUE(std::holds_alternative<ParsedSave>(parse_save(r.slot_text)));
-    EXPECT_EQ(read_slots(saves / "save.txt").slots.back().name, r.name);
+    EXPECT_EQ(read_slots({}, saves / "save.txt").slots.back().name, r.name);
   }
 }
 

@@ -30,7 +30,7 @@ TEST_F(HeldSaveFolder, AFolderSwappedInTheSharedParentGetsNoneOfTheSaves) {
   const fs::path saves = dir / "DurivovWendle";
   const fs::path moved = dir / "moved";
   const fs::path save = saves / "save.txt";
-  ASSERT_FALSE(write_atomic(save, "the first village"));
+  ASSERT_FALSE(write_atomic({}, save, "the first village"));
   SaveFolderLock held = lock_save_folder(save);
   ASSERT_EQ(held.access, FolderAccess::Own);
 
@@ -49,7 +49,7 @@ TEST_F(HeldSaveFolder, AFolderSwappedInTheSharedParentGetsNoneOfTheSaves) {
   EXPECT_EQ(names(saves), std::vector<std::string>{});
 
   // Without the held folder the name is walked again, and the other user's folder is refused.
-  EXPECT_EQ(write_atomic(save, "after"), fmt::format("{} is another user's folder", saves.string()));
+  EXPECT_EQ(write_atomic({}, save, "after"), fmt::format("{} is another user's folder", saves.string()));
   EXPECT_EQ(names(saves), std::vector<std::string>{});
 }
 

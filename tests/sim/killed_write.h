@@ -45,7 +45,7 @@ inline int open_then_hold(const char* path, int flags, int mode) {
 
 }  // namespace killed_write
 
-// Kills a child in the middle of write_atomic(target, bytes), once its temporary file is made: the path
+// Kills a child in the middle of write_atomic({}, target, bytes), once its temporary file is made: the path
 // of that temporary file, which the kill leaves behind, or an empty path when the child got no further.
 inline std::filesystem::path kill_a_write(const std::filesystem::path& target, std::string_view bytes) {
   int tell[2];
@@ -61,7 +61,7 @@ inline std::filesystem::path kill_a_write(const std::filesystem::path& target, s
     killed_write::g_tell = tell[1];
     killed_write::g_hold = hold[0];
     set_file_calls(FileCalls{.open = killed_write::open_then_hold});
-    (void)write_atomic(target, bytes);
+    (void)write_atomic({}, target, bytes);
     ::_exit(2);
   }
   ::close(tell[1]);

@@ -72,7 +72,7 @@ TEST_F(NewSlot, AFileThatComesBetweenTheLookAndTheWriteIsPassedOverAndListed) {
     save_game(s);
     EXPECT_EQ(read(dir / "save-3.txt"), theirs);
     EXPECT_EQ(s.ui.toasts.back().text, import ? "Imported Pal. Find it in Saves." : "A brand new wendle: Wendle 4!");
-    const SlotIndex index = read_slots(base);
+    const SlotIndex index = read_slots({}, base);
     ASSERT_NE(find_slot(index.slots, 3), nullptr);
     ASSERT_NE(find_slot(index.slots, 4), nullptr);
     EXPECT_EQ(find_slot(index.slots, 4)->name, import ? "Pal" : "Wendle 4");
@@ -118,7 +118,7 @@ TEST_F(NewSlot, AStrayFileUnderTheLargestIdLeavesTheFreeIdsBelowIt) {
   import_save_text(s, save_text_at(new_world(40), 0.0) + "wendle_name Pal\n");
   test::captured_stderr();
   EXPECT_EQ(s.ui.toasts.back().text, "Imported Pal. Find it in Saves.");
-  EXPECT_EQ(read_slots(base).slots.back().id, 5u);
+  EXPECT_EQ(read_slots({}, base).slots.back().id, 5u);
   EXPECT_EQ(read(dir / "save-4294967295.txt"), stray);
 }
 

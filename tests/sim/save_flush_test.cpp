@@ -100,7 +100,7 @@ struct SaveFlush : ::testing::Test {
 };
 
 TEST_F(SaveFlush, TheFileIsFlushedBeforeTheRenameAndTheFolderAfter) {
-  ASSERT_FALSE(write_atomic(dir / "save.txt", "village"));
+  ASSERT_FALSE(write_atomic({}, dir / "save.txt", "village"));
   ASSERT_EQ(g_flushes.size(), 2u);
   EXPECT_EQ(g_flushes[0].path.parent_path(), g_watched);
   EXPECT_TRUE(g_flushes[0].path.filename().string().starts_with(".save.txt.")) << g_flushes[0].path;
@@ -111,9 +111,9 @@ TEST_F(SaveFlush, TheFileIsFlushedBeforeTheRenameAndTheFolderAfter) {
 }
 
 TEST_F(SaveFlush, AFailedFlushKeepsTheOldSaveAndNoTemporaryFile) {
-  ASSERT_FALSE(write_atomic(dir / "save.txt", "old"));
+  ASSERT_FALSE(write_atomic({}, dir / "save.txt", "old"));
   g_fail_with = EIO;
-  const std::optional<std::string> err = write_atomic(dir / "save.txt", "new");
+  const std::optional<std::string> err = write_atomic({}, dir / "save.txt", "new");
   ASSERT_TRUE(err);
   EXPECT_EQ(*err, "Input/output error");
   EXPECT_EQ(read_all(dir / "save.txt"), "old");

@@ -118,8 +118,8 @@ TEST_F(SavesList, EveryVillageWhoseFileIsThereIsKept) {
     EXPECT_EQ(read(dir / "slots.txt"), c.toast ? slot_index_text(c.opened, mended) : whole);
     EXPECT_EQ(read(dir / "slots.bad"), c.list && c.toast ? *c.list : "(none)");
     EXPECT_FALSE(fs::exists(dir / "slots.bad.1"));
-    EXPECT_EQ(slots_of(read_slots(base)), c.slots);
-    EXPECT_EQ(read_slots(base).current, c.opened);
+    EXPECT_EQ(slots_of(read_slots({}, base)), c.slots);
+    EXPECT_EQ(read_slots({}, base).current, c.opened);
     const std::vector<std::uint32_t> listed = {c.slots[0].first, c.slots[1].first, c.slots[2].first};
     EXPECT_EQ(ids_of(slot_summaries(s)), listed);
 
@@ -198,14 +198,14 @@ TEST_F(SavesList, AListDamagedWhileTheGameRunsIsKeptBeforeTheNextWriteReplacesIt
     switch_slot(s, 2);
     test::captured_stderr();
     EXPECT_FALSE(fs::exists(dir / "slots.bad.1"));
-    EXPECT_EQ(read_slots(base).current, 2u);
+    EXPECT_EQ(read_slots({}, base).current, 2u);
     write(dir / "slots.txt", lost_end);
     test::capture_stderr();
     switch_slot(s, 1);
     test::captured_stderr();
     EXPECT_EQ(read(dir / "slots.bad"), lost_key);
     EXPECT_EQ(read(dir / "slots.bad.1"), lost_end);
-    EXPECT_EQ(read_slots(base).current, 1u);
+    EXPECT_EQ(read_slots({}, base).current, 1u);
   }
 }
 
@@ -305,7 +305,7 @@ TEST_F(SavesList, AnotherUsersLinkAtTheListIsPutAsideAndTheListWritten) {
     test::capture_stderr();
     switch_slot(s, 2);
     test::captured_stderr();
-    EXPECT_EQ(read_slots(base).current, 2u);
+    EXPECT_EQ(read_slots({}, base).current, 2u);
     EXPECT_EQ(read(notes), three_listed);
   }
 }
@@ -417,7 +417,7 @@ TEST_F(SavesList, TheLogSaysWhyTheListWasKept) {
     std::optional<test::OpenRefused> refused;
     if (c.open_error != 0) refused.emplace("/slots.txt", c.open_error);
     test::capture_stderr();
-    const std::optional<std::string> err = write_slots(base, 3, written);
+    const std::optional<std::string> err = write_slots({}, base, 3, written);
     const std::string log = test::captured_stderr();
     refused.reset();
     EXPECT_FALSE(err);
@@ -450,7 +450,7 @@ TEST_F(SavesList, OnlySlotFilesCountAndAHeldFolderIsLeftAlone) {
   EXPECT_EQ(read(dir / "slots.txt"), cut);
   EXPECT_FALSE(fs::exists(dir / "slots.bad"));
   const std::vector<std::pair<std::uint32_t, std::string>> listed = {{1, "Home"}, {3, "Wendle 3"}};
-  EXPECT_EQ(slots_of(read_slots(base)), listed);
+  EXPECT_EQ(slots_of(read_slots({}, base)), listed);
   EXPECT_EQ(ids_of(slot_summaries(g.state)), (std::vector<std::uint32_t>{1, 3}));
 
   // This copy's start mends it; a new village passes over the name a link holds, and leaves the link.

@@ -91,7 +91,7 @@ TEST_F(Slots, ReadingTheIndex) {
   };
   for (const Case& c : cases) {
     write(dir / "slots.txt", c.text);
-    const SlotIndex index = read_slots(base);
+    const SlotIndex index = read_slots({}, base);
     EXPECT_EQ(index.current, c.current) << c.text;
     ASSERT_EQ(index.slots.size(), c.slots.size()) << c.text;
     for (std::size_t i = 0; i < c.slots.size(); ++i) {
@@ -100,15 +100,15 @@ TEST_F(Slots, ReadingTheIndex) {
     }
   }
   fs::remove(dir / "slots.txt");
-  EXPECT_EQ(read_slots(base).slots.size(), 1u);
+  EXPECT_EQ(read_slots({}, base).slots.size(), 1u);
   // Written back exactly as stored, spaces included.
   EXPECT_EQ(slot_index_text(2, {{"My Wendle", 1}, {"Big Pond", 2}}), "current 2\nslot 1 My Wendle\nslot 2 Big Pond\n");
 }
 
 TEST_F(Slots, AtomicWritesReplaceTheTargetOrReportWhy) {
   const fs::path target = dir / "deep" / "folder" / "save.txt";
-  EXPECT_FALSE(write_atomic(target, "one"));
-  EXPECT_FALSE(write_atomic(target, "two"));
+  EXPECT_FALSE(write_atomic({}, target, "one"));
+  EXPECT_FALSE(write_atomic({}, target, "two"));
   EXPECT_EQ(read(target), "two");
   EXPECT_EQ(names(target.parent_path()), std::vector<std::string>{"save.txt"});
 
@@ -119,7 +119,7 @@ TEST_F(Slots, AtomicWritesReplaceTheTargetOrReportWhy) {
   s.since_save = 3.0f;
   {
     const auto refused = test::OpenRefused::temporary_of("save.txt", ENOSPC);
-    EXPECT_EQ(write_atomic(target, "three"), std::optional<std::string>("No space left on device"));
+    EXPECT_EQ(write_atomic({}, target, "three"), std::optional<std::string>("No space left on device"));
     EXPECT_EQ(read(target), "two");
     EXPECT_FALSE(save_game(s));
   }
@@ -133,10 +133,10 @@ TEST_F(Slots, AtomicWritesReplaceTheTargetOrReportWhy) {
 // Whatever step fails, the old file stays whole and no temporary file is left beside it.
 TEST_F(Slots, AFailedAtomicWriteLeavesNoTemporaryFile) {
   const fs::path target = dir / "save.txt";
-  ASSERT_FALSE(write_atomic(target, "old"));
+  ASSERT_FALSE(write_atomic({}, target, "old"));
   {
     const FullDisk full(8);
-    const std::optional<std::string> err = write_atomic(target, "a text longer than the disk has room for");
+    const std::optional<std::string> err = write_atomic({}, target, "a text longer than the disk has room for");
     ASSERT_TRUE(err);
     EXPECT_EQ(*err, "File too large");
   }
@@ -146,7 +146,7 @@ TEST_F(Slots, AFailedAtomicWriteLeavesNoTemporaryFile) {
   // The target is a folder with something in it: refused before anything is written.
   const fs::path folder = dir / "taken.txt";
   fs::create_directories(folder / "x");
-  EXPECT_EQ(write_atomic(folder, "new"), std::optional<std::string>("it is a folder, not a file"));
+  EXPECT_EQ(write_atomic({}, folder, "new"), std::optional<std::string>("it is a folder, not a file"));
   EXPECT_EQ(names(), (std::vector<std::string>{"save.txt", "taken.txt"}));
   EXPECT_TRUE(fs::is_directory(folder / "x"));
 }
@@ -773,7 +773,7 @@ TEST_F(Slots, ImportAddsASlotAndLeavesTheVillageAlone) {
             "current 1\nslot 1 My Wendle\nslot 2 Imported wendle\nslot 3 Imported wendle (3)\n");
   import_save_text(s, text + "wendle_name \x01\x02\n");
   import_save_text(s, text + "wendle_name " + std::string(40, 'n') + "\n");
-  const SlotIndex index = read_slots(base);
+  const SlotIndex index = read_slots({}, base);
   ASSERT_EQ(index.slots.size(), 5u);
   EXPECT_EQ(index.slots[3].name, "Wendle 4");
   EXPECT_EQ(index.slots[4].name, std::string(32, 'n'));

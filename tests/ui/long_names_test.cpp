@@ -208,7 +208,7 @@ struct SlotFolder {
     fs::create_directories(dir / downloads_folder_name / "Downloads");
     g.save_path = base;
     g.slot_folder = base;
-    write_slots(base, 1, {{"My Wendle", 1}, {second_slot, 2}});
+    write_slots({}, base, 1, {{"My Wendle", 1}, {second_slot, 2}});
   }
   ~SlotFolder() { fs::remove_all(dir); }
 };
@@ -236,7 +236,7 @@ void import_a_cut_file_named_after_the_first(GameState& g) {
 void export_a_village_named_after_the_first(GameState& g) {
   const SlotFolder folder(g, "Wendle 2");
   home_text = (folder.dir / downloads_folder_name).string();
-  write_slots(folder.base, 1, {{name_of(g, 0), 1}});
+  write_slots({}, folder.base, 1, {{name_of(g, 0), 1}});
   export_save(g, home_env);
 }
 

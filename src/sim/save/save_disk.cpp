@@ -81,8 +81,6 @@ std::optional<std::string> write_atomic(const HeldFolder& in, const fs::path& p,
   return error_of(write_noted(in, p, bytes, Placement::Replace));
 }
 
-std::optional<std::string> write_atomic(const fs::path& p, std::string_view bytes) { return write_atomic({}, p, bytes); }
-
 // A file a player names is never given a folder: a missing one is refused, and nothing is made.
 std::optional<std::string> write_output_atomic(const fs::path& p, std::string_view bytes) {
   return error_of(write_noted({}, p, bytes, Placement::ReplaceFileOnly));

@@ -33,10 +33,9 @@ std::string path_text(const std::filesystem::path& p);
 // it replaces, with its owner's read and write always on, so that the game can read back what it wrote.
 // The error text on failure, and no temporary file is left then.
 // `in` is the save folder held for the run (save_places.h): a file in it is written through that
-// descriptor, and its folder is not made again; any other path is walked and its folders made.
+// descriptor, and its folder is not made again; any other path (and every path, in a run that holds no
+// save folder) is walked and its folders made.
 std::optional<std::string> write_atomic(const HeldFolder& in, const std::filesystem::path& p, std::string_view bytes);
-// The same for a run that holds no save folder.
-std::optional<std::string> write_atomic(const std::filesystem::path& p, std::string_view bytes);
 // The same for a file a player names, such as an export or a developer mode's output, checked first by
 // output_problem (base/output_problem.h): a missing folder (never made for it), a folder, a FIFO, a
 // device or anything else but a regular file there (a link followed), or a file this user may not write,

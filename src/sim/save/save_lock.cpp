@@ -37,7 +37,7 @@ void close_to_others(const HeldFd& folder, const fs::path& shown, const Standing
 // The folder, once judged, is held for the run: the lock is found from that descriptor, whatever is
 // renamed or put on the way to it meanwhile.
 SaveFolderLock locked(const fs::path& base, HeldFolder folder) {
-  LockAttempt attempt = lock_file_in(folder, save_lock_path(base));
+  LockAttempt attempt = lock_file(folder, save_lock_path(base));
   switch (attempt.outcome) {
     case LockOutcome::Held:
       return SaveFolderLock{std::move(attempt.lock), FolderAccess::Own, std::move(folder)};

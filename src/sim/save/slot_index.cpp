@@ -146,7 +146,6 @@ SlotIndexRead read_slot_index(const HeldFolder& in, const fs::path& base) {
 
 SlotIndex read_slots(const HeldFolder& in, const fs::path& base) { return read_slot_index(in, base).index; }
 
-SlotIndex read_slots(const fs::path& base) { return read_slots(HeldFolder{}, base); }
 
 std::string slot_index_text(std::uint32_t current, const std::vector<SaveSlot>& slots) {
   std::string text = fmt::format("current {}\n", current);
@@ -186,11 +185,6 @@ std::optional<std::string> write_slots(const HeldFolder& in, const fs::path& bas
   std::variant<SlotListWritten, std::string> written = write_slot_list(in, base, current, std::move(slots), added);
   if (std::string* err = std::get_if<std::string>(&written)) return std::move(*err);
   return std::nullopt;
-}
-
-std::optional<std::string> write_slots(const fs::path& base, std::uint32_t current, std::vector<SaveSlot> slots,
-                                       std::optional<std::uint32_t> added) {
-  return write_slots(HeldFolder{}, base, current, std::move(slots), added);
 }
 
 namespace {

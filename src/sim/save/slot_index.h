@@ -46,10 +46,9 @@ struct SlotIndexRead {
 SlotIndexRead read_slot_index(const HeldFolder& in, const std::filesystem::path& base);
 // Every village whose file is in the folder is a slot, listed or not; the current one is what a whole
 // "current" line names where that slot is, else slot 1.
-// Every function here is handed the save folder held for the run (`in`, sim/save/save_places.h); the
-// forms without it are for a run that holds none.
+// Every function here is handed the save folder held for the run (`in`, sim/save/save_places.h; none
+// in a run that holds none).
 SlotIndex read_slots(const HeldFolder& in, const std::filesystem::path& base);
-SlotIndex read_slots(const std::filesystem::path& base);
 std::string slot_index_text(std::uint32_t current, const std::vector<SaveSlot>& slots);
 
 struct SlotListWritten {
@@ -66,8 +65,6 @@ std::variant<SlotListWritten, std::string> write_slot_list(const HeldFolder& in,
                                                            std::optional<std::uint32_t> added = std::nullopt);
 // The same, for a caller that needs only to know whether it failed.
 std::optional<std::string> write_slots(const HeldFolder& in, const std::filesystem::path& base, std::uint32_t current,
-                                       std::vector<SaveSlot> slots, std::optional<std::uint32_t> added = std::nullopt);
-std::optional<std::string> write_slots(const std::filesystem::path& base, std::uint32_t current,
                                        std::vector<SaveSlot> slots, std::optional<std::uint32_t> added = std::nullopt);
 // At start: a list that can't be read, that was damaged, or that leaves out a village whose file is
 // there, is written again as it was read (what stood there kept aside first), so that from then on the

@@ -111,43 +111,46 @@ void expect_written(const ProgramResult& r, const Output& o, const fs::path& fol
   }
 }
 
+// Every output as root and as an ordinary player, each in a home of its own with `folder` in it.
+template <typename Check>
+void for_every_case(const std::string& folder, Check check) {
+  for (const Player& p : players) {
+    for (const Output& o : outputs()) {
+      SCOPED_TRACE(fmt::format("{} as {}", o.mode, p.who));
+      const Home h(folder, p.as);
+      check(p, o, h);
+    }
+  }
+}
+
 // The group's folder is the player's, its group the player's, 2775: every folder made in it gets the
 // set-group-id bit, the run's own private folder too, which must still count as the one it made.
 TEST(OrdinaryFoldersExe, EveryOutputIsWrittenInAGroupsSharedFolder) {
   WD_SKIP_UNLESS_ROOT(test::be_another_user);
-  for (const Player& p : players) {
-    for (const Output& o : outputs()) {
-      SCOPED_TRACE(fmt::format("{} as {}", o.mode, p.who));
-      const Home h("sg", p.as);
-      give_to_player(h.folder);
-      ASSERT_EQ(::chmod(h.folder.c_str(), 02775), 0);
-      const ProgramResult r = testing::run_program(args_for(o, "sg"), h.home.path, h.env(), 60.0, p.as);
-      expect_written(r, o, h.folder);
-      if (o.mode == std::string("--music-wav")) {
-        struct stat st {};
-        ASSERT_EQ(::stat((h.folder / "tunes").c_str(), &st), 0);
-        EXPECT_NE(st.st_mode & S_ISGID, 0u);
-        EXPECT_EQ(st.st_gid, test::player_gid);
-      }
-    }
-  }
+  for_every_case("sg", [](const Player& p, const Output& o, const Home& h) {
+    give_to_player(h.folder);
+    ASSERT_EQ(::chmod(h.folder.c_str(), 02775), 0);
+    const ProgramResult r = testing::run_program(args_for(o, "sg"), h.home.path, h.env(), 60.0, p.as);
+    expect_written(r, o, h.folder);
+    if (o.mode != std::string("--music-wav")) return;
+    struct stat st {};
+    ASSERT_EQ(::stat((h.folder / "tunes").c_str(), &st), 0);
+    EXPECT_NE(st.st_mode & S_ISGID, 0u);
+    EXPECT_EQ(st.st_gid, test::player_gid);
+  });
 }
 
 // Where /proc is not mounted, nothing a player writes needs it.
 TEST(OrdinaryFoldersExe, EveryOutputIsWrittenWithoutProc) {
   WD_SKIP_UNLESS_ROOT(test::hide_proc);
-  for (const Player& p : players) {
-    for (const Output& o : outputs()) {
-      SCOPED_TRACE(fmt::format("{} as {}", o.mode, p.who));
-      const Home h("plain", p.as);
-      const ProgramResult r =
-          testing::run_program(args_for(o, "plain"), h.home.path, h.env(), 60.0, p.as, testing::Proc::Hidden);
-      expect_written(r, o, h.folder);
-      EXPECT_EQ(r.err.find("/proc"), std::string::npos) << r.err;
-      // The umask is read where /proc is not, so a new file gets the mode it gets anywhere else.
-      for (const std::string& f : o.files) EXPECT_EQ(test::mode_of(h.folder / f), new_file_mode()) << f;
-    }
-  }
+  for_every_case("plain", [](const Player& p, const Output& o, const Home& h) {
+    const ProgramResult r =
+        testing::run_program(args_for(o, "plain"), h.home.path, h.env(), 60.0, p.as, testing::Proc::Hidden);
+    expect_written(r, o, h.folder);
+    EXPECT_EQ(r.err.find("/proc"), std::string::npos) << r.err;
+    // The umask is read where /proc is not, so a new file gets the mode it gets anywhere else.
+    for (const std::string& f : o.files) EXPECT_EQ(test::mode_of(h.folder / f), new_file_mode()) << f;
+  });
 }
 
 }  // namespace

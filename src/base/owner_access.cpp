@@ -27,10 +27,8 @@ std::optional<std::string> give_owner_access(const Place& at) {
   return change_mode(held.fd, with_owner_access(there.mode));
 }
 
-std::optional<std::string> make_own_folders(const fs::path& folder) {
-  std::variant<HeldFolder, std::string> made = make_output_folders(folder, MadeFolders::OwnersAlone);
-  if (std::string* why = std::get_if<std::string>(&made)) return std::move(*why);
-  return std::nullopt;
+std::variant<HeldFolder, std::string> make_own_folders(const fs::path& folder) {
+  return make_output_folders(folder, MadeFolders::OwnersAlone);
 }
 
 }  // namespace wendle

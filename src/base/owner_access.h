@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <variant>
 
 #include "base/place.h"
 
@@ -30,8 +31,8 @@ inline constexpr unsigned own_folder_mode = 0700;
 
 // Makes `folder` and every missing folder above it, each one own_folder_mode whatever the umask, by
 // make_output_folders (base/output_folder.h); a folder that is there already (a link to one that the rule
-// follows included) keeps its mode. The text of why when one can't be made; the write or lock that needs
-// the folder then says why as well.
-std::optional<std::string> make_own_folders(const std::filesystem::path& folder);
+// follows included) keeps its mode. The folder, held as it was made or found, or the text of why one
+// can't be made.
+std::variant<HeldFolder, std::string> make_own_folders(const std::filesystem::path& folder);
 
 }  // namespace wendle

@@ -54,12 +54,14 @@ int run(int argc, const char* const* argv) {
   const std::optional<std::filesystem::path> save_path = choose_save_path(line);
   minimise_own_console();
 
-  // Held until the process ends (the system drops it then, however the game stops), so that a second
-  // copy of the game on the same folder plays without saving over this one's village.
-  const SaveFolderLock folder_lock = lock_save_folder(save_path);
+  // The lock is held by the village state for the whole run (and dropped by the system however the game
+  // stops), so that a second copy of the game on the same folder plays without saving over this one's
+  // village.
+  SaveFolderLock folder_lock = lock_save_folder(save_path);
   remove_write_leftovers(save_path, folder_lock);
   GameState game;
   install_world(game, starting_village(line, save_path, seed, folder_lock.access, held_again(folder_lock.folder)));
+  game.save_lock = std::move(folder_lock.lock);
 
   MixerHandle mixer = new_mixer();
   start_sound_decode(mixer);

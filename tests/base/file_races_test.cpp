@@ -78,9 +78,9 @@ TEST_F(FileRaces, TheFoldersMadeForTheSavesAreTheOwnersWhateverTheUmask) {
     fs::create_directories(dir / "there");
     fs::permissions(dir / "there", fs::perms(0751));
     const mode_t before = ::umask(mask);
-    const std::optional<std::string> err = make_own_folders(dir / "there" / "made" / "saves");
+    const std::variant<HeldFolder, std::string> made = make_own_folders(dir / "there" / "made" / "saves");
     ::umask(before);
-    EXPECT_EQ(err, std::nullopt);
+    EXPECT_TRUE(std::holds_alternative<HeldFolder>(made)) << std::get<std::string>(made);
     EXPECT_EQ(test::mode_of(dir / "there"), 0751u);
     EXPECT_EQ(test::mode_of(dir / "there" / "made"), 0700u);
     EXPECT_EQ(test::mode_of(dir / "there" / "made" / "saves"), 0700u);

@@ -11,7 +11,7 @@
 #include "sim/player/effects.h"
 #include "sim/save/save.h"
 #include "sim/save/save_disk.h"
-#include "sim/save/save_lock.h"
+#include "sim/save/folder_renewal.h"
 
 namespace wendle {
 
@@ -66,10 +66,14 @@ bool save_game(GameState& state) {
     return false;
   }
   if (!state.save_path) return true;
-  if (std::optional<std::string> theirs = renew_if_removed(state.save_folder)) {
-    make_unsaved(state, *std::move(theirs));
-    note_save_failure(state, *state.unsaved_because, false);
-    tell_unsaved(state);
+  if (std::optional<std::string> why = renew_save_folder(state)) {
+    // Another copy holds the folder made again, or another user: told as at a start, once.
+    if (state.unsaved_because) {
+      note_save_failure(state, *state.unsaved_because, false);
+      tell_unsaved(state);
+    } else {
+      note_save_failure(state, *why, true);
+    }
     return false;
   }
   if (std::optional<std::string> err = write_atomic(state.save_folder, *state.save_path, save_text(state))) {

@@ -12,6 +12,7 @@
 #include "base/utf8_letters.h"
 #include "sim/player/effects.h"
 #include "sim/save/autosave.h"
+#include "sim/save/folder_renewal.h"
 #include "sim/save/load_game.h"
 #include "sim/save/save.h"
 #include "sim/save/save_disk.h"
@@ -88,8 +89,8 @@ void import_save_text(GameState& state, std::string_view text, std::string_view 
   // From what was read: a name line cut inside a character was left out with the rest of it.
   const std::string raw_name = wendle_name_line(save->text).value_or("Imported wendle");
   const fs::path base = state.slot_folder.value_or(*state.save_path);
-  if (std::optional<std::string> theirs = renew_if_removed(state.save_folder)) {
-    push_toast(state, fmt::format("Couldn't import: {}.", *theirs));
+  if (std::optional<std::string> why = renew_save_folder(state)) {
+    push_toast(state, fmt::format("Couldn't import: {}.", *why));
     return;
   }
   const HeldFolder& in = state.save_folder;

@@ -116,6 +116,7 @@ void install_world(GameState& state, LoadedGame loaded) {
   next.load_record = LoadRecord{std::move(loaded.text), loaded.seconds_away};
   // The save folder is the run's, whichever of its villages is played.
   if (next.save_folder.fd.fd < 0) next.save_folder = std::move(state.save_folder);
+  if (next.save_lock.fd < 0) next.save_lock = std::move(state.save_lock);
   // The painter's scratch belongs to the window, not to the village.
   if (!next.paint_scratch) next.paint_scratch = std::move(state.paint_scratch);
   push_cue(next, SoundCue{0, 0.0f, 0.0f, install_cue});

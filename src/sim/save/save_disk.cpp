@@ -55,18 +55,30 @@ void note_folder_flush(const fs::path& folder, std::optional<std::string> err) {
 
 namespace {
 
-// The game's own folder is made when missing (make_own_folders: its owner's alone); a folder that can't
-// be made fails the write, which says why.
-void make_folder_of(const fs::path& p) {
-  if (p.has_parent_path()) (void)make_own_folders(p.parent_path());
-}
-
 FileWrite write_noted(const HeldFolder& in, const fs::path& p, std::string_view bytes, Placement placement,
                       std::optional<unsigned> mode = {}) {
   FileWrite written = in_held_folder(in, p) ? write_file_atomic_in(in, p.filename().string(), bytes, placement, mode)
                                             : write_file_atomic(p, bytes, placement, mode);
   if (written.outcome == NewFileOutcome::Written) note_folder_flush(written.folder, written.folder_error);
   return written;
+}
+
+FileWrite failed_write(std::string error) {
+  FileWrite w;
+  w.error = std::move(error);
+  return w;
+}
+
+// The game's own file outside the held folder (a run that holds none): its folder is made when missing
+// (make_own_folders: its owner's alone), and the file is written through the folder that was made.
+FileWrite write_own_file(const HeldFolder& in, const fs::path& p, std::string_view bytes, Placement placement,
+                         std::optional<unsigned> mode = {}) {
+  if (in_held_folder(in, p) || !p.has_parent_path()) return write_noted(in, p, bytes, placement, mode);
+  std::variant<HeldFolder, std::string> made = make_own_folders(p.parent_path());
+  if (std::string* why = std::get_if<std::string>(&made)) {
+    return failed_write(fmt::format("the folder {} can't be made ({})", path_text(p.parent_path()), *why));
+  }
+  return write_noted(std::get<HeldFolder>(made), p, bytes, placement, mode);
 }
 
 std::optional<std::string> error_of(FileWrite written) {
@@ -77,8 +89,7 @@ std::optional<std::string> error_of(FileWrite written) {
 }  // namespace
 
 std::optional<std::string> write_atomic(const HeldFolder& in, const fs::path& p, std::string_view bytes) {
-  if (!in_held_folder(in, p)) make_folder_of(p);
-  return error_of(write_noted(in, p, bytes, Placement::Replace));
+  return error_of(write_own_file(in, p, bytes, Placement::Replace));
 }
 
 // A file a player names is never given a folder: a missing one is refused, and nothing is made.
@@ -88,8 +99,7 @@ std::optional<std::string> write_output_atomic(const fs::path& p, std::string_vi
 
 NewFileResult write_new_atomic(const HeldFolder& in, const fs::path& p, std::string_view bytes,
                                std::optional<unsigned> mode) {
-  if (!in_held_folder(in, p)) make_folder_of(p);
-  FileWrite written = write_noted(in, p, bytes, Placement::New, mode);
+  FileWrite written = write_own_file(in, p, bytes, Placement::New, mode);
   return NewFileResult{written.outcome, std::move(written.error)};
 }
 

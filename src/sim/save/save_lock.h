@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <optional>
+#include <string>
 
 #include "base/platform.h"
 
@@ -32,10 +33,20 @@ struct SaveFolderLock {
 // (logged): Own, without a lock.
 SaveFolderLock lock_save_folder(const std::optional<std::filesystem::path>& base);
 
-// A held save folder that has been removed meanwhile (by a player who clears their data folder, or a
-// clean-up tool) is found again by its path, made again where it is missing, judged as at the start and
-// held in its place, so that the next save goes to it. The reason the village can't be saved when the
-// folder there now is another user's.
-std::optional<std::string> renew_if_removed(HeldFolder& folder);
+// What came of a look at the held save folder before a write: it still stands; it was removed meanwhile
+// (by a player who clears their data folder, or a clean-up tool) and has been made again, judged and
+// locked as at the start; it was made again but another copy of the game took it first; what stands at
+// its path now is another user's folder; or it can't be made again (`reason` says why).
+enum class Renewal : std::uint8_t { Standing, MadeAgain, HeldElsewhere, AnotherUsers, Failed };
+
+struct RenewedFolder {
+  Renewal outcome = Renewal::Standing;
+  FileLock lock;       // MadeAgain: the lock of the folder made again, to be held for the rest of the run
+  std::string reason;  // Failed: why
+};
+// A held folder with no name left is found again by its path, made again where it is missing, judged as
+// at the start, held in its place and locked for this copy of the game; `base` is the base save path,
+// beside which the lock is.
+RenewedFolder renew_if_removed(HeldFolder& folder, const std::filesystem::path& base);
 
 }  // namespace wendle

@@ -81,6 +81,7 @@ struct GameState {
   std::optional<std::filesystem::path> save_path;    // none: nothing is saved
   std::optional<std::filesystem::path> slot_folder;  // the slot index and other slots sit beside it
   HeldFolder save_folder;  // the save folder as the run found and judged it, held; none: walked by its path
+  FileLock save_lock;      // the save folder's lock, held by this copy of the game for the whole run
   std::optional<std::string> unsaved_because;  // set when this village must not be saved; saving fails
   std::optional<std::string> save_failure;     // why the last save failed; none after a good one
   std::optional<Expedition> expedition;

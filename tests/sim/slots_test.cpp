@@ -790,5 +790,18 @@ TEST_F(Slots, ImportAddsASlotAndLeavesTheVillageAlone) {
   EXPECT_EQ(fresh.ui.toasts.back().text, "Saves can't be imported here.");
 }
 
+// "Play" on a listed village whose file is gone starts it anew: greeted as the new village it is, beside
+// a listed one that comes back.
+TEST_F(Slots, AListedVillageWhoseFileIsGoneIsGreetedAsNew) {
+  write(dir / "slots.txt", "current 1\nslot 1 Home\nslot 2 Two\n");
+  GameState s = running(11);
+  ASSERT_TRUE(save_game(s));
+  switch_slot(s, 2);
+  EXPECT_EQ(s.ui.toasts.back().text, "A brand new wendle: Two!");
+  EXPECT_EQ(s.save_path, dir / "save-2.txt");
+  switch_slot(s, 1);
+  EXPECT_EQ(s.ui.toasts.back().text, "Welcome back to Home!");
+}
+
 }  // namespace
 }  // namespace wendle

@@ -70,7 +70,7 @@ TEST_F(TemporaryFiles, ASwitchWritesTheListPastWhatStandsAtTheOldTemporaryName) 
     GameState s = running(11);
     const InTheWay thing(standing, dir / "slots.tmp");
     switch_slot(s, 2);
-    EXPECT_EQ(s.ui.toasts.back().text, "Welcome back to Two!");
+    EXPECT_EQ(s.ui.toasts.back().text, "A brand new wendle: Two!");
     EXPECT_EQ(read(dir / "slots.txt"), "current 2\nslot 1 Home\nslot 2 Two\n");
     EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(dir / "slots.txt")));
     thing.expect_untouched();

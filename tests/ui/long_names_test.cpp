@@ -219,8 +219,10 @@ std::optional<std::string_view> home_env(const char* name) {
   return std::nullopt;
 }
 
+// The slot holds a village of its own, which the switch brings back.
 void switch_to_a_slot_named_after_the_first(GameState& g) {
   const SlotFolder folder(g, name_of(g, 0));
+  ASSERT_FALSE(write_atomic({}, slot_file_path(folder.base, 2), save_text(g)));
   switch_slot(g, 2);
 }
 

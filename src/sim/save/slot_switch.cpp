@@ -47,9 +47,12 @@ void switch_slot(GameState& state, std::uint32_t id) {
     return;
   }
   const std::uint64_t seed = next_seed(state.live_rng);
-  install_world(state, load_or_fresh(base, seed, FolderAccess::Own, held_again(in)));
+  LoadedGame loaded = load_or_fresh(base, seed, FolderAccess::Own, held_again(in));
+  // A listed village whose file is gone (or won't load) starts anew, and is greeted as the new one it is.
+  const bool came_back = loaded.text.has_value();
+  install_world(state, std::move(loaded));
   const std::string name = current_wendle_name(state);
-  push_toast(state, toast_text({"Welcome back to ", ToastName{name}, "!"}));
+  push_toast(state, toast_text({came_back ? "Welcome back to " : "A brand new wendle: ", ToastName{name}, "!"}));
 }
 
 // The new village's file is made first, under an id that no listed slot and no file has, so that a

@@ -69,9 +69,9 @@ int run(int argc, const char* const* argv) {
   run_event_loop(*app);
   // The close saved last, so its outcome is the village's. Said after everything the window and the
   // sound say as they go, as the one line a player reads at the end of the log.
-  const std::optional<std::string> unsaved = app->game.save_failure;
+  const std::string unsaved = unsaved_line(app->game);
   app.reset();
-  if (unsaved) log_warn(save_log_target, "the village was not saved: {}", *unsaved);
+  if (!unsaved.empty()) log_warn(save_log_target, "the village was not saved: {}", unsaved);
   return 0;
 }
 

@@ -55,9 +55,7 @@ TEST(PictureFilesExe, AnOutputThatIsNoFileIsRefusedAndALinkIsFollowed) {
       const fs::file_type type = test::make_no_file(out, c.kind);
       const auto r = run_program(args, home.path, {}, 60.0);
       expect_ended(r, 1);
-      // The icon writes two files, so its refusal says which.
-      const std::string_view named = args[0] == "--icon" ? "out.png: " : "";
-      EXPECT_EQ(last_line(r.err), fmt::format("fatal: create snapshot file: {}{}\n", named, c.why)) << r.err;
+      EXPECT_EQ(last_line(r.err), fmt::format("fatal: create snapshot file: out.png: {}\n", c.why)) << r.err;
       EXPECT_EQ(fs::symlink_status(out).type(), type);
       EXPECT_EQ(testing::files_left(home.path), std::vector<std::string>{});
     }
@@ -85,9 +83,9 @@ TEST(PictureFilesExe, AReadOnlyPictureOfThePlayersIsRefusedAndLeft) {
     const char* line;
   };
   const Case cases[] = {
-      {snapshot_args("out.png"), "out.png", "fatal: create snapshot file: Permission denied\n"},
+      {snapshot_args("out.png"), "out.png", "fatal: create snapshot file: out.png: Permission denied; make it or its folder writable\n"},
       {{"--icon", "out.png", "--size", "32", "--seed", "7"}, "out-fg.png",
-       "fatal: create snapshot file: out-fg.png: Permission denied\n"},
+       "fatal: create snapshot file: out-fg.png: Permission denied; make it or its folder writable\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.args[0]);

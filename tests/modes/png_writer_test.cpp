@@ -104,8 +104,8 @@ TEST(PngWriter, AFileThatCannotBeMadeStopsWithCreate) {
     const char* path;
     const char* stop;
   };
-  const Case cases[] = {{"absent/x.png", "^fatal: create snapshot file: No such file or directory\n$"},
-                        {"shots", "^fatal: create snapshot file: it is a folder, not a file\n$"}};
+  const Case cases[] = {{"absent/x.png", "^fatal: create snapshot file: .*/absent/x\\.png: No such file or directory\n$"},
+                        {"shots", "^fatal: create snapshot file: .*/shots: it is a folder, not a file\n$"}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.path);
     testing::TempFolder dir;
@@ -129,7 +129,7 @@ TEST(PngWriter, FailedWriteKeepsTheOldFileAndLeavesNoTemporary) {
     setrlimit(RLIMIT_FSIZE, &limit);
     write_png(p, 512, 512, pattern(512, 512));
   };
-  WD_EXPECT_EXIT(write_limited(), 1, "^fatal: write png: File too large\n$");
+  WD_EXPECT_EXIT(write_limited(), 1, "^fatal: write png: /.*: File too large\n$");
   EXPECT_EQ(testing::file_bytes(p), old);
   EXPECT_EQ(testing::files_under(dir.path), std::vector<std::string>{"keep.png"});
 }

@@ -180,10 +180,10 @@ TEST(SnapshotExe, StopsAfterTheDeviceLeaveNothingBehind) {
        "fatal: bad size 8193x8193 from --size: its read-back takes 270565632 bytes, and the largest buffer this GPU "
        "takes is 268435456\n"},
       {{"--snapshot", "plain/s.png", "--size", "64x32", "--ticks", "0"},
-       "fatal: create snapshot file: Not a directory\n"},
+       "fatal: create snapshot file: plain/s.png: Not a directory\n"},
       {{"--icon", "plain/i.png", "--size", "32", "--seed", "7"},
        "fatal: create snapshot file: plain/i.png: Not a directory\n"},
-      {{"--snapshot", "shots", "--size", "64x32", "--ticks", "0"}, "fatal: create snapshot file: it is a folder, not a file\n"},
+      {{"--snapshot", "shots", "--size", "64x32", "--ticks", "0"}, "fatal: create snapshot file: shots: it is a folder, not a file\n"},
       {{"--icon", "shots", "--size", "32", "--seed", "7"}, "fatal: create snapshot file: shots: it is a folder, not a file\n"},
   };
   for (const Case& c : cases) {

@@ -61,7 +61,7 @@ TEST(WrittenFilesExe, AWriteSaveOverOldTmpKeepsItUntilReplaced) {
   disk.fill();
   const auto full = run_program({"--write-save", "disk/old.tmp", "--seed", "7"}, home.path);
   expect_ended(full, 1);
-  EXPECT_EQ(full.err, "fatal: write save: No space left on device\n");
+  EXPECT_EQ(full.err, "fatal: write save: disk/old.tmp: No space left on device; free some space on its disk\n");
   EXPECT_EQ(file_bytes(disk.dir / "old.tmp"), old);
   EXPECT_EQ(files_under(disk.dir), (std::vector<std::string>{"filler", "old.tmp"}));
 
@@ -82,7 +82,7 @@ TEST(WrittenFilesExe, AnOutputThatIsNoFileIsRefusedAndALinkIsFollowed) {
     const fs::file_type type = test::make_no_file(out, c.kind);
     const auto r = run_program({"--write-save", "out.wdsave", "--seed", "7"}, home.path, {}, 60.0);
     expect_ended(r, 1);
-    EXPECT_EQ(r.err, fmt::format("fatal: write save: {}\n", c.why));
+    EXPECT_EQ(r.err, fmt::format("fatal: write save: out.wdsave: {}\n", c.why));
     EXPECT_EQ(fs::symlink_status(out).type(), type);
     EXPECT_TRUE(files_under(home.path).empty());
   }
@@ -108,7 +108,7 @@ TEST(WrittenFilesExe, AReadOnlyFileOfThePlayersIsRefusedAndLeft) {
   const auto r = run_program({"--write-save", "f.wdsave", "--seed", "7"}, home.path, {}, 120.0,
                              testing::RunAs::OtherUser);
   expect_ended(r, 1);
-  EXPECT_EQ(r.err, "fatal: write save: Permission denied\n");
+  EXPECT_EQ(r.err, "fatal: write save: f.wdsave: Permission denied; make it or its folder writable\n");
   EXPECT_EQ(file_bytes(f), "theirs");
   EXPECT_EQ(test::mode_of(f), 0444u);
   EXPECT_EQ(files_under(home.path), std::vector<std::string>{"f.wdsave"});
@@ -126,7 +126,7 @@ TEST(WrittenFilesExe, AReadOnlyTuneOfThePlayersIsReportedAndLeft) {
   const auto r = run_program({"--music-wav", "tunes"}, home.path, {}, 120.0, testing::RunAs::OtherUser);
   expect_ended(r, 1);
   EXPECT_EQ(r.out, "wrote tunes/1 - Buckeye Hoedown.wav\ncouldn't write tunes/2 - Firefly Waltz.wav: Permission "
-                   "denied\nwrote tunes/3 - Bubble Bop.wav\nwrote tunes/4 - Sunny Shuffle.wav\n");
+                   "denied; make it or its folder writable\nwrote tunes/3 - Bubble Bop.wav\nwrote tunes/4 - Sunny Shuffle.wav\n");
   EXPECT_EQ(r.err, "fatal: 1 of 4 tunes not written\n");
   EXPECT_EQ(file_bytes(tune), "theirs");
   EXPECT_EQ(test::mode_of(tune), 0444u);
@@ -140,7 +140,7 @@ TEST(WrittenFilesExe, AMissingFolderIsRefusedAndNothingIsMade) {
     TempFolder home;
     const auto r = run_program({"--write-save", out, "--seed", "7"}, home.path);
     expect_ended(r, 1);
-    EXPECT_EQ(r.err, "fatal: write save: No such file or directory\n");
+    EXPECT_EQ(r.err, fmt::format("fatal: write save: {}: No such file or directory\n", out));
     EXPECT_TRUE(fs::is_empty(home.path));
   }
 }

@@ -183,7 +183,7 @@ TEST(Autosave, AFailingSaveIsToldAtEachAutosaveAndItsEndToo) {
   const fs::path in_the_way = save / "x";
   fs::create_directories(in_the_way);
   test::capture_stderr();
-  const std::vector<double> told = told_while_playing(*app, 45.0, "Couldn't save this wendle: it is a folder, not a file");
+  const std::vector<double> told = told_while_playing(*app, 45.0, fmt::format("Couldn't save this wendle: {}: it is a folder, not a file", save.string()));
   test::captured_stderr();
   ASSERT_EQ(told.size(), 2u);
   EXPECT_NEAR(told[0], 20.0, 0.25);

@@ -55,7 +55,8 @@ TEST_F(StartOnAFolder, TheLastLineTellsAVillageTheCloseCouldNotSave) {
   const std::vector<Case> cases{
       {Setup::HeldElsewhere, "the village was not saved: it is open in another window"},
       {Setup::Fresh, ""},
-      {Setup::FullDisk, "the village was not saved: No space left on device"},
+      {Setup::FullDisk, fmt::format("the village was not saved: {}: No space left on device; free some space on its disk",
+                                     (saves / "save.txt").string())},
   };
   test::XvfbServer xvfb;  // before the program: it ends after it
   ASSERT_TRUE(xvfb.start(240)) << "cannot start Xvfb";

@@ -97,7 +97,7 @@ TEST_F(NewSlot, ASlotWhoseFileCouldNotBeWrittenIsNeverListed) {
     test::captured_stderr();
   }
   EXPECT_EQ(told_new, "Couldn't start a new wendle.");
-  EXPECT_EQ(s.ui.toasts.back().text, "No space left on device");
+  EXPECT_EQ(s.ui.toasts.back().text, fmt::format("Couldn't import into {}: No space left on device; free some space on its disk.", dir.string()));
   EXPECT_EQ(s.seed, seed);
   EXPECT_EQ(s.save_path, dir / "save-2.txt");
   EXPECT_FALSE(fs::exists(dir / "save-3.txt"));

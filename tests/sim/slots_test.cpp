@@ -163,12 +163,15 @@ TEST_F(Slots, AFailedSaveIsToldOncePerRunOfFailures) {
     EXPECT_FALSE(save_game(s));
     EXPECT_FALSE(save_game(s));
     const std::string log = test::captured_stderr();
-    EXPECT_EQ(count_of(log, "save failed: No space left on device"), 1u) << log;
+    EXPECT_EQ(count_of(log, fmt::format("save failed: {}: No space left on device; free some space on its disk", base.string())), 1u) << log;
     EXPECT_EQ(read(base), good);  // the last good save stays
   };
+  // Where it failed, and what the player can do.
+  const std::string told =
+      fmt::format("Couldn't save this wendle: {}: No space left on device; free some space on its disk", base.string());
   fail_twice();
   ASSERT_EQ(s.ui.toasts.size(), before + 1);
-  EXPECT_EQ(s.ui.toasts.back().text, "Couldn't save this wendle: No space left on device");
+  EXPECT_EQ(s.ui.toasts.back().text, told);
   EXPECT_EQ(s.ui.toasts.back().age, 0.0f);
 
   // The first good save after failures says so; the next says nothing.
@@ -179,7 +182,7 @@ TEST_F(Slots, AFailedSaveIsToldOncePerRunOfFailures) {
   EXPECT_TRUE(save_game(s));
   EXPECT_TRUE(s.ui.toasts.empty());
   fail_twice();
-  EXPECT_EQ(toast_texts(s), std::vector<std::string>{"Couldn't save this wendle: No space left on device"});
+  EXPECT_EQ(toast_texts(s), std::vector<std::string>{told});
 }
 
 // The player learns, on top of the new village's welcome, that the old one could not be read, why, and
@@ -651,7 +654,7 @@ TEST_F(Slots, AnImportWritesOnlyAFileOfItsOwn) {
     import_save_text(s, text);
     test::captured_stderr();
   }
-  EXPECT_EQ(toast_texts(s).back(), "Couldn't import Friend: the list of saves couldn't be written (Permission denied).");
+  EXPECT_EQ(toast_texts(s).back(), "Couldn't import Friend: the list of saves couldn't be written (Permission denied; make it or its folder writable).");
   EXPECT_EQ(read(dir / "save-2.txt"), theirs);
   EXPECT_EQ(names(), (std::vector<std::string>{"save-2.txt", "slots.bad", "slots.txt"}));
   EXPECT_EQ(read(dir / "slots.txt"), "current 1\nslot 1 Home\n");
@@ -672,7 +675,7 @@ TEST_F(Slots, ASlotChangeThatCantWriteTheListOfSavesSaysWhyAndChangesNothing) {
     import_save_text(s, save_text(new_world(17)) + "wendle_name Friend\n");
     test::captured_stderr();
   }
-  EXPECT_EQ(toast_texts(s).back(), "Couldn't import Friend: the list of saves couldn't be written (Permission denied).");
+  EXPECT_EQ(toast_texts(s).back(), "Couldn't import Friend: the list of saves couldn't be written (Permission denied; make it or its folder writable).");
   EXPECT_FALSE(fs::exists(dir / "save-3.txt"));
   EXPECT_EQ(read(dir / "slots.txt"), slots);
   EXPECT_EQ(s.save_path, base);

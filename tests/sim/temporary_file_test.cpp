@@ -111,7 +111,7 @@ TEST_F(TemporaryFiles, AnExportRefusesWhatIsNoFileAtItsName) {
     const fs::path exported = downloads / "Durivov Wendle - Sunny-Glen.wdsave";
     const fs::file_type type = test::make_no_file(exported, no_file.kind);
     export_save(s, home_only);
-    EXPECT_EQ(s.ui.toasts.back().text, fmt::format("Couldn't export: {}", no_file.why));
+    EXPECT_EQ(s.ui.toasts.back().text, fmt::format("Couldn't export: {}: {}", exported.string(), no_file.why));
     EXPECT_EQ(fs::symlink_status(exported).type(), type);
     expect_no_temporary(names(downloads));
   }

@@ -6,6 +6,7 @@
 #include <fmt/format.h>
 
 #include "base/fatal.h"
+#include "base/write_remedy.h"
 #include "base/file_writer.h"
 #include "base/numeric.h"
 #include "base/output_folder.h"
@@ -90,7 +91,7 @@ void run_music_wav_mode(const CommandLine& line, std::uint64_t) {
     const std::u8string shown = (dir / name).u8string();
     const std::string_view shown_text(reinterpret_cast<const char*>(shown.data()), shown.size());
     if (const std::optional<std::string> err = write_tune(folder, t, name.string())) {
-      fmt::print("couldn't write {}: {}\n", shown_text, *err);
+      fmt::print("couldn't write {}\n", failed_write_line(shown_text, *err));
       ++failed;
     } else {
       fmt::print("wrote {}\n", shown_text);

@@ -6,6 +6,7 @@
 
 #include <fmt/format.h>
 
+#include "base/write_remedy.h"
 #include "base/fatal.h"
 #include "base/platform.h"
 #include "base/shown_text.h"
@@ -124,7 +125,7 @@ void require_shot_files(const StressSettings& settings) {
     for (const bool night : {false, true}) {
       const std::string path = stress_shot_name(*settings.shot_folder, pair, night);
       if (const std::optional<std::string> why = video_output_problem(path)) {
-        fatal_stop(fmt::format("WD_STRESS_SHOT: can't write {}: {}", shown_text(path), *why));
+        fatal_stop(fmt::format("WD_STRESS_SHOT: can't write {}", failed_write_line(shown_text(path), *why)));
       }
     }
   }

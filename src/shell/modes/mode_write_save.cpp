@@ -4,6 +4,8 @@
 #include <fmt/format.h>
 
 #include "base/fatal.h"
+#include "base/shown_text.h"
+#include "base/write_remedy.h"
 #include "shell/modes/mode_args.h"
 #include "shell/modes/mode_files.h"
 #include "shell/modes/scenario.h"
@@ -33,7 +35,7 @@ void run_write_save_mode(const CommandLine& line, std::uint64_t seed) {
   }
   // Atomic, so a failed write never leaves half a save that would import as a broken village.
   if (const std::optional<std::string> err = write_output_atomic(path_from_text(*file), text)) {
-    fatal_stop(fmt::format("write save: {}", *err));
+    fatal_stop(fmt::format("write save: {}", failed_write_line(shown_text(*file), *err)));
   }
   fmt::print("wrote {}\n", *file);
 }

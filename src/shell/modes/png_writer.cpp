@@ -13,6 +13,7 @@
 #include "base/fatal.h"
 #include "base/platform.h"
 #include "base/shown_text.h"
+#include "base/write_remedy.h"
 #include "shell/modes/mode_args.h"
 #include "sim/save/save_disk.h"
 
@@ -95,17 +96,16 @@ namespace {
 
 // What could not be made (a missing folder, a folder or a FIFO at the path) is told apart from a write
 // that failed part way, such as on a full disk.
-[[noreturn]] void stop_on(const FileWrite& failure, std::optional<std::string_view> shown) {
+[[noreturn]] void stop_on(const FileWrite& failure, std::string_view shown) {
   const std::string_view what = failure.made ? "write png" : "create snapshot file";
-  if (shown) fatal_stop(fmt::format("{}: {}: {}", what, shown_text(*shown), failure.error));
-  fatal_stop(fmt::format("{}: {}", what, failure.error));
+  fatal_stop(fmt::format("{}: {}", what, failed_write_line(shown_text(shown), failure.error)));
 }
 
 }  // namespace
 
 void write_png_bytes(const fs::path& path, std::string_view bytes) {
   const FileWrite written = write_file_atomic(path, bytes, Placement::ReplaceFileOnly);
-  if (written.outcome != NewFileOutcome::Written) stop_on(written, std::nullopt);
+  if (written.outcome != NewFileOutcome::Written) stop_on(written, path_text(path));
   note_folder_flush(written.folder, written.folder_error);
 }
 
@@ -127,7 +127,7 @@ std::vector<CheckedOutput> require_png_outputs(std::span<const std::string> path
   for (const std::string& path : paths) {
     std::variant<CheckedOutput, std::string> one = check_output(path_from_text(path));
     if (const std::string* why = std::get_if<std::string>(&one)) {
-      fatal_stop(fmt::format("create snapshot file: {}: {}", shown_text(path), *why));
+      fatal_stop(fmt::format("create snapshot file: {}", failed_write_line(shown_text(path), *why)));
     }
     checked.push_back(std::get<CheckedOutput>(std::move(one)));
   }

@@ -7,6 +7,7 @@
 
 #include <fmt/format.h>
 
+#include "base/write_remedy.h"
 #include "base/fatal.h"
 #include "base/numeric.h"
 #include "shell/modes/ffmpeg_pipe.h"
@@ -49,7 +50,7 @@ HeadlessFrame video_frame(const VideoOptions& o) {
 VideoFile video_file_or_stop(const VideoOptions& o) {
   std::variant<VideoFile, std::string> made = video_file_new(o.output);
   if (const std::string* err = std::get_if<std::string>(&made)) {
-    fatal_stop(fmt::format("can't write {}: {}", o.out, *err));
+    fatal_stop(fmt::format("can't write {}", failed_write_line(o.out, *err)));
   }
   video_stop_watch_file(std::get<VideoFile>(made));
   return std::get<VideoFile>(std::move(made));

@@ -8,6 +8,7 @@
 
 #include "base/log.h"
 #include "base/numeric.h"
+#include "base/write_remedy.h"
 #include "sim/player/effects.h"
 #include "sim/save/save.h"
 #include "sim/save/save_disk.h"
@@ -24,14 +25,19 @@ std::string unsaved_text(const GameState& state) {
     return "This wendle is open in another window and won't be saved from this one.";
   }
   if (state.unsaved_because) return fmt::format("This wendle can't be saved: {}.", *state.unsaved_because);
-  return fmt::format("Couldn't save this wendle: {}", state.save_failure.value_or("unknown error"));
+  return fmt::format("Couldn't save this wendle: {}", with_remedy(state.save_failure.value_or("unknown error")));
+}
+
+// The file that failed, and what the player can do about it.
+std::string failure_line(const GameState& state, std::string_view error) {
+  return state.save_path ? failed_write_line(path_text(*state.save_path), error) : with_remedy(error);
 }
 
 // A failed autosave is tried again every frame until one works, so a failure is logged when it begins
 // or reads differently, and the toast comes when it begins and then only as each autosave falls due.
 void note_save_failure(GameState& state, const std::string& error, bool tell_player) {
   if (state.save_failure == error) return;
-  log_warn(save_log_target, "save failed: {}", error);
+  log_warn(save_log_target, "save failed: {}", failure_line(state, error));
   const bool begins = !state.save_failure;
   state.save_failure = error;
   if (begins && tell_player) tell_unsaved(state);
@@ -45,8 +51,17 @@ std::uint32_t autosaves_due(float since_save, float interval) {
 }  // namespace
 
 void tell_unsaved(GameState& state) {
-  push_toast(state, unsaved_text(state));
+  if (!state.unsaved_because && state.save_failure && state.save_path) {
+    push_toast_path(state, "Couldn't save this wendle: ", path_text(*state.save_path),
+                    fmt::format(": {}", with_remedy(*state.save_failure)));
+  } else {
+    push_toast(state, unsaved_text(state));
+  }
   state.unsaved_told_at = state.since_save;
+}
+
+std::string unsaved_line(const GameState& state) {
+  return state.save_failure ? failure_line(state, *state.save_failure) : std::string();
 }
 
 void make_unsaved(GameState& state, std::string reason) {
@@ -56,7 +71,7 @@ void make_unsaved(GameState& state, std::string reason) {
 
 std::string refusal(const GameState& state, std::string_view not_doing) {
   if (!state.save_failure) return fmt::format("Couldn't save this wendle; {}.", not_doing);
-  return fmt::format("Couldn't save this wendle ({}); {}.", *state.save_failure, not_doing);
+  return fmt::format("Couldn't save this wendle ({}); {}.", with_remedy(*state.save_failure), not_doing);
 }
 
 bool save_game(GameState& state) {

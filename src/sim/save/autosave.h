@@ -26,6 +26,9 @@ inline constexpr std::string_view another_users_folder_reason = "the save folder
 void make_unsaved(GameState& state, std::string reason);
 // Tells the player that the village isn't being saved, and why.
 void tell_unsaved(GameState& state);
+// The last save's failure as a line names it (the file, why, what the player can do); empty after a
+// good save.
+std::string unsaved_line(const GameState& state);
 // Why a slot change that needs the running village saved first does not go on.
 std::string refusal(const GameState& state, std::string_view not_doing);
 

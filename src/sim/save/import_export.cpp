@@ -10,6 +10,7 @@
 
 #include "base/utf8.h"
 #include "base/utf8_letters.h"
+#include "base/write_remedy.h"
 #include "sim/player/effects.h"
 #include "sim/save/autosave.h"
 #include "sim/save/folder_renewal.h"
@@ -26,9 +27,13 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// Why an import found no slot to write.
-std::string refusal_text(const NewSlotRefused& refused) {
-  return refused.error.empty() ? std::string("Couldn't import: no slot id is left.") : refused.error;
+// Why an import found no slot to write, and where.
+void tell_refusal(GameState& state, const NewSlotRefused& refused, const fs::path& folder) {
+  if (refused.error.empty()) {
+    push_toast_str(state, "Couldn't import: no slot id is left.");
+    return;
+  }
+  push_toast_path(state, "Couldn't import into ", path_text(folder), fmt::format(": {}.", with_remedy(refused.error)));
 }
 
 }  // namespace
@@ -69,7 +74,7 @@ void export_save(GameState& state, EnvLookup env) {
   // Atomic like every other file: a failed export never leaves half a .wdsave behind. Downloads is the
   // player's own folder: whatever but a file stands at the export's name stays as it is.
   if (std::optional<std::string> err = write_output_atomic(file, content)) {
-    push_toast(state, fmt::format("Couldn't export: {}", *err));
+    push_toast_path(state, "Couldn't export: ", path_text(file), fmt::format(": {}", with_remedy(*err)));
   } else {
     push_toast_path(state, "Saved to ", path_text(file), "");
   }
@@ -99,7 +104,7 @@ void import_save_text(GameState& state, std::string_view text, std::string_view 
   // not tell of the cut again: the player hears of it here, and the dropped file stays theirs.
   const std::variant<std::uint32_t, NewSlotRefused> made = write_new_slot(in, base, index.slots, save->text);
   if (const NewSlotRefused* refused = std::get_if<NewSlotRefused>(&made)) {
-    push_toast(state, refusal_text(*refused));
+    tell_refusal(state, *refused, base.parent_path());
     return;
   }
   const std::uint32_t id = std::get<std::uint32_t>(made);
@@ -114,7 +119,7 @@ void import_save_text(GameState& state, std::string_view text, std::string_view 
     // The slot file was written by this import alone; unlisted, it would only lie about.
     (void)remove_itself(in, slot_file);
     push_toast(state, toast_text({"Couldn't import ", ToastName{name},
-                                  fmt::format(": the list of saves couldn't be written ({}).", *err)}));
+                                  fmt::format(": the list of saves couldn't be written ({}).", with_remedy(*err))}));
     return;
   }
   if (cut) {

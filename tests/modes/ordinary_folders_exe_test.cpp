@@ -194,16 +194,16 @@ TEST(OrdinaryFoldersExe, EveryOutputIsWrittenOnAnNtfsUsbDisk) {
 // only what its mode lets. Every output is written with the mode README.md gives a new file (0666 less the
 // umask: 0000 under 0777, 0400 under 0277), the video's too, whose encoder opens its file by name while it
 // writes it; the folder --music-wav makes keeps its owner's read, write and search, and no folder is left
-// at 0000. Under 022 the video is 0644, as anywhere.
+// at 0000. Under 022 the video is 0644, as anywhere. Without root the test's own user is that player.
 TEST(OrdinaryFoldersExe, EveryOutputIsWrittenUnderAUmaskThatTakesTheOwnersBits) {
-  WD_SKIP_UNLESS_ROOT(test::be_another_user);
+  const RunAs player = test::running_as_root() ? RunAs::Player : RunAs::Tester;
   for (const mode_t mask : {mode_t{0777}, mode_t{0177}, mode_t{0277}, mode_t{022}}) {
     for (const Output& o : outputs()) {
       if (mask == 022 && o.mode != std::string("--video")) continue;
       SCOPED_TRACE(fmt::format("{} under umask {:04o}", o.mode, mask));
-      const Home h("plain", RunAs::Player);
+      const Home h("plain", player);
       const test::UmaskFor umask(mask);
-      const ProgramResult r = testing::run_program(args_for(o, "plain"), h.home.path, h.env(), 60.0, RunAs::Player);
+      const ProgramResult r = testing::run_program(args_for(o, "plain"), h.home.path, h.env(), 60.0, player);
       expect_written(r, o, h.folder);
       for (const std::string& f : o.files) EXPECT_EQ(test::mode_of(h.folder / f), 0666u & ~mask) << f;
       if (o.mode == std::string("--music-wav")) {

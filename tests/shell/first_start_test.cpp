@@ -76,17 +76,18 @@ void expect_saved(const fs::path& saves) {
 void give_to_player(const fs::path& p) { ASSERT_EQ(::lchown(p.c_str(), test::player_uid, test::player_gid), 0) << p; }
 
 // Root reads and enters any folder, a player only what its mode lets: a player whose umask takes the
-// owner's read or search still gets every folder of the save folder's way at 0700, and the save.
+// owner's read or search still gets every folder of the save folder's way at 0700, and the save. Without
+// root the test's own user is that player.
 TEST_F(FirstStart, AnOrdinaryPlayerSavesWhateverTheUmask) {
-  WD_SKIP_UNLESS_ROOT(test::be_another_user);
+  const RunAs player = test::running_as_root() ? RunAs::Player : RunAs::Tester;
   for (const mode_t mask : {mode_t{0777}, mode_t{0177}}) {
     SCOPED_TRACE(fmt::format("umask {:04o}", mask));
     const testing::TempFolder home;
     fs::permissions(home.path, fs::perms(0755));
-    give_to_player(home.path);
+    if (player == RunAs::Player) give_to_player(home.path);
     const fs::path data = home.path / ".local" / "share";
     const test::UmaskFor umask(mask);
-    played_once(home.path, data, RunAs::Player);
+    played_once(home.path, data, player);
     for (const fs::path& p : {home.path / ".local", data, data / "DurivovWendle"}) {
       EXPECT_EQ(test::mode_of(p), 0700u) << p;
     }

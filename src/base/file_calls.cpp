@@ -43,9 +43,19 @@ int make_folder_at(int parent, const char* name, unsigned mode) {
                                         : ::mkdirat(parent, name, static_cast<mode_t>(mode));
 }
 
-HeldFd create_new_file(int folder, const std::string& name, const std::filesystem::path& shown, unsigned mode) {
-  return HeldFd(open_at(folder, name.c_str(), shown, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
-                        static_cast<int>(owner_bits_alone(mode))));
+// The umask narrows the open's mode too (0277 leaves 0400): the file made gets its owner's read and write
+// through the descriptor, for a program that opens it by its name while it is written (the video's
+// encoder).
+HeldFd create_new_file(int folder, const std::string& name, const std::filesystem::path& shown,
+                       [[maybe_unused]] unsigned mode) {
+  HeldFd fd(open_at(folder, name.c_str(), shown, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
+                    static_cast<int>(owner_read_write)));
+  struct stat st {};
+  if (fd.fd >= 0 && ::fstat(fd.fd, &st) == 0 && S_ISREG(st.st_mode) &&
+      (st.st_mode & owner_read_write) != owner_read_write) {
+    (void)::fchmod(fd.fd, owner_read_write);
+  }
+  return fd;
 }
 
 std::filesystem::path held_path(int fd) { return std::filesystem::path(fmt::format("/proc/self/fd/{}", fd)); }

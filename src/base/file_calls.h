@@ -39,7 +39,8 @@ int make_folder_at(int parent, const char* name, unsigned mode);
 
 // O_EXCL and O_NOFOLLOW: a new file at `name` in the held folder, made only where nothing (a file, a
 // FIFO, a link) holds the name yet, so the file made is surely this call's own and nothing outside is
-// ever waited on; open to its owner alone (`mode`'s owner read and write) until it is finished. The
+// ever waited on; open to its owner alone, to read and write whatever `mode` and the umask say, until it
+// is finished and given `mode` (finish_file), so that a program given it by name can write it. The
 // descriptor, or -1 with errno set (EEXIST when the name is taken).
 HeldFd create_new_file(int folder, const std::string& name, const std::filesystem::path& shown, unsigned mode);
 

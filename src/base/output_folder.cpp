@@ -14,6 +14,7 @@
 
 #include "base/file_calls.h"
 #include "base/owner_access.h"
+#include "base/temporary_file.h"
 
 namespace wendle {
 namespace {
@@ -22,13 +23,9 @@ namespace fs = std::filesystem;
 
 constexpr unsigned permission_bits = 0777;
 constexpr unsigned set_group_id = 02000;
+constexpr unsigned mode_bits = 07777;
+constexpr unsigned owner_rwx = 0700;
 constexpr int held_folder_open = O_PATH | O_NOFOLLOW | O_DIRECTORY | O_CLOEXEC;
-
-bool holds_nothing(int fd, const fs::path& shown) {
-  const std::variant<std::vector<std::string>, int> names = names_in(Place{held_copy(fd), ".", shown});
-  const std::vector<std::string>* listed = std::get_if<std::vector<std::string>>(&names);
-  return listed != nullptr && listed->empty();
-}
 
 PlaceRefusal replaced(const fs::path& folder) {
   return PlaceRefusal{0, fmt::format("{} was replaced after it was made", folder.string())};
@@ -36,11 +33,46 @@ PlaceRefusal replaced(const fs::path& folder) {
 
 PlaceRefusal refusal(int err) { return PlaceRefusal{err, os_error_text(err)}; }
 
-// No other user can make a folder that is this user's; one of this user's own that someone moved to
-// the name (from a folder they may write in) is refused unless it is as a new one is.
-bool is_as_made(const Standing& there, int fd, const fs::path& shown, unsigned mode) {
-  return there.kind == FileKind::Folder && there.owner == ::geteuid() &&
-         (there.mode & permission_bits & ~mode) == 0 && holds_nothing(fd, shown);
+// What a listing of the held folder found: how many names, or the errno value of a listing refused.
+std::variant<std::size_t, int> names_counted(int fd, const fs::path& shown) {
+  std::variant<std::vector<std::string>, int> names = names_in(Place{held_copy(fd), ".", shown});
+  if (const int* err = std::get_if<int>(&names)) return *err;
+  return std::get<std::vector<std::string>>(names).size();
+}
+
+// A umask that takes the owner's read or search leaves a folder its owner can't list: the owner gets them,
+// through the descriptor held, before it is listed again. A folder found holding names is not the one
+// made, and gets its own mode back.
+std::variant<bool, int> holds_nothing(int fd, const fs::path& shown, unsigned mode) {
+  std::variant<std::size_t, int> counted = names_counted(fd, shown);
+  const int* refused = std::get_if<int>(&counted);
+  if (refused != nullptr && *refused == EACCES && !change_mode(fd, mode | owner_rwx)) {
+    counted = names_counted(fd, shown);
+    const std::size_t* listed = std::get_if<std::size_t>(&counted);
+    if (listed == nullptr || *listed != 0) (void)change_mode(fd, mode);
+  }
+  if (const int* err = std::get_if<int>(&counted)) return *err;
+  return std::get<std::size_t>(counted) == 0;
+}
+
+// Removes the folder this call made, still as it was made and empty (rmdir removes nothing else).
+void remove_made(const Place& at, const Standing& there) {
+  if (standing_in(at).id == there.id) (void)::unlinkat(at.folder.fd, at.name.c_str(), AT_REMOVEDIR);
+}
+
+// The folder this call made is a folder of this user's, and empty: no other user can make one that is this
+// user's, and one of this user's own that someone moved to the name (from a folder they may write in)
+// holds what it held. Its mode is no sign: a disk whose modes the mount fixes (FAT, exFAT, NTFS) gives
+// every folder the same one.
+std::optional<PlaceRefusal> judged_as_made(const Place& at, int fd, const Standing& there) {
+  if (there.kind != FileKind::Folder || there.owner != ::geteuid()) return replaced(at.shown);
+  const std::variant<bool, int> empty = holds_nothing(fd, at.shown, there.mode & mode_bits);
+  if (const int* err = std::get_if<int>(&empty)) {
+    remove_made(at, there);
+    return refusal(*err);
+  }
+  if (!std::get<bool>(empty)) return replaced(at.shown);
+  return std::nullopt;
 }
 
 }  // namespace
@@ -59,15 +91,11 @@ std::variant<MadeFolder, PlaceRefusal> make_folder(const Place& at, unsigned mod
   if (there.error != 0) return refusal(there.error);
   folder.id = there.id;
   if (!folder.made) return folder;
-  if (!is_as_made(there, folder.fd.fd, at.shown, mode)) return replaced(at.shown);
-  // mkdirat gave the mode less the umask: a folder meant for its owner alone gets its owner's bits back.
-  if ((there.mode & permission_bits) != (mode & permission_bits) && mode != permission_bits) {
-    if (std::optional<std::string> err = change_mode(folder.fd.fd, (there.mode & set_group_id) | mode)) {
-      // Still as it was made, and this call's own: it goes, so that a failure leaves nothing behind.
-      if (standing_in(at).id == there.id) (void)::unlinkat(at.folder.fd, at.name.c_str(), AT_REMOVEDIR);
-      return PlaceRefusal{EPERM, *std::move(err)};
-    }
-  }
+  if (std::optional<PlaceRefusal> why = judged_as_made(at, folder.fd.fd, there)) return *std::move(why);
+  // mkdirat gave the mode less the umask: the mode asked is given whole, as far as the file system keeps
+  // modes (one that fixes them answers as it likes and keeps its own, which is no reason to refuse).
+  const unsigned given = (there.mode & set_group_id) | (mode & permission_bits);
+  if ((there.mode & mode_bits) != given) (void)change_mode(folder.fd.fd, given);
   return folder;
 }
 
@@ -96,7 +124,11 @@ std::variant<Start, std::string> first_missing(const fs::path& dir) {
   }
 }
 
-unsigned mode_made(MadeFolders made) { return made == MadeFolders::OwnersAlone ? own_folder_mode : permission_bits; }
+// A folder made to write files into lets its owner do so whatever the umask, as `mkdir -p` does for the
+// folders on its way.
+unsigned mode_made(MadeFolders made) {
+  return made == MadeFolders::OwnersAlone ? own_folder_mode : new_folder_mode() | owner_rwx;
+}
 
 }  // namespace
 

@@ -24,18 +24,21 @@ struct MadeFolder {
 // under a fresh name needs.
 enum class Existing : std::uint8_t { Used, Refused };
 
-// Makes the folder `at.name` in the held `at.folder` with `mode` (0777 less the umask for 0777), opens
-// it without following a link and judges it by that descriptor as a folder just made must be: this
-// user's, with no permission bits beyond `mode`'s (a set-group-id bit that a group's folder hands its
-// new folders is no permission bit; a umask may have taken some), and empty. A mode the umask narrowed
-// is given back whole. Anything else is what someone else put there between the making and the
-// opening, and is refused and left as it is: "{folder} was replaced after it was made". A folder that
-// was there already is used as it stands (`Existing::Used`: a link at the name is refused, since it is
-// the walk's to follow), or refused with EEXIST.
+// Makes the folder `at.name` in the held `at.folder` with `mode`, opens it without following a link and
+// judges it by that descriptor as a folder just made must be: this call made it, it is a folder, this
+// user's and empty (a umask that took the owner's read or search is given back first, so that it can be
+// listed; one that still can't be is removed, and the reason given). Anything else is what someone else
+// put there between the making and the opening, and is refused and left as it is: "{folder} was
+// replaced after it was made". Its mode is not judged: `mode` is then given, the set-group-id bit that a
+// group's folder hands its new folders kept, as far as the file system keeps modes (one whose mount
+// fixes them, as FAT, exFAT and NTFS disks, keeps its own). A folder that was there already is used as it
+// stands (`Existing::Used`: a link at the name is refused, since it is the walk's to follow), or refused
+// with EEXIST.
 std::variant<MadeFolder, PlaceRefusal> make_folder(const Place& at, unsigned mode, Existing existing);
 
 // The mode of each folder make_output_folders makes: 0777 less the umask, as the system makes folders,
-// or own_folder_mode (base/owner_access.h) whatever the umask.
+// with its owner's read, write and search always on (a folder made to write files into), or
+// own_folder_mode (base/owner_access.h) whatever the umask.
 enum class MadeFolders { LessUmask, OwnersAlone };
 
 // The folder at `dir`, found by find_place's rule (base/place.h; a link to a folder only where that

@@ -14,9 +14,6 @@ namespace wendle {
 // The owner's read and write, which every file the game writes for itself keeps, whatever else its mode.
 inline constexpr unsigned owner_read_write = 0600;
 
-// A file being made is open to its owner alone until its bytes are in: `mode`'s owner read and write.
-constexpr unsigned owner_bits_alone(unsigned mode) { return mode & owner_read_write; }
-
 // `mode` with its owner's read and write on top: the game reads back what it wrote for itself.
 constexpr unsigned with_owner_access(unsigned mode) { return mode | owner_read_write; }
 

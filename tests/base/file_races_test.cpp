@@ -8,6 +8,9 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
+
+#include <fmt/format.h>
 
 #include "base/platform.h"
 #include "support/in_the_way.h"
@@ -69,21 +72,46 @@ TEST_F(FileRaces, AnOutputLinkRepointedAfterItsCheckLeavesWhatItNowLeadsTo) {
   }
 }
 
-// A umask that takes the owner's own bits would leave the game a folder it can't enter: what it makes for
-// its saves is 0700 whatever the umask, and a folder that was there keeps its mode.
+// What make_own_folders made of `dir`/there/made/saves under `mask`: its reason, if any, then the mode of
+// each folder ("none 0751 0700 0700"; "-" for one that can't be looked at).
+std::string own_folders_under(const fs::path& dir, mode_t mask) {
+  const mode_t before = ::umask(mask);
+  const std::variant<HeldFolder, std::string> made = make_own_folders(dir / "there" / "made" / "saves");
+  ::umask(before);
+  const std::string* err = std::get_if<std::string>(&made);
+  const auto mode = [](const fs::path& p) {
+    struct stat st {};
+    return ::lstat(p.c_str(), &st) == 0 ? fmt::format("{:04o}", st.st_mode & 07777) : std::string("-");
+  };
+  return fmt::format("{} {} {} {}", err != nullptr ? *err : std::string("none"), mode(dir / "there"), mode(dir / "there" / "made"),
+                     mode(dir / "there" / "made" / "saves"));
+}
+
+// A umask that takes the owner's own bits would leave the game a folder it can't enter, or, as an
+// ordinary player, one it can't even list to see that it is the one made: what it makes for its saves is
+// 0700 whatever the umask, and a folder that was there keeps its mode. Root reads any folder, so the
+// rows run as the ordinary player too; without root, as the user the test runs as.
 TEST_F(FileRaces, TheFoldersMadeForTheSavesAreTheOwnersWhateverTheUmask) {
-  for (const mode_t mask : {mode_t{0777}, mode_t{0277}, mode_t{0}}) {
-    SCOPED_TRACE(mask);
-    fs::remove_all(dir / "there");
-    fs::create_directories(dir / "there");
-    fs::permissions(dir / "there", fs::perms(0751));
-    const mode_t before = ::umask(mask);
-    const std::variant<HeldFolder, std::string> made = make_own_folders(dir / "there" / "made" / "saves");
-    ::umask(before);
-    EXPECT_TRUE(std::holds_alternative<HeldFolder>(made)) << std::get<std::string>(made);
-    EXPECT_EQ(test::mode_of(dir / "there"), 0751u);
-    EXPECT_EQ(test::mode_of(dir / "there" / "made"), 0700u);
-    EXPECT_EQ(test::mode_of(dir / "there" / "made" / "saves"), 0700u);
+  struct Who {
+    const char* who;
+    bool player;
+  };
+  std::vector<Who> whos{{"the user the test runs as", false}};
+  if (test::running_as_root()) whos.push_back({"an ordinary player", true});
+  for (const Who& w : whos) {
+    for (const mode_t mask : {mode_t{0777}, mode_t{0477}, mode_t{0377}, mode_t{0277}, mode_t{0177}, mode_t{077},
+                              mode_t{022}, mode_t{0}}) {
+      SCOPED_TRACE(fmt::format("umask {:04o}, as {}", mask, w.who));
+      test::remove_everything(dir / "there");
+      fs::create_directories(dir / "there");
+      fs::permissions(dir / "there", fs::perms(0751));
+      if (w.player) {
+        ASSERT_EQ(::chown((dir / "there").c_str(), test::player_uid, test::player_gid), 0);
+      }
+      const std::string made = w.player ? test::as_player([&] { return own_folders_under(dir, mask); })
+                                        : own_folders_under(dir, mask);
+      EXPECT_EQ(made, "none 0751 0700 0700");
+    }
   }
 }
 

@@ -103,8 +103,8 @@ TEST(PrivateFolder, AGroupsSharedFolderGivesTheFolderItsBitAndTheOutputIsWritten
 
 // What another user, or a program of the player's, could put at the name between the making and the
 // opening. The tests' own mkdirat makes the folder and then puts this there instead.
-enum class PutThere : std::uint8_t { Nothing, ALinkToAFolder, AFile, AnotherUsersFolder, AFolderOfAnotherMode,
-                                      AFolderWithAFile };
+enum class PutThere : std::uint8_t { Nothing, ALinkToAFolder, AFile, AnotherUsersFolder, AFolderWithAFile,
+                                      AnOwnersAloneFolderWithAFile };
 
 PutThere g_put_there = PutThere::Nothing;
 fs::path g_players_folder;
@@ -122,10 +122,11 @@ int make_then_replace(int parent, const char* name, unsigned mode) {
     case PutThere::AnotherUsersFolder:
       if (::mkdirat(parent, name, 0700) != 0) return -1;
       return ::fchownat(parent, name, test::other_uid, test::other_gid, AT_SYMLINK_NOFOLLOW);
-    case PutThere::AFolderOfAnotherMode:
-      if (::mkdirat(parent, name, 0700) != 0) return -1;
-      return ::fchmodat(parent, name, 0755, 0);
     case PutThere::AFolderWithAFile: return ::renameat(AT_FDCWD, g_players_folder.c_str(), parent, name);
+    // Its mode is a folder just made's: only what it holds tells it from the one made.
+    case PutThere::AnOwnersAloneFolderWithAFile:
+      if (::chmod(g_players_folder.c_str(), 0700) != 0) return -1;
+      return ::renameat(AT_FDCWD, g_players_folder.c_str(), parent, name);
   }
   return -1;
 }
@@ -143,8 +144,8 @@ TEST(PrivateFolder, WhatIsPutAtTheNameBeforeItIsOpenedIsRefusedAndLeft) {
       {PutThere::ALinkToAFolder, "a link to the player's folder", FileKind::Link},
       {PutThere::AFile, "a file", FileKind::Regular},
       {PutThere::AnotherUsersFolder, "another user's folder", FileKind::Folder},
-      {PutThere::AFolderOfAnotherMode, "a folder of 0755", FileKind::Folder},
-      {PutThere::AFolderWithAFile, "the player's folder with a file", FileKind::Folder},
+      {PutThere::AFolderWithAFile, "the player's folder of 0755 with a file", FileKind::Folder},
+      {PutThere::AnOwnersAloneFolderWithAFile, "the player's folder of 0700 with a file", FileKind::Folder},
   };
   const FixedNames names;
   for (const Case& c : cases) {
@@ -153,6 +154,7 @@ TEST(PrivateFolder, WhatIsPutAtTheNameBeforeItIsOpenedIsRefusedAndLeft) {
     const test::RemovedAtEnd dir = test::fresh_test_folder("wd_private_");
     g_players_folder = dir.path / "players";
     fs::create_directory(g_players_folder);
+    fs::permissions(g_players_folder, fs::perms(0755));
     test::InTheWay::put(g_players_folder / "kept.txt", "the player's\n");
     g_put_there = c.put;
     set_file_calls(FileCalls{.make_folder = make_then_replace, .unique_name = fixed_part});
@@ -166,9 +168,11 @@ TEST(PrivateFolder, WhatIsPutAtTheNameBeforeItIsOpenedIsRefusedAndLeft) {
         << c.label;
     const Standing there = standing_at(name, Links::NotFollowed);
     EXPECT_EQ(there.kind, c.standing) << c.label;
-    const fs::path players = c.put == PutThere::AFolderWithAFile ? name : g_players_folder;
+    const bool moved = c.put == PutThere::AFolderWithAFile || c.put == PutThere::AnOwnersAloneFolderWithAFile;
+    const fs::path players = moved ? name : g_players_folder;
     EXPECT_EQ(test::InTheWay::bytes(players / "kept.txt"), "the player's\n") << c.label;
     EXPECT_EQ(names_in(players), std::vector<std::string>{"kept.txt"}) << c.label;
+    EXPECT_EQ(test::mode_of(players), c.put == PutThere::AnOwnersAloneFolderWithAFile ? 0700u : 0755u) << c.label;
   }
   WD_SKIP_UNLESS_ROOT("give a folder to another user (the row of another user's folder)");
 }

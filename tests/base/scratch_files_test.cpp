@@ -1,9 +1,12 @@
 // The tests' short-lived files (a scratch file, a captured output) are made in TMPDIR's folder, never in
-// the shared /tmp, and no name holds them, so that a run given a TMPDIR of its own leaves /tmp alone.
+// the shared /tmp, and no name holds them, so that a run given a TMPDIR of its own leaves /tmp alone; and
+// a test's folder goes whole, whatever modes the code it tested left inside.
 #include <gtest/gtest.h>
 
 #include <fmt/format.h>
 #include <unistd.h>
+
+#include <sys/stat.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -12,6 +15,7 @@
 #include <string>
 
 #include "support/captured_output.h"
+#include "support/other_user.h"
 #include "support/removed_at_end.h"
 #include "support/scratch_file.h"
 
@@ -73,6 +77,31 @@ TEST_F(ScratchFiles, ACapturedOutputIsInTmpdirsFolderWithNoNameAndTheStreamComes
     EXPECT_EQ(text, "caught");
     EXPECT_EQ(held_by(fd), before);
   }
+}
+
+// A folder left at 0000 with a file in it (what a umask of 0777 made of a folder, say) is no reason for a
+// test's folder to stay in TMPDIR: its owner gets each folder's bits back before it goes. Root enters any
+// folder, so the folder is made and removed by the ordinary player when the test runs as root.
+TEST(RemovedAtEnd, TakesAFolderLeftAtModeZeroWithItsFile) {
+  const test::RemovedAtEnd outer = test::fresh_test_folder("wd_removed_");
+  const fs::path made = outer.path / "made";
+  const auto make_and_leave = [&made] {
+    {
+      const test::RemovedAtEnd inner(made);
+      fs::create_directories(made / "shut" / "inner");
+      std::FILE* file = std::fopen((made / "shut" / "inner" / "file").c_str(), "w");
+      if (file != nullptr) std::fclose(file);
+      for (const fs::path& p : {made / "shut" / "inner", made / "shut"}) ::chmod(p.c_str(), 0);
+    }
+    return std::string(fs::exists(made) ? "left" : "gone");
+  };
+  if (test::running_as_root()) {
+    ASSERT_EQ(::chown(outer.path.c_str(), test::player_uid, test::player_gid), 0);
+    EXPECT_EQ(test::as_player(make_and_leave), "gone");
+  } else {
+    EXPECT_EQ(make_and_leave(), "gone");
+  }
+  EXPECT_FALSE(fs::exists(made));
 }
 
 }  // namespace

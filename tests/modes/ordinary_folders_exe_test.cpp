@@ -1,7 +1,8 @@
 // What an ordinary player does with the real executable, as root and as a player who is not root: every
 // output written into a group's shared folder (set-group-id, 2775), whose new folders carry that bit,
-// and every output written where /proc is not mounted. Each exits 0, writes its files whole and leaves
-// none of its hidden folders behind.
+// every output written where /proc is not mounted, on a USB disk whose modes the mount fixes, and under a
+// umask that takes the owner's own bits. Each exits 0, writes its files whole and leaves none of its
+// hidden folders behind.
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
@@ -19,6 +20,8 @@
 #include "run_program.h"
 #include "support/in_the_way.h"
 #include "support/other_user.h"
+#include "support/umask_for.h"
+#include "support/usb_disk.h"
 #include "support/without_proc.h"
 
 namespace wendle {
@@ -151,6 +154,63 @@ TEST(OrdinaryFoldersExe, EveryOutputIsWrittenWithoutProc) {
     // The umask is read where /proc is not, so a new file gets the mode it gets anywhere else.
     for (const std::string& f : o.files) EXPECT_EQ(test::mode_of(h.folder / f), new_file_mode()) << f;
   });
+}
+
+// A USB disk as it usually comes, exFAT or NTFS through FUSE with folders of 0755 (umask=022) or 0777
+// (umask=0): every folder made there has the disk's mode, and chmod changes nothing. Each format both
+// ways, one as root and the other as the ordinary player whose disk it is (uid=4242), every output on it.
+struct UsbDiskRow {
+  const char* options;
+  Player player;
+};
+
+void expect_every_output_on(test::DiskFormat format, const char* name, const std::vector<UsbDiskRow>& rows) {
+  for (const UsbDiskRow& d : rows) {
+    const Home h("usb", d.player.as);
+    const test::UsbDisk disk(h.folder, format, d.options);
+    ASSERT_TRUE(disk.mounted);
+    for (const Output& o : outputs()) {
+      SCOPED_TRACE(fmt::format("{} on {} ({}) as {}", o.mode, name, d.options, d.player.who));
+      const ProgramResult r = testing::run_program(args_for(o, "usb"), h.home.path, h.env(), 60.0, d.player.as);
+      expect_written(r, o, h.folder);
+      for (const fs::directory_entry& e : fs::directory_iterator(h.folder)) fs::remove_all(e.path());
+    }
+  }
+}
+
+TEST(OrdinaryFoldersExe, EveryOutputIsWrittenOnAnExfatUsbDisk) {
+  WD_SKIP_UNLESS_USB_DISK(test::DiskFormat::Exfat);
+  expect_every_output_on(test::DiskFormat::Exfat, "exFAT",
+                         {{"umask=022", players[0]}, {"umask=0,uid=4242,gid=4242", players[1]}});
+}
+
+TEST(OrdinaryFoldersExe, EveryOutputIsWrittenOnAnNtfsUsbDisk) {
+  WD_SKIP_UNLESS_USB_DISK(test::DiskFormat::Ntfs);
+  expect_every_output_on(test::DiskFormat::Ntfs, "NTFS",
+                         {{"umask=0", players[0]}, {"umask=022,uid=4242,gid=4242", players[1]}});
+}
+
+// An ordinary player whose umask takes the owner's own bits: root reads and enters any folder, a player
+// only what its mode lets. Every output is written with the mode README.md gives a new file (0666 less the
+// umask: 0000 under 0777, 0400 under 0277), the video's too, whose encoder opens its file by name while it
+// writes it; the folder --music-wav makes keeps its owner's read, write and search, and no folder is left
+// at 0000. Under 022 the video is 0644, as anywhere. Without root the test's own user is that player.
+TEST(OrdinaryFoldersExe, EveryOutputIsWrittenUnderAUmaskThatTakesTheOwnersBits) {
+  const RunAs player = test::running_as_root() ? RunAs::Player : RunAs::Tester;
+  for (const mode_t mask : {mode_t{0777}, mode_t{0177}, mode_t{0277}, mode_t{022}}) {
+    for (const Output& o : outputs()) {
+      if (mask == 022 && o.mode != std::string("--video")) continue;
+      SCOPED_TRACE(fmt::format("{} under umask {:04o}", o.mode, mask));
+      const Home h("plain", player);
+      const test::UmaskFor umask(mask);
+      const ProgramResult r = testing::run_program(args_for(o, "plain"), h.home.path, h.env(), 60.0, player);
+      expect_written(r, o, h.folder);
+      for (const std::string& f : o.files) EXPECT_EQ(test::mode_of(h.folder / f), 0666u & ~mask) << f;
+      if (o.mode == std::string("--music-wav")) {
+        EXPECT_EQ(test::mode_of(h.folder / "tunes"), (0777u & ~mask) | 0700u);
+      }
+    }
+  }
 }
 
 }  // namespace

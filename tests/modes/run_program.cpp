@@ -15,6 +15,7 @@
 #include <string_view>
 #include <thread>
 
+#include "support/removed_at_end.h"
 #include "support/unique_test_folder.h"
 #include "support/without_proc.h"
 
@@ -46,7 +47,7 @@ std::map<std::string, std::string> child_environment(const fs::path& folder, con
 // Everything the child needs is made before fork, so the child only redirects and execs.
 [[noreturn]] void exec_child(const fs::path& folder, const fs::path& out, const fs::path& err,
                              std::vector<char*>& argv, std::vector<char*>& envp, const std::vector<int>& ignored,
-                             ProcessGroup group, int given_out, RunAs as, Proc proc) {
+                             ProcessGroup group, int given_out, RunAs as, Proc proc, Closed closed) {
   if (group == ProcessGroup::Own) ::setpgid(0, 0);
   // While the child is still root, which alone may mount.
   if (proc == Proc::Hidden && !test::hide_proc_here()) ::_exit(124);
@@ -69,6 +70,11 @@ std::map<std::string, std::string> child_environment(const fs::path& folder, con
   ::dup2(null_fd, 0);
   ::dup2(out_fd, 1);
   ::dup2(err_fd, 2);
+  if (closed == Closed::All) {
+    ::close(0);
+    ::close(1);
+  }
+  if (closed != Closed::None) ::close(2);
   ::execve(argv[0], argv.data(), envp.data());
   ::_exit(127);
 }
@@ -78,8 +84,8 @@ std::map<std::string, std::string> child_environment(const fs::path& folder, con
 TempFolder::TempFolder() : path(test::unique_test_folder("wd_modes_")) {}
 
 TempFolder::~TempFolder() {
+  test::remove_everything(path);
   std::error_code ec;
-  fs::remove_all(path, ec);
   // A program started in it and never waited for (its test failed first) left its streams beside it.
   fs::remove(path.string() + ".stdout", ec);
   fs::remove(path.string() + ".stderr", ec);
@@ -87,7 +93,7 @@ TempFolder::~TempFolder() {
 
 StartedProgram start_program(const std::vector<std::string>& args, const fs::path& folder,
                              const std::vector<EnvChange>& env, const std::vector<int>& ignored,
-                             ProcessGroup group, int out_fd, RunAs as, Proc proc) {
+                             ProcessGroup group, int out_fd, RunAs as, Proc proc, Closed closed) {
   // The captured streams live beside the folder so that they never show up among its files.
   StartedProgram program{-1, fs::path(folder.string() + ".stdout"), fs::path(folder.string() + ".stderr")};
   std::vector<std::string> arg_texts{WD_PROGRAM_PATH};
@@ -102,7 +108,9 @@ StartedProgram start_program(const std::vector<std::string>& args, const fs::pat
   envp.push_back(nullptr);
 
   const pid_t pid = ::fork();
-  if (pid == 0) exec_child(folder, program.out_file, program.err_file, argv, envp, ignored, group, out_fd, as, proc);
+  if (pid == 0) {
+    exec_child(folder, program.out_file, program.err_file, argv, envp, ignored, group, out_fd, as, proc, closed);
+  }
   // Made on both sides, so that the group exists before the test can signal it, whichever runs first.
   if (group == ProcessGroup::Own) ::setpgid(pid, pid);
   program.pid = pid;
@@ -136,8 +144,8 @@ ProgramResult wait_program(const StartedProgram& program, double limit_secs) {
 }
 
 ProgramResult run_program(const std::vector<std::string>& args, const fs::path& folder,
-                          const std::vector<EnvChange>& env, double limit_secs, RunAs as, Proc proc) {
-  return wait_program(start_program(args, folder, env, {}, ProcessGroup::Shared, -1, as, proc), limit_secs);
+                          const std::vector<EnvChange>& env, double limit_secs, RunAs as, Proc proc, Closed closed) {
+  return wait_program(start_program(args, folder, env, {}, ProcessGroup::Shared, -1, as, proc, closed), limit_secs);
 }
 
 std::string file_bytes(const fs::path& p) {

@@ -55,6 +55,10 @@ enum class RunAs : std::uint8_t { Tester, OtherUser, Player };
 // WD_SKIP_UNLESS_ROOT(test::hide_proc).
 enum class Proc : std::uint8_t { Mounted, Hidden };
 
+// Which standard descriptors the program is started without, as some launchers and service managers
+// start programs (`prog 2>&-`, `prog <&- >&- 2>&-`); a closed output is not captured.
+enum class Closed : std::uint8_t { None, Error, All };
+
 // Starts the program with `args` (without the program name) in `folder`, which also becomes APPDATA,
 // XDG_DATA_HOME, USERPROFILE and HOME (so nothing of a real player's game is touched) before `env`
 // applies. The `ignored` signals are ignored when it starts, as nohup or a script's background job
@@ -63,7 +67,7 @@ enum class Proc : std::uint8_t { Mounted, Hidden };
 StartedProgram start_program(const std::vector<std::string>& args, const std::filesystem::path& folder,
                              const std::vector<EnvChange>& env = {}, const std::vector<int>& ignored = {},
                              ProcessGroup group = ProcessGroup::Shared, int out_fd = -1, RunAs as = RunAs::Tester,
-                             Proc proc = Proc::Mounted);
+                             Proc proc = Proc::Mounted, Closed closed = Closed::None);
 
 // Waits for it to end, killing it after `limit_secs`.
 ProgramResult wait_program(const StartedProgram& program, double limit_secs = 120.0);
@@ -71,7 +75,7 @@ ProgramResult wait_program(const StartedProgram& program, double limit_secs = 12
 // start_program, then wait_program.
 ProgramResult run_program(const std::vector<std::string>& args, const std::filesystem::path& folder,
                           const std::vector<EnvChange>& env = {}, double limit_secs = 120.0,
-                          RunAs as = RunAs::Tester, Proc proc = Proc::Mounted);
+                          RunAs as = RunAs::Tester, Proc proc = Proc::Mounted, Closed closed = Closed::None);
 
 // The whole file, or an empty text when it cannot be read.
 std::string file_bytes(const std::filesystem::path& p);

@@ -8,6 +8,10 @@
 
 #include <cstdlib>
 
+#include <gtest/gtest.h>
+
+#include "modes/run_program.h"
+#include "support/x11_close.h"
 #include "support/xserver.h"
 
 namespace wendle::test {
@@ -28,6 +32,17 @@ inline unsigned long wait_for_game_window(pid_t pid) {
       },
       120.0);
   return window;
+}
+
+// The game's window asked to close, as a player closes it (the close saves the village), and the
+// program's end, whatever it was; a failure when no window came.
+inline testing::ProgramResult closed_by_its_window(const XvfbServer& xvfb, const testing::StartedProgram& program) {
+  const unsigned long window = wait_for_game_window(program.pid);
+  EXPECT_NE(window, 0u) << "the game window did not appear";
+  if (window != 0) {
+    EXPECT_TRUE(send_close_request(xvfb.display, window));
+  }
+  return testing::wait_program(program, 120.0);
 }
 
 }  // namespace wendle::test

@@ -55,12 +55,7 @@ struct StartInSharedFolder : ::testing::Test {
     }
     const testing::StartedProgram program = testing::start_program(
         {}, home.path, {{"SDL_AUDIODRIVER", "dummy"}, {"APPDATA", std::nullopt}, {"XDG_DATA_HOME", shared.string()}});
-    const unsigned long window = test::wait_for_game_window(program.pid);
-    EXPECT_NE(window, 0u) << "the game window did not appear";
-    if (window != 0) {
-      EXPECT_TRUE(test::send_close_request(xvfb.display, window));
-    }
-    testing::ProgramResult r = testing::wait_program(program, 120.0);
+    testing::ProgramResult r = test::closed_by_its_window(xvfb, program);
     EXPECT_FALSE(r.timed_out) << r.err;
     EXPECT_EQ(r.status, 0) << r.err;
     return r;

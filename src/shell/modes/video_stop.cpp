@@ -34,15 +34,6 @@ std::string g_line_end;
 
 constexpr std::array<int, 3> stop_signals{SIGINT, SIGTERM, SIGHUP};
 
-void write_text(std::string_view text) {
-  while (!text.empty()) {
-    const ssize_t n = ::write(STDERR_FILENO, text.data(), text.size());
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return;
-    text.remove_prefix(static_cast<std::size_t>(n));
-  }
-}
-
 std::string_view signal_name(int sig) {
   switch (sig) {
     case SIGINT: return "SIGINT";
@@ -62,8 +53,8 @@ void undo_video() {
   }
   if (g_video.empty()) return;
   const FolderRemoved removed = remove_private_folder(g_folder, g_video.c_str());
-  if (removed.what == FolderRemoval::Replaced) write_text(g_replaced_line);
-  if (removed.what == FolderRemoval::Failed) write_text(g_not_removed_line);
+  if (removed.what == FolderRemoval::Replaced) write_standard_error(g_replaced_line);
+  if (removed.what == FolderRemoval::Failed) write_standard_error(g_not_removed_line);
 }
 
 void wait_for_the_end() {
@@ -85,9 +76,9 @@ void stop_if_armed(int sig) {
   StopState armed = StopState::Armed;
   if (!g_state.compare_exchange_strong(armed, StopState::Taken)) return;
   undo_video();
-  write_text("fatal: stopped by ");
-  write_text(signal_name(sig));
-  write_text(g_line_end);
+  write_standard_error("fatal: stopped by ");
+  write_standard_error(signal_name(sig));
+  write_standard_error(g_line_end);
   end_by(sig);
 }
 

@@ -17,13 +17,31 @@ namespace {
 
 FileCalls g_calls;
 
-// fchmodat2, which takes AT_EMPTY_PATH for a descriptor opened O_PATH (Linux 6.6); older headers lack
-// its number.
+// The calls that act on a descriptor itself, faccessat2 (Linux 5.8) and fchmodat2, which takes
+// AT_EMPTY_PATH for a descriptor opened O_PATH (Linux 6.6); older headers lack their numbers.
+constexpr long faccessat2_call = 439;
 constexpr long fchmodat2_call = 452;
 
 bool proc_missing() {
   struct stat st {};
   return ::stat("/proc/self/fd", &st) != 0;
+}
+
+// How a system without the call answers: an older kernel with ENOSYS (EINVAL from glibc's stand-in for
+// faccessat2, which can't take AT_EMPTY_PATH), and a container runtime whose filter predates the call
+// with EPERM. The way through /proc/self/fd is tried on each.
+bool maybe_missing(int err) { return err == ENOSYS || err == EINVAL || err == EPERM; }
+
+// Whether the system has the call itself: asked of no descriptor, it answers EBADF, where a kernel
+// without it or a filter that refuses it answers as above.
+bool call_is_there(long call) { return ::syscall(call, -1, "", 0, AT_EMPTY_PATH) != 0 && errno == EBADF; }
+
+// The errno value to tell when the way through /proc failed too (`fallback_err`) after the call
+// answered `call_err`: an EPERM that the call really gave (an immutable file, another user's) is told as
+// it is, even where /proc is missing; else the way's own.
+int after_fallback(int call_err, int fallback_err, long call) {
+  if (call_err == EPERM && fallback_err == ENOENT && proc_missing() && call_is_there(call)) return EPERM;
+  return fallback_err;
 }
 
 }  // namespace
@@ -60,16 +78,18 @@ std::optional<std::string> change_mode(int fd, unsigned mode) {
   if (::fchmod(fd, m) == 0) return std::nullopt;
   if (errno != EBADF) return os_error_text(errno);
   if (::syscall(fchmodat2_call, fd, "", m, AT_EMPTY_PATH) == 0) return std::nullopt;
-  if (errno != ENOSYS && errno != EINVAL) return os_error_text(errno);
+  const int err = errno;
+  if (!maybe_missing(err)) return os_error_text(err);
   if (::chmod(held_path(fd).c_str(), m) == 0) return std::nullopt;
-  return held_path_error_text(errno);
+  return held_path_error_text(after_fallback(err, errno, fchmodat2_call));
 }
 
 int access_held(int fd, int what) {
   if (::faccessat(fd, "", what, AT_EMPTY_PATH) == 0) return 0;
-  if (errno != ENOSYS && errno != EINVAL) return errno;
+  const int err = errno;
+  if (!maybe_missing(err)) return err;
   if (::access(held_path(fd).c_str(), what) == 0) return 0;
-  return errno;
+  return after_fallback(err, errno, faccessat2_call);
 }
 
 }  // namespace wendle

@@ -48,12 +48,14 @@ HeldFd create_new_file(int folder, const std::string& name, const std::filesyste
 std::filesystem::path held_path(int fd);
 
 // Gives what `fd` holds (an O_PATH descriptor too) the mode, through the descriptor itself where the
-// system can (fchmod, fchmodat2 with AT_EMPTY_PATH), else through held_path: none, or the text of why
-// not ("/proc is not mounted" where that way was the only one and is missing).
+// system can (fchmod, fchmodat2 with AT_EMPTY_PATH), else through held_path (a kernel before 6.6, or a
+// filter that refuses the call with EPERM): none, or the text of why not ("/proc is not mounted" where
+// that way was the only one and is missing).
 std::optional<std::string> change_mode(int fd, unsigned mode);
 
 // Whether this user may do `what` (W_OK, X_OK...) with what `fd` holds, asked of the descriptor itself
-// (faccessat2 with AT_EMPTY_PATH), else through held_path: 0, or the errno value.
+// (faccessat2 with AT_EMPTY_PATH), else through held_path (a kernel before 5.8, or a filter that refuses
+// the call with EPERM): 0, or the errno value.
 int access_held(int fd, int what);
 
 // The text for a failure of a call that went through /proc/self/fd: says so where /proc is missing.

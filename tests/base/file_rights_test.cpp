@@ -23,7 +23,9 @@
 #include "base/platform.h"
 #include "support/in_the_way.h"
 #include "support/other_user.h"
+#include "support/umask_for.h"
 #include "support/removed_at_end.h"
+#include "support/without_proc.h"
 #include "support/open_seam.h"
 
 namespace wendle {
@@ -67,17 +69,6 @@ int open_then_let_another_user_try(const char* path, int flags, int mode) {
   return fd;
 }
 
-class Umask {
- public:
-  explicit Umask(mode_t mask) : kept_(::umask(mask)) {}
-  ~Umask() { ::umask(kept_); }
-  Umask(const Umask&) = delete;
-  Umask& operator=(const Umask&) = delete;
-
- private:
-  mode_t kept_;
-};
-
 // A file the others may not read is never open to them while it is written, and one they may read only
 // once it is whole; it ends with the mode it had. A new file has 0666 less the umask, and the game's own
 // files keep their owner's read and write whatever the umask.
@@ -105,7 +96,7 @@ TEST_F(FileRights, TheTemporaryFileIsTheUsersAloneUntilItIsWhole) {
       fs::permissions(p, fs::perms(*c.old_mode));
     }
     g_others_open.clear();
-    const Umask mask(c.umask);
+    const test::UmaskFor mask(c.umask);
     set_file_calls(FileCalls{.open = open_then_let_another_user_try});
     const FileWrite w = write_file_atomic(p, "new", c.placement);
     set_file_calls({});
@@ -177,6 +168,23 @@ TEST_F(FileRights, AReadOnlyFileIsRefusedToItsOwnerAsAPlayersFile) {
   EXPECT_EQ(bytes_of(p), "mine");
   EXPECT_EQ(test::mode_of(p), 0644u);
   EXPECT_EQ(names_in(dir), std::vector<std::string>{"f.txt"});
+}
+
+// A mode this user may not give (root's file) is refused with the call's own reason, also where /proc is
+// not mounted: the call was there and answered, so it is no missing way through /proc.
+TEST_F(FileRights, AModeRefusedToThePlayerIsToldSoWhereProcIsMissing) {
+  WD_SKIP_UNLESS_ROOT(test::hide_proc);
+  const fs::path p = dir / "f.txt";
+  std::ofstream(p) << "root's";
+  fs::permissions(p, fs::perms(0644));
+  const std::string said = test::as_player(
+      [&] {
+        const HeldFd held(::open(p.c_str(), O_PATH | O_CLOEXEC));
+        return change_mode(held.fd, 0666).value_or("given");
+      },
+      test::hide_proc_here);
+  EXPECT_EQ(said, "Operation not permitted");
+  EXPECT_EQ(test::mode_of(p), 0644u);
 }
 
 }  // namespace

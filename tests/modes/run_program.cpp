@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <cstdlib>
 #include <fstream>
@@ -15,6 +16,7 @@
 #include <string_view>
 #include <thread>
 
+#include "support/call_filter.h"
 #include "support/unique_test_folder.h"
 #include "support/without_proc.h"
 
@@ -46,7 +48,7 @@ std::map<std::string, std::string> child_environment(const fs::path& folder, con
 // Everything the child needs is made before fork, so the child only redirects and execs.
 [[noreturn]] void exec_child(const fs::path& folder, const fs::path& out, const fs::path& err,
                              std::vector<char*>& argv, std::vector<char*>& envp, const std::vector<int>& ignored,
-                             ProcessGroup group, int given_out, RunAs as, Proc proc) {
+                             ProcessGroup group, int given_out, RunAs as, Proc proc, DescriptorCalls calls) {
   if (group == ProcessGroup::Own) ::setpgid(0, 0);
   // While the child is still root, which alone may mount.
   if (proc == Proc::Hidden && !test::hide_proc_here()) ::_exit(124);
@@ -69,6 +71,9 @@ std::map<std::string, std::string> child_environment(const fs::path& folder, con
   ::dup2(null_fd, 0);
   ::dup2(out_fd, 1);
   ::dup2(err_fd, 2);
+  // Last, so that the child's own steps never meet it.
+  const int refusal = calls == DescriptorCalls::Refused ? EPERM : ENOSYS;
+  if (calls != DescriptorCalls::There && !test::refuse_descriptor_calls_here(refusal)) ::_exit(123);
   ::execve(argv[0], argv.data(), envp.data());
   ::_exit(127);
 }
@@ -87,7 +92,7 @@ TempFolder::~TempFolder() {
 
 StartedProgram start_program(const std::vector<std::string>& args, const fs::path& folder,
                              const std::vector<EnvChange>& env, const std::vector<int>& ignored,
-                             ProcessGroup group, int out_fd, RunAs as, Proc proc) {
+                             ProcessGroup group, int out_fd, RunAs as, Proc proc, DescriptorCalls calls) {
   // The captured streams live beside the folder so that they never show up among its files.
   StartedProgram program{-1, fs::path(folder.string() + ".stdout"), fs::path(folder.string() + ".stderr")};
   std::vector<std::string> arg_texts{WD_PROGRAM_PATH};
@@ -102,7 +107,7 @@ StartedProgram start_program(const std::vector<std::string>& args, const fs::pat
   envp.push_back(nullptr);
 
   const pid_t pid = ::fork();
-  if (pid == 0) exec_child(folder, program.out_file, program.err_file, argv, envp, ignored, group, out_fd, as, proc);
+  if (pid == 0) exec_child(folder, program.out_file, program.err_file, argv, envp, ignored, group, out_fd, as, proc, calls);
   // Made on both sides, so that the group exists before the test can signal it, whichever runs first.
   if (group == ProcessGroup::Own) ::setpgid(pid, pid);
   program.pid = pid;
@@ -136,8 +141,9 @@ ProgramResult wait_program(const StartedProgram& program, double limit_secs) {
 }
 
 ProgramResult run_program(const std::vector<std::string>& args, const fs::path& folder,
-                          const std::vector<EnvChange>& env, double limit_secs, RunAs as, Proc proc) {
-  return wait_program(start_program(args, folder, env, {}, ProcessGroup::Shared, -1, as, proc), limit_secs);
+                          const std::vector<EnvChange>& env, double limit_secs, RunAs as, Proc proc,
+                          DescriptorCalls calls) {
+  return wait_program(start_program(args, folder, env, {}, ProcessGroup::Shared, -1, as, proc, calls), limit_secs);
 }
 
 std::string file_bytes(const fs::path& p) {

@@ -55,6 +55,11 @@ enum class RunAs : std::uint8_t { Tester, OtherUser, Player };
 // WD_SKIP_UNLESS_ROOT(test::hide_proc).
 enum class Proc : std::uint8_t { Mounted, Hidden };
 
+// Whether the system has the calls that act on a descriptor itself (faccessat2, fchmodat2), or refuses
+// them as a container's older filter does (EPERM) or lacks them as an older kernel does (ENOSYS): a
+// seccomp filter of the child's own (support/call_filter.h), which needs no root.
+enum class DescriptorCalls : std::uint8_t { There, Refused, Missing };
+
 // Starts the program with `args` (without the program name) in `folder`, which also becomes APPDATA,
 // XDG_DATA_HOME, USERPROFILE and HOME (so nothing of a real player's game is touched) before `env`
 // applies. The `ignored` signals are ignored when it starts, as nohup or a script's background job
@@ -63,7 +68,7 @@ enum class Proc : std::uint8_t { Mounted, Hidden };
 StartedProgram start_program(const std::vector<std::string>& args, const std::filesystem::path& folder,
                              const std::vector<EnvChange>& env = {}, const std::vector<int>& ignored = {},
                              ProcessGroup group = ProcessGroup::Shared, int out_fd = -1, RunAs as = RunAs::Tester,
-                             Proc proc = Proc::Mounted);
+                             Proc proc = Proc::Mounted, DescriptorCalls calls = DescriptorCalls::There);
 
 // Waits for it to end, killing it after `limit_secs`.
 ProgramResult wait_program(const StartedProgram& program, double limit_secs = 120.0);
@@ -71,7 +76,8 @@ ProgramResult wait_program(const StartedProgram& program, double limit_secs = 12
 // start_program, then wait_program.
 ProgramResult run_program(const std::vector<std::string>& args, const std::filesystem::path& folder,
                           const std::vector<EnvChange>& env = {}, double limit_secs = 120.0,
-                          RunAs as = RunAs::Tester, Proc proc = Proc::Mounted);
+                          RunAs as = RunAs::Tester, Proc proc = Proc::Mounted,
+                          DescriptorCalls calls = DescriptorCalls::There);
 
 // The whole file, or an empty text when it cannot be read.
 std::string file_bytes(const std::filesystem::path& p);

@@ -99,12 +99,6 @@ std::variant<CheckedOutput, std::string> where_to_write(const fs::path& target, 
   return checked_found(find_place(target, links_of(placement)), placement);
 }
 
-FileWrite written(Placed placed) {
-  FileWrite w = outcome(NewFileOutcome::Written);
-  w.placed = placed;
-  return w;
-}
-
 unsigned final_mode(const Standing& there, Placement placement, std::optional<unsigned> mode) {
   const unsigned chosen = mode.value_or(mode_replacing(there)) & 07777;
   return placement == Placement::ReplaceFileOnly ? chosen : with_owner_access(chosen);
@@ -146,7 +140,7 @@ std::variant<TemporaryFile, std::string> make_temporary(Prepared& ready, Placeme
 std::optional<FileWrite> rename_into_place(AtName from, const Place& at, Placement placement) {
   const AtName to{at.folder.fd, at.name};
   const int err = placement == Placement::New ? rename_without_replacing(from, to) : rename_over(from, to);
-  if (err == 0) return written(Placed::Renamed);
+  if (err == 0) return outcome(NewFileOutcome::Written);
   if (placement != Placement::New) return failed(os_error_text(err), true);
   if (err == EEXIST) return outcome(NewFileOutcome::Exists);
   return std::nullopt;
@@ -172,7 +166,7 @@ NewFileResult new_file_in(const Place& at, std::string_view bytes, unsigned mode
 FileWrite made_in_place(const Place& at, std::string_view bytes, unsigned mode) {
   const NewFileResult direct = new_file_in(at, bytes, mode);
   if (direct.outcome == NewFileOutcome::Failed) return failed(direct.error, true);
-  return direct.outcome == NewFileOutcome::Written ? written(Placed::MadeInPlace) : outcome(direct.outcome);
+  return outcome(direct.outcome);
 }
 
 }  // namespace
@@ -208,7 +202,7 @@ FileWrite in_place(FileWrite w, const Place& at) {
 // A prepared temporary file is renamed into place, or removed.
 FileWrite place(Prepared& ready, std::string_view bytes, Placement placement) {
   std::optional<FileWrite> renamed = rename_into_place(ready, placement);
-  remove_temporary(ready, !renamed || renamed->placed != Placed::Renamed);
+  remove_temporary(ready, !renamed || renamed->outcome != NewFileOutcome::Written);
   FileWrite w = renamed ? *std::move(renamed) : made_in_place(ready.at, bytes, ready.tmp.mode);
   if (w.outcome != NewFileOutcome::Written) return w;
   return in_place(std::move(w), ready.at);

@@ -42,10 +42,4 @@ std::variant<CheckedOutput, std::string> check_output_at(Place at) {
   return CheckedOutput{std::move(at), std::get<Standing>(there)};
 }
 
-std::optional<std::string> output_problem(const fs::path& p) {
-  std::variant<CheckedOutput, std::string> checked = check_output(p);
-  if (std::string* why = std::get_if<std::string>(&checked)) return *std::move(why);
-  return std::nullopt;
-}
-
 }  // namespace wendle

@@ -91,8 +91,6 @@ fs::path temporary_path(const fs::path& target, std::string_view unique, std::si
 
 unsigned new_file_mode() { return 0666 & ~current_umask(); }
 
-unsigned new_folder_mode() { return 0777 & ~current_umask(); }
-
 unsigned mode_replacing(const Standing& replaced) {
   constexpr unsigned permission_bits = 0777;
   const bool own_file = replaced.error == 0 && replaced.kind == FileKind::Regular && replaced.owner == ::geteuid();

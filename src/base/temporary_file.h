@@ -40,9 +40,6 @@ std::filesystem::path temporary_path(const std::filesystem::path& target, std::s
 // started with.
 unsigned new_file_mode();
 
-// The mode mkdir gives a new folder: 0777 less the umask, read the same way.
-unsigned new_folder_mode();
-
 // The mode a file written over `replaced` (what stands at the name, as the check looked at it) gets: the
 // permission bits of a regular file of this user's own, never its set-user-id, set-group-id or sticky
 // bits; a new file's for anything else. A file of another user's, or a link to one, would otherwise

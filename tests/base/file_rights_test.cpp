@@ -16,6 +16,7 @@
 #include <iterator>
 #include <optional>
 #include <string>
+#include <variant>
 #include <vector>
 
 #include <fmt/format.h>
@@ -130,7 +131,6 @@ TEST_F(FileRights, WhatStandsAtTheFirstNameDrawnIsLeftAsItIs) {
       const FileWrite w = write_file_atomic(target, "new", placement);
       set_file_calls({});
       EXPECT_EQ(w.outcome, NewFileOutcome::Written) << w.error;
-      EXPECT_EQ(w.placed, Placed::Renamed);
       EXPECT_EQ(w.written, target);
       EXPECT_EQ(g_draws, 2);
       EXPECT_EQ(bytes_of(target), "new");
@@ -162,7 +162,7 @@ TEST_F(FileRights, AReadOnlyFileIsRefusedToItsOwnerAsAPlayersFile) {
   EXPECT_EQ(bytes_of(p), "theirs");
   EXPECT_EQ(test::mode_of(p), 0444u);
   EXPECT_EQ(names_in(dir), std::vector<std::string>{"f.txt"});
-  EXPECT_EQ(output_problem(p), std::nullopt);  // root may write it
+  EXPECT_TRUE(std::holds_alternative<CheckedOutput>(check_output(p)));  // root may write it
 
   EXPECT_EQ(write_as_owner(Placement::Replace), "written");
   EXPECT_EQ(bytes_of(p), "mine");

@@ -98,7 +98,10 @@ TEST_F(SharedFolder, AnotherUsersLinkIsNeverFollowed) {
          auto read = read_regular_file(p);
          return std::holds_alternative<FileError>(read) ? std::get<FileError>(read).message : "read";
        }},
-      {"the output's check", [](const fs::path& p) { return output_problem(p).value_or("no problem"); }},
+      {"the output's check", [](const fs::path& p) {
+         auto checked = check_output(p);
+         return std::holds_alternative<std::string>(checked) ? std::get<std::string>(checked) : "no problem";
+       }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

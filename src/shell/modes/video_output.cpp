@@ -69,10 +69,6 @@ std::optional<std::string> video_output_problem(std::string_view out, std::optio
   return std::nullopt;
 }
 
-fs::path video_temp_path(const fs::path& out, std::string_view unique, std::size_t limit) {
-  return temporary_path(out, unique, limit);
-}
-
 fs::path video_kept_path(const fs::path& out, int n, std::size_t limit) {
   const std::string name = out.filename().string();
   const std::string ext = name_extension(name);

@@ -46,10 +46,13 @@ std::optional<std::string> fill_and_finish(HeldFd fd, std::string_view bytes, un
   return finish_file(std::move(fd), mode);
 }
 
-FileWrite failed(std::string error, bool made) {
+// Whether a write failed before its file was made (a refusal), or while it was written and put in place.
+enum class FailedAt : std::uint8_t { Making, Writing };
+
+FileWrite failed(std::string error, FailedAt at) {
   FileWrite w;
   w.error = std::move(error);
-  w.made = made;
+  w.made = at == FailedAt::Writing;
   return w;
 }
 
@@ -115,8 +118,11 @@ struct Prepared {
 
 // What removes a temporary file that is not to be put in place, whichever step stopped it, and the
 // run's folder it was in once that is empty.
-void remove_temporary(Prepared& ready, bool file_there) {
-  if (file_there) ::unlinkat(ready.tmp.folder, ready.tmp.name.c_str(), 0);
+// Whether the temporary file still stands at its name, or was never made or has been renamed.
+enum class Temporary : std::uint8_t { There, Gone };
+
+void remove_temporary(Prepared& ready, Temporary file) {
+  if (file == Temporary::There) ::unlinkat(ready.tmp.folder, ready.tmp.name.c_str(), 0);
   if (!ready.own) return;
   const FolderRemoved removed = remove_private_folder(*ready.own, nullptr);
   if (removed.what != FolderRemoval::Removed) {
@@ -141,7 +147,7 @@ std::optional<FileWrite> rename_into_place(AtName from, const Place& at, Placeme
   const AtName to{at.folder.fd, at.name};
   const int err = placement == Placement::New ? rename_without_replacing(from, to) : rename_over(from, to);
   if (err == 0) return outcome(NewFileOutcome::Written);
-  if (placement != Placement::New) return failed(os_error_text(err), true);
+  if (placement != Placement::New) return failed(os_error_text(err), FailedAt::Writing);
   if (err == EEXIST) return outcome(NewFileOutcome::Exists);
   return std::nullopt;
 }
@@ -165,7 +171,7 @@ NewFileResult new_file_in(const Place& at, std::string_view bytes, unsigned mode
 // Made there exclusively instead, which never replaces either.
 FileWrite made_in_place(const Place& at, std::string_view bytes, unsigned mode) {
   const NewFileResult direct = new_file_in(at, bytes, mode);
-  if (direct.outcome == NewFileOutcome::Failed) return failed(direct.error, true);
+  if (direct.outcome == NewFileOutcome::Failed) return failed(direct.error, FailedAt::Writing);
   return outcome(direct.outcome);
 }
 
@@ -175,18 +181,18 @@ namespace {
 
 std::variant<Prepared, FileWrite> prepare(std::variant<CheckedOutput, std::string> found, std::string_view bytes,
                                           Placement placement, std::optional<unsigned> mode) {
-  if (std::string* why = std::get_if<std::string>(&found)) return failed(*std::move(why), false);
+  if (std::string* why = std::get_if<std::string>(&found)) return failed(*std::move(why), FailedAt::Making);
   CheckedOutput& checked = std::get<CheckedOutput>(found);
   Prepared ready{std::move(checked.at), std::nullopt, {}};
   std::variant<TemporaryFile, std::string> made = make_temporary(ready, placement, final_mode(checked.there, placement, mode));
   if (std::string* err = std::get_if<std::string>(&made)) {
-    remove_temporary(ready, false);
-    return failed(*std::move(err), false);
+    remove_temporary(ready, Temporary::Gone);
+    return failed(*std::move(err), FailedAt::Making);
   }
   ready.tmp = std::get<TemporaryFile>(std::move(made));
   if (std::optional<std::string> err = fill_and_finish(std::move(ready.tmp.fd), bytes, ready.tmp.mode)) {
-    remove_temporary(ready, true);
-    return failed(*std::move(err), true);
+    remove_temporary(ready, Temporary::There);
+    return failed(*std::move(err), FailedAt::Writing);
   }
   return ready;
 }
@@ -202,7 +208,8 @@ FileWrite in_place(FileWrite w, const Place& at) {
 // A prepared temporary file is renamed into place, or removed.
 FileWrite place(Prepared& ready, std::string_view bytes, Placement placement) {
   std::optional<FileWrite> renamed = rename_into_place(ready, placement);
-  remove_temporary(ready, !renamed || renamed->outcome != NewFileOutcome::Written);
+  const bool moved = renamed && renamed->outcome == NewFileOutcome::Written;
+  remove_temporary(ready, moved ? Temporary::Gone : Temporary::There);
   FileWrite w = renamed ? *std::move(renamed) : made_in_place(ready.at, bytes, ready.tmp.mode);
   if (w.outcome != NewFileOutcome::Written) return w;
   return in_place(std::move(w), ready.at);
@@ -214,7 +221,7 @@ FileWrite write_prepared(std::variant<Prepared, FileWrite> ready, std::string_vi
 }
 
 void discard(std::span<Prepared> ready) {
-  for (Prepared& r : ready) remove_temporary(r, true);
+  for (Prepared& r : ready) remove_temporary(r, Temporary::There);
 }
 
 }  // namespace

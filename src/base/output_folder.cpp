@@ -31,7 +31,7 @@ bool holds_nothing(int fd, const fs::path& shown) {
 }
 
 PlaceRefusal replaced(const fs::path& folder) {
-  return PlaceRefusal{0, fmt::format("{} was replaced after it was made", folder.string())};
+  return PlaceRefusal{0, fmt::format("{} was replaced after it was made", folder.string()), PlaceRefusal::Why::Replaced};
 }
 
 PlaceRefusal refusal(int err) { return PlaceRefusal{err, os_error_text(err)}; }

@@ -33,9 +33,17 @@ std::deque<std::string> names_of(const fs::path& p) {
   return names;
 }
 
-HeldFd open_start(bool absolute) {
-  return HeldFd(open_at(AT_FDCWD, absolute ? "/" : ".", {}, O_PATH | O_DIRECTORY | O_CLOEXEC));
+// Where a walk of a path starts: "/" for an absolute one, else the working folder.
+enum class Start : std::uint8_t { Root, WorkingFolder };
+
+Start start_of(const fs::path& p) { return p.is_absolute() ? Start::Root : Start::WorkingFolder; }
+
+HeldFd open_start(Start start) {
+  return HeldFd(open_at(AT_FDCWD, start == Start::Root ? "/" : ".", {}, O_PATH | O_DIRECTORY | O_CLOEXEC));
 }
+
+// Whether a name is the last one of the path walked, or one on the way.
+enum class NameIs : std::uint8_t { OnTheWay, Last };
 
 // What the link held as `fd` holds, read through that descriptor: the very link that was judged.
 std::optional<std::string> read_held_link(int fd, const fs::path& shown) {
@@ -72,18 +80,20 @@ PlaceRefusal refusal(int err) { return PlaceRefusal{err, os_error_text(err)}; }
 // go before the rest. None when it was followed; else why not.
 
 std::optional<PlaceRefusal> follow(Walk& walk, const HeldFd& link, const Standing& judged, const std::string& name,
-                                  bool last) {
-  if (!link_may_be_followed(judged.owner, ::geteuid())) return PlaceRefusal{0, another_users_link_text(walk.shown / name)};
+                                   NameIs is) {
+  if (!link_may_be_followed(judged.owner, ::geteuid())) {
+    return PlaceRefusal{0, another_users_link_text(walk.shown / name), PlaceRefusal::Why::AnotherUsersLink};
+  }
   if (++walk.links > most_links) return refusal(ELOOP);
   const std::optional<std::string> target = read_held_link(link.fd, walk.shown / name);
   if (!target) return refusal(errno);
   if (target->empty()) return refusal(ENOENT);
-  if (last && !walk.last_link) walk.last_link = place_in(walk, held_copy(walk.at.fd), name);
+  if (is == NameIs::Last && !walk.last_link) walk.last_link = place_in(walk, held_copy(walk.at.fd), name);
   const fs::path to(*target);
   std::deque<std::string> names = names_of(to);
   walk.left.insert(walk.left.begin(), names.begin(), names.end());
   if (to.is_absolute()) {
-    walk.at = open_start(true);
+    walk.at = open_start(Start::Root);
     walk.shown = "/";
     if (walk.at.fd < 0) return refusal(errno);
   }
@@ -111,7 +121,8 @@ std::variant<FoundPlace, PlaceRefusal> walk_from(Walk walk, Links last) {
     const Standing there = standing_of(held.fd);
     if (there.error != 0) return refusal(there.error);
     if (there.kind == FileKind::Link && (!is_last || last == Links::Followed)) {
-      if (std::optional<PlaceRefusal> why = follow(walk, held, there, name, is_last)) return *std::move(why);
+      const NameIs is = is_last ? NameIs::Last : NameIs::OnTheWay;
+      if (std::optional<PlaceRefusal> why = follow(walk, held, there, name, is)) return *std::move(why);
       continue;
     }
     if (is_last) return found(walk, std::move(name));
@@ -137,7 +148,7 @@ std::variant<FoundPlace, PlaceRefusal> find_place(const fs::path& p, Links last)
   Walk walk;
   walk.left = names_of(p);
   if (walk.left.empty()) return refusal(ENOENT);
-  walk.at = open_start(p.is_absolute());
+  walk.at = open_start(start_of(p));
   if (walk.at.fd < 0) return refusal(errno);
   walk.shown = p.is_absolute() ? fs::path("/") : fs::path();
   return walk_from(std::move(walk), last);
@@ -181,7 +192,11 @@ Standing standing_at(const std::variant<FoundPlace, PlaceRefusal>& found) {
   if (const FoundPlace* at = std::get_if<FoundPlace>(&found)) return standing_in(at->end);
   const PlaceRefusal& why = std::get<PlaceRefusal>(found);
   Standing s;
-  if (why.error != ENOENT) s.error = why.error != 0 ? why.error : EACCES;
+  if (why.why != PlaceRefusal::Why::System) {
+    s.error = EACCES;
+  } else if (why.error != ENOENT) {
+    s.error = why.error;
+  }
   return s;
 }
 

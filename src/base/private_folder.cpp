@@ -42,7 +42,7 @@ std::variant<PrivateFolder, std::string> make_private_folder(const Place& beside
     if (why == nullptr || why->error != EEXIST) break;
   }
   if (PlaceRefusal* why = std::get_if<PlaceRefusal>(&folder)) {
-    if (why->error != 0) return std::move(why->text);
+    if (why->why == PlaceRefusal::Why::System) return std::move(why->text);
     return fmt::format("the folder {} made for it was replaced before it could be opened; what stands there "
                        "was left as it is",
                        made.path.string());

@@ -38,7 +38,7 @@ bool another_users_link_at(const HeldFolder& in, const fs::path& p) {
   if (standing_at(save_place(in, p, Links::NotFollowed)).kind != FileKind::Link) return false;
   const std::variant<FoundPlace, PlaceRefusal> found = save_place(in, p, Links::Followed);
   const PlaceRefusal* why = std::get_if<PlaceRefusal>(&found);
-  return why != nullptr && why->error == 0;
+  return why != nullptr && why->why == PlaceRefusal::Why::AnotherUsersLink;
 }
 
 std::optional<std::string> rename_itself(const HeldFolder& in, const fs::path& from, const fs::path& to) {

@@ -31,7 +31,7 @@ constexpr std::string_view files_log_target = "wendle::files";
 std::optional<std::string> write_all(int fd, std::string_view bytes) {
   std::size_t done = 0;
   while (done < bytes.size()) {
-    const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+    const ssize_t n = file_calls().write(fd, bytes.data() + done, bytes.size() - done);
     if (n < 0 && errno == EINTR) continue;
     if (n < 0) return os_error_text(errno);
     if (n == 0) return os_error_text(ENOSPC);
@@ -122,7 +122,7 @@ struct Prepared {
 enum class Temporary : std::uint8_t { There, Gone };
 
 void remove_temporary(Prepared& ready, Temporary file) {
-  if (file == Temporary::There) ::unlinkat(ready.tmp.folder, ready.tmp.name.c_str(), 0);
+  if (file == Temporary::There) file_calls().remove(ready.tmp.folder, ready.tmp.name.c_str(), 0);
   if (!ready.own) return;
   const FolderRemoved removed = remove_private_folder(*ready.own, nullptr);
   if (removed.what != FolderRemoval::Removed) {
@@ -158,11 +158,11 @@ std::optional<FileWrite> rename_into_place(const Prepared& ready, Placement plac
 
 // create_new_file: the name was free before this call, so whatever a failure removes is this call's own.
 NewFileResult new_file_in(const Place& at, std::string_view bytes, unsigned mode) {
-  HeldFd fd = create_new_file(at.folder.fd, at.name, at.shown, mode);
+  HeldFd fd = create_new_file(at.folder.fd, at.name, mode);
   if (fd.fd < 0 && errno == EEXIST) return NewFileResult{NewFileOutcome::Exists, {}};
   if (fd.fd < 0) return NewFileResult{NewFileOutcome::Failed, os_error_text(errno)};
   if (std::optional<std::string> err = fill_and_finish(std::move(fd), bytes, mode)) {
-    ::unlinkat(at.folder.fd, at.name.c_str(), 0);
+    file_calls().remove(at.folder.fd, at.name.c_str(), 0);
     return NewFileResult{NewFileOutcome::Failed, *std::move(err)};
   }
   return NewFileResult{NewFileOutcome::Written, {}};
@@ -201,7 +201,7 @@ std::variant<Prepared, FileWrite> prepare(std::variant<CheckedOutput, std::strin
 FileWrite in_place(FileWrite w, const Place& at) {
   w.written = at.shown;
   w.folder = at.folder_shown();
-  w.folder_error = flush_folder(at.folder.fd, w.folder);
+  w.folder_error = flush_folder(at.folder.fd);
   return w;
 }
 

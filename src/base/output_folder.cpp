@@ -47,12 +47,12 @@ bool is_as_made(const Standing& there, int fd, const fs::path& shown, unsigned m
 
 std::variant<MadeFolder, PlaceRefusal> make_folder(const Place& at, unsigned mode, Existing existing) {
   MadeFolder folder;
-  if (make_folder_at(at.folder.fd, at.name.c_str(), mode) == 0) {
+  if (file_calls().make_folder(at.folder.fd, at.name.c_str(), mode) == 0) {
     folder.made = true;
   } else if (errno != EEXIST || existing == Existing::Refused) {
     return refusal(errno);
   }
-  folder.fd = HeldFd(open_at(at.folder.fd, at.name.c_str(), at.shown, held_folder_open));
+  folder.fd = HeldFd(file_calls().open(at.folder.fd, at.name.c_str(), held_folder_open, 0));
   if (folder.fd.fd < 0 && folder.made && (errno == ELOOP || errno == ENOTDIR || errno == ENOENT)) return replaced(at.shown);
   if (folder.fd.fd < 0) return refusal(errno);
   const Standing there = standing_of(folder.fd.fd);
@@ -64,7 +64,7 @@ std::variant<MadeFolder, PlaceRefusal> make_folder(const Place& at, unsigned mod
   if ((there.mode & permission_bits) != (mode & permission_bits) && mode != permission_bits) {
     if (std::optional<std::string> err = change_mode(folder.fd.fd, (there.mode & set_group_id) | mode)) {
       // Still as it was made, and this call's own: it goes, so that a failure leaves nothing behind.
-      if (standing_in(at).id == there.id) (void)::unlinkat(at.folder.fd, at.name.c_str(), AT_REMOVEDIR);
+      if (standing_in(at).id == there.id) (void)file_calls().remove(at.folder.fd, at.name.c_str(), AT_REMOVEDIR);
       return PlaceRefusal{EPERM, *std::move(err)};
     }
   }

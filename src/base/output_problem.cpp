@@ -16,7 +16,7 @@ namespace fs = std::filesystem;
 // What stands at the place, through a descriptor of its own that the rights are then asked of, so that
 // the look and the question are about one file.
 std::variant<Standing, std::string> look_at(const Place& at) {
-  const HeldFd held(open_at(at.folder.fd, at.name.c_str(), at.shown, O_PATH | O_NOFOLLOW | O_CLOEXEC));
+  const HeldFd held(file_calls().open(at.folder.fd, at.name.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC, 0));
   if (held.fd < 0 && errno == ENOENT) return Standing{};
   if (held.fd < 0) return os_error_text(errno);
   const Standing there = standing_of(held.fd);

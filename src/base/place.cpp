@@ -4,7 +4,10 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <cstddef>
+#include <cstring>
 #include <deque>
 #include <system_error>
 #include <utility>
@@ -39,19 +42,17 @@ enum class Start : std::uint8_t { Root, WorkingFolder };
 Start start_of(const fs::path& p) { return p.is_absolute() ? Start::Root : Start::WorkingFolder; }
 
 HeldFd open_start(Start start) {
-  return HeldFd(open_at(AT_FDCWD, start == Start::Root ? "/" : ".", {}, O_PATH | O_DIRECTORY | O_CLOEXEC));
+  return HeldFd(file_calls().open(AT_FDCWD, start == Start::Root ? "/" : ".", O_PATH | O_DIRECTORY | O_CLOEXEC, 0));
 }
 
 // Whether a name is the last one of the path walked, or one on the way.
 enum class NameIs : std::uint8_t { OnTheWay, Last };
 
 // What the link held as `fd` holds, read through that descriptor: the very link that was judged.
-std::optional<std::string> read_held_link(int fd, const fs::path& shown) {
-  const auto seam = file_calls().read_link;
+std::optional<std::string> read_held_link(int fd) {
   std::string into(256, '\0');
   for (;;) {
-    const ssize_t n = seam != nullptr ? seam(shown.c_str(), into.data(), into.size())
-                                      : ::readlinkat(fd, "", into.data(), into.size());
+    const ssize_t n = file_calls().read_link(fd, "", into.data(), into.size());
     if (n < 0) return std::nullopt;
     if (static_cast<std::size_t>(n) < into.size()) return into.substr(0, static_cast<std::size_t>(n));
     into.resize(into.size() * 2);
@@ -85,7 +86,7 @@ std::optional<PlaceRefusal> follow(Walk& walk, const HeldFd& link, const Standin
     return PlaceRefusal{0, another_users_link_text(walk.shown / name), PlaceRefusal::Why::AnotherUsersLink};
   }
   if (++walk.links > most_links) return refusal(ELOOP);
-  const std::optional<std::string> target = read_held_link(link.fd, walk.shown / name);
+  const std::optional<std::string> target = read_held_link(link.fd);
   if (!target) return refusal(errno);
   if (target->empty()) return refusal(ENOENT);
   if (is == NameIs::Last && !walk.last_link) walk.last_link = place_in(walk, held_copy(walk.at.fd), name);
@@ -113,7 +114,7 @@ std::variant<FoundPlace, PlaceRefusal> walk_from(Walk walk, Links last) {
     walk.left.pop_front();
     const bool is_last = walk.left.empty();
     if (name == "." && !is_last) continue;
-    HeldFd held(open_at(walk.at.fd, name.c_str(), walk.shown / name, walk_open));
+    HeldFd held(file_calls().open(walk.at.fd, name.c_str(), walk_open, 0));
     if (held.fd < 0) {
       if (is_last && errno == ENOENT) return found(walk, std::move(name));
       return refusal(errno);
@@ -169,7 +170,7 @@ HeldFolder held_again(const HeldFolder& folder) { return HeldFolder{held_copy(fo
 
 bool folder_removed(const HeldFolder& folder) {
   struct stat st {};
-  return folder.fd.fd >= 0 && ::fstat(folder.fd.fd, &st) == 0 && st.st_nlink == 0;
+  return folder.fd.fd >= 0 && file_calls().stat_held(folder.fd.fd, &st) == 0 && st.st_nlink == 0;
 }
 
 Place held_again(const Place& at) {
@@ -182,7 +183,7 @@ Place held_again(const Place& at) {
 
 Standing standing_in(const Place& at) {
   struct stat st {};
-  const int rc = ::fstatat(at.folder.fd, at.name.c_str(), &st, AT_SYMLINK_NOFOLLOW);
+  const int rc = file_calls().stat_at(at.folder.fd, at.name.c_str(), &st, AT_SYMLINK_NOFOLLOW);
   return standing_from_stat(rc, st);
 }
 
@@ -200,26 +201,33 @@ Standing standing_at(const std::variant<FoundPlace, PlaceRefusal>& found) {
   return s;
 }
 
-std::variant<std::vector<std::string>, int> names_in(const Place& at) {
-  const int fd = open_at(at.folder.fd, at.name.c_str(), at.shown, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-  if (fd < 0) return errno;
-  // closedir closes the descriptor it was given.
-  DIR* listed = ::fdopendir(fd);
-  if (listed == nullptr) {
-    const int err = errno;
-    ::close(fd);
-    return err;
-  }
-  std::vector<std::string> names;
-  errno = 0;
-  while (const dirent* entry = ::readdir(listed)) {
-    const std::string name = entry->d_name;
+namespace {
+
+// The names of one read of a folder's entries (getdents64's records, each a dirent64).
+void add_names(const char* entries, std::size_t size, std::vector<std::string>& names) {
+  for (std::size_t at = 0; at < size;) {
+    dirent64 entry {};
+    std::memcpy(&entry, entries + at, std::min(sizeof entry, size - at));
+    const std::string name(entries + at + offsetof(dirent64, d_name));
     if (name != "." && name != "..") names.push_back(name);
+    at += entry.d_reclen;
   }
-  const int err = errno;
-  ::closedir(listed);
-  if (err != 0) return err;
-  return names;
+}
+
+}  // namespace
+
+std::variant<std::vector<std::string>, int> names_in(const Place& at) {
+  const HeldFd listed(file_calls().open(at.folder.fd, at.name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC, 0));
+  if (listed.fd < 0) return errno;
+  std::vector<std::string> names;
+  alignas(dirent64) char entries[8192];
+  for (;;) {
+    const ssize_t n = file_calls().read_folder(listed.fd, entries, sizeof entries);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return errno;
+    if (n == 0) return names;
+    add_names(entries, static_cast<std::size_t>(n), names);
+  }
 }
 
 bool same_file(const fs::path& a, const fs::path& b) {

@@ -57,14 +57,15 @@ PrivateFolder held_again(const PrivateFolder& folder) {
 }
 
 FolderRemoved remove_private_folder(const PrivateFolder& folder, const char* file) {
-  if (file != nullptr) (void)::unlinkat(folder.fd.fd, file, 0);
+  const FileCalls& calls = file_calls();
+  if (file != nullptr) (void)calls.remove(folder.fd.fd, file, 0);
   struct stat st {};
-  if (::fstatat(folder.parent.fd, folder.name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) {
+  if (calls.stat_at(folder.parent.fd, folder.name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) {
     if (errno == ENOENT) return {FolderRemoval::Replaced, 0};
     return {FolderRemoval::Failed, errno};
   }
   if (!S_ISDIR(st.st_mode) || id_of(st) != folder.id) return {FolderRemoval::Replaced, 0};
-  if (::unlinkat(folder.parent.fd, folder.name.c_str(), AT_REMOVEDIR) != 0) return {FolderRemoval::Failed, errno};
+  if (calls.remove(folder.parent.fd, folder.name.c_str(), AT_REMOVEDIR) != 0) return {FolderRemoval::Failed, errno};
   return {FolderRemoval::Removed, 0};
 }
 

@@ -56,12 +56,13 @@ using test::names_in;
 // What another user's open of each new file got, tried right after the writer's own open made it.
 std::vector<std::string> g_others_open;
 
-int open_then_let_another_user_try(const char* path, int flags, int mode) {
-  if (test::only_a_look(flags)) return ::open(path, flags, mode);
-  const int fd = ::open(path, flags, mode);
+// The other user opens the very file made, through the folder it was made in.
+int open_then_let_another_user_try(int folder, const char* name, int flags, int mode) {
+  if (test::only_a_look(flags)) return ::openat(folder, name, flags, mode);
+  const int fd = ::openat(folder, name, flags, mode);
   if (fd >= 0 && (flags & O_CREAT) != 0) {
-    g_others_open.push_back(test::as_other_user([path] {
-      const int theirs = ::open(path, O_RDONLY | O_CLOEXEC);
+    g_others_open.push_back(test::as_other_user([folder, name] {
+      const int theirs = ::openat(folder, name, O_RDONLY | O_CLOEXEC);
       if (theirs < 0) return os_error_text(errno);
       ::close(theirs);
       return std::string("opened");

@@ -326,12 +326,12 @@ TEST(VideoOutput, TheFolderCheckedIsTheOneWrittenWhateverIsSwappedInMeanwhile) {
   }
 }
 
-int refuse_rename(const char*, const char*) {
+int refuse_rename(int, const char*, int, const char*) {
   errno = EINVAL;
   return -1;
 }
 
-int refuse_link(const char*, const char*) {
+int refuse_link(int, const char*, int, const char*) {
   errno = EPERM;
   return -1;
 }

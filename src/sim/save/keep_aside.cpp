@@ -76,10 +76,10 @@ std::error_code link_file(const HeldFolder& in, const fs::path& file, const fs::
     return refused_code(*why);
   }
   const Place& kept = std::get<FoundPlace>(to).end;
-  if (::linkat(leads_to.folder.fd, leads_to.name.c_str(), kept.folder.fd, kept.name.c_str(), 0) != 0) {
+  if (file_calls().link(leads_to.folder.fd, leads_to.name.c_str(), kept.folder.fd, kept.name.c_str()) != 0) {
     return std::error_code(errno, std::generic_category());
   }
-  note_folder_flush(kept.folder_shown(), flush_folder(kept.folder.fd, kept.folder_shown()));
+  note_folder_flush(kept.folder_shown(), flush_folder(kept.folder.fd));
   return {};
 }
 

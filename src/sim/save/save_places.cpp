@@ -63,7 +63,7 @@ std::optional<std::string> remove_itself(const HeldFolder& in, const fs::path& p
   std::variant<Place, std::string> at = place_itself(in, p);
   if (std::string* why = std::get_if<std::string>(&at)) return std::move(*why);
   const Place& place = std::get<Place>(at);
-  if (::unlinkat(place.folder.fd, place.name.c_str(), 0) != 0) return os_error_text(errno);
+  if (file_calls().remove(place.folder.fd, place.name.c_str(), 0) != 0) return os_error_text(errno);
   return std::nullopt;
 }
 

@@ -5,6 +5,8 @@
 
 #include <cerrno>
 
+#include "base/file_calls.h"
+
 namespace wendle {
 namespace {
 
@@ -36,7 +38,7 @@ Standing standing_from_stat(int rc, const struct stat& st) {
 
 Standing standing_of(int fd) {
   struct stat st {};
-  const int rc = ::fstat(fd, &st);
+  const int rc = file_calls().stat_held(fd, &st);
   return standing_from_stat(rc, st);
 }
 

@@ -41,7 +41,7 @@ LockAttempt lock_open_file(FileLock opened, const std::filesystem::path& p) {
   if (std::optional<std::string> why = not_a_lock(p, standing_of(opened.fd))) return failed(*std::move(why));
   int rc = 0;
   do {
-    rc = ::flock(opened.fd, LOCK_EX | LOCK_NB);
+    rc = file_calls().lock(opened.fd, LOCK_EX | LOCK_NB);
   } while (rc != 0 && errno == EINTR);
   if (rc == 0) return LockAttempt{LockOutcome::Held, std::move(opened), {}};
   const int err = errno;
@@ -75,19 +75,19 @@ LockAttempt lock_file(const HeldFolder& folder, const std::filesystem::path& p) 
     not_given = give_owner_access(at);
   }
   const auto open_lock = [&](int flags) {
-    return open_at(at.folder.fd, at.name.c_str(), at.shown, flags | every_open, lock_mode);
+    return FileLock(file_calls().open(at.folder.fd, at.name.c_str(), flags | every_open, lock_mode));
   };
-  int fd = open_lock(O_RDWR | O_CREAT | O_EXCL);
+  FileLock opened = create_new_file(at.folder.fd, at.name, O_RDWR | every_open);
   // The lock holds nothing, and another user who could open it could take it: it is its owner's alone,
   // read and write, whatever the umask took of that.
-  if (fd >= 0) (void)change_mode(fd, lock_mode);
-  if (fd < 0 && errno == EEXIST) fd = open_lock(O_RDWR);
-  if (fd < 0 && (errno == EACCES || errno == EPERM || errno == EROFS)) fd = open_lock(O_RDONLY | O_CREAT);
-  if (fd < 0 && not_given) {
+  if (opened.fd >= 0) (void)change_mode(opened.fd, lock_mode);
+  if (opened.fd < 0 && errno == EEXIST) opened = open_lock(O_RDWR);
+  if (opened.fd < 0 && (errno == EACCES || errno == EPERM || errno == EROFS)) opened = open_lock(O_RDONLY | O_CREAT);
+  if (opened.fd < 0 && not_given) {
     return failed(fmt::format("{} lacks its owner's read and write, which couldn't be given ({})", p.filename().string(), *not_given));
   }
-  if (fd < 0) return failed(open_refusal(at, errno));
-  return lock_open_file(FileLock(fd), p);
+  if (opened.fd < 0) return failed(open_refusal(at, errno));
+  return lock_open_file(std::move(opened), p);
 }
 
 }  // namespace wendle

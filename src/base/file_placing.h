@@ -24,8 +24,8 @@ int rename_over(AtName from, AtName to);
 // unlink of the old name; where it has neither, EINVAL, EOPNOTSUPP or EPERM.
 int rename_without_replacing(AtName from, AtName to);
 
-// Flushes the held folder (`shown` by name, for a test's own open), so that a file just renamed into it
-// is on the disk under its new name. A file system that cannot flush folders counts as done.
-std::optional<std::string> flush_folder(int folder, const std::filesystem::path& shown);
+// Flushes the held folder, so that a file just renamed into it is on the disk under its new name. A file
+// system that cannot flush folders counts as done.
+std::optional<std::string> flush_folder(int folder);
 
 }  // namespace wendle

@@ -17,7 +17,7 @@ std::variant<std::string, FileError> read_open_file(int fd) {
   std::string bytes;
   char chunk[65536];
   for (;;) {
-    const ssize_t n = ::read(fd, chunk, sizeof chunk);
+    const ssize_t n = file_calls().read(fd, chunk, sizeof chunk);
     if (n < 0 && errno == EINTR) continue;
     if (n < 0) return FileError{os_error_text(errno), false};
     if (n == 0) return bytes;
@@ -44,7 +44,7 @@ std::variant<std::string, FileError> read_found(std::variant<FoundPlace, PlaceRe
   }
   const Place& at = std::get<FoundPlace>(found).end;
   if (std::optional<FileError> why = not_readable(standing_in(at))) return *std::move(why);
-  const HeldFd fd(open_at(at.folder.fd, at.name.c_str(), at.shown, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_NOFOLLOW | O_CLOEXEC));
+  const HeldFd fd(file_calls().open(at.folder.fd, at.name.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_NOFOLLOW | O_CLOEXEC, 0));
   if (fd.fd < 0) {
     const int err = errno;
     return FileError{os_error_text(err), err == ENOENT};

@@ -31,7 +31,7 @@ constexpr std::string_view files_log_target = "wendle::files";
 std::optional<std::string> write_all(int fd, std::string_view bytes) {
   std::size_t done = 0;
   while (done < bytes.size()) {
-    const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+    const ssize_t n = file_calls().write(fd, bytes.data() + done, bytes.size() - done);
     if (n < 0 && errno == EINTR) continue;
     if (n < 0) return os_error_text(errno);
     if (n == 0) return os_error_text(ENOSPC);
@@ -46,10 +46,13 @@ std::optional<std::string> fill_and_finish(HeldFd fd, std::string_view bytes, un
   return finish_file(std::move(fd), mode);
 }
 
-FileWrite failed(std::string error, bool made) {
+// Whether a write failed before its file was made (a refusal), or while it was written and put in place.
+enum class FailedAt : std::uint8_t { Making, Writing };
+
+FileWrite failed(std::string error, FailedAt at) {
   FileWrite w;
   w.error = std::move(error);
-  w.made = made;
+  w.made = at == FailedAt::Writing;
   return w;
 }
 
@@ -99,12 +102,6 @@ std::variant<CheckedOutput, std::string> where_to_write(const fs::path& target, 
   return checked_found(find_place(target, links_of(placement)), placement);
 }
 
-FileWrite written(Placed placed) {
-  FileWrite w = outcome(NewFileOutcome::Written);
-  w.placed = placed;
-  return w;
-}
-
 unsigned final_mode(const Standing& there, Placement placement, std::optional<unsigned> mode) {
   const unsigned chosen = mode.value_or(mode_replacing(there)) & 07777;
   return placement == Placement::ReplaceFileOnly ? chosen : with_owner_access(chosen);
@@ -121,8 +118,11 @@ struct Prepared {
 
 // What removes a temporary file that is not to be put in place, whichever step stopped it, and the
 // run's folder it was in once that is empty.
-void remove_temporary(Prepared& ready, bool file_there) {
-  if (file_there) ::unlinkat(ready.tmp.folder, ready.tmp.name.c_str(), 0);
+// Whether the temporary file still stands at its name, or was never made or has been renamed.
+enum class Temporary : std::uint8_t { There, Gone };
+
+void remove_temporary(Prepared& ready, Temporary file) {
+  if (file == Temporary::There) file_calls().remove(ready.tmp.folder, ready.tmp.name.c_str(), 0);
   if (!ready.own) return;
   const FolderRemoved removed = remove_private_folder(*ready.own, nullptr);
   if (removed.what != FolderRemoval::Removed) {
@@ -146,8 +146,8 @@ std::variant<TemporaryFile, std::string> make_temporary(Prepared& ready, Placeme
 std::optional<FileWrite> rename_into_place(AtName from, const Place& at, Placement placement) {
   const AtName to{at.folder.fd, at.name};
   const int err = placement == Placement::New ? rename_without_replacing(from, to) : rename_over(from, to);
-  if (err == 0) return written(Placed::Renamed);
-  if (placement != Placement::New) return failed(os_error_text(err), true);
+  if (err == 0) return outcome(NewFileOutcome::Written);
+  if (placement != Placement::New) return failed(os_error_text(err), FailedAt::Writing);
   if (err == EEXIST) return outcome(NewFileOutcome::Exists);
   return std::nullopt;
 }
@@ -158,11 +158,11 @@ std::optional<FileWrite> rename_into_place(const Prepared& ready, Placement plac
 
 // create_new_file: the name was free before this call, so whatever a failure removes is this call's own.
 NewFileResult new_file_in(const Place& at, std::string_view bytes, unsigned mode) {
-  HeldFd fd = create_new_file(at.folder.fd, at.name, at.shown, mode);
+  HeldFd fd = create_new_file(at.folder.fd, at.name);
   if (fd.fd < 0 && errno == EEXIST) return NewFileResult{NewFileOutcome::Exists, {}};
   if (fd.fd < 0) return NewFileResult{NewFileOutcome::Failed, os_error_text(errno)};
   if (std::optional<std::string> err = fill_and_finish(std::move(fd), bytes, mode)) {
-    ::unlinkat(at.folder.fd, at.name.c_str(), 0);
+    file_calls().remove(at.folder.fd, at.name.c_str(), 0);
     return NewFileResult{NewFileOutcome::Failed, *std::move(err)};
   }
   return NewFileResult{NewFileOutcome::Written, {}};
@@ -171,8 +171,8 @@ NewFileResult new_file_in(const Place& at, std::string_view bytes, unsigned mode
 // Made there exclusively instead, which never replaces either.
 FileWrite made_in_place(const Place& at, std::string_view bytes, unsigned mode) {
   const NewFileResult direct = new_file_in(at, bytes, mode);
-  if (direct.outcome == NewFileOutcome::Failed) return failed(direct.error, true);
-  return direct.outcome == NewFileOutcome::Written ? written(Placed::MadeInPlace) : outcome(direct.outcome);
+  if (direct.outcome == NewFileOutcome::Failed) return failed(direct.error, FailedAt::Writing);
+  return outcome(direct.outcome);
 }
 
 }  // namespace
@@ -181,18 +181,18 @@ namespace {
 
 std::variant<Prepared, FileWrite> prepare(std::variant<CheckedOutput, std::string> found, std::string_view bytes,
                                           Placement placement, std::optional<unsigned> mode) {
-  if (std::string* why = std::get_if<std::string>(&found)) return failed(*std::move(why), false);
+  if (std::string* why = std::get_if<std::string>(&found)) return failed(*std::move(why), FailedAt::Making);
   CheckedOutput& checked = std::get<CheckedOutput>(found);
   Prepared ready{std::move(checked.at), std::nullopt, {}};
   std::variant<TemporaryFile, std::string> made = make_temporary(ready, placement, final_mode(checked.there, placement, mode));
   if (std::string* err = std::get_if<std::string>(&made)) {
-    remove_temporary(ready, false);
-    return failed(*std::move(err), false);
+    remove_temporary(ready, Temporary::Gone);
+    return failed(*std::move(err), FailedAt::Making);
   }
   ready.tmp = std::get<TemporaryFile>(std::move(made));
   if (std::optional<std::string> err = fill_and_finish(std::move(ready.tmp.fd), bytes, ready.tmp.mode)) {
-    remove_temporary(ready, true);
-    return failed(*std::move(err), true);
+    remove_temporary(ready, Temporary::There);
+    return failed(*std::move(err), FailedAt::Writing);
   }
   return ready;
 }
@@ -201,14 +201,15 @@ std::variant<Prepared, FileWrite> prepare(std::variant<CheckedOutput, std::strin
 FileWrite in_place(FileWrite w, const Place& at) {
   w.written = at.shown;
   w.folder = at.folder_shown();
-  w.folder_error = flush_folder(at.folder.fd, w.folder);
+  w.folder_error = flush_folder(at.folder.fd);
   return w;
 }
 
 // A prepared temporary file is renamed into place, or removed.
 FileWrite place(Prepared& ready, std::string_view bytes, Placement placement) {
   std::optional<FileWrite> renamed = rename_into_place(ready, placement);
-  remove_temporary(ready, !renamed || renamed->placed != Placed::Renamed);
+  const bool moved = renamed && renamed->outcome == NewFileOutcome::Written;
+  remove_temporary(ready, moved ? Temporary::Gone : Temporary::There);
   FileWrite w = renamed ? *std::move(renamed) : made_in_place(ready.at, bytes, ready.tmp.mode);
   if (w.outcome != NewFileOutcome::Written) return w;
   return in_place(std::move(w), ready.at);
@@ -220,7 +221,7 @@ FileWrite write_prepared(std::variant<Prepared, FileWrite> ready, std::string_vi
 }
 
 void discard(std::span<Prepared> ready) {
-  for (Prepared& r : ready) remove_temporary(r, true);
+  for (Prepared& r : ready) remove_temporary(r, Temporary::There);
 }
 
 }  // namespace

@@ -38,19 +38,11 @@ enum class Placement : std::uint8_t {
   New,
 };
 
-// How the bytes got to their place.
-enum class Placed : std::uint8_t {
-  Nowhere,      // not written
-  Renamed,      // the temporary file was renamed to the place
-  MadeInPlace,  // New where the file system has no rename that never replaces: made there exclusively
-};
-
 struct FileWrite {
   NewFileOutcome outcome = NewFileOutcome::Failed;
   std::string error;  // Failed only
   bool made = false;  // Failed only: the temporary file was made, so it was writing it that failed
   std::filesystem::path written;             // Written: the file that got the bytes (where a link led)
-  Placed placed = Placed::Nowhere;           // Written: how they got there
   std::filesystem::path folder;              // Written: the folder the file is in
   std::optional<std::string> folder_error;  // Written: why that folder could not be flushed
 };

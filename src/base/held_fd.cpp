@@ -1,9 +1,8 @@
 #include "base/held_fd.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <utility>
+
+#include "base/file_calls.h"
 
 namespace wendle {
 
@@ -15,9 +14,9 @@ HeldFd& HeldFd::operator=(HeldFd&& other) noexcept {
 }
 
 HeldFd::~HeldFd() {
-  if (fd >= 0) ::close(fd);
+  if (fd >= 0) file_calls().close(fd);
 }
 
-HeldFd held_copy(int fd) { return HeldFd(::fcntl(fd, F_DUPFD_CLOEXEC, 0)); }
+HeldFd held_copy(int fd) { return HeldFd(file_calls().hold_again(fd)); }
 
 }  // namespace wendle

@@ -28,7 +28,7 @@ constexpr unsigned owner_rwx = 0700;
 constexpr int held_folder_open = O_PATH | O_NOFOLLOW | O_DIRECTORY | O_CLOEXEC;
 
 PlaceRefusal replaced(const fs::path& folder) {
-  return PlaceRefusal{0, fmt::format("{} was replaced after it was made", folder.string())};
+  return PlaceRefusal{0, fmt::format("{} was replaced after it was made", folder.string()), PlaceRefusal::Why::Replaced};
 }
 
 PlaceRefusal refusal(int err) { return PlaceRefusal{err, os_error_text(err)}; }
@@ -57,7 +57,7 @@ std::variant<bool, int> holds_nothing(int fd, const fs::path& shown, unsigned mo
 
 // Removes the folder this call made, still as it was made and empty (rmdir removes nothing else).
 void remove_made(const Place& at, const Standing& there) {
-  if (standing_in(at).id == there.id) (void)::unlinkat(at.folder.fd, at.name.c_str(), AT_REMOVEDIR);
+  if (standing_in(at).id == there.id) (void)file_calls().remove(at.folder.fd, at.name.c_str(), AT_REMOVEDIR);
 }
 
 // The folder this call made is a folder of this user's, and empty: no other user can make one that is this
@@ -79,12 +79,12 @@ std::optional<PlaceRefusal> judged_as_made(const Place& at, int fd, const Standi
 
 std::variant<MadeFolder, PlaceRefusal> make_folder(const Place& at, unsigned mode, Existing existing) {
   MadeFolder folder;
-  if (make_folder_at(at.folder.fd, at.name.c_str(), mode) == 0) {
+  if (file_calls().make_folder(at.folder.fd, at.name.c_str(), mode) == 0) {
     folder.made = true;
   } else if (errno != EEXIST || existing == Existing::Refused) {
     return refusal(errno);
   }
-  folder.fd = HeldFd(open_at(at.folder.fd, at.name.c_str(), at.shown, held_folder_open));
+  folder.fd = HeldFd(file_calls().open(at.folder.fd, at.name.c_str(), held_folder_open, 0));
   if (folder.fd.fd < 0 && folder.made && (errno == ELOOP || errno == ENOTDIR || errno == ENOENT)) return replaced(at.shown);
   if (folder.fd.fd < 0) return refusal(errno);
   const Standing there = standing_of(folder.fd.fd);
@@ -93,9 +93,17 @@ std::variant<MadeFolder, PlaceRefusal> make_folder(const Place& at, unsigned mod
   if (!folder.made) return folder;
   if (std::optional<PlaceRefusal> why = judged_as_made(at, folder.fd.fd, there)) return *std::move(why);
   // mkdirat gave the mode less the umask: the mode asked is given whole, as far as the file system keeps
-  // modes (one that fixes them answers as it likes and keeps its own, which is no reason to refuse).
+  // modes (one that fixes them answers as it likes and keeps its own, which is no reason to refuse). Only
+  // a folder left without the owner's rights asked for, where no way could give them, is of no use: it
+  // goes, with the reason.
   const unsigned given = (there.mode & set_group_id) | (mode & permission_bits);
-  if ((there.mode & mode_bits) != given) (void)change_mode(folder.fd.fd, given);
+  if ((there.mode & mode_bits) == given) return folder;
+  std::optional<std::string> err = change_mode(folder.fd.fd, given);
+  const unsigned owner_asked = mode & owner_rwx;
+  if (err && (standing_of(folder.fd.fd).mode & owner_asked) != owner_asked) {
+    remove_made(at, there);
+    return PlaceRefusal{EPERM, *std::move(err)};
+  }
   return folder;
 }
 

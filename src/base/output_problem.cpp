@@ -16,7 +16,7 @@ namespace fs = std::filesystem;
 // What stands at the place, through a descriptor of its own that the rights are then asked of, so that
 // the look and the question are about one file.
 std::variant<Standing, std::string> look_at(const Place& at) {
-  const HeldFd held(open_at(at.folder.fd, at.name.c_str(), at.shown, O_PATH | O_NOFOLLOW | O_CLOEXEC));
+  const HeldFd held(file_calls().open(at.folder.fd, at.name.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC, 0));
   if (held.fd < 0 && errno == ENOENT) return Standing{};
   if (held.fd < 0) return os_error_text(errno);
   const Standing there = standing_of(held.fd);
@@ -40,12 +40,6 @@ std::variant<CheckedOutput, std::string> check_output_at(Place at) {
   std::variant<Standing, std::string> there = look_at(at);
   if (std::string* why = std::get_if<std::string>(&there)) return *std::move(why);
   return CheckedOutput{std::move(at), std::get<Standing>(there)};
-}
-
-std::optional<std::string> output_problem(const fs::path& p) {
-  std::variant<CheckedOutput, std::string> checked = check_output(p);
-  if (std::string* why = std::get_if<std::string>(&checked)) return *std::move(why);
-  return std::nullopt;
 }
 
 }  // namespace wendle

@@ -2,7 +2,6 @@
 #pragma once
 
 #include <filesystem>
-#include <optional>
 #include <string>
 #include <variant>
 
@@ -28,8 +27,5 @@ std::variant<CheckedOutput, std::string> check_output(const std::filesystem::pat
 
 // The same check of a place already held (a name in a folder the run made and holds).
 std::variant<CheckedOutput, std::string> check_output_at(Place at);
-
-// check_output's reason alone; none when the file can be written.
-std::optional<std::string> output_problem(const std::filesystem::path& p);
 
 }  // namespace wendle

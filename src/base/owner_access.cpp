@@ -18,7 +18,7 @@ namespace fs = std::filesystem;
 // The file is found by find_place's rule and held O_PATH|O_NOFOLLOW: the file itself (or the link
 // itself) without opening it for reading, which a file without its owner's read would refuse.
 std::optional<std::string> give_owner_access(const Place& at) {
-  const HeldFd held(open_at(at.folder.fd, at.name.c_str(), at.shown, O_PATH | O_NOFOLLOW | O_CLOEXEC));
+  const HeldFd held(file_calls().open(at.folder.fd, at.name.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC, 0));
   if (held.fd < 0) return os_error_text(errno);
   const Standing there = standing_of(held.fd);
   if (there.error != 0 || there.kind != FileKind::Regular || with_owner_access(there.mode) == there.mode) {

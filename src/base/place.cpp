@@ -4,7 +4,10 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <cstddef>
+#include <cstring>
 #include <deque>
 #include <system_error>
 #include <utility>
@@ -33,17 +36,23 @@ std::deque<std::string> names_of(const fs::path& p) {
   return names;
 }
 
-HeldFd open_start(bool absolute) {
-  return HeldFd(open_at(AT_FDCWD, absolute ? "/" : ".", {}, O_PATH | O_DIRECTORY | O_CLOEXEC));
+// Where a walk of a path starts: "/" for an absolute one, else the working folder.
+enum class Start : std::uint8_t { Root, WorkingFolder };
+
+Start start_of(const fs::path& p) { return p.is_absolute() ? Start::Root : Start::WorkingFolder; }
+
+HeldFd open_start(Start start) {
+  return HeldFd(file_calls().open(AT_FDCWD, start == Start::Root ? "/" : ".", O_PATH | O_DIRECTORY | O_CLOEXEC, 0));
 }
 
+// Whether a name is the last one of the path walked, or one on the way.
+enum class NameIs : std::uint8_t { OnTheWay, Last };
+
 // What the link held as `fd` holds, read through that descriptor: the very link that was judged.
-std::optional<std::string> read_held_link(int fd, const fs::path& shown) {
-  const auto seam = file_calls().read_link;
+std::optional<std::string> read_held_link(int fd) {
   std::string into(256, '\0');
   for (;;) {
-    const ssize_t n = seam != nullptr ? seam(shown.c_str(), into.data(), into.size())
-                                      : ::readlinkat(fd, "", into.data(), into.size());
+    const ssize_t n = file_calls().read_link(fd, "", into.data(), into.size());
     if (n < 0) return std::nullopt;
     if (static_cast<std::size_t>(n) < into.size()) return into.substr(0, static_cast<std::size_t>(n));
     into.resize(into.size() * 2);
@@ -72,18 +81,20 @@ PlaceRefusal refusal(int err) { return PlaceRefusal{err, os_error_text(err)}; }
 // go before the rest. None when it was followed; else why not.
 
 std::optional<PlaceRefusal> follow(Walk& walk, const HeldFd& link, const Standing& judged, const std::string& name,
-                                  bool last) {
-  if (!link_may_be_followed(judged.owner, ::geteuid())) return PlaceRefusal{0, another_users_link_text(walk.shown / name)};
+                                   NameIs is) {
+  if (!link_may_be_followed(judged.owner, ::geteuid())) {
+    return PlaceRefusal{0, another_users_link_text(walk.shown / name), PlaceRefusal::Why::AnotherUsersLink};
+  }
   if (++walk.links > most_links) return refusal(ELOOP);
-  const std::optional<std::string> target = read_held_link(link.fd, walk.shown / name);
+  const std::optional<std::string> target = read_held_link(link.fd);
   if (!target) return refusal(errno);
   if (target->empty()) return refusal(ENOENT);
-  if (last && !walk.last_link) walk.last_link = place_in(walk, held_copy(walk.at.fd), name);
+  if (is == NameIs::Last && !walk.last_link) walk.last_link = place_in(walk, held_copy(walk.at.fd), name);
   const fs::path to(*target);
   std::deque<std::string> names = names_of(to);
   walk.left.insert(walk.left.begin(), names.begin(), names.end());
   if (to.is_absolute()) {
-    walk.at = open_start(true);
+    walk.at = open_start(Start::Root);
     walk.shown = "/";
     if (walk.at.fd < 0) return refusal(errno);
   }
@@ -103,7 +114,7 @@ std::variant<FoundPlace, PlaceRefusal> walk_from(Walk walk, Links last) {
     walk.left.pop_front();
     const bool is_last = walk.left.empty();
     if (name == "." && !is_last) continue;
-    HeldFd held(open_at(walk.at.fd, name.c_str(), walk.shown / name, walk_open));
+    HeldFd held(file_calls().open(walk.at.fd, name.c_str(), walk_open, 0));
     if (held.fd < 0) {
       if (is_last && errno == ENOENT) return found(walk, std::move(name));
       return refusal(errno);
@@ -111,7 +122,8 @@ std::variant<FoundPlace, PlaceRefusal> walk_from(Walk walk, Links last) {
     const Standing there = standing_of(held.fd);
     if (there.error != 0) return refusal(there.error);
     if (there.kind == FileKind::Link && (!is_last || last == Links::Followed)) {
-      if (std::optional<PlaceRefusal> why = follow(walk, held, there, name, is_last)) return *std::move(why);
+      const NameIs is = is_last ? NameIs::Last : NameIs::OnTheWay;
+      if (std::optional<PlaceRefusal> why = follow(walk, held, there, name, is)) return *std::move(why);
       continue;
     }
     if (is_last) return found(walk, std::move(name));
@@ -137,7 +149,7 @@ std::variant<FoundPlace, PlaceRefusal> find_place(const fs::path& p, Links last)
   Walk walk;
   walk.left = names_of(p);
   if (walk.left.empty()) return refusal(ENOENT);
-  walk.at = open_start(p.is_absolute());
+  walk.at = open_start(start_of(p));
   if (walk.at.fd < 0) return refusal(errno);
   walk.shown = p.is_absolute() ? fs::path("/") : fs::path();
   return walk_from(std::move(walk), last);
@@ -158,7 +170,7 @@ HeldFolder held_again(const HeldFolder& folder) { return HeldFolder{held_copy(fo
 
 bool folder_removed(const HeldFolder& folder) {
   struct stat st {};
-  return folder.fd.fd >= 0 && ::fstat(folder.fd.fd, &st) == 0 && st.st_nlink == 0;
+  return folder.fd.fd >= 0 && file_calls().stat_held(folder.fd.fd, &st) == 0 && st.st_nlink == 0;
 }
 
 Place held_again(const Place& at) {
@@ -171,7 +183,7 @@ Place held_again(const Place& at) {
 
 Standing standing_in(const Place& at) {
   struct stat st {};
-  const int rc = ::fstatat(at.folder.fd, at.name.c_str(), &st, AT_SYMLINK_NOFOLLOW);
+  const int rc = file_calls().stat_at(at.folder.fd, at.name.c_str(), &st, AT_SYMLINK_NOFOLLOW);
   return standing_from_stat(rc, st);
 }
 
@@ -181,30 +193,41 @@ Standing standing_at(const std::variant<FoundPlace, PlaceRefusal>& found) {
   if (const FoundPlace* at = std::get_if<FoundPlace>(&found)) return standing_in(at->end);
   const PlaceRefusal& why = std::get<PlaceRefusal>(found);
   Standing s;
-  if (why.error != ENOENT) s.error = why.error != 0 ? why.error : EACCES;
+  if (why.why != PlaceRefusal::Why::System) {
+    s.error = EACCES;
+  } else if (why.error != ENOENT) {
+    s.error = why.error;
+  }
   return s;
 }
 
-std::variant<std::vector<std::string>, int> names_in(const Place& at) {
-  const int fd = open_at(at.folder.fd, at.name.c_str(), at.shown, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-  if (fd < 0) return errno;
-  // closedir closes the descriptor it was given.
-  DIR* listed = ::fdopendir(fd);
-  if (listed == nullptr) {
-    const int err = errno;
-    ::close(fd);
-    return err;
-  }
-  std::vector<std::string> names;
-  errno = 0;
-  while (const dirent* entry = ::readdir(listed)) {
-    const std::string name = entry->d_name;
+namespace {
+
+// The names of one read of a folder's entries (getdents64's records, each a dirent64).
+void add_names(const char* entries, std::size_t size, std::vector<std::string>& names) {
+  for (std::size_t at = 0; at < size;) {
+    dirent64 entry {};
+    std::memcpy(&entry, entries + at, std::min(sizeof entry, size - at));
+    const std::string name(entries + at + offsetof(dirent64, d_name));
     if (name != "." && name != "..") names.push_back(name);
+    at += entry.d_reclen;
   }
-  const int err = errno;
-  ::closedir(listed);
-  if (err != 0) return err;
-  return names;
+}
+
+}  // namespace
+
+std::variant<std::vector<std::string>, int> names_in(const Place& at) {
+  const HeldFd listed(file_calls().open(at.folder.fd, at.name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC, 0));
+  if (listed.fd < 0) return errno;
+  std::vector<std::string> names;
+  alignas(dirent64) char entries[8192];
+  for (;;) {
+    const ssize_t n = file_calls().read_folder(listed.fd, entries, sizeof entries);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return errno;
+    if (n == 0) return names;
+    add_names(entries, static_cast<std::size_t>(n), names);
+  }
 }
 
 bool same_file(const fs::path& a, const fs::path& b) {

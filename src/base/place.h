@@ -52,10 +52,16 @@ struct FoundPlace {
   std::optional<Place> link;  // Links::Followed only: the last name's own place, when a link stood there
 };
 
-// Why a walk stopped: the errno value (0 for another user's link) and the text that says it.
+// Why a walk (or the making of a folder at a place) stopped, and the text that says it.
 struct PlaceRefusal {
-  int error = 0;
+  enum class Why : std::uint8_t {
+    System,            // the system refused it: `error` says how
+    AnotherUsersLink,  // a link that may not be followed (another_users_link_text)
+    Replaced,          // a folder just made was not what stood at its name when opened (make_folder)
+  };
+  int error = 0;  // System: the errno value
   std::string text;
+  Why why = Why::System;
 };
 
 // Walks `p` from "/" (an absolute path) or from the working folder, folder by folder: each folder on the

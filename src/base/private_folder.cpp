@@ -42,7 +42,7 @@ std::variant<PrivateFolder, std::string> make_private_folder(const Place& beside
     if (why == nullptr || why->error != EEXIST) break;
   }
   if (PlaceRefusal* why = std::get_if<PlaceRefusal>(&folder)) {
-    if (why->error != 0) return os_error_text(why->error);
+    if (why->why == PlaceRefusal::Why::System) return std::move(why->text);
     return fmt::format("the folder {} made for it was replaced before it could be opened; what stands there "
                        "was left as it is",
                        made.path.string());
@@ -57,14 +57,15 @@ PrivateFolder held_again(const PrivateFolder& folder) {
 }
 
 FolderRemoved remove_private_folder(const PrivateFolder& folder, const char* file) {
-  if (file != nullptr) (void)::unlinkat(folder.fd.fd, file, 0);
+  const FileCalls& calls = file_calls();
+  if (file != nullptr) (void)calls.remove(folder.fd.fd, file, 0);
   struct stat st {};
-  if (::fstatat(folder.parent.fd, folder.name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) {
+  if (calls.stat_at(folder.parent.fd, folder.name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) {
     if (errno == ENOENT) return {FolderRemoval::Replaced, 0};
     return {FolderRemoval::Failed, errno};
   }
   if (!S_ISDIR(st.st_mode) || id_of(st) != folder.id) return {FolderRemoval::Replaced, 0};
-  if (::unlinkat(folder.parent.fd, folder.name.c_str(), AT_REMOVEDIR) != 0) return {FolderRemoval::Failed, errno};
+  if (calls.remove(folder.parent.fd, folder.name.c_str(), AT_REMOVEDIR) != 0) return {FolderRemoval::Failed, errno};
   return {FolderRemoval::Removed, 0};
 }
 

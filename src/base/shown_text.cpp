@@ -11,7 +11,10 @@ namespace {
 
 bool is_control(char32_t c) { return c < 0x20 || (c >= 0x7f && c < 0xa0); }
 
-void append_escaped(std::string& out, std::string_view text, std::size_t at, const Utf8Step& step, bool quotes) {
+// Whether a '"' in the text is shown as it is, or escaped, for a text shown between quotes.
+enum class Quotes : std::uint8_t { AsTheyAre, Escaped };
+
+void append_escaped(std::string& out, std::string_view text, std::size_t at, const Utf8Step& step, Quotes quotes) {
   const char32_t c = step.code_point;
   if (!step.valid) {
     for (std::size_t i = 0; i < step.length; ++i) {
@@ -26,7 +29,7 @@ void append_escaped(std::string& out, std::string_view text, std::size_t at, con
     case U'\0': out += "\\0"; return;
     case U'\\': out += "\\\\"; return;
     case U'"':
-      out += quotes ? "\\\"" : "\"";
+      out += quotes == Quotes::Escaped ? "\\\"" : "\"";
       return;
     default: break;
   }
@@ -37,7 +40,7 @@ void append_escaped(std::string& out, std::string_view text, std::size_t at, con
   out.append(text.substr(at, step.length));
 }
 
-std::string escaped(std::string_view text, std::size_t limit, bool quotes) {
+std::string escaped(std::string_view text, std::size_t limit, Quotes quotes) {
   std::string out;
   std::size_t at = 0;
   for (std::size_t shown = 0; at < text.size() && shown < limit; ++shown) {
@@ -51,13 +54,13 @@ std::string escaped(std::string_view text, std::size_t limit, bool quotes) {
 
 }  // namespace
 
-std::string shown_text(std::string_view text, std::size_t limit) { return escaped(text, limit, false); }
+std::string shown_text(std::string_view text, std::size_t limit) { return escaped(text, limit, Quotes::AsTheyAre); }
 
 // A text has no more characters than bytes, so its size is a limit that never cuts.
-std::string escaped_text(std::string_view text) { return escaped(text, text.size(), false); }
+std::string escaped_text(std::string_view text) { return escaped(text, text.size(), Quotes::AsTheyAre); }
 
 // Formatted rather than built with "\"" + ..., whose inlined copy GCC 12 at -O3 warns of for lengths no
 // string can have (-Wstringop-overflow).
-std::string quoted_text(std::string_view text) { return fmt::format("\"{}\"", escaped(text, text.size(), true)); }
+std::string quoted_text(std::string_view text) { return fmt::format("\"{}\"", escaped(text, text.size(), Quotes::Escaped)); }
 
 }  // namespace wendle

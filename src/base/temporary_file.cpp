@@ -6,7 +6,6 @@
 
 #include <cerrno>
 #include <fstream>
-#include <random>
 #include <utility>
 
 #include <fmt/format.h>
@@ -18,15 +17,6 @@ namespace wendle {
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string random_name_part() {
-  static constexpr std::string_view letters = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
-  std::random_device device;
-  std::uniform_int_distribution<std::size_t> pick(0, letters.size() - 1);
-  std::string part(6, 'x');
-  for (char& c : part) c = letters[pick(device)];
-  return part;
-}
 
 // The "Umask:" line of /proc/self/status, in octal.
 std::optional<unsigned> process_umask() {
@@ -54,22 +44,19 @@ unsigned current_umask() { return process_umask().value_or(g_starting_umask); }
 
 }  // namespace
 
+// The folder itself is asked, through a hold of it that is no right to read it.
 std::size_t name_limit(const fs::path& folder) {
-  constexpr std::size_t usual = 255;
-  const long limit = ::pathconf(folder.empty() ? "." : folder.c_str(), _PC_NAME_MAX);
-  return limit > 0 ? static_cast<std::size_t>(limit) : usual;
+  const HeldFd held(file_calls().open(AT_FDCWD, folder.empty() ? "." : folder.c_str(), O_PATH | O_CLOEXEC, 0));
+  return name_limit(held.fd);
 }
 
 std::size_t name_limit(int folder) {
   constexpr std::size_t usual = 255;
-  const long limit = ::fpathconf(folder, _PC_NAME_MAX);
+  const long limit = folder >= 0 ? file_calls().name_max(folder) : -1;
   return limit > 0 ? static_cast<std::size_t>(limit) : usual;
 }
 
-std::string unique_name_part() {
-  const auto seam = file_calls().unique_name;
-  return seam != nullptr ? seam() : random_name_part();
-}
+std::string unique_name_part() { return file_calls().unique_name(); }
 
 std::string name_extension(const std::string& name) {
   const std::size_t dot = name.rfind('.');
@@ -120,7 +107,7 @@ std::variant<TemporaryFile, std::string> make_temporary_file(int folder, const f
   TemporaryFile file;
   for (int i = 0; i < attempts && err == EEXIST; ++i) {
     file = file_in(folder, shown, temporary_path(fs::path(target), unique_name_part(), limit).string(), mode);
-    file.fd = create_new_file(folder, file.name, file.path, file.mode);
+    file.fd = create_new_file(folder, file.name);
     err = file.fd.fd < 0 ? errno : 0;
   }
   if (err != 0) return os_error_text(err);
@@ -130,7 +117,7 @@ std::variant<TemporaryFile, std::string> make_temporary_file(int folder, const f
 std::variant<TemporaryFile, std::string> make_named_file(int folder, const fs::path& shown, const std::string& name,
                                                          unsigned mode) {
   TemporaryFile file = file_in(folder, shown, name, mode);
-  file.fd = create_new_file(folder, file.name, file.path, file.mode);
+  file.fd = create_new_file(folder, file.name);
   if (file.fd.fd < 0) return os_error_text(errno);
   return file;
 }
@@ -140,9 +127,10 @@ std::variant<TemporaryFile, std::string> make_named_file(int folder, const fs::p
 // to its owner alone, which is no reason to lose its bytes.
 std::optional<std::string> finish_file(HeldFd fd, unsigned mode) {
   std::optional<std::string> err;
-  (void)::fchmod(fd.fd, static_cast<mode_t>(mode & 07777));
-  if (::fsync(fd.fd) != 0) err = os_error_text(errno);
-  if (::close(std::exchange(fd.fd, -1)) != 0 && !err) err = os_error_text(errno);
+  const FileCalls& calls = file_calls();
+  (void)calls.change_mode(fd.fd, mode & 07777);
+  if (calls.flush(fd.fd) != 0) err = os_error_text(errno);
+  if (calls.close(std::exchange(fd.fd, -1)) != 0 && !err) err = os_error_text(errno);
   return err;
 }
 

@@ -39,8 +39,7 @@ std::filesystem::path temporary_path(const std::filesystem::path& target, std::s
 // other thread sees the umask changed while it is read; where /proc is not mounted, the umask the process
 // started with.
 unsigned new_file_mode();
-
-// The mode mkdir gives a new folder: 0777 less the umask, read the same way.
+// The mode the system gives a new folder: 0777 less the umask, read as new_file_mode reads it.
 unsigned new_folder_mode();
 
 // The mode a file written over `replaced` (what stands at the name, as the check looked at it) gets: the

@@ -14,6 +14,7 @@
 
 #include "base/platform.h"
 #include "support/in_the_way.h"
+#include "support/open_seam.h"
 #include "support/other_user.h"
 #include "support/removed_at_end.h"
 
@@ -34,9 +35,9 @@ fs::path g_watched;
 fs::path g_repointed_to;
 int g_reads = 0;
 
-ssize_t read_then_repoint(const char* path, char* into, std::size_t size) {
-  const ssize_t n = ::readlink(path, into, size);
-  if (fs::path(path) == g_watched && g_reads++ == 0) {
+ssize_t read_then_repoint(int folder, const char* name, char* into, std::size_t size) {
+  const ssize_t n = ::readlinkat(folder, name, into, size);
+  if (test::is_at(folder, name, g_watched) && g_reads++ == 0) {
     const fs::path swap = g_watched.parent_path() / "swap.link";
     fs::create_symlink(g_repointed_to, swap);
     fs::rename(swap, g_watched);

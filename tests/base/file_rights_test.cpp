@@ -16,6 +16,7 @@
 #include <iterator>
 #include <optional>
 #include <string>
+#include <variant>
 #include <vector>
 
 #include <fmt/format.h>
@@ -23,7 +24,9 @@
 #include "base/platform.h"
 #include "support/in_the_way.h"
 #include "support/other_user.h"
+#include "support/umask_for.h"
 #include "support/removed_at_end.h"
+#include "support/without_proc.h"
 #include "support/open_seam.h"
 
 namespace wendle {
@@ -53,12 +56,13 @@ using test::names_in;
 // What another user's open of each new file got, tried right after the writer's own open made it.
 std::vector<std::string> g_others_open;
 
-int open_then_let_another_user_try(const char* path, int flags, int mode) {
-  if (test::only_a_look(flags)) return ::open(path, flags, mode);
-  const int fd = ::open(path, flags, mode);
+// The other user opens the very file made, through the folder it was made in.
+int open_then_let_another_user_try(int folder, const char* name, int flags, int mode) {
+  if (test::only_a_look(flags)) return ::openat(folder, name, flags, mode);
+  const int fd = ::openat(folder, name, flags, mode);
   if (fd >= 0 && (flags & O_CREAT) != 0) {
-    g_others_open.push_back(test::as_other_user([path] {
-      const int theirs = ::open(path, O_RDONLY | O_CLOEXEC);
+    g_others_open.push_back(test::as_other_user([folder, name] {
+      const int theirs = ::openat(folder, name, O_RDONLY | O_CLOEXEC);
       if (theirs < 0) return os_error_text(errno);
       ::close(theirs);
       return std::string("opened");
@@ -66,17 +70,6 @@ int open_then_let_another_user_try(const char* path, int flags, int mode) {
   }
   return fd;
 }
-
-class Umask {
- public:
-  explicit Umask(mode_t mask) : kept_(::umask(mask)) {}
-  ~Umask() { ::umask(kept_); }
-  Umask(const Umask&) = delete;
-  Umask& operator=(const Umask&) = delete;
-
- private:
-  mode_t kept_;
-};
 
 // A file the others may not read is never open to them while it is written, and one they may read only
 // once it is whole; it ends with the mode it had. A new file has 0666 less the umask, and the game's own
@@ -105,7 +98,7 @@ TEST_F(FileRights, TheTemporaryFileIsTheUsersAloneUntilItIsWhole) {
       fs::permissions(p, fs::perms(*c.old_mode));
     }
     g_others_open.clear();
-    const Umask mask(c.umask);
+    const test::UmaskFor mask(c.umask);
     set_file_calls(FileCalls{.open = open_then_let_another_user_try});
     const FileWrite w = write_file_atomic(p, "new", c.placement);
     set_file_calls({});
@@ -139,7 +132,6 @@ TEST_F(FileRights, WhatStandsAtTheFirstNameDrawnIsLeftAsItIs) {
       const FileWrite w = write_file_atomic(target, "new", placement);
       set_file_calls({});
       EXPECT_EQ(w.outcome, NewFileOutcome::Written) << w.error;
-      EXPECT_EQ(w.placed, Placed::Renamed);
       EXPECT_EQ(w.written, target);
       EXPECT_EQ(g_draws, 2);
       EXPECT_EQ(bytes_of(target), "new");
@@ -171,12 +163,29 @@ TEST_F(FileRights, AReadOnlyFileIsRefusedToItsOwnerAsAPlayersFile) {
   EXPECT_EQ(bytes_of(p), "theirs");
   EXPECT_EQ(test::mode_of(p), 0444u);
   EXPECT_EQ(names_in(dir), std::vector<std::string>{"f.txt"});
-  EXPECT_EQ(output_problem(p), std::nullopt);  // root may write it
+  EXPECT_TRUE(std::holds_alternative<CheckedOutput>(check_output(p)));  // root may write it
 
   EXPECT_EQ(write_as_owner(Placement::Replace), "written");
   EXPECT_EQ(bytes_of(p), "mine");
   EXPECT_EQ(test::mode_of(p), 0644u);
   EXPECT_EQ(names_in(dir), std::vector<std::string>{"f.txt"});
+}
+
+// A mode this user may not give (root's file) is refused with the call's own reason, also where /proc is
+// not mounted: the call was there and answered, so it is no missing way through /proc.
+TEST_F(FileRights, AModeRefusedToThePlayerIsToldSoWhereProcIsMissing) {
+  WD_SKIP_UNLESS_ROOT(test::hide_proc);
+  const fs::path p = dir / "f.txt";
+  std::ofstream(p) << "root's";
+  fs::permissions(p, fs::perms(0644));
+  const std::string said = test::as_player(
+      [&] {
+        const HeldFd held(::open(p.c_str(), O_PATH | O_CLOEXEC));
+        return change_mode(held.fd, 0666).value_or("given");
+      },
+      test::hide_proc_here);
+  EXPECT_EQ(said, "Operation not permitted");
+  EXPECT_EQ(test::mode_of(p), 0644u);
 }
 
 }  // namespace

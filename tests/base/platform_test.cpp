@@ -136,16 +136,16 @@ fs::path g_read_only;
 int g_refusal = EACCES;
 std::vector<int> g_open_flags;
 
-int refuse_writes(const char* path, int flags, int mode) {
-  if (test::only_a_look(flags)) return ::open(path, flags, mode);
-  if (fs::path(path) == g_read_only) {
+int refuse_writes(int folder, const char* name, int flags, int mode) {
+  if (test::only_a_look(flags)) return ::openat(folder, name, flags, mode);
+  if (test::is_at(folder, name, g_read_only)) {
     g_open_flags.push_back(flags);
     if ((flags & O_ACCMODE) != O_RDONLY) {
       errno = g_refusal;
       return -1;
     }
   }
-  return ::open(path, flags, mode);
+  return ::openat(folder, name, flags, mode);
 }
 
 struct ReadOnlyFile {
@@ -329,7 +329,7 @@ TEST_F(PlatformFiles, TheWriterReplacesTheFileAndKeepsItsMode) {
   EXPECT_EQ(bytes_of(p), "short");
   EXPECT_EQ(fs::status(p).permissions() & fs::perms::all, fs::perms(0640));
   EXPECT_EQ(names_in(dir), std::vector<std::string>{"save.txt"});
-  EXPECT_FALSE(flush_folder(test::place_of(dir / "save.txt").folder.fd, dir));
+  EXPECT_FALSE(flush_folder(test::place_of(dir / "save.txt").folder.fd));
 }
 
 // A link is followed to the file it ends at, which gets the bytes; the link stays. What is not a
@@ -432,15 +432,15 @@ TEST_F(PlatformFiles, TheGamesOwnFilesReplaceWhatIsNoFileButAFolder) {
 std::vector<std::string> g_tried;
 int g_taken = 0;
 
-int names_taken(const char* path, int flags, int mode) {
-  if (test::only_a_look(flags)) return ::open(path, flags, mode);
-  g_tried.emplace_back(path);
+int names_taken(int folder, const char* name, int flags, int mode) {
+  if (test::only_a_look(flags)) return ::openat(folder, name, flags, mode);
+  g_tried.push_back(test::path_at(folder, name).string());
   if (g_taken > 0) {
     --g_taken;
     errno = EEXIST;
     return -1;
   }
-  return ::open(path, flags, mode);
+  return ::openat(folder, name, flags, mode);
 }
 
 TEST_F(PlatformFiles, TheTemporaryFileIsAlwaysNew) {
@@ -453,7 +453,7 @@ TEST_F(PlatformFiles, TheTemporaryFileIsAlwaysNew) {
   ASSERT_GE(g_tried.size(), 4u);
   for (std::size_t i = 0; i < 4; ++i) {
     const fs::path tried(g_tried[i]);
-    EXPECT_EQ(tried.parent_path(), dir);
+    EXPECT_EQ(tried.parent_path(), test::spelled(dir));
     EXPECT_TRUE(tried.filename().string().starts_with(".save.txt.")) << tried;
     EXPECT_TRUE(tried.filename().string().ends_with(".txt")) << tried;
     for (std::size_t j = 0; j < i; ++j) EXPECT_NE(g_tried[i], g_tried[j]);
@@ -524,9 +524,9 @@ TEST_F(PlatformFiles, ANewFileThroughTheWriterTakesOnlyAFreeName) {
 }
 
 // The new file is made where the test asked, but its bytes go to a disk that is full.
-int make_then_fill(const char* path, int flags, int mode) {
-  if (test::only_a_look(flags)) return ::open(path, flags, mode);
-  const int made = ::open(path, flags, mode);
+int make_then_fill(int folder, const char* name, int flags, int mode) {
+  if (test::only_a_look(flags)) return ::openat(folder, name, flags, mode);
+  const int made = ::openat(folder, name, flags, mode);
   if (made < 0) return made;
   ::close(made);
   return ::open("/dev/full", O_WRONLY | O_CLOEXEC);

@@ -7,17 +7,21 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <filesystem>
 #include <string>
 #include <variant>
 #include <vector>
 
 #include "base/platform.h"
-#include "support/place_of.h"
+#include "support/call_filter.h"
 #include "support/in_the_way.h"
 #include "support/needs_root.h"
 #include "support/other_user.h"
+#include "support/place_of.h"
 #include "support/removed_at_end.h"
+#include "support/umask_for.h"
+#include "support/without_proc.h"
 
 namespace wendle {
 namespace {
@@ -78,6 +82,24 @@ TEST(PrivateFolder, AUmaskThatTakesTheOwnersWriteStillGivesTheFolder) {
   test::InTheWay::put(held_path(f.fd.fd) / "video.mp4", "bytes");
   EXPECT_EQ(test::InTheWay::bytes(f.path / "video.mp4"), "bytes");
   EXPECT_EQ(remove_private_folder(f, "video.mp4").what, FolderRemoval::Removed);
+}
+
+// Where neither fchmodat2 nor /proc is there (an older kernel in a chroot), the folder that the umask
+// left less than 0700 can't be given its owner's rights back: the reason says why, and it goes.
+TEST(PrivateFolder, WhereNoWayGivesItsModeTheReasonSaysWhy) {
+  WD_SKIP_UNLESS_ROOT(test::hide_proc);
+  const test::RemovedAtEnd dir = test::fresh_test_folder("wd_private_");
+  ASSERT_EQ(::chown(dir.path.c_str(), test::player_uid, test::player_gid), 0);
+  const auto without_the_ways = [] { return test::hide_proc_here() && test::refuse_descriptor_calls_here(ENOSYS); };
+  const std::string said = test::as_player(
+      [&] {
+        const test::UmaskFor umask(0277);
+        std::variant<PrivateFolder, std::string> made = make_private_folder(test::place_of(dir.path / "out.mp4"));
+        return std::holds_alternative<std::string>(made) ? std::get<std::string>(made) : std::string("made");
+      },
+      without_the_ways);
+  EXPECT_EQ(said, "/proc is not mounted, and the system has no other way to do it");
+  EXPECT_EQ(names_in(dir.path), std::vector<std::string>{});
 }
 
 // A group's shared folder (set-group-id, 2775) hands every folder made in it its bit: the folder made is

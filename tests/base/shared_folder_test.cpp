@@ -98,7 +98,10 @@ TEST_F(SharedFolder, AnotherUsersLinkIsNeverFollowed) {
          auto read = read_regular_file(p);
          return std::holds_alternative<FileError>(read) ? std::get<FileError>(read).message : "read";
        }},
-      {"the output's check", [](const fs::path& p) { return output_problem(p).value_or("no problem"); }},
+      {"the output's check", [](const fs::path& p) {
+         auto checked = check_output(p);
+         return std::holds_alternative<std::string>(checked) ? std::get<std::string>(checked) : "no problem";
+       }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -249,10 +252,11 @@ std::string swap_everything() {
 }
 
 // The temporary file is opened first, so that it exists, and then the other user acts, once.
-int open_then_swap(const char* path, int flags, int mode) {
-  if (test::only_a_look(flags)) return ::open(path, flags, mode);
-  const int fd = ::open(path, flags, mode);
-  if ((flags & O_CREAT) != 0 && fs::path(path).string().starts_with(g_shared.string()) && g_swaps++ == 0) {
+int open_then_swap(int folder, const char* name, int flags, int mode) {
+  if (test::only_a_look(flags)) return ::openat(folder, name, flags, mode);
+  const int fd = ::openat(folder, name, flags, mode);
+  const bool in_shared = test::path_at(folder, name).string().starts_with(test::spelled(g_shared).string());
+  if ((flags & O_CREAT) != 0 && in_shared && g_swaps++ == 0) {
     (void)test::as_other_user(swap_everything);
   }
   return fd;

@@ -14,7 +14,7 @@
 #include "gfx/renderer.h"
 #include "gfx/shape_geometry.h"
 #include "gfx/shape_words.h"
-#include "shell/png_image.h"
+#include "support/png_image.h"
 
 namespace wendle {
 namespace {
@@ -50,7 +50,7 @@ struct Image {
 Image render(GpuRenderer& r, const DrawList& list, uint32_t w, uint32_t h, const std::string& name,
              Rgba clear = {0, 0, 0, 1}) {
   Image img{w, h, render_to_rgba(r, w, h, pixel_globals(w, h), list, clear.r, clear.g, clear.b)};
-  write_png_rgba(std::filesystem::path(WD_TEST_OUTPUT_DIR) / ("gfx_" + name + ".png"), w, h, img.rgba);
+  test::write_png_rgba(std::filesystem::path(WD_TEST_OUTPUT_DIR) / ("gfx_" + name + ".png"), w, h, img.rgba);
   return img;
 }
 
@@ -335,7 +335,7 @@ TEST(GpuRenderer, NightDarkensWorldShapesButNotInterfaceOrGlow) {
   Globals night = pixel_globals(64, 64);
   night.light[3] = 1;
   Image img{64, 64, render_to_rgba(*r, 64, 64, night, list, 0, 0, 1)};
-  write_png_rgba(std::filesystem::path(WD_TEST_OUTPUT_DIR) / "gfx_night.png", 64, 64, img.rgba);
+  test::write_png_rgba(std::filesystem::path(WD_TEST_OUTPUT_DIR) / "gfx_night.png", 64, 64, img.rgba);
   expect_rgb(img, 8, 32, {77, 0, 0}, 4);
   expect_rgb(img, 24, 32, {255, 0, 0}, 2);
   expect_rgb(img, 48, 32, {0, 255, 255}, 2);

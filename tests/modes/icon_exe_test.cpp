@@ -22,7 +22,7 @@ std::string line_for(const std::string& icon, const std::string& fg, const std::
 }
 
 // Rows and columns of the pixels with any coverage: the monster's extent in the picture.
-std::uint32_t drawn_extent(const RgbaImage& img) {
+std::uint32_t drawn_extent(const test::RgbaImage& img) {
   std::uint32_t c0 = img.width, c1 = 0, r0 = img.height, r1 = 0;
   for (std::uint32_t y = 0; y < img.height; ++y) {
     for (std::uint32_t x = 0; x < img.width; ++x) {
@@ -46,10 +46,10 @@ TEST(IconExe, WritesTheIconOnItsTileAndTheForeground) {
   EXPECT_EQ(r.out, line_for("art/icon.png", "art/icon-fg.png", first));
   EXPECT_EQ(files_left(home.path), (std::vector<std::string>{"art/icon-fg.png", "art/icon.png"}));
 
-  const auto icon = read_png_rgba(home.path / "art/icon.png");
-  const auto fg = read_png_rgba(home.path / "art/icon-fg.png");
+  const auto icon = test::read_png_rgba(home.path / "art/icon.png");
+  const auto fg = test::read_png_rgba(home.path / "art/icon-fg.png");
   ASSERT_TRUE(icon && fg);
-  for (const RgbaImage* img : {&*icon, &*fg}) {
+  for (const test::RgbaImage* img : {&*icon, &*fg}) {
     ASSERT_EQ(img->width, 64u);
     ASSERT_EQ(img->height, 64u);
     for (const auto& [x, y] : {std::pair{0u, 0u}, {63u, 0u}, {0u, 63u}, {63u, 63u}}) {
@@ -96,7 +96,7 @@ TEST(IconExe, LargeIconForReview) {
   const std::string icon = test_output("icon-mode-256.png").string();
   const auto r = run_program({"--icon", icon, "--size", "256", "--seed", "3", "--durivov", "#5"}, home.path);
   expect_ended(r, 0);
-  const auto img = read_png_rgba(icon);
+  const auto img = test::read_png_rgba(icon);
   ASSERT_TRUE(img);
   EXPECT_GT(distinct_colours(*img), 50u);
   EXPECT_TRUE(fs::exists(test_output("icon-mode-256-fg.png")));

@@ -213,5 +213,49 @@ TEST(OrdinaryFoldersExe, EveryOutputIsWrittenUnderAUmaskThatTakesTheOwnersBits) 
   }
 }
 
+struct System {
+  const char* what;
+  testing::DescriptorCalls calls;
+};
+
+// A container runtime whose filter predates the calls refuses them; an older kernel lacks them.
+const System older_systems[] = {{"the descriptor calls refused", testing::DescriptorCalls::Refused},
+                                {"the descriptor calls missing", testing::DescriptorCalls::Missing}};
+
+// Where the system refuses the calls that ask a right and give a mode through a descriptor itself, or
+// lacks them, the outputs are written through /proc/self/fd with the mode they get anywhere else. A
+// umask that takes its owner's write (0277) gives the run's own folder beside the file less than 0700,
+// which is given back by that way too.
+TEST(OrdinaryFoldersExe, TheSaveAndThePictureAreWrittenWithoutTheDescriptorCalls) {
+  for (const System& sys : older_systems) {
+    for (const mode_t mask : {mode_t{022}, mode_t{0277}}) {
+      for (const Output& o : outputs()) {
+        if (o.mode != std::string("--write-save") && o.mode != std::string("--snapshot")) continue;
+        SCOPED_TRACE(fmt::format("{}, {}, umask {:03o}", o.mode, sys.what, mask));
+        const Home h("plain", RunAs::Tester);
+        const test::UmaskFor umask(mask);
+        const ProgramResult r = testing::run_program(args_for(o, "plain"), h.home.path, h.env(), 60.0, RunAs::Tester,
+                                                     testing::Proc::Mounted, testing::Closed::None, sys.calls);
+        expect_written(r, o, h.folder);
+        for (const std::string& f : o.files) EXPECT_EQ(test::mode_of(h.folder / f), 0666u & ~mask) << f;
+      }
+    }
+  }
+}
+
+// Where neither the calls nor /proc are there (an older kernel in a chroot), the line says why.
+TEST(OrdinaryFoldersExe, WithoutTheDescriptorCallsOrProcTheLineSaysSo) {
+  WD_SKIP_UNLESS_ROOT(test::hide_proc);
+  for (const System& sys : older_systems) {
+    SCOPED_TRACE(sys.what);
+    const Home h("plain", RunAs::Tester);
+    const ProgramResult r = testing::run_program(args_for(outputs().front(), "plain"), h.home.path, h.env(), 60.0,
+                                                 RunAs::Tester, testing::Proc::Hidden, testing::Closed::None, sys.calls);
+    EXPECT_EQ(r.status, 1) << r.err;
+    EXPECT_NE(r.err.find("/proc is not mounted, and the system has no other way to do it"), std::string::npos) << r.err;
+    EXPECT_EQ(names_under(h.folder), std::vector<std::string>{}) << r.err;
+  }
+}
+
 }  // namespace
 }  // namespace wendle

@@ -11,8 +11,8 @@
 
 #include "run_program.h"
 #include "shell/modes/png_writer.h"
-#include "shell/png_image.h"
 #include "support/death.h"
+#include "support/png_image.h"
 
 namespace wendle {
 namespace {
@@ -54,7 +54,7 @@ TEST(PngWriter, PixelsReadBackExactly) {
     const fs::path p = dir.path / ("image-" + std::to_string(w) + "x" + std::to_string(h) + ".png");
     const std::vector<std::uint8_t> px = pattern(w, h);
     write_png(p, w, h, px);
-    const std::optional<RgbaImage> back = read_png_rgba(p);
+    const std::optional<test::RgbaImage> back = test::read_png_rgba(p);
     ASSERT_TRUE(back.has_value());
     EXPECT_EQ(back->width, w);
     EXPECT_EQ(back->height, h);
@@ -83,7 +83,7 @@ TEST(PngWriter, ReplacesAnExistingFile) {
   const fs::path p = dir.path / "old.png";
   std::ofstream(p) << std::string(5000, 'x');
   write_png(p, 3, 2, pattern(3, 2));
-  const std::optional<RgbaImage> back = read_png_rgba(p);
+  const std::optional<test::RgbaImage> back = test::read_png_rgba(p);
   ASSERT_TRUE(back.has_value());
   EXPECT_EQ(back->pixels, pattern(3, 2));
   EXPECT_EQ(testing::files_under(dir.path), std::vector<std::string>{"old.png"});

@@ -23,6 +23,7 @@
 #include <fmt/format.h>
 
 #include "base/fatal.h"
+#include "base/temporary_file.h"
 #include "run_program.h"
 #include "shell/modes/ffmpeg_pipe.h"
 #include "shell/modes/replay_video.h"
@@ -237,7 +238,8 @@ TEST(VideoOutput, RefusedBeforeTheEncoderStarts) {
   WD_SKIP_UNLESS_ROOT("write in /dev for the device row (/dev/null); the other rows were checked");
 }
 
-// The run's folder is beside the output; the encoder's file in it has the output's own name.
+// The run's folder is beside the output, under the temporary name every written file gets; the
+// encoder's file in it has the output's own name.
 TEST(VideoOutput, TheEncodersFolderIsBesideTheOutputWithItsExtension) {
   struct Case {
     std::string out, temp;
@@ -249,7 +251,7 @@ TEST(VideoOutput, TheEncodersFolderIsBesideTheOutputWithItsExtension) {
       {"video", ".video.Ab12cd"},
       {".webm", "..webm.Ab12cd.webm"},
   };
-  for (const Case& c : cases) EXPECT_EQ(video_temp_path(c.out, "Ab12cd"), fs::path(c.temp)) << c.out;
+  for (const Case& c : cases) EXPECT_EQ(temporary_path(c.out, "Ab12cd"), fs::path(c.temp)) << c.out;
 }
 
 // Each run makes a file of its own in a folder of its own; a discarded one goes alone with its folder, a
@@ -324,12 +326,12 @@ TEST(VideoOutput, TheFolderCheckedIsTheOneWrittenWhateverIsSwappedInMeanwhile) {
   }
 }
 
-int refuse_rename(const char*, const char*) {
+int refuse_rename(int, const char*, int, const char*) {
   errno = EINVAL;
   return -1;
 }
 
-int refuse_link(const char*, const char*) {
+int refuse_link(int, const char*, int, const char*) {
   errno = EPERM;
   return -1;
 }
@@ -429,7 +431,7 @@ TEST(VideoOutput, NamesKeepWithinTheFoldersLimit) {
       {"video", 12, ".vide.Ab12cd", "video.new", "video.new-2"},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(video_temp_path(c.out, "Ab12cd", c.limit), fs::path(c.temp)) << c.out << " " << c.limit;
+    EXPECT_EQ(temporary_path(c.out, "Ab12cd", c.limit), fs::path(c.temp)) << c.out << " " << c.limit;
     EXPECT_EQ(video_kept_path(c.out, 1, c.limit), fs::path(c.kept)) << c.out << " " << c.limit;
     EXPECT_EQ(video_kept_path(c.out, 2, c.limit), fs::path(c.second_kept)) << c.out << " " << c.limit;
   }

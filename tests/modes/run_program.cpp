@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <cstdlib>
 #include <fstream>
@@ -16,6 +17,7 @@
 #include <thread>
 
 #include "support/removed_at_end.h"
+#include "support/call_filter.h"
 #include "support/unique_test_folder.h"
 #include "support/without_proc.h"
 
@@ -47,7 +49,8 @@ std::map<std::string, std::string> child_environment(const fs::path& folder, con
 // Everything the child needs is made before fork, so the child only redirects and execs.
 [[noreturn]] void exec_child(const fs::path& folder, const fs::path& out, const fs::path& err,
                              std::vector<char*>& argv, std::vector<char*>& envp, const std::vector<int>& ignored,
-                             ProcessGroup group, int given_out, RunAs as, Proc proc, Closed closed) {
+                             ProcessGroup group, int given_out, RunAs as, Proc proc, Closed closed,
+                             DescriptorCalls calls) {
   if (group == ProcessGroup::Own) ::setpgid(0, 0);
   // While the child is still root, which alone may mount.
   if (proc == Proc::Hidden && !test::hide_proc_here()) ::_exit(124);
@@ -75,6 +78,9 @@ std::map<std::string, std::string> child_environment(const fs::path& folder, con
     ::close(1);
   }
   if (closed != Closed::None) ::close(2);
+  // Last, so that the child's own steps never meet it.
+  const int refusal = calls == DescriptorCalls::Refused ? EPERM : ENOSYS;
+  if (calls != DescriptorCalls::There && !test::refuse_descriptor_calls_here(refusal)) ::_exit(123);
   ::execve(argv[0], argv.data(), envp.data());
   ::_exit(127);
 }
@@ -93,7 +99,8 @@ TempFolder::~TempFolder() {
 
 StartedProgram start_program(const std::vector<std::string>& args, const fs::path& folder,
                              const std::vector<EnvChange>& env, const std::vector<int>& ignored,
-                             ProcessGroup group, int out_fd, RunAs as, Proc proc, Closed closed) {
+                             ProcessGroup group, int out_fd, RunAs as, Proc proc, Closed closed,
+                             DescriptorCalls calls) {
   // The captured streams live beside the folder so that they never show up among its files.
   StartedProgram program{-1, fs::path(folder.string() + ".stdout"), fs::path(folder.string() + ".stderr")};
   std::vector<std::string> arg_texts{WD_PROGRAM_PATH};
@@ -109,7 +116,8 @@ StartedProgram start_program(const std::vector<std::string>& args, const fs::pat
 
   const pid_t pid = ::fork();
   if (pid == 0) {
-    exec_child(folder, program.out_file, program.err_file, argv, envp, ignored, group, out_fd, as, proc, closed);
+    exec_child(folder, program.out_file, program.err_file, argv, envp, ignored, group, out_fd, as, proc, closed,
+               calls);
   }
   // Made on both sides, so that the group exists before the test can signal it, whichever runs first.
   if (group == ProcessGroup::Own) ::setpgid(pid, pid);
@@ -144,8 +152,10 @@ ProgramResult wait_program(const StartedProgram& program, double limit_secs) {
 }
 
 ProgramResult run_program(const std::vector<std::string>& args, const fs::path& folder,
-                          const std::vector<EnvChange>& env, double limit_secs, RunAs as, Proc proc, Closed closed) {
-  return wait_program(start_program(args, folder, env, {}, ProcessGroup::Shared, -1, as, proc, closed), limit_secs);
+                          const std::vector<EnvChange>& env, double limit_secs, RunAs as, Proc proc, Closed closed,
+                          DescriptorCalls calls) {
+  return wait_program(start_program(args, folder, env, {}, ProcessGroup::Shared, -1, as, proc, closed, calls),
+                      limit_secs);
 }
 
 std::string file_bytes(const fs::path& p) {

@@ -59,6 +59,11 @@ enum class Proc : std::uint8_t { Mounted, Hidden };
 // start programs (`prog 2>&-`, `prog <&- >&- 2>&-`); a closed output is not captured.
 enum class Closed : std::uint8_t { None, Error, All };
 
+// Whether the system has the calls that act on a descriptor itself (faccessat2, fchmodat2), or refuses
+// them as a container's older filter does (EPERM) or lacks them as an older kernel does (ENOSYS): a
+// seccomp filter of the child's own (support/call_filter.h), which needs no root.
+enum class DescriptorCalls : std::uint8_t { There, Refused, Missing };
+
 // Starts the program with `args` (without the program name) in `folder`, which also becomes APPDATA,
 // XDG_DATA_HOME, USERPROFILE and HOME (so nothing of a real player's game is touched) before `env`
 // applies. The `ignored` signals are ignored when it starts, as nohup or a script's background job
@@ -67,7 +72,8 @@ enum class Closed : std::uint8_t { None, Error, All };
 StartedProgram start_program(const std::vector<std::string>& args, const std::filesystem::path& folder,
                              const std::vector<EnvChange>& env = {}, const std::vector<int>& ignored = {},
                              ProcessGroup group = ProcessGroup::Shared, int out_fd = -1, RunAs as = RunAs::Tester,
-                             Proc proc = Proc::Mounted, Closed closed = Closed::None);
+                             Proc proc = Proc::Mounted, Closed closed = Closed::None,
+                             DescriptorCalls calls = DescriptorCalls::There);
 
 // Waits for it to end, killing it after `limit_secs`.
 ProgramResult wait_program(const StartedProgram& program, double limit_secs = 120.0);
@@ -75,7 +81,8 @@ ProgramResult wait_program(const StartedProgram& program, double limit_secs = 12
 // start_program, then wait_program.
 ProgramResult run_program(const std::vector<std::string>& args, const std::filesystem::path& folder,
                           const std::vector<EnvChange>& env = {}, double limit_secs = 120.0,
-                          RunAs as = RunAs::Tester, Proc proc = Proc::Mounted, Closed closed = Closed::None);
+                          RunAs as = RunAs::Tester, Proc proc = Proc::Mounted, Closed closed = Closed::None,
+                          DescriptorCalls calls = DescriptorCalls::There);
 
 // The whole file, or an empty text when it cannot be read.
 std::string file_bytes(const std::filesystem::path& p);

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "run_program.h"
-#include "shell/png_image.h"
+#include "support/png_image.h"
 
 namespace wendle::testing {
 
@@ -39,12 +39,12 @@ inline std::string last_line(const std::string& text) {
   return end == std::string::npos ? text : text.substr(end + 1);
 }
 
-inline std::uint8_t alpha_at(const RgbaImage& img, std::uint32_t x, std::uint32_t y) {
+inline std::uint8_t alpha_at(const test::RgbaImage& img, std::uint32_t x, std::uint32_t y) {
   return img.pixels[(std::size_t{y} * img.width + x) * 4 + 3];
 }
 
 // How many different colours the picture holds: a flat or empty picture has one.
-inline std::size_t distinct_colours(const RgbaImage& img) {
+inline std::size_t distinct_colours(const test::RgbaImage& img) {
   std::set<std::uint32_t> colours;
   for (std::size_t i = 0; i + 3 < img.pixels.size(); i += 4) {
     colours.insert(std::uint32_t{img.pixels[i]} | std::uint32_t{img.pixels[i + 1]} << 8 |

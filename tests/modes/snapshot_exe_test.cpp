@@ -29,7 +29,7 @@ TEST(SnapshotExe, RendersTheSteppedVillage) {
   expect_ended(r, 0);
   EXPECT_TRUE(matches(r.out, R"(wrote out\.png \([1-9][0-9]* shapes\)\n)")) << r.out;
   EXPECT_EQ(files_left(home.path), std::vector<std::string>{"out.png"});
-  const auto img = read_png_rgba(home.path / "out.png");
+  const auto img = test::read_png_rgba(home.path / "out.png");
   ASSERT_TRUE(img);
   EXPECT_EQ(img->width, 320u);
   EXPECT_EQ(img->height, 144u);
@@ -54,7 +54,7 @@ TEST(SnapshotExe, UnreadableUiZoomGivesOneWithAWarning) {
                              home.path);
   expect_ended(r, 0);
   EXPECT_NE(r.err.find("--ui-zoom \"abc\" does not read; using 1\n"), std::string::npos) << r.err;
-  EXPECT_TRUE(read_png_rgba(home.path / "out.png"));
+  EXPECT_TRUE(test::read_png_rgba(home.path / "out.png"));
 }
 
 TEST(SnapshotExe, UnreadableSizeGivesTheDefaultWithAWarning) {
@@ -63,7 +63,7 @@ TEST(SnapshotExe, UnreadableSizeGivesTheDefaultWithAWarning) {
     const auto r = run_program({"--snapshot", "out.png", "--size", size, "--ticks", "0", "--seed", "7"}, home.path);
     expect_ended(r, 0);
     EXPECT_NE(r.err.find("--size"), std::string::npos) << r.err;
-    const auto img = read_png_rgba(home.path / "out.png");
+    const auto img = test::read_png_rgba(home.path / "out.png");
     ASSERT_TRUE(img) << size;
     EXPECT_EQ(img->width, 2000u) << size;
     EXPECT_EQ(img->height, 900u) << size;
@@ -79,7 +79,7 @@ TEST(SnapshotExe, InterfaceStatesForReview) {
                                 "--ticks", "30", "--seed", "7", "--ui", state},
                                home.path);
     expect_ended(r, 0);
-    const auto img = read_png_rgba(out);
+    const auto img = test::read_png_rgba(out);
     ASSERT_TRUE(img) << state;
     EXPECT_GT(distinct_colours(*img), 200u) << state;
   }
@@ -115,7 +115,7 @@ TEST(SnapshotExe, KnobsPastTheirEndsTakeTheNearestEnd) {
     if (!c.ui.empty()) args.insert(args.end(), {"--ui", c.ui});
     const auto r = run_program(args, home.path, {{c.var, value}});
     expect_ended(r, 0);
-    return std::pair{r.err, read_png_rgba(out)};
+    return std::pair{r.err, test::read_png_rgba(out)};
   };
   for (const Case& c : cases) {
     const std::string stem = fmt::format("snapshot-knob-{}-{}", c.var, c.value);

@@ -8,7 +8,7 @@
 #include <set>
 
 #include "bench_exe.h"
-#include "shell/png_image.h"
+#include "support/png_image.h"
 
 namespace wendle {
 namespace {
@@ -27,7 +27,7 @@ constexpr std::string_view kinds_layout =
     "[{}, {}, {}, {}, {}, {}, {}, {}, {}, {}]";
 
 // Every pixel the same would mean nothing was drawn over the clear colour.
-bool has_detail(const RgbaImage& image) {
+bool has_detail(const test::RgbaImage& image) {
   std::set<std::uint32_t> colours;
   for (std::size_t i = 0; i + 3 < image.pixels.size(); i += 4) {
     colours.insert(image.pixels[i] | image.pixels[i + 1] << 8 | image.pixels[i + 2] << 16);
@@ -61,7 +61,7 @@ TEST(StressExe, TwoVillagesByDayAndNightWithKindsAndPictures) {
                                        "stress_2_3_night.png"};
   EXPECT_EQ(testing::files_under(home.path / "shots"), shots);
   for (const std::string& shot : shots) {
-    const std::optional<RgbaImage> image = read_png_rgba(home.path / "shots" / shot);
+    const std::optional<test::RgbaImage> image = test::read_png_rgba(home.path / "shots" / shot);
     ASSERT_TRUE(image) << shot;
     EXPECT_EQ(image->width, 64u);
     EXPECT_EQ(image->height, 32u);

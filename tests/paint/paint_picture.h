@@ -15,7 +15,7 @@
 
 #include "gfx/draw_list.h"
 #include "gfx/renderer.h"
-#include "shell/png_image.h"
+#include "support/png_image.h"
 
 namespace wendle::test {
 
@@ -91,7 +91,7 @@ inline Picture render_picture(const DrawList& list, const std::string& name, std
   if (gpu == nullptr) return p;
   p.rgba = render_to_rgba(*gpu, w, h, picture_globals(w, h, cx, cy, ppu), list, background.r, background.g,
                           background.b);
-  write_png_rgba(std::filesystem::path(WD_TEST_OUTPUT_DIR) / (name + ".png"), w, h, p.rgba);
+  test::write_png_rgba(std::filesystem::path(WD_TEST_OUTPUT_DIR) / (name + ".png"), w, h, p.rgba);
   return p;
 }
 

@@ -68,7 +68,7 @@ test::Picture render_scene(const GameState& s, const std::string& name) {
   if (gpu == nullptr) return p;
   const Rgba clear = season_palette(season_now(s).season == Season::Winter ? 3 : 1, 1.0f)[0];
   p.rgba = render_to_rgba(*gpu, pic_w, pic_h, village_globals(s), list, clear.r, clear.g, clear.b);
-  write_png_rgba(std::filesystem::path(WD_TEST_OUTPUT_DIR) / (name + ".png"), pic_w, pic_h, p.rgba);
+  test::write_png_rgba(std::filesystem::path(WD_TEST_OUTPUT_DIR) / (name + ".png"), pic_w, pic_h, p.rgba);
   return p;
 }
 
@@ -485,7 +485,7 @@ TEST(WorldPictures, TheCachedPathMatchesTheDirectOne) {
   ASSERT_GT(test::count_kind(list, ShapeKind::sprite), std::size_t{5}) << "trees, rocks and buildings come from the atlas";
   test::Picture cached{pic_w, pic_h, {}, clear};
   cached.rgba = render_to_rgba(*gpu, pic_w, pic_h, village_globals(s), list, clear.r, clear.g, clear.b);
-  write_png_rgba(std::filesystem::path(WD_TEST_OUTPUT_DIR) / "paint_world_cache_steady.png", pic_w, pic_h, cached.rgba);
+  test::write_png_rgba(std::filesystem::path(WD_TEST_OUTPUT_DIR) / "paint_world_cache_steady.png", pic_w, pic_h, cached.rgba);
   expect_not_flat(cached, "paint_world_cache_steady");
   // Only the copies can differ, so only the pieces' rectangles are compared: the ground is never cached.
   const std::vector<std::uint8_t> mask = sprite_mask(list, village_globals(s));

@@ -5,5 +5,5 @@ wd_test(platform_gpu_tests LABEL platform GPU
 if(TARGET wendle_shell)
   wd_test(platform_window_tests LABEL platform GPU
     SOURCES "${CMAKE_CURRENT_SOURCE_DIR}/window_check_test.cpp"
-    LIBS wendle_shell)
+    LIBS wendle_shell INCLUDES "${CMAKE_SOURCE_DIR}/tests")
 endif()

@@ -11,9 +11,9 @@
 #include <memory>
 #include <string>
 
-#include "../support/xserver.h"
 #include "gfx/renderer.h"
 #include "shell/window_gpu.h"
+#include "support/xserver.h"
 
 namespace wendle {
 namespace {
@@ -36,10 +36,10 @@ bool near(const std::uint8_t* px, int r, int g, int b, int tolerance) {
 
 // Presents frames until a screenshot shows the colour at the probe, or a few seconds passed; the last
 // screenshot comes back for the detailed checks.
-std::optional<RgbaImage> present_until_seen(GpuState& gpu, const std::string& display, const std::filesystem::path& shot,
+std::optional<test::RgbaImage> present_until_seen(GpuState& gpu, const std::string& display, const std::filesystem::path& shot,
                                             const std::function<int()>& draw_frame, int probe_x, int probe_y,
                                             const std::array<int, 3>& colour, int& drawn) {
-  std::optional<RgbaImage> image;
+  std::optional<test::RgbaImage> image;
   test::wait_for(
       [&] {
         SDL_PumpEvents();
@@ -109,7 +109,7 @@ TEST(WindowCheck, ClearedFramesShowInAScreenshot) {
   int y = 0;
   SDL_GetWindowPosition(window.shell.window, &x, &y);
   int drawn = 0;
-  const std::optional<RgbaImage> image = present_until_seen(
+  const std::optional<test::RgbaImage> image = present_until_seen(
       *gpu, xvfb.display, output("window_check.png"),
       [&] { return gpu_state_clear_and_present(*gpu, 0.2, 0.4, 0.8) ? 1 : 0; }, x + 160, y + 120, {51, 102, 204},
       drawn);
@@ -171,7 +171,7 @@ TEST_F(BoxInWindow, RendererDrawsIntoTheWindow) {
     return 1;
   };
   int drawn = 0;
-  const std::optional<RgbaImage> image = present_until_seen(*gpu, xvfb.display, output("window_renderer.png"),
+  const std::optional<test::RgbaImage> image = present_until_seen(*gpu, xvfb.display, output("window_renderer.png"),
                                                             draw_frame, x + 192, y + 64, {0, 128, 0}, drawn);
   EXPECT_GE(drawn, 1);
   ASSERT_TRUE(image.has_value());
@@ -195,7 +195,7 @@ TEST_F(BoxInWindow, UpscalePassStretchesAReducedFrame) {
     return 1;
   };
   int drawn = 0;
-  const std::optional<RgbaImage> image = present_until_seen(*gpu, xvfb.display, output("window_upscale.png"),
+  const std::optional<test::RgbaImage> image = present_until_seen(*gpu, xvfb.display, output("window_upscale.png"),
                                                             draw_frame, x + 200, y + 100, {0, 128, 0}, drawn);
   EXPECT_GE(drawn, 1);
   ASSERT_TRUE(image.has_value());

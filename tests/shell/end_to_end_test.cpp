@@ -73,8 +73,8 @@ struct EndToEnd : ::testing::Test {
   }
 
   // A screenshot once the window shows something other than black.
-  std::optional<RgbaImage> drawn_screenshot(const char* name) {
-    std::optional<RgbaImage> image;
+  std::optional<test::RgbaImage> drawn_screenshot(const char* name) {
+    std::optional<test::RgbaImage> image;
     test::wait_for(
         [&] {
           image = test::screenshot(xvfb.display, fs::path(WD_TEST_OUTPUT_DIR) / name);
@@ -91,11 +91,11 @@ struct EndToEnd : ::testing::Test {
   // The village is never still (monsters breathe and blink), so every drawn frame changes the picture.
   bool wait_for_new_pictures(int count) {
     const fs::path file = fs::path(WD_TEST_OUTPUT_DIR) / "end_to_end_wait.png";
-    std::optional<RgbaImage> last = test::screenshot(xvfb.display, file);
+    std::optional<test::RgbaImage> last = test::screenshot(xvfb.display, file);
     for (int seen = 0; seen < count; ++seen) {
       const bool changed = test::wait_for(
           [&] {
-            std::optional<RgbaImage> now = test::screenshot(xvfb.display, file);
+            std::optional<test::RgbaImage> now = test::screenshot(xvfb.display, file);
             if (!now || (last && now->pixels == last->pixels)) return false;
             last = std::move(now);
             return true;
@@ -147,7 +147,7 @@ TEST_F(EndToEnd, DragAndWheelMoveTheCameraAndCloseSaves) {
 
 // The picture shows the village: more than a flat colour inside the window.
 TEST_F(EndToEnd, TheWindowShowsTheVillage) {
-  const std::optional<RgbaImage> image = drawn_screenshot("end_to_end_village.png");
+  const std::optional<test::RgbaImage> image = drawn_screenshot("end_to_end_village.png");
   ASSERT_TRUE(image.has_value());
   std::set<std::uint32_t> colours;
   // The window sits centred on the screen: 1400 x 630 at (100, 135).

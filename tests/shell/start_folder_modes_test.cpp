@@ -38,14 +38,15 @@ struct StartInHome : ::testing::Test {
   fs::path saves = share / "DurivovWendle";
 
   testing::ProgramResult start(mode_t mask, testing::RunAs as = testing::RunAs::Tester,
-                               testing::Proc proc = testing::Proc::Mounted) const {
+                               testing::Proc proc = testing::Proc::Mounted,
+                               testing::DescriptorCalls calls = testing::DescriptorCalls::There) const {
     const test::UmaskFor umask(mask);
     return testing::run_program({}, home.path,
                                 {{"APPDATA", std::nullopt},
                                  {"XDG_DATA_HOME", std::nullopt},
                                  {"DISPLAY", std::nullopt},
                                  {"WAYLAND_DISPLAY", std::nullopt}},
-                                60.0, as, proc);
+                                60.0, as, proc, testing::Closed::None, calls);
   }
 };
 
@@ -117,6 +118,30 @@ TEST_F(StartInHome, AnOwnSaveFolderOthersMayWriteIsMadeTheOwnersAlone) {
 // Where /proc is not mounted, the start still makes the player's own save folder that others may write
 // theirs alone, saying so, and gives a lock that a umask left without its owner's read and write (0000)
 // those back: as root, and as a player who is not root.
+// The start of a player whose save folder others may write in and whose lock a umask left without its
+// owner's read and write: the folder is made theirs alone, saying so, and the lock given those back.
+void expect_owners_modes_given(const StartInHome& t, testing::RunAs as, testing::Proc proc,
+                               testing::DescriptorCalls calls) {
+  fs::remove_all(t.home.path / ".local");
+  fs::create_directories(t.saves);
+  fs::permissions(t.saves, fs::perms(0777));
+  std::ofstream(t.saves / "save.lock").close();
+  fs::permissions(t.saves / "save.lock", fs::perms::none);
+  if (as == testing::RunAs::Player) {
+    for (const fs::path& p : {t.home.path, t.home.path / ".local", t.share, t.saves, t.saves / "save.lock"}) {
+      ASSERT_EQ(::lchown(p.c_str(), test::player_uid, test::player_gid), 0) << p;
+    }
+  }
+  const testing::ProgramResult r = t.start(022, as, proc, calls);
+  ASSERT_EQ(r.status, 1) << r.err;
+  EXPECT_EQ(test::mode_of(t.saves), 0700u);
+  const std::string line = fmt::format("the save folder {} could be written by other users (mode 0777); it is now "
+                                       "its owner's alone (0700)", t.saves.string());
+  EXPECT_NE(r.err.find(line), std::string::npos) << r.err;
+  EXPECT_EQ(test::mode_of(t.saves / "save.lock"), 0600u);
+  EXPECT_EQ(r.err.find("lock"), std::string::npos) << r.err;
+}
+
 TEST_F(StartInHome, WithoutProcTheOwnFolderAndLockStillGetTheirOwnersModes) {
   WD_SKIP_UNLESS_ROOT(test::hide_proc);
   struct Who {
@@ -125,24 +150,21 @@ TEST_F(StartInHome, WithoutProcTheOwnFolderAndLockStillGetTheirOwnersModes) {
   };
   for (const Who w : {Who{"root", testing::RunAs::Tester}, Who{"an ordinary player", testing::RunAs::Player}}) {
     SCOPED_TRACE(w.who);
-    fs::remove_all(home.path / ".local");
-    fs::create_directories(saves);
-    fs::permissions(saves, fs::perms(0777));
-    std::ofstream(saves / "save.lock").close();
-    fs::permissions(saves / "save.lock", fs::perms::none);
-    if (w.as == testing::RunAs::Player) {
-      for (const fs::path& p : {home.path, home.path / ".local", share, saves, saves / "save.lock"}) {
-        ASSERT_EQ(::lchown(p.c_str(), test::player_uid, test::player_gid), 0) << p;
-      }
-    }
-    const testing::ProgramResult r = start(022, w.as, testing::Proc::Hidden);
-    ASSERT_EQ(r.status, 1) << r.err;
-    EXPECT_EQ(test::mode_of(saves), 0700u);
-    const std::string line = fmt::format("the save folder {} could be written by other users (mode 0777); it is now "
-                                         "its owner's alone (0700)", saves.string());
-    EXPECT_NE(r.err.find(line), std::string::npos) << r.err;
-    EXPECT_EQ(test::mode_of(saves / "save.lock"), 0600u);
-    EXPECT_EQ(r.err.find("lock"), std::string::npos) << r.err;
+    expect_owners_modes_given(*this, w.as, testing::Proc::Hidden, testing::DescriptorCalls::There);
+  }
+}
+
+// Where the system refuses the calls that give a mode through a descriptor itself, as a container
+// runtime's older filter does, or lacks them, as an older kernel does, the modes are given through /proc.
+TEST_F(StartInHome, WithoutTheDescriptorCallsTheOwnFolderAndLockStillGetTheirOwnersModes) {
+  struct System {
+    const char* what;
+    testing::DescriptorCalls calls;
+  };
+  for (const System s : {System{"the calls refused", testing::DescriptorCalls::Refused},
+                         System{"the calls missing", testing::DescriptorCalls::Missing}}) {
+    SCOPED_TRACE(s.what);
+    expect_owners_modes_given(*this, testing::RunAs::Tester, testing::Proc::Mounted, s.calls);
   }
 }
 

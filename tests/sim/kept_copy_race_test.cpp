@@ -6,6 +6,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -14,6 +15,7 @@
 #include "base/owner_access.h"
 #include "sim/save/save_files.h"
 #include "sim/save_folder_fixture.h"
+#include "support/open_seam.h"
 #include "support/other_user.h"
 
 namespace wendle {
@@ -28,14 +30,14 @@ bool g_swapped = false;
 int g_looks = 0;
 
 // The walk looks at the kept name first; the second look is the hold that its mode is given through.
-int open_then_swap(const char* path, int flags, int mode) {
-  const int fd = ::open(path, flags, mode);
-  if (fs::path(path) == g_kept && (flags & O_PATH) != 0 && fd >= 0 && ++g_looks == 2 && !g_swapped) {
+int open_then_swap(int folder, const char* name, int flags, int mode) {
+  const int fd = ::openat(folder, name, flags, mode);
+  if (test::is_at(folder, name, g_kept) && (flags & O_PATH) != 0 && fd >= 0 && ++g_looks == 2 && !g_swapped) {
     g_swapped = true;
-    const fs::path folder = g_kept.parent_path();
-    fs::create_hard_link(g_kept, folder / "taken.txt");
-    fs::create_symlink("diary.txt", folder / "swap.link");
-    fs::rename(folder / "swap.link", g_kept);
+    const fs::path saves = g_kept.parent_path();
+    fs::create_hard_link(g_kept, saves / "taken.txt");
+    fs::create_symlink("diary.txt", saves / "swap.link");
+    fs::rename(saves / "swap.link", g_kept);
   }
   return fd;
 }
@@ -96,6 +98,28 @@ TEST_F(KeptCopyRace, ALinkAlreadyAtTheNameIsLeftAndSoIsTheFileItLeadsTo) {
     EXPECT_TRUE(fs::is_symlink(dir / "save.bad"));
     EXPECT_EQ(fs::read_symlink(dir / "save.bad"), "diary.txt");
   }
+}
+
+// A file system without hard links (FAT, say) refuses them.
+int refuse_links(int, const char*, int, const char*) {
+  errno = EPERM;
+  return -1;
+}
+
+using KeptCopy = KeptCopyRace;
+
+// There the kept copy is a file of its own with the bytes, and the file itself stays as it was.
+TEST_F(KeptCopy, WithoutHardLinksTheCopyIsAFileOfItsOwn) {
+  write(base, "a village");
+  set_file_calls(FileCalls{.link = refuse_links});
+  const std::variant<fs::path, std::string> kept = copy_aside(HeldFolder{}, base, "a village");
+  set_file_calls({});
+  ASSERT_TRUE(std::holds_alternative<fs::path>(kept)) << std::get<std::string>(kept);
+  EXPECT_EQ(std::get<fs::path>(kept), dir / "save.bad");
+  EXPECT_EQ(read(dir / "save.bad"), "a village");
+  EXPECT_FALSE(fs::equivalent(base, dir / "save.bad"));
+  EXPECT_EQ(fs::hard_link_count(base), 1u);
+  EXPECT_EQ(read(base), "a village");
 }
 
 }  // namespace

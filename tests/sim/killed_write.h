@@ -23,16 +23,16 @@ namespace wendle::test {
 
 namespace killed_write {
 
-inline int g_tell = -1;  // the child writes the temporary file's path here
+inline int g_tell = -1;  // the child writes the temporary file's name here
 inline int g_hold = -1;  // and reads from here, which never gives a byte
 
-// The system's open; for the writer's hidden temporary file, the parent is told its path, and the
+// The system's open; for the writer's hidden temporary file, the parent is told its name, and the
 // child waits there until the kill.
-inline int open_then_hold(const char* path, int flags, int mode) {
-  if (test::only_a_look(flags)) return ::open(path, flags, mode);
-  const int fd = ::open(path, flags, mode);
-  if (fd >= 0 && std::filesystem::path(path).filename().string().starts_with(".")) {
-    const std::string told = std::string(path) + "\n";
+inline int open_then_hold(int folder, const char* name, int flags, int mode) {
+  if (test::only_a_look(flags)) return ::openat(folder, name, flags, mode);
+  const int fd = ::openat(folder, name, flags, mode);
+  if (fd >= 0 && std::string_view(name).starts_with(".")) {
+    const std::string told = std::string(name) + "\n";
     if (::write(g_tell, told.data(), told.size()) == static_cast<ssize_t>(told.size())) {
       char never = 0;
       while (::read(g_hold, &never, 1) < 0) {
@@ -78,7 +78,8 @@ inline std::filesystem::path kill_a_write(const std::filesystem::path& target, s
   }
   ::close(hold[1]);
   EXPECT_FALSE(told.empty()) << "the write of " << target << " made no temporary file";
-  return told;
+  if (told.empty()) return {};
+  return target.parent_path() / told;
 }
 
 }  // namespace wendle::test

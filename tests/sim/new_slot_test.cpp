@@ -30,15 +30,15 @@ const std::string two_listed = "current 2\nslot 1 Home\nslot 2 Two\n";
 
 // Another program's village, put under the new slot's name just before the rename that places it.
 std::string g_intruder;
-int rename_after_an_intruder(const char* from, const char* to) {
-  if (std::string_view(to).ends_with("/save-3.txt")) {
-    std::FILE* f = std::fopen(to, "wx");
-    if (f != nullptr) {
-      std::fputs(g_intruder.c_str(), f);
-      std::fclose(f);
+int rename_after_an_intruder(int from_folder, const char* from, int to_folder, const char* to) {
+  if (std::string_view(to) == "save-3.txt") {
+    const int fd = ::openat(to_folder, to, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    if (fd >= 0) {
+      (void)!::write(fd, g_intruder.data(), g_intruder.size());
+      ::close(fd);
     }
   }
-  return ::renameat2(AT_FDCWD, from, AT_FDCWD, to, RENAME_NOREPLACE);
+  return ::renameat2(from_folder, from, to_folder, to, RENAME_NOREPLACE);
 }
 
 struct IntruderAtSlot3 {

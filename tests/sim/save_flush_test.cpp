@@ -64,13 +64,13 @@ namespace wendle {
 namespace {
 
 // A folder that can be written and searched but not listed: opening it to flush it is refused.
-int refuse_folder_opens(const char* path, int flags, int mode) {
-  if (test::only_a_look(flags)) return ::open(path, flags, mode);
-  if ((flags & O_DIRECTORY) != 0 && fs::path(path) == g_watched) {
+int refuse_folder_opens(int folder, const char* name, int flags, int mode) {
+  if (test::only_a_look(flags)) return ::openat(folder, name, flags, mode);
+  if ((flags & O_DIRECTORY) != 0 && test::is_at(folder, name, g_watched)) {
     errno = EACCES;
     return -1;
   }
-  return ::open(path, flags, mode);
+  return ::openat(folder, name, flags, mode);
 }
 
 std::size_t count_of(std::string_view text, std::string_view part) {

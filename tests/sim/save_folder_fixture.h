@@ -59,14 +59,14 @@ class OpenRefused {
     static int e = 0;
     return e;
   }
-  static int open_unless_refused(const char* path, int flags, int mode) {
-    if (test::only_a_look(flags)) return ::open(path, flags, mode);
-    const std::string_view p(path);
-    if (within_() ? p.find(suffix_()) != std::string_view::npos : p.ends_with(suffix_())) {
+  static int open_unless_refused(int folder, const char* name, int flags, int mode) {
+    if (test::only_a_look(flags)) return ::openat(folder, name, flags, mode);
+    const std::string p = test::path_at(folder, name).string();
+    if (within_() ? p.find(suffix_()) != std::string::npos : p.ends_with(suffix_())) {
       errno = err_();
       return -1;
     }
-    return ::open(path, flags, mode);
+    return ::openat(folder, name, flags, mode);
   }
 };
 

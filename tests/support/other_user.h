@@ -62,8 +62,10 @@ inline bool become_user(uid_t uid, gid_t gid) {
 inline bool become_other_user() { return become_user(other_uid, other_gid); }
 
 // Runs `body` as the user `uid` and gives back the text it returned; "(the child failed)" when it could
-// not become that user or did not end by itself.
-inline std::string as_user(uid_t uid, gid_t gid, const std::function<std::string()>& body) {
+// not become that user or did not end by itself. `while_root`, where given, is done first, before the
+// child drops root (hide_proc_here of support/without_proc.h, say), and fails it the same way.
+inline std::string as_user(uid_t uid, gid_t gid, const std::function<std::string()>& body,
+                           bool (*while_root)() = nullptr) {
   if (!running_as_root()) {
     ADD_FAILURE() << "without root the test must start with WD_SKIP_UNLESS_ROOT(test::be_another_user)";
   }
@@ -72,7 +74,7 @@ inline std::string as_user(uid_t uid, gid_t gid, const std::function<std::string
   const pid_t pid = ::fork();
   if (pid == 0) {
     ::close(ends[0]);
-    if (!become_user(uid, gid)) ::_exit(2);
+    if ((while_root != nullptr && !while_root()) || !become_user(uid, gid)) ::_exit(2);
     const std::string said = body();
     const ssize_t n = ::write(ends[1], said.data(), said.size());
     ::_exit(n == static_cast<ssize_t>(said.size()) ? 0 : 1);
@@ -91,6 +93,8 @@ inline std::string as_user(uid_t uid, gid_t gid, const std::function<std::string
 inline std::string as_other_user(const std::function<std::string()>& body) { return as_user(other_uid, other_gid, body); }
 
 // Runs `body` as the ordinary player (player_uid), for what a player who is not root meets.
-inline std::string as_player(const std::function<std::string()>& body) { return as_user(player_uid, player_gid, body); }
+inline std::string as_player(const std::function<std::string()>& body, bool (*while_root)() = nullptr) {
+  return as_user(player_uid, player_gid, body, while_root);
+}
 
 }  // namespace wendle::test

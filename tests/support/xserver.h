@@ -19,7 +19,7 @@
 #include <thread>
 #include <vector>
 
-#include "shell/png_image.h"
+#include "support/png_image.h"
 
 extern char** environ;
 
@@ -157,14 +157,14 @@ struct XvfbServer {
 };
 
 // A screenshot of the whole screen through ImageMagick's import.
-inline std::optional<RgbaImage> screenshot(const std::string& display, const std::filesystem::path& file) {
+inline std::optional<test::RgbaImage> screenshot(const std::string& display, const std::filesystem::path& file) {
   std::filesystem::remove(file);
   const pid_t import = spawn({"import", "-display", display, "-window", "root", file.string()});
   if (import <= 0 || wait_exit(import) != 0) return std::nullopt;
-  return read_png_rgba(file);
+  return test::read_png_rgba(file);
 }
 
-inline const std::uint8_t* pixel_at(const RgbaImage& image, int x, int y) {
+inline const std::uint8_t* pixel_at(const test::RgbaImage& image, int x, int y) {
   return image.pixels.data() + (std::size_t(y) * image.width + std::size_t(x)) * 4;
 }
 

@@ -48,7 +48,7 @@ inline void render_ui_frame(UiFrame& f, const DrawList& list, std::uint32_t w, s
                                   ui_backdrop.b);
   const std::filesystem::path folder = std::filesystem::path(WD_TEST_OUTPUT_DIR) / "ui";
   std::filesystem::create_directories(folder);
-  write_png_rgba(folder / (file + ".png"), w, h, f.picture.rgba);
+  test::write_png_rgba(folder / (file + ".png"), w, h, f.picture.rgba);
 }
 
 }  // namespace wendle::test

@@ -69,10 +69,6 @@ std::optional<std::string> video_output_problem(std::string_view out, std::optio
   return std::nullopt;
 }
 
-fs::path video_temp_path(const fs::path& out, std::string_view unique, std::size_t limit) {
-  return temporary_path(out, unique, limit);
-}
-
 fs::path video_kept_path(const fs::path& out, int n, std::size_t limit) {
   const std::string name = out.filename().string();
   const std::string ext = name_extension(name);
@@ -92,7 +88,7 @@ std::variant<VideoFile, std::string> video_file_new(const CheckedOutput& out) {
   file.folder = std::get<PrivateFolder>(std::move(folder));
   file.name = out.at.name;
   file.temp = file.folder.path / file.name;
-  file.fd = create_new_file(file.folder.fd.fd, file.name, file.temp, file.mode);
+  file.fd = create_new_file(file.folder.fd.fd, file.name);
   if (file.fd.fd < 0) {
     const int err = errno;
     remove_run_folder(file, nullptr);
@@ -121,11 +117,11 @@ std::optional<CommitFailure> video_file_commit(VideoFile& file) {
   // the encoder wrote it, unless someone else has taken it away.
   std::optional<fs::path> kept = keep_finished(file);
   if (kept) {
-    warn_unflushed(*kept, flush_folder(file.folder.parent.fd, output_place(file).folder_shown()));
+    warn_unflushed(*kept, flush_folder(file.folder.parent.fd));
     remove_run_folder(file, nullptr);
   } else if (standing_in(Place{held_copy(file.folder.fd.fd), file.name, file.temp}).kind != FileKind::Nothing) {
     kept = file.temp;
-    warn_unflushed(*kept, flush_folder(file.folder.fd.fd, file.folder.path));
+    warn_unflushed(*kept, flush_folder(file.folder.fd.fd));
     file.folder = PrivateFolder{};
   } else {
     remove_run_folder(file, nullptr);

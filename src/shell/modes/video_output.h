@@ -27,12 +27,6 @@ std::variant<CheckedOutput, std::string> video_output_check(std::string_view out
 std::optional<std::string> video_output_problem(std::string_view out,
                                                 std::optional<std::string_view> recording = std::nullopt);
 
-// The folder of the encoder's file for `out`, made unique by `unique`: the temporary name every written
-// file gets (temporary_path, base/temporary_file.h). The file in it has the output's own name, whose
-// ending is how the encoder chooses its container.
-std::filesystem::path video_temp_path(const std::filesystem::path& out, std::string_view unique,
-                                      std::size_t limit = 255);
-
 // The visible name a finished video is kept under when it can't take the output's place: "{stem}.new{ext}",
 // then "{stem}.new-{n}{ext}" for n = 2, 3, ..., shortened as above.
 std::filesystem::path video_kept_path(const std::filesystem::path& out, int n, std::size_t limit = 255);

@@ -54,13 +54,18 @@ std::optional<std::string> move_to(const HeldFolder& in, const fs::path& file, c
 
 namespace {
 
+// A walk's refusal as an error code: a link that may not be followed is no permission to follow it.
+std::error_code refused_code(const PlaceRefusal& why) {
+  return std::error_code(why.why == PlaceRefusal::Why::System ? why.error : EPERM, std::generic_category());
+}
+
 // A link in the save folder holds no bytes, only a name, and the next write of the list or the save
 // goes where it leads (find_place, as the writer finds it): what is linked aside is the file it leads to,
 // as it is now. A link of another user's is never followed; a loop, or a link to nothing, leads to none.
 std::error_code link_file(const HeldFolder& in, const fs::path& file, const fs::path& target) {
   std::variant<FoundPlace, PlaceRefusal> from = save_place(in, file, Links::Followed);
   if (const PlaceRefusal* why = std::get_if<PlaceRefusal>(&from)) {
-    return std::error_code(why->error != 0 ? why->error : EPERM, std::generic_category());
+    return refused_code(*why);
   }
   const Place& leads_to = std::get<FoundPlace>(from).end;
   const Standing there = standing_in(leads_to);
@@ -68,13 +73,13 @@ std::error_code link_file(const HeldFolder& in, const fs::path& file, const fs::
   if (there.kind == FileKind::Nothing) return std::make_error_code(std::errc::no_such_file_or_directory);
   std::variant<FoundPlace, PlaceRefusal> to = save_place(in, target, Links::NotFollowed);
   if (const PlaceRefusal* why = std::get_if<PlaceRefusal>(&to)) {
-    return std::error_code(why->error != 0 ? why->error : EPERM, std::generic_category());
+    return refused_code(*why);
   }
   const Place& kept = std::get<FoundPlace>(to).end;
-  if (::linkat(leads_to.folder.fd, leads_to.name.c_str(), kept.folder.fd, kept.name.c_str(), 0) != 0) {
+  if (file_calls().link(leads_to.folder.fd, leads_to.name.c_str(), kept.folder.fd, kept.name.c_str()) != 0) {
     return std::error_code(errno, std::generic_category());
   }
-  note_folder_flush(kept.folder_shown(), flush_folder(kept.folder.fd, kept.folder_shown()));
+  note_folder_flush(kept.folder_shown(), flush_folder(kept.folder.fd));
   return {};
 }
 

@@ -38,7 +38,7 @@ bool another_users_link_at(const HeldFolder& in, const fs::path& p) {
   if (standing_at(save_place(in, p, Links::NotFollowed)).kind != FileKind::Link) return false;
   const std::variant<FoundPlace, PlaceRefusal> found = save_place(in, p, Links::Followed);
   const PlaceRefusal* why = std::get_if<PlaceRefusal>(&found);
-  return why != nullptr && why->error == 0;
+  return why != nullptr && why->why == PlaceRefusal::Why::AnotherUsersLink;
 }
 
 std::optional<std::string> rename_itself(const HeldFolder& in, const fs::path& from, const fs::path& to) {
@@ -63,7 +63,7 @@ std::optional<std::string> remove_itself(const HeldFolder& in, const fs::path& p
   std::variant<Place, std::string> at = place_itself(in, p);
   if (std::string* why = std::get_if<std::string>(&at)) return std::move(*why);
   const Place& place = std::get<Place>(at);
-  if (::unlinkat(place.folder.fd, place.name.c_str(), 0) != 0) return os_error_text(errno);
+  if (file_calls().remove(place.folder.fd, place.name.c_str(), 0) != 0) return os_error_text(errno);
   return std::nullopt;
 }
 

@@ -1,6 +1,7 @@
 #include "shell/modes/replay_video.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <utility>
 #include <variant>
@@ -68,18 +69,21 @@ EncoderChild encoder_or_stop(const VideoOptions& o, const VideoFile& file) {
 }
 
 // Once ffmpeg has ended by itself the run decides what becomes of its file.
-void finish_video_file(VideoFile& file, const VideoOptions& o, bool encoded) {
-  if (!encoded) {
+// Whether the encoder made the whole video.
+enum class Encoded : std::uint8_t { Whole, Failed };
+
+void finish_video_file(VideoFile& file, const VideoOptions& o, Encoded encoded) {
+  if (encoded == Encoded::Failed) {
     video_file_discard(file);
     return;
   }
   const std::optional<CommitFailure> failure = video_file_commit(file);
   if (!failure) return;
   if (failure->kept) {
-    fatal_stop(fmt::format("can't write {}: {}; the finished video is kept as {}", o.out, failure->error,
+    fatal_stop(fmt::format("can't write {}; the finished video is kept as {}", failed_write_line(o.out, failure->error),
                            failure->kept->string()));
   }
-  fatal_stop(fmt::format("can't write {}: {}", o.out, failure->error));
+  fatal_stop(fmt::format("can't write {}", failed_write_line(o.out, failure->error)));
 }
 
 // Waits for ffmpeg to end by itself; from then on the run alone decides what becomes of its file, and
@@ -229,7 +233,7 @@ void run_replay_video(ReplayPlayer& player, const VideoOptions& o) {
     ++frames;
   }
   const std::optional<std::string> failure = encoder_failure(child);
-  finish_video_file(file, o, !failure);
+  finish_video_file(file, o, failure ? Encoded::Failed : Encoded::Whole);
   fmt::print("{} {}: {} frames, {}x{} at {} fps\n", failure ? "ffmpeg failed on" : "wrote", o.out, frames,
              o.size.width, o.size.height, o.timing.rate);
   fmt::print("{}\n", replay_result_line(player));

@@ -33,14 +33,17 @@ std::string failure_line(const GameState& state, std::string_view error) {
   return state.save_path ? failed_write_line(path_text(*state.save_path), error) : with_remedy(error);
 }
 
+// Whether the player hears of a failure that begins, or was told already (when the village opened).
+enum class Told : std::uint8_t { Now, Already };
+
 // A failed autosave is tried again every frame until one works, so a failure is logged when it begins
 // or reads differently, and the toast comes when it begins and then only as each autosave falls due.
-void note_save_failure(GameState& state, const std::string& error, bool tell_player) {
+void note_save_failure(GameState& state, const std::string& error, Told told) {
   if (state.save_failure == error) return;
   log_warn(save_log_target, "save failed: {}", failure_line(state, error));
   const bool begins = !state.save_failure;
   state.save_failure = error;
-  if (begins && tell_player) tell_unsaved(state);
+  if (begins && told == Told::Now) tell_unsaved(state);
 }
 
 // How many autosaves have fallen due after this much play since the last good save.
@@ -77,22 +80,22 @@ std::string refusal(const GameState& state, std::string_view not_doing) {
 bool save_game(GameState& state) {
   // The player was told why when this village opened.
   if (state.unsaved_because) {
-    note_save_failure(state, *state.unsaved_because, false);
+    note_save_failure(state, *state.unsaved_because, Told::Already);
     return false;
   }
   if (!state.save_path) return true;
   if (std::optional<std::string> why = renew_save_folder(state)) {
     // Another copy holds the folder made again, or another user: told as at a start, once.
     if (state.unsaved_because) {
-      note_save_failure(state, *state.unsaved_because, false);
+      note_save_failure(state, *state.unsaved_because, Told::Already);
       tell_unsaved(state);
     } else {
-      note_save_failure(state, *why, true);
+      note_save_failure(state, *why, Told::Now);
     }
     return false;
   }
   if (std::optional<std::string> err = write_atomic(state.save_folder, *state.save_path, save_text(state))) {
-    note_save_failure(state, *err, true);
+    note_save_failure(state, *err, Told::Now);
     return false;
   }
   const bool recovered = state.save_failure.has_value();

@@ -25,6 +25,7 @@
 #include "support/other_user.h"
 #include "support/removed_at_end.h"
 #include "support/open_seam.h"
+#include "support/umask_for.h"
 
 namespace wendle {
 namespace {
@@ -67,17 +68,6 @@ int open_then_let_another_user_try(const char* path, int flags, int mode) {
   return fd;
 }
 
-class Umask {
- public:
-  explicit Umask(mode_t mask) : kept_(::umask(mask)) {}
-  ~Umask() { ::umask(kept_); }
-  Umask(const Umask&) = delete;
-  Umask& operator=(const Umask&) = delete;
-
- private:
-  mode_t kept_;
-};
-
 // A file the others may not read is never open to them while it is written, and one they may read only
 // once it is whole; it ends with the mode it had. A new file has 0666 less the umask, and the game's own
 // files keep their owner's read and write whatever the umask.
@@ -105,7 +95,7 @@ TEST_F(FileRights, TheTemporaryFileIsTheUsersAloneUntilItIsWhole) {
       fs::permissions(p, fs::perms(*c.old_mode));
     }
     g_others_open.clear();
-    const Umask mask(c.umask);
+    const test::UmaskFor mask(c.umask);
     set_file_calls(FileCalls{.open = open_then_let_another_user_try});
     const FileWrite w = write_file_atomic(p, "new", c.placement);
     set_file_calls({});

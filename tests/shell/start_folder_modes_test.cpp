@@ -22,21 +22,13 @@
 #include "modes/run_program.h"
 #include "support/needs_root.h"
 #include "support/other_user.h"
+#include "support/umask_for.h"
 #include "support/without_proc.h"
 
 namespace wendle {
 namespace {
 
 namespace fs = std::filesystem;
-
-// The program's umask for as long as it lives (the tests' process is single-threaded here).
-struct UmaskFor {
-  mode_t before;
-  explicit UmaskFor(mode_t mask) : before(::umask(mask)) {}
-  ~UmaskFor() { ::umask(before); }
-  UmaskFor(const UmaskFor&) = delete;
-  UmaskFor& operator=(const UmaskFor&) = delete;
-};
 
 // The start of a player whose saves go under ~/.local/share, without a display: it stops at the window,
 // once the save folder is made and locked.
@@ -47,7 +39,7 @@ struct StartInHome : ::testing::Test {
 
   testing::ProgramResult start(mode_t mask, testing::RunAs as = testing::RunAs::Tester,
                                testing::Proc proc = testing::Proc::Mounted) const {
-    const UmaskFor umask(mask);
+    const test::UmaskFor umask(mask);
     return testing::run_program({}, home.path,
                                 {{"APPDATA", std::nullopt},
                                  {"XDG_DATA_HOME", std::nullopt},

@@ -15,6 +15,7 @@
 #include <string_view>
 #include <thread>
 
+#include "support/removed_at_end.h"
 #include "support/unique_test_folder.h"
 #include "support/without_proc.h"
 
@@ -78,8 +79,8 @@ std::map<std::string, std::string> child_environment(const fs::path& folder, con
 TempFolder::TempFolder() : path(test::unique_test_folder("wd_modes_")) {}
 
 TempFolder::~TempFolder() {
+  test::remove_test_folder(path);
   std::error_code ec;
-  fs::remove_all(path, ec);
   // A program started in it and never waited for (its test failed first) left its streams beside it.
   fs::remove(path.string() + ".stdout", ec);
   fs::remove(path.string() + ".stderr", ec);

@@ -23,6 +23,7 @@
 #include "sim/save/save_files.h"
 #include "sim/village/state.h"
 #include "support/open_seam.h"
+#include "support/removed_at_end.h"
 #include "support/unique_test_folder.h"
 
 namespace wendle::test {
@@ -78,10 +79,7 @@ class SaveFolderTest : public ::testing::Test {
     dir = tests_own / "saves";
     fresh_folder();
   }
-  void TearDown() override {
-    std::error_code ec;
-    std::filesystem::remove_all(tests_own, ec);
-  }
+  void TearDown() override { remove_test_folder(tests_own); }
 
   void fresh_folder() {
     std::filesystem::remove_all(dir);

@@ -14,14 +14,29 @@
 
 namespace wendle::test {
 
+// Gives `p`, where it is a folder of this user's, and each folder under it (no link followed) its owner's
+// read, write and search back: a folder a test or the code under it left closed (a mode of 0000, which
+// a umask can give) can't be emptied otherwise, but by root.
+inline void open_folders_under(const std::filesystem::path& p) {
+  namespace fs = std::filesystem;
+  std::error_code ec;
+  if (!fs::is_directory(fs::symlink_status(p, ec))) return;
+  fs::permissions(p, fs::perms::owner_all, fs::perm_options::add, ec);
+  for (fs::directory_iterator it(p, ec), end; !ec && it != end; it.increment(ec)) open_folders_under(it->path());
+}
+
+// Removes `p` with everything in it, however closed a folder in it was left.
+inline void remove_test_folder(const std::filesystem::path& p) {
+  open_folders_under(p);
+  std::error_code ec;
+  std::filesystem::remove_all(p, ec);
+}
+
 struct RemovedAtEnd {
   std::filesystem::path path;
 
   explicit RemovedAtEnd(std::filesystem::path p) : path(std::move(p)) {}
-  ~RemovedAtEnd() {
-    std::error_code ec;
-    std::filesystem::remove_all(path, ec);
-  }
+  ~RemovedAtEnd() { remove_test_folder(path); }
   RemovedAtEnd(const RemovedAtEnd&) = delete;
   RemovedAtEnd& operator=(const RemovedAtEnd&) = delete;
 };

@@ -14,9 +14,9 @@
 
 namespace wendle::test {
 
-// Gives `p`, where it is a folder of this user's, and each folder under it (no link followed) its owner's
-// read, write and search back: a folder a test or the code under it left closed (a mode of 0000, which
-// a umask can give) can't be emptied otherwise, but by root.
+// Gives `p`, where it is a folder, and each folder under it (no link followed) its owner's read, write and
+// search back, as far as this user may (their own folders; root, any): a folder that a test or the code
+// under it left closed (a mode of 0000, which a umask can give) can't be emptied otherwise, but by root.
 inline void open_folders_under(const std::filesystem::path& p) {
   namespace fs = std::filesystem;
   std::error_code ec;

@@ -28,6 +28,7 @@
 #include "support/removed_at_end.h"
 #include "support/without_proc.h"
 #include "support/open_seam.h"
+#include "support/umask_for.h"
 
 namespace wendle {
 namespace {

@@ -548,6 +548,8 @@ TEST_F(PlatformFiles, ANewFileIsWrittenOnlyWhereThereWasNone) {
   EXPECT_EQ(missing.outcome, NewFileOutcome::Failed);
   EXPECT_EQ(missing.error, "No such file or directory");
 
+  // The full disk is the system's /dev/full, which some systems keep for root alone.
+  if (::access("/dev/full", W_OK) != 0) GTEST_SKIP() << "needs /dev/full open to this user, for a disk that is full";
   set_file_calls(FileCalls{.open = make_then_fill});
   const FileWrite full = write_file_atomic(dir / "full.txt", "x", Placement::New);
   set_file_calls({});

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -112,6 +113,16 @@ std::string ffprobe_line(const fs::path& file) {
   return out;
 }
 
+const std::vector<std::string> tune_files{"1 - Buckeye Hoedown.wav", "2 - Firefly Waltz.wav", "3 - Bubble Bop.wav",
+                                          "4 - Sunny Shuffle.wav"};
+
+// What a run that wrote every tune into `dir` says.
+std::string wrote_every_tune(const fs::path& dir) {
+  std::string lines;
+  for (const std::string& n : tune_files) lines += "wrote " + (dir / n).string() + "\n";
+  return lines;
+}
+
 // Left in the test output folder for a person to listen to.
 TEST(MusicWav, FourTunesOfThirtySeconds) {
   const fs::path dir = fs::path(WD_TEST_OUTPUT_DIR) / "music-wav";
@@ -119,11 +130,8 @@ TEST(MusicWav, FourTunesOfThirtySeconds) {
   test::capture_stdout();
   run_music_wav_mode(CommandLine{{"--music-wav", dir.string()}}, 0);
   const std::string out = test::captured_stdout();
-  const std::vector<std::string> names{"1 - Buckeye Hoedown.wav", "2 - Firefly Waltz.wav", "3 - Bubble Bop.wav",
-                                       "4 - Sunny Shuffle.wav"};
-  std::string expected;
-  for (const std::string& n : names) expected += "wrote " + (dir / n).string() + "\n";
-  EXPECT_EQ(out, expected);
+  const std::vector<std::string>& names = tune_files;
+  EXPECT_EQ(out, wrote_every_tune(dir));
   EXPECT_EQ(testing::files_under(dir), names);
   const std::string tune_header(
       "\x52\x49\x46\x46\x14\x60\x28\x00\x57\x41\x56\x45\x66\x6d\x74\x20\x10\x00\x00\x00\x01\x00"
@@ -145,6 +153,27 @@ TEST(MusicWav, FourTunesOfThirtySeconds) {
     EXPECT_LE(peak, 32000) << n;
     EXPECT_EQ(ffprobe_line(dir / n), "44100,1,16,1323000\n") << n;
   }
+}
+
+// The player's own link as the folder (to where they keep their music, say) is followed: the tunes go
+// where it leads, and the link stays.
+TEST(MusicWav, ThePlayersOwnLinkAsTheFolderIsFollowed) {
+  testing::TempFolder dir;
+  const fs::path music = dir.path / "music";
+  const fs::path link = dir.path / "tunes";
+  const fs::path lines = dir.path / "lines.txt";
+  fs::create_directory(music);
+  fs::create_directory_symlink("music", link);
+  WD_EXPECT_EXIT(
+      {
+        if (std::freopen(lines.c_str(), "w", stdout) == nullptr) std::_Exit(3);
+        run_music_wav_mode(CommandLine{{"--music-wav", link.string()}}, 0);
+        std::exit(0);
+      },
+      0, "^$");
+  EXPECT_EQ(testing::file_bytes(lines), wrote_every_tune(link));
+  EXPECT_EQ(testing::files_under(music), tune_files);
+  EXPECT_TRUE(fs::is_symlink(link));
 }
 
 TEST(MusicWav, UnwritableFolderFailsAfterEveryLine) {

@@ -114,11 +114,17 @@ void expect_written(const ProgramResult& r, const Output& o, const fs::path& fol
   }
 }
 
-// Every output as root and as an ordinary player, each in a home of its own with `folder` in it.
+// The output of this mode.
+const Output& output_of(const std::string& mode) {
+  return *std::find_if(outputs().begin(), outputs().end(), [&](const Output& o) { return o.mode == mode; });
+}
+
+// Each of `which` (every output when none is given) as root and as an ordinary player, each in a home
+// of its own with `folder` in it.
 template <typename Check>
-void for_every_case(const std::string& folder, Check check) {
+void for_every_case(const std::string& folder, Check check, const std::vector<Output>& which = outputs()) {
   for (const Player& p : players) {
-    for (const Output& o : outputs()) {
+    for (const Output& o : which) {
       SCOPED_TRACE(fmt::format("{} as {}", o.mode, p.who));
       const Home h(folder, p.as);
       check(p, o, h);
@@ -127,33 +133,48 @@ void for_every_case(const std::string& folder, Check check) {
 }
 
 // The group's folder is the player's, its group the player's, 2775: every folder made in it gets the
-// set-group-id bit, the run's own private folder too, which must still count as the one it made.
+// set-group-id bit, the run's own private folder too, which must still count as the one it made, and
+// every file written takes the folder's group, root's outputs too. Under a umask that takes the
+// owner's write, the run's private folder is given its mode back, and keeps the bit.
 TEST(OrdinaryFoldersExe, EveryOutputIsWrittenInAGroupsSharedFolder) {
   WD_SKIP_UNLESS_ROOT(test::be_another_user);
-  for_every_case("sg", [](const Player& p, const Output& o, const Home& h) {
+  const auto check = [](const Player& p, const Output& o, const Home& h) {
     give_to_player(h.folder);
     ASSERT_EQ(::chmod(h.folder.c_str(), 02775), 0);
     const ProgramResult r = testing::run_program(args_for(o, "sg"), h.home.path, h.env(), 60.0, p.as);
     expect_written(r, o, h.folder);
+    for (const std::string& f : o.files) {
+      struct stat st {};
+      ASSERT_EQ(::stat((h.folder / f).c_str(), &st), 0) << f;
+      EXPECT_EQ(st.st_gid, test::player_gid) << f;
+    }
     if (o.mode != std::string("--music-wav")) return;
     struct stat st {};
     ASSERT_EQ(::stat((h.folder / "tunes").c_str(), &st), 0);
     EXPECT_NE(st.st_mode & S_ISGID, 0u);
     EXPECT_EQ(st.st_gid, test::player_gid);
-  });
+  };
+  for_every_case("sg", check);
+  SCOPED_TRACE("umask 0277");
+  const test::UmaskFor narrowed(0277);
+  for_every_case("sg", check, {output_of("--write-save")});
 }
 
-// Where /proc is not mounted, nothing a player writes needs it.
+// Where /proc is not mounted, nothing a player writes needs it. The umask is read where /proc is not, so
+// a new file gets the mode it gets anywhere else, under the usual umask and under a player's narrower one.
 TEST(OrdinaryFoldersExe, EveryOutputIsWrittenWithoutProc) {
   WD_SKIP_UNLESS_ROOT(test::hide_proc);
-  for_every_case("plain", [](const Player& p, const Output& o, const Home& h) {
+  const auto check = [](const Player& p, const Output& o, const Home& h) {
     const ProgramResult r =
         testing::run_program(args_for(o, "plain"), h.home.path, h.env(), 60.0, p.as, testing::Proc::Hidden);
     expect_written(r, o, h.folder);
     EXPECT_EQ(r.err.find("/proc"), std::string::npos) << r.err;
-    // The umask is read where /proc is not, so a new file gets the mode it gets anywhere else.
     for (const std::string& f : o.files) EXPECT_EQ(test::mode_of(h.folder / f), new_file_mode()) << f;
-  });
+  };
+  for_every_case("plain", check);
+  SCOPED_TRACE("umask 077");
+  const test::UmaskFor narrowed(077);
+  for_every_case("plain", check, {output_of("--write-save")});
 }
 
 // A USB disk as it usually comes, exFAT or NTFS through FUSE with folders of 0755 (umask=022) or 0777

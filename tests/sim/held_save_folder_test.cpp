@@ -5,10 +5,12 @@
 
 #include <sys/stat.h>
 
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <string>
 #include <variant>
+#include <vector>
 
 #include "save_folder_fixture.h"
 #include "sim/save/save.h"
@@ -24,6 +26,16 @@ namespace fs = std::filesystem;
 
 using HeldSaveFolder = test::SaveFolderTest;
 
+// The other user renames the player's save folder to `moved` and makes a folder of theirs at its name,
+// one that anyone may write in; what went wrong, or nothing.
+std::string swap_for_a_folder_of_theirs(const fs::path& saves, const fs::path& moved) {
+  return test::as_other_user([&] {
+    if (std::rename(saves.c_str(), moved.c_str()) != 0) return "no rename";
+    if (::mkdir(saves.c_str(), 0777) != 0 || ::chmod(saves.c_str(), 0777) != 0) return "no folder";
+    return "";
+  });
+}
+
 TEST_F(HeldSaveFolder, AFolderSwappedInTheSharedParentGetsNoneOfTheSaves) {
   WD_SKIP_UNLESS_ROOT(test::be_another_user);
   fs::permissions(dir, fs::perms(0777));
@@ -34,12 +46,7 @@ TEST_F(HeldSaveFolder, AFolderSwappedInTheSharedParentGetsNoneOfTheSaves) {
   SaveFolderLock held = lock_save_folder(save);
   ASSERT_EQ(held.access, FolderAccess::Own);
 
-  const std::string swapped = test::as_other_user([&] {
-    if (std::rename(saves.c_str(), moved.c_str()) != 0) return "no rename";
-    if (::mkdir(saves.c_str(), 0777) != 0 || ::chmod(saves.c_str(), 0777) != 0) return "no folder";
-    return "";
-  });
-  ASSERT_EQ(swapped, "");
+  ASSERT_EQ(swap_for_a_folder_of_theirs(saves, moved), "");
 
   EXPECT_EQ(write_atomic(held.folder, save, "the village since"), std::nullopt);
   EXPECT_EQ(read(moved / "save.txt"), "the village since");
@@ -85,6 +92,55 @@ TEST_F(HeldSaveFolder, AFolderRemovedMeanwhileIsMadeAgainAtTheNextSave) {
     }
     EXPECT_TRUE(save_game(state));  // the folder made again is the one held from then on
     EXPECT_EQ(without_saved_at(read(save)), without_saved_at(save_text(state)));
+  }
+}
+
+// What the player meets after the swap, whichever village they play: the Saves dialog lists every
+// village of the held folder (one they copied in since as well), and the autosave writes the village
+// there, the one the game started with, a new one and one switched to alike.
+TEST_F(HeldSaveFolder, AfterASwapTheGameListsAndSavesInTheHeldFolder) {
+  WD_SKIP_UNLESS_ROOT(test::be_another_user);
+  enum class Play : std::uint8_t { Started, New, SwitchedTo };
+  struct Case {
+    const char* what;
+    Play play;
+    const char* played;  // the file of the village played
+    std::vector<std::uint32_t> listed;
+  };
+  const std::vector<Case> cases{
+      {"the village it started with", Play::Started, "save.txt", {1, 2, 9}},
+      {"a new village", Play::New, "save-3.txt", {1, 2, 3, 9}},
+      {"a village switched to", Play::SwitchedTo, "save-2.txt", {1, 2, 9}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    fresh_folder();
+    fs::permissions(dir, fs::perms(0777));
+    const fs::path saves = dir / "DurivovWendle";
+    const fs::path moved = dir / "moved";
+    const fs::path save = saves / "save.txt";
+    ASSERT_FALSE(write_atomic({}, saves / "save-2.txt", save_text(new_game(2))));
+    SaveFolderLock held = lock_save_folder(save);
+    ASSERT_EQ(held.access, FolderAccess::Own);
+    LoadedGame loaded = load_or_fresh(save, 5, held.access, held_again(held.folder));
+    GameState& state = loaded.state;
+    if (c.play == Play::New) new_village(state);
+    if (c.play == Play::SwitchedTo) switch_slot(state, 2);
+
+    ASSERT_EQ(swap_for_a_folder_of_theirs(saves, moved), "");
+    write(moved / "save-9.txt", save_text(new_game(9)));
+
+    std::vector<std::uint32_t> listed;
+    for (const SlotSummary& row : slot_summaries(state)) listed.push_back(row.id);
+    EXPECT_EQ(listed, c.listed);
+    state.played += 60.0;  // a minute played since, which only this autosave can have written
+    state.since_save = state.tuning.autosave_interval;
+    test::capture_stderr();
+    autosave(state);
+    const std::string log = test::captured_stderr();
+    EXPECT_EQ(state.save_failure, std::nullopt) << log;
+    EXPECT_EQ(without_saved_at(read(moved / c.played)), without_saved_at(save_text(state)));
+    EXPECT_EQ(names(saves), std::vector<std::string>{});
   }
 }
 

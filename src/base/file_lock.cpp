@@ -55,13 +55,12 @@ LockAttempt lock_open_file(FileLock opened, const std::filesystem::path& p) {
 // same process, where fcntl's per-process locks would quietly be granted twice. The file is opened for
 // writing because on NFS Linux makes flock a byte-range lock, and an exclusive one of those is refused
 // on a file open only for reading; a file this user may not write is still locked through a read-only
-// open. The name is found by find_place's rule and opened through the folder that walk holds; what
+// open. The name is walked from where it starts and opened through the folder that walk holds; what
 // stands there is looked at first, so a FIFO or a folder is never opened, and O_NOFOLLOW keeps a link
 // put there meanwhile from being followed, or a file made where it points; O_NONBLOCK keeps an open from
 // waiting on a FIFO that came in between.
-LockAttempt lock_file(const HeldFolder& folder, const std::filesystem::path& p) {
-  std::variant<FoundPlace, PlaceRefusal> found =
-      folder.fd.fd >= 0 ? find_place_in(folder, p.filename(), Links::NotFollowed) : find_place(p, Links::NotFollowed);
+LockAttempt lock_file(const HeldFolder& from, const std::filesystem::path& p) {
+  std::variant<FoundPlace, PlaceRefusal> found = find_place(from, p, Links::NotFollowed);
   if (PlaceRefusal* why = std::get_if<PlaceRefusal>(&found)) return failed(std::move(why->text));
   const Place& at = std::get<FoundPlace>(found).end;
   const Standing there = standing_in(at);

@@ -31,8 +31,9 @@ struct LockAttempt {
 // file (a FIFO, a folder, a device, a link even to a regular file) fails with its name and its kind's
 // text ("save.lock: it is a pipe, not a file"), and nothing is made where a link points. A lock file it
 // makes is 0600, its owner's alone; one that is there keeps its mode, but for its owner's read and
-// write, given back where a umask took them. In a held `folder` the file is the one of `p`'s name there
-// (`p` names it in the lines); with a folder that holds nothing, `p` is found by find_place's rule.
-LockAttempt lock_file(const HeldFolder& folder, const std::filesystem::path& p);
+// write, given back where a umask took them. The file is `p` walked from `from` (find_place,
+// base/place.h: a name in a held folder, or a path from its own start, walk_start); the lines name it by
+// its last name.
+LockAttempt lock_file(const HeldFolder& from, const std::filesystem::path& p);
 
 }  // namespace wendle

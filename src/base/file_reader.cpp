@@ -34,7 +34,7 @@ std::optional<FileError> not_readable(const Standing& s) {
 }
 
 // Looked at before it is opened, as opening a device may itself do something, and again once open, as
-// something else may have been put there in between. The name is found by find_place's rule, so a link
+// something else may have been put there in between. The name is found by the walk's rule, so a link
 // of another user's is never read through; O_NOFOLLOW keeps a link put at the name after the look from
 // being followed, and O_NONBLOCK keeps the open of a pipe from waiting for a writer.
 std::variant<std::string, FileError> read_found(std::variant<FoundPlace, PlaceRefusal> found) {
@@ -55,12 +55,8 @@ std::variant<std::string, FileError> read_found(std::variant<FoundPlace, PlaceRe
 
 }  // namespace
 
-std::variant<std::string, FileError> read_regular_file(const std::filesystem::path& p) {
-  return read_found(find_place(p, Links::Followed));
-}
-
-std::variant<std::string, FileError> read_regular_file_in(const HeldFolder& folder, const std::filesystem::path& name) {
-  return read_found(find_place_in(folder, name, Links::Followed));
+std::variant<std::string, FileError> read_regular_file(const HeldFolder& from, const std::filesystem::path& p) {
+  return read_found(find_place(from, p, Links::Followed));
 }
 
 }  // namespace wendle

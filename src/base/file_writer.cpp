@@ -93,13 +93,12 @@ std::variant<CheckedOutput, std::string> checked_place(FoundPlace place, Placeme
 
 Links links_of(Placement placement) { return placement == Placement::New ? Links::NotFollowed : Links::Followed; }
 
-std::variant<CheckedOutput, std::string> checked_found(std::variant<FoundPlace, PlaceRefusal> found, Placement placement) {
+// Where the bytes go, walked from `from`, or why the walk or the place it found is refused.
+std::variant<CheckedOutput, std::string> where_to_write(const HeldFolder& from, const fs::path& target,
+                                                       Placement placement) {
+  std::variant<FoundPlace, PlaceRefusal> found = find_place(from, target, links_of(placement));
   if (PlaceRefusal* why = std::get_if<PlaceRefusal>(&found)) return std::move(why->text);
   return checked_place(std::get<FoundPlace>(std::move(found)), placement);
-}
-
-std::variant<CheckedOutput, std::string> where_to_write(const fs::path& target, Placement placement) {
-  return checked_found(find_place(target, links_of(placement)), placement);
 }
 
 unsigned final_mode(const Standing& there, Placement placement, std::optional<unsigned> mode) {
@@ -228,16 +227,9 @@ void discard(std::span<Prepared> ready) {
 
 // The temporary file is on the disk before it replaces the target, and the folder after, so that a
 // power cut at any moment leaves either the old file or the new one whole, never an empty one.
-FileWrite write_file_atomic(const fs::path& target, std::string_view bytes, Placement placement,
-                            std::optional<unsigned> mode) {
-  return write_prepared(prepare(where_to_write(target, placement), bytes, placement, mode), bytes, placement);
-}
-
-FileWrite write_file_atomic_in(const HeldFolder& folder, const std::string& name, std::string_view bytes,
-                               Placement placement, std::optional<unsigned> mode) {
-  std::variant<CheckedOutput, std::string> checked =
-      checked_found(find_place_in(folder, fs::path(name), links_of(placement)), placement);
-  return write_prepared(prepare(std::move(checked), bytes, placement, mode), bytes, placement);
+FileWrite write_file_atomic(const HeldFolder& from, const fs::path& target, std::string_view bytes,
+                            Placement placement, std::optional<unsigned> mode) {
+  return write_prepared(prepare(where_to_write(from, target, placement), bytes, placement, mode), bytes, placement);
 }
 
 FileWrite rename_finished_file(AtName from, const Place& at) {
@@ -252,7 +244,7 @@ FilesWrite write_files_atomic(std::span<const FileBytes> files, Placement placem
   for (std::size_t i = 0; i < files.size(); ++i) {
     std::variant<CheckedOutput, std::string> found =
         files[i].at != nullptr ? checked_place(FoundPlace{held_again(*files[i].at), std::nullopt}, placement)
-                               : where_to_write(files[i].target, placement);
+                               : where_to_write(walk_start(files[i].target), files[i].target, placement);
     std::variant<Prepared, FileWrite> one = prepare(std::move(found), files[i].bytes, placement, std::nullopt);
     if (FileWrite* failure = std::get_if<FileWrite>(&one)) {
       discard(ready);

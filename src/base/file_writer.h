@@ -21,7 +21,7 @@ struct NewFileResult {
   std::string error;  // Failed only: the operating system's error text
 };
 
-// Every target is found by find_place (base/place.h): a link, on the way or at the name, is followed only
+// Every target is walked by find_place (base/place.h): a link, on the way or at the name, is followed only
 // where no one but this user could have put it, and the bytes go through the folder that walk holds.
 enum class Placement : std::uint8_t {
   // Over the file `target` names: a link is followed to its end when that is a regular file or nothing
@@ -47,25 +47,21 @@ struct FileWrite {
   std::optional<std::string> folder_error;  // Written: why that folder could not be flushed
 };
 
-// The bytes go to a new temporary file beside the target (make_temporary_file, base/temporary_file.h),
-// which gets its mode once they are in, is flushed, and is renamed over the target (Replace,
-// ReplaceFileOnly) or only to a free name (New: Exists when it is taken, and what holds it stays). The
-// folder is flushed after. A folder at the target is refused, and so is anything that ReplaceFileOnly
-// refuses, before anything is made; no folder is ever made. On any failure the temporary file is
-// removed, and nothing else; once the rename is done, a folder that can't be flushed is no failure.
+// The bytes go to `target`, walked from `from` (a name in a folder the run holds, such as one it made,
+// or a path from its own start, walk_start), by way of a new temporary file beside it
+// (make_temporary_file, base/temporary_file.h), which gets its mode once they are in, is flushed, and is
+// renamed over the target (Replace, ReplaceFileOnly) or only to a free name (New: Exists when it is taken,
+// and what holds it stays). The folder is flushed after. A folder at the target is refused, and so is
+// anything that ReplaceFileOnly refuses, before anything is made; no folder is ever made. On any failure
+// the temporary file is removed, and nothing else; once the rename is done, a folder that can't be
+// flushed is no failure.
 //
 // The mode: `mode` where it is given, else mode_replacing (base/temporary_file.h) of what the check
 // found there: the permission bits of a regular file of this user's, else a new file's (0666 less the
 // umask). The game's own files (Replace, New) always keep their owner's read and write on top,
 // so that the game can read back what it wrote; a player's file (ReplaceFileOnly) has the mode exactly.
-FileWrite write_file_atomic(const std::filesystem::path& target, std::string_view bytes, Placement placement,
-                            std::optional<unsigned> mode = std::nullopt);
-
-// The same for `name` in a folder already held, such as one the run made and holds: the name is walked
-// from that folder by the same rule (a link there of the player's own is followed), then every step as
-// above.
-FileWrite write_file_atomic_in(const HeldFolder& folder, const std::string& name, std::string_view bytes,
-                               Placement placement, std::optional<unsigned> mode = std::nullopt);
+FileWrite write_file_atomic(const HeldFolder& from, const std::filesystem::path& target, std::string_view bytes,
+                            Placement placement, std::optional<unsigned> mode = std::nullopt);
 
 // The last steps above for a file that another program wrote in a folder of the run's own beside `at`
 // (make_private_folder), once it is finished (finish_file): renamed from `from` over whatever stands at

@@ -119,7 +119,7 @@ struct Start {
 std::variant<Start, std::string> first_missing(const fs::path& dir) {
   std::vector<std::string> rest;
   for (fs::path p = dir;; p = p.parent_path()) {
-    std::variant<FoundPlace, PlaceRefusal> found = find_place(p, Links::Followed);
+    std::variant<FoundPlace, PlaceRefusal> found = find_place(walk_start(p), p, Links::Followed);
     if (FoundPlace* place = std::get_if<FoundPlace>(&found)) {
       std::reverse(rest.begin(), rest.end());
       return Start{std::move(place->end), std::move(rest)};

@@ -30,7 +30,7 @@ std::variant<Standing, std::string> look_at(const Place& at) {
 }  // namespace
 
 std::variant<CheckedOutput, std::string> check_output(const fs::path& p) {
-  std::variant<FoundPlace, PlaceRefusal> found = find_place(p, Links::Followed);
+  std::variant<FoundPlace, PlaceRefusal> found = find_place(walk_start(p), p, Links::Followed);
   if (PlaceRefusal* why = std::get_if<PlaceRefusal>(&found)) return std::move(why->text);
   return check_output_at(std::move(std::get<FoundPlace>(found).end));
 }

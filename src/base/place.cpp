@@ -145,24 +145,26 @@ std::string another_users_link_text(const fs::path& link) {
   return fmt::format("{} is another user's link; it is not followed (remove it, or write elsewhere)", link.string());
 }
 
-std::variant<FoundPlace, PlaceRefusal> find_place(const fs::path& p, Links last) {
-  Walk walk;
-  walk.left = names_of(p);
-  if (walk.left.empty()) return refusal(ENOENT);
-  walk.at = open_start(start_of(p));
-  if (walk.at.fd < 0) return refusal(errno);
-  walk.shown = p.is_absolute() ? fs::path("/") : fs::path();
-  return walk_from(std::move(walk), last);
+HeldFolder walk_start(const fs::path& p) {
+  const Start start = start_of(p);
+  return HeldFolder{open_start(start), start == Start::Root ? fs::path("/") : fs::path()};
 }
 
-std::variant<FoundPlace, PlaceRefusal> find_place_in(const HeldFolder& from, const fs::path& p, Links last) {
-  if (p.is_absolute()) return find_place(p, last);
+std::variant<FoundPlace, PlaceRefusal> find_place(const HeldFolder& from, const fs::path& p, Links last) {
+  // Read before anything else can change it: why a start that holds nothing could not be held.
+  const int unheld = errno != 0 ? errno : EBADF;
   Walk walk;
   walk.left = names_of(p);
   if (walk.left.empty()) return refusal(ENOENT);
-  walk.at = held_copy(from.fd.fd);
+  if (start_of(p) == Start::Root) {
+    walk.at = open_start(Start::Root);
+    walk.shown = "/";
+  } else {
+    if (from.fd.fd < 0) return refusal(unheld);
+    walk.at = held_copy(from.fd.fd);
+    walk.shown = from.shown;
+  }
   if (walk.at.fd < 0) return refusal(errno);
-  walk.shown = from.shown;
   return walk_from(std::move(walk), last);
 }
 
@@ -187,7 +189,7 @@ Standing standing_in(const Place& at) {
   return standing_from_stat(rc, st);
 }
 
-Standing standing_at(const fs::path& p, Links last) { return standing_at(find_place(p, last)); }
+Standing standing_at(const fs::path& p, Links last) { return standing_at(find_place(walk_start(p), p, last)); }
 
 Standing standing_at(const std::variant<FoundPlace, PlaceRefusal>& found) {
   if (const FoundPlace* at = std::get_if<FoundPlace>(&found)) return standing_in(at->end);

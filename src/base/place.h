@@ -34,12 +34,17 @@ struct Place {
   std::filesystem::path folder_shown() const;
 };
 
-// A folder held with the path it was found by, for the lines that name it: the start of walks to the
-// files in it (find_place_in) and the folder a run's files are written to.
+// A folder held with the path it was found by, for the lines that name it: where a walk starts (a folder
+// the run holds, or a path's own start, walk_start) and the folder a run's files are written to.
 struct HeldFolder {
   HeldFd fd;                    // the folder itself (O_PATH)
   std::filesystem::path shown;  // the path it was found by
 };
+
+// Where a walk of `p` by its own path starts: "/" held for an absolute path (shown as "/"), the working
+// folder "." for a relative one (shown as nothing, so that the places found are shown as `p` names them).
+// Its fd is -1 (errno set) when it can't be held.
+HeldFolder walk_start(const std::filesystem::path& p);
 
 // The same folder held once more, for a second owner; its fd is -1 (errno set) when it can't be.
 HeldFolder held_again(const HeldFolder& folder);
@@ -64,16 +69,15 @@ struct PlaceRefusal {
   Why why = Why::System;
 };
 
-// Walks `p` from "/" (an absolute path) or from the working folder, folder by folder: each folder on the
-// way is opened without following a link, and a link met on the way (or at the end, when `last` says so)
-// is read through the descriptor it was judged by and followed only by link_may_be_followed; its target
-// goes on from the link's own folder, or from "/". The text of why when it can't: a missing folder
-// ("No such file or directory"), something there that is no folder, more links than the system follows,
-// or "{link} is another user's link; it is not followed (remove it, or write elsewhere)" (another_users_link_text).
-std::variant<FoundPlace, PlaceRefusal> find_place(const std::filesystem::path& p, Links last);
-// The same walk of `p` from the held folder `from` (an absolute `p` from "/"), shown under its path.
-std::variant<FoundPlace, PlaceRefusal> find_place_in(const HeldFolder& from, const std::filesystem::path& p,
-                                                     Links last);
+// The one walk: `p` from the held folder `from` (a relative `p`; an absolute one from "/" whatever `from`
+// holds), shown under `from`'s path, folder by folder: each folder on the way is opened without following
+// a link, and a link met on the way (or at the end, when `last` says so) is read through the descriptor
+// it was judged by and followed only by link_may_be_followed; its target goes on from the link's own
+// folder, or from "/". A path walked by itself starts at walk_start(p). The text of why when it can't: a
+// missing folder ("No such file or directory"), something there that is no folder, more links than the
+// system follows, or "{link} is another user's link; it is not followed (remove it, or write elsewhere)"
+// (another_users_link_text); a `from` that holds nothing is refused with the errno its holding left.
+std::variant<FoundPlace, PlaceRefusal> find_place(const HeldFolder& from, const std::filesystem::path& p, Links last);
 
 // The refusal of a link that may not be followed, naming it and saying what the player can do.
 std::string another_users_link_text(const std::filesystem::path& link);
@@ -84,12 +88,12 @@ Place held_again(const Place& at);
 // What stands at the place, not followed (fstatat with AT_SYMLINK_NOFOLLOW through the held folder).
 Standing standing_in(const Place& at);
 
-// What stands at `p` found by find_place's rule, its last name itself or what a link there leads to, as
-// `last` says. A name whose folder is missing holds nothing, as lstat says; any other refused way
+// What stands at `p` walked from its own start (walk_start), its last name itself or what a link there
+// leads to, as `last` says. A name whose folder is missing holds nothing, as lstat says; any other refused way
 // (another user's link among them) reads as an error (the walk's errno, or EACCES for a link that is not
 // followed), never as Nothing.
 Standing standing_at(const std::filesystem::path& p, Links last);
-// The same of a walk already made (find_place, find_place_in).
+// The same of a walk already made (find_place).
 Standing standing_at(const std::variant<FoundPlace, PlaceRefusal>& found);
 
 // The names in the folder at the held place ("." and ".." left out), opened for reading through the

@@ -61,7 +61,7 @@ TEST_F(FileRaces, AnOutputLinkRepointedAfterItsCheckLeavesWhatItNowLeadsTo) {
     g_reads = 0;
     set_file_calls(FileCalls{.read_link = read_then_repoint});
 
-    const FileWrite w = write_file_atomic(out, "new output", Placement::ReplaceFileOnly);
+    const FileWrite w = write_file_atomic(walk_start(out), out, "new output", Placement::ReplaceFileOnly);
     set_file_calls({});
 
     ASSERT_GE(g_reads, 1) << "the link was never read through the seam";

@@ -101,7 +101,7 @@ TEST_F(FileRights, TheTemporaryFileIsTheUsersAloneUntilItIsWhole) {
     g_others_open.clear();
     const test::UmaskFor mask(c.umask);
     set_file_calls(FileCalls{.open = open_then_let_another_user_try});
-    const FileWrite w = write_file_atomic(p, "new", c.placement);
+    const FileWrite w = write_file_atomic(walk_start(p), p, "new", c.placement);
     set_file_calls({});
     ASSERT_EQ(w.outcome, NewFileOutcome::Written) << w.error;
     EXPECT_EQ(g_others_open, std::vector<std::string>{"Permission denied"});
@@ -130,7 +130,7 @@ TEST_F(FileRights, WhatStandsAtTheFirstNameDrawnIsLeftAsItIs) {
       const test::InTheWay thing(standing, first);
       g_draws = 0;
       set_file_calls(FileCalls{.unique_name = first_then_fresh});
-      const FileWrite w = write_file_atomic(target, "new", placement);
+      const FileWrite w = write_file_atomic(walk_start(target), target, "new", placement);
       set_file_calls({});
       EXPECT_EQ(w.outcome, NewFileOutcome::Written) << w.error;
       EXPECT_EQ(w.written, target);
@@ -155,7 +155,7 @@ TEST_F(FileRights, AReadOnlyFileIsRefusedToItsOwnerAsAPlayersFile) {
   test::other_users_file(p, "theirs", 0444);
   const auto write_as_owner = [&](Placement placement) {
     return test::as_other_user([&] {
-      const FileWrite w = write_file_atomic(p, "mine", placement);
+      const FileWrite w = write_file_atomic(walk_start(p), p, "mine", placement);
       if (w.outcome == NewFileOutcome::Written) return std::string("written");
       return fmt::format("{}{}", w.error, w.made ? " (made)" : "");
     });

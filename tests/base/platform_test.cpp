@@ -95,12 +95,60 @@ struct PlatformFiles : ::testing::Test {
   fs::path dir = own_folder.path;
 };
 
+// The working folder changed for a scope, and put back however the scope ends.
+struct InFolder {
+  HeldFd was{::open(".", O_PATH | O_DIRECTORY | O_CLOEXEC)};
+  explicit InFolder(const fs::path& folder) { EXPECT_EQ(::chdir(folder.c_str()), 0) << folder; }
+  InFolder(const InFolder&) = delete;
+  InFolder& operator=(const InFolder&) = delete;
+  ~InFolder() { EXPECT_EQ(::fchdir(was.fd), 0); }
+};
+
+// A walk goes from where it is handed: a path's own start ("/", or the working folder), or a held folder
+// for a name in it, while an absolute path goes from "/" whatever folder is held. Each place found is
+// shown as the path walked names it, and the reader takes the same way.
+TEST_F(PlatformFiles, AWalkStartsWhereItIsHanded) {
+  fs::create_directories(dir / "a");
+  fs::create_directories(dir / "held");
+  std::ofstream(dir / "a" / "f") << "a's";
+  std::ofstream(dir / "held" / "f") << "the held folder's";
+  const HeldFolder held{HeldFd(::open((dir / "held").c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC)), dir / "held"};
+  ASSERT_GE(held.fd.fd, 0);
+  const InFolder in_dir(dir);
+  struct Case {
+    const char* what;
+    const HeldFolder* from;  // null: the path's own start
+    fs::path p;
+    fs::path shown;
+    std::string bytes;
+  };
+  const Case cases[] = {
+      {"an absolute path from its start", nullptr, dir / "a" / "f", dir / "a" / "f", "a's"},
+      {"a relative path from its start", nullptr, "a/f", "a/f", "a's"},
+      {"a name from the held folder", &held, "f", dir / "held" / "f", "the held folder's"},
+      {"an absolute path from the held folder", &held, dir / "a" / "f", dir / "a" / "f", "a's"},
+  };
+  for (const Case& c : cases) {
+    const HeldFolder start = walk_start(c.p);
+    const HeldFolder& from = c.from != nullptr ? *c.from : start;
+    const std::variant<FoundPlace, PlaceRefusal> found = find_place(from, c.p, Links::Followed);
+    ASSERT_TRUE(std::holds_alternative<FoundPlace>(found)) << c.what << ": " << std::get<PlaceRefusal>(found).text;
+    EXPECT_EQ(std::get<FoundPlace>(found).end.shown.string(), c.shown.string()) << c.what;
+    const std::variant<std::string, FileError> read = read_regular_file(from, c.p);
+    ASSERT_TRUE(std::holds_alternative<std::string>(read)) << c.what << ": " << std::get<FileError>(read).message;
+    EXPECT_EQ(std::get<std::string>(read), c.bytes) << c.what;
+  }
+  const std::variant<FoundPlace, PlaceRefusal> nowhere = find_place(HeldFolder{}, "f", Links::Followed);
+  ASSERT_TRUE(std::holds_alternative<PlaceRefusal>(nowhere)) << "a start that holds nothing";
+  EXPECT_NE(std::get<PlaceRefusal>(nowhere).error, 0);
+}
+
 // How a child process fares with the lock: 0 held, 1 held elsewhere, 2 failed. With `crash` it takes
 // the lock and dies by a signal, never letting go of it itself.
 int child_lock(const fs::path& p, bool crash) {
   const pid_t pid = fork();
   if (pid == 0) {
-    const LockAttempt a = lock_file({}, p);
+    const LockAttempt a = lock_file(walk_start(p), p);
     if (crash && a.outcome == LockOutcome::Held) raise(SIGKILL);
     _exit(a.outcome == LockOutcome::Held ? 0 : a.outcome == LockOutcome::HeldElsewhere ? 1 : 2);
   }
@@ -112,19 +160,19 @@ int child_lock(const fs::path& p, bool crash) {
 TEST_F(PlatformFiles, OneLockAtATimeAndACrashLetsGo) {
   const fs::path p = dir / "save.lock";
   {
-    LockAttempt first = lock_file({}, p);
+    LockAttempt first = lock_file(walk_start(p), p);
     ASSERT_EQ(first.outcome, LockOutcome::Held) << first.error;
     // A second claim in the same process, and one from another process, are both refused.
-    EXPECT_EQ(lock_file({}, p).outcome, LockOutcome::HeldElsewhere);
+    EXPECT_EQ(lock_file(walk_start(p), p).outcome, LockOutcome::HeldElsewhere);
     EXPECT_EQ(child_lock(p, false), 1);
     // Moved, the lock is still held; dropped, it is free again.
     const FileLock moved = std::move(first.lock);
-    EXPECT_EQ(lock_file({}, p).outcome, LockOutcome::HeldElsewhere);
+    EXPECT_EQ(lock_file(walk_start(p), p).outcome, LockOutcome::HeldElsewhere);
   }
   EXPECT_EQ(child_lock(p, true), -SIGKILL);
-  EXPECT_EQ(lock_file({}, p).outcome, LockOutcome::Held);
+  EXPECT_EQ(lock_file(walk_start(p), p).outcome, LockOutcome::Held);
 
-  const LockAttempt nowhere = lock_file({}, dir / "missing" / "save.lock");
+  const LockAttempt nowhere = lock_file(walk_start(dir / "missing" / "save.lock"), dir / "missing" / "save.lock");
   EXPECT_EQ(nowhere.outcome, LockOutcome::Failed);
   EXPECT_EQ(nowhere.error, "No such file or directory");
 }
@@ -176,7 +224,7 @@ TEST_F(PlatformFiles, ALockFileThatCanBeWrittenIsOpenedForWriting) {
     SCOPED_TRACE(existing ? "existing" : "missing");
     fs::remove(p);
     if (existing) std::ofstream(p).put('\n');
-    const LockAttempt a = lock_file({}, p);
+    const LockAttempt a = lock_file(walk_start(p), p);
     ASSERT_EQ(a.outcome, LockOutcome::Held) << a.error;
     EXPECT_EQ(::fcntl(a.lock.fd, F_GETFL) & O_ACCMODE, O_RDWR);
     EXPECT_NE(::fcntl(a.lock.fd, F_GETFD) & FD_CLOEXEC, 0);
@@ -191,7 +239,7 @@ TEST_F(PlatformFiles, ALockFileThatCanOnlyBeReadStillLocks) {
     std::ofstream(p).put('\n');
     const ReadOnlyFile read_only(p, refusal);
     {
-      const LockAttempt first = lock_file({}, p);
+      const LockAttempt first = lock_file(walk_start(p), p);
       ASSERT_EQ(first.outcome, LockOutcome::Held) << first.error;
       EXPECT_EQ(::fcntl(first.lock.fd, F_GETFL) & O_ACCMODE, O_RDONLY);
       EXPECT_EQ(child_lock(p, false), 1);
@@ -204,7 +252,7 @@ TEST_F(PlatformFiles, ALockFileThatCanOnlyBeReadStillLocks) {
     expect_opens_never_wait();
     // A missing lock file is made, and opened for reading all the same.
     fs::remove(p);
-    EXPECT_EQ(lock_file({}, p).outcome, LockOutcome::Held);
+    EXPECT_EQ(lock_file(walk_start(p), p).outcome, LockOutcome::Held);
     EXPECT_TRUE(fs::exists(p));
   }
 }
@@ -214,7 +262,7 @@ TEST_F(PlatformFiles, ALockFileRefusedForAnotherReasonFails) {
   const fs::path p = dir / "save.lock";
   std::ofstream(p).put('\n');
   const ReadOnlyFile refused(p, EIO);
-  const LockAttempt a = lock_file({}, p);
+  const LockAttempt a = lock_file(walk_start(p), p);
   EXPECT_EQ(a.outcome, LockOutcome::Failed);
   EXPECT_EQ(a.error, os_error_text(EIO));
   EXPECT_EQ(g_open_flags.size(), 1u);
@@ -235,10 +283,10 @@ TEST_F(PlatformFiles, ALockWhoseModeCantBeGivenStillLocksWhereItOpens) {
   }
   ASSERT_EQ(::chown(players.c_str(), test::player_uid, test::player_gid), 0);
   ASSERT_EQ(::mount(nullptr, disk.dir.c_str(), nullptr, MS_REMOUNT | MS_RDONLY, nullptr), 0) << std::strerror(errno);
-  const LockAttempt root = lock_file({}, roots);
+  const LockAttempt root = lock_file(walk_start(roots), roots);
   EXPECT_EQ(root.outcome, LockOutcome::Held) << root.error;
   EXPECT_EQ(::fcntl(root.lock.fd, F_GETFL) & O_ACCMODE, O_RDONLY);
-  const std::string player = test::as_player([&] { return lock_file({}, players).error; });
+  const std::string player = test::as_player([&] { return lock_file(walk_start(players), players).error; });
   EXPECT_EQ(player, "player.lock lacks its owner's read and write, which couldn't be given (Read-only file system)");
   for (const fs::path& p : {roots, players}) EXPECT_EQ(fs::status(p).permissions(), fs::perms::none) << p;
 }
@@ -251,7 +299,7 @@ std::optional<std::pair<LockOutcome, std::string>> lock_in_time(const fs::path& 
   const pid_t pid = fork();
   if (pid == 0) {
     ::close(ends[0]);
-    const LockAttempt a = lock_file({}, p);
+    const LockAttempt a = lock_file(walk_start(p), p);
     const std::string answer = static_cast<char>('0' + static_cast<int>(a.outcome)) + a.error;
     const ssize_t n = ::write(ends[1], answer.data(), answer.size());
     _exit(n == static_cast<ssize_t>(answer.size()) ? 0 : 1);
@@ -313,7 +361,7 @@ std::string bytes_of(const fs::path& p) {
 using test::names_in;
 
 FileWrite write_replacing(const fs::path& p, std::string_view bytes) {
-  return write_file_atomic(p, bytes, Placement::ReplaceFileOnly);
+  return write_file_atomic(walk_start(p), p, bytes, Placement::ReplaceFileOnly);
 }
 
 // The writer replaces a file whole, keeps who may read it, and leaves nothing beside it; a folder
@@ -406,7 +454,7 @@ TEST_F(PlatformFiles, TheGamesOwnFilesReplaceWhatIsNoFileButAFolder) {
   for (const char* name : {"pipe.txt", "to-device.txt", "link.txt"}) {
     if (!device && std::string_view(name) == "to-device.txt") continue;
     SCOPED_TRACE(name);
-    const FileWrite w = write_file_atomic(dir / name, "new", Placement::Replace);
+    const FileWrite w = write_file_atomic(walk_start(dir / name), dir / name, "new", Placement::Replace);
     EXPECT_EQ(w.outcome, NewFileOutcome::Written) << w.error;
     EXPECT_EQ(bytes_of(dir / name), "new");
   }
@@ -417,7 +465,7 @@ TEST_F(PlatformFiles, TheGamesOwnFilesReplaceWhatIsNoFileButAFolder) {
   }
   EXPECT_EQ(fs::read_symlink(dir / "link.txt"), "real.txt");
   EXPECT_EQ(bytes_of(dir / "real.txt"), "new");
-  const FileWrite folder = write_file_atomic(dir / "sub", "new", Placement::Replace);
+  const FileWrite folder = write_file_atomic(walk_start(dir / "sub"), dir / "sub", "new", Placement::Replace);
   EXPECT_EQ(folder.outcome, NewFileOutcome::Failed);
   EXPECT_EQ(folder.error, "it is a folder, not a file");
   std::vector<std::string> names{"device", "link.txt", "pipe.txt", "real.txt", "sub", "to-device.txt"};
@@ -447,7 +495,7 @@ TEST_F(PlatformFiles, TheTemporaryFileIsAlwaysNew) {
   g_tried.clear();
   g_taken = 3;
   set_file_calls(FileCalls{.open = names_taken});
-  const FileWrite w = write_file_atomic(dir / "save.txt", "new", Placement::Replace);
+  const FileWrite w = write_file_atomic(walk_start(dir / "save.txt"), dir / "save.txt", "new", Placement::Replace);
   set_file_calls({});
   EXPECT_EQ(w.outcome, NewFileOutcome::Written) << w.error;
   ASSERT_GE(g_tried.size(), 4u);
@@ -500,7 +548,8 @@ TEST_F(PlatformFiles, AFullDiskLeavesTheOldFileWholeAndNoTemporaryFile) {
   EXPECT_TRUE(w.made);
   EXPECT_EQ(bytes_of(p), "old");
   EXPECT_EQ(names_in(disk.dir), (std::vector<std::string>{"filler", "save.txt"}));
-  EXPECT_EQ(write_file_atomic(disk.dir / "new.txt", std::string(8192, 'x'), Placement::New).outcome,
+  EXPECT_EQ(write_file_atomic(walk_start(disk.dir / "new.txt"), disk.dir / "new.txt",
+      std::string(8192, 'x'), Placement::New).outcome,
             NewFileOutcome::Failed);
   EXPECT_EQ(names_in(disk.dir), (std::vector<std::string>{"filler", "save.txt"}));
   disk.unfill();
@@ -513,9 +562,11 @@ TEST_F(PlatformFiles, AFullDiskLeavesTheOldFileWholeAndNoTemporaryFile) {
 TEST_F(PlatformFiles, ANewFileThroughTheWriterTakesOnlyAFreeName) {
   std::ofstream(dir / "taken.txt") << "theirs";
   fs::create_symlink(dir / "nowhere", dir / "link.txt");
-  EXPECT_EQ(write_file_atomic(dir / "taken.txt", "mine", Placement::New).outcome, NewFileOutcome::Exists);
-  EXPECT_EQ(write_file_atomic(dir / "link.txt", "mine", Placement::New).outcome, NewFileOutcome::Exists);
-  const FileWrite free = write_file_atomic(dir / "free.txt", "mine", Placement::New);
+  EXPECT_EQ(write_file_atomic(walk_start(dir / "taken.txt"), dir / "taken.txt",
+      "mine", Placement::New).outcome, NewFileOutcome::Exists);
+  EXPECT_EQ(write_file_atomic(walk_start(dir / "link.txt"), dir / "link.txt",
+      "mine", Placement::New).outcome, NewFileOutcome::Exists);
+  const FileWrite free = write_file_atomic(walk_start(dir / "free.txt"), dir / "free.txt", "mine", Placement::New);
   EXPECT_EQ(free.outcome, NewFileOutcome::Written) << free.error;
   EXPECT_EQ(bytes_of(dir / "taken.txt"), "theirs");
   EXPECT_EQ(bytes_of(dir / "free.txt"), "mine");
@@ -534,24 +585,26 @@ int make_then_fill(int folder, const char* name, int flags, int mode) {
 
 TEST_F(PlatformFiles, ANewFileIsWrittenOnlyWhereThereWasNone) {
   const fs::path p = dir / "save-2.txt";
-  const FileWrite made = write_file_atomic(p, "new", Placement::New);
+  const FileWrite made = write_file_atomic(walk_start(p), p, "new", Placement::New);
   EXPECT_EQ(made.outcome, NewFileOutcome::Written) << made.error;
-  EXPECT_EQ(write_file_atomic(p, "other", Placement::New).outcome, NewFileOutcome::Exists);
+  EXPECT_EQ(write_file_atomic(walk_start(p), p, "other", Placement::New).outcome, NewFileOutcome::Exists);
   std::ifstream in(p, std::ios::binary);
   std::ostringstream text;
   text << in.rdbuf();
   EXPECT_EQ(text.str(), "new");
   fs::create_symlink(dir / "nowhere", dir / "link");
-  EXPECT_EQ(write_file_atomic(dir / "link", "x", Placement::New).outcome, NewFileOutcome::Exists);
+  EXPECT_EQ(write_file_atomic(walk_start(dir / "link"), dir / "link",
+      "x", Placement::New).outcome, NewFileOutcome::Exists);
   EXPECT_FALSE(fs::exists(dir / "nowhere"));
-  const FileWrite missing = write_file_atomic(dir / "missing" / "x", "x", Placement::New);
+  const FileWrite missing = write_file_atomic(walk_start(dir / "missing" / "x"), dir / "missing" / "x",
+      "x", Placement::New);
   EXPECT_EQ(missing.outcome, NewFileOutcome::Failed);
   EXPECT_EQ(missing.error, "No such file or directory");
 
   // The full disk is the system's /dev/full, which some systems keep for root alone.
   if (::access("/dev/full", W_OK) != 0) GTEST_SKIP() << "needs /dev/full open to this user, for a disk that is full";
   set_file_calls(FileCalls{.open = make_then_fill});
-  const FileWrite full = write_file_atomic(dir / "full.txt", "x", Placement::New);
+  const FileWrite full = write_file_atomic(walk_start(dir / "full.txt"), dir / "full.txt", "x", Placement::New);
   set_file_calls({});
   EXPECT_EQ(full.outcome, NewFileOutcome::Failed);
   EXPECT_EQ(full.error, "No space left on device");

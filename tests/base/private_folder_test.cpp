@@ -117,7 +117,8 @@ TEST(PrivateFolder, AGroupsSharedFolderGivesTheFolderItsBitAndTheOutputIsWritten
   EXPECT_EQ(st.st_mode & 07777, 02700u);
   EXPECT_EQ(remove_private_folder(f, nullptr).what, FolderRemoval::Removed);
 
-  const FileWrite w = write_file_atomic(group / "a.wdsave", "a village", Placement::ReplaceFileOnly);
+  const FileWrite w = write_file_atomic(walk_start(group / "a.wdsave"), group / "a.wdsave",
+      "a village", Placement::ReplaceFileOnly);
   EXPECT_EQ(w.outcome, NewFileOutcome::Written) << w.error;
   EXPECT_EQ(test::InTheWay::bytes(group / "a.wdsave"), "a village");
   EXPECT_EQ(names_in(group), std::vector<std::string>{"a.wdsave"});

@@ -85,7 +85,8 @@ TEST_F(SharedFolder, AnotherUsersLinkIsNeverFollowed) {
   WD_SKIP_UNLESS_ROOT(test::be_another_user);
   using Act = std::function<std::string(const fs::path&)>;
   const auto write_as = [](Placement placement) {
-    return [placement](const fs::path& p) { return write_file_atomic(p, "the game's bytes", placement).error; };
+    return [placement](const fs::path& p) { return write_file_atomic(walk_start(p), p,
+        "the game's bytes", placement).error; };
   };
   struct Case {
     const char* what;
@@ -95,7 +96,7 @@ TEST_F(SharedFolder, AnotherUsersLinkIsNeverFollowed) {
       {"a player's output", write_as(Placement::ReplaceFileOnly)},
       {"the game's own file", write_as(Placement::Replace)},
       {"a read", [](const fs::path& p) {
-         auto read = read_regular_file(p);
+         auto read = read_regular_file(walk_start(p), p);
          return std::holds_alternative<FileError>(read) ? std::get<FileError>(read).message : "read";
        }},
       {"the output's check", [](const fs::path& p) {
@@ -124,7 +125,7 @@ TEST_F(SharedFolder, TheUsersOwnLinkIsFollowedAndTheFolderOwnersIsNot) {
   WD_SKIP_UNLESS_ROOT(test::be_another_user);
   const fs::path own = shared / "own.png";
   fs::create_symlink(notes, own);
-  const FileWrite w = write_file_atomic(own, "a picture", Placement::ReplaceFileOnly);
+  const FileWrite w = write_file_atomic(walk_start(own), own, "a picture", Placement::ReplaceFileOnly);
   ASSERT_EQ(w.outcome, NewFileOutcome::Written) << w.error;
   EXPECT_EQ(w.written, notes);
   EXPECT_EQ(test::InTheWay::bytes(notes), "a picture");
@@ -145,11 +146,13 @@ TEST_F(SharedFolder, TheUsersOwnLinkIsFollowedAndTheFolderOwnersIsNot) {
     fs::permissions(theirs, fs::perms(mode));
     others_link(notes, theirs / "root.png");
     others_link(players / "notes.txt", theirs / "player.wdsave");
-    EXPECT_EQ(write_file_atomic(theirs / "root.png", "their picture", Placement::ReplaceFileOnly).error,
+    EXPECT_EQ(write_file_atomic(walk_start(theirs / "root.png"), theirs / "root.png",
+        "their picture", Placement::ReplaceFileOnly).error,
               another_users_link_text(theirs / "root.png"))
         << fmt::format("{:o}, root", mode);
     const std::string said = test::as_player([&] {
-      return write_file_atomic(theirs / "player.wdsave", "a village", Placement::ReplaceFileOnly).error;
+      return write_file_atomic(walk_start(theirs / "player.wdsave"), theirs / "player.wdsave",
+          "a village", Placement::ReplaceFileOnly).error;
     });
     EXPECT_EQ(said, another_users_link_text(theirs / "player.wdsave")) << fmt::format("{:o}, an ordinary player", mode);
     EXPECT_EQ(test::InTheWay::bytes(notes), "a picture") << fmt::format("{:o}", mode);
@@ -167,11 +170,13 @@ TEST_F(SharedFolder, AnOrdinaryPlayerFollowsOnlyTheirOwnAndRootsLinks) {
   fs::create_symlink(shared / "made-by-root.png", shared / "roots.png");
   test::other_users_file(shared / "open.png", "theirs to write", 0666);
   const std::string said = test::as_player([&] {
-    const std::string refused = write_file_atomic(shared / "theirs.png", "x", Placement::ReplaceFileOnly).error;
+    const std::string refused = write_file_atomic(walk_start(shared / "theirs.png"), shared / "theirs.png",
+        "x", Placement::ReplaceFileOnly).error;
     if (refused != another_users_link_text(shared / "theirs.png")) return "not refused: " + refused;
     if (::symlink(notes.c_str(), (shared / "own.png").c_str()) != 0) return std::string("no link");
     for (const char* name : {"roots.png", "own.png", "open.png"}) {
-      const FileWrite w = write_file_atomic(shared / name, "a picture", Placement::ReplaceFileOnly);
+      const FileWrite w = write_file_atomic(walk_start(shared / name), shared / name,
+          "a picture", Placement::ReplaceFileOnly);
       if (w.outcome != NewFileOutcome::Written) return fmt::format("{}: {}", name, w.error);
     }
     return std::string();
@@ -193,7 +198,8 @@ TEST_F(SharedFolder, TheGamesOwnFileIsNotWrittenInAnotherUsersFolder) {
   fs::create_directories(theirs);
   test::other_users_folder(theirs);
   fs::permissions(theirs, fs::perms(0777));
-  const FileWrite w = write_file_atomic(theirs / "save.txt", "a village", Placement::Replace);
+  const FileWrite w = write_file_atomic(walk_start(theirs / "save.txt"), theirs / "save.txt",
+      "a village", Placement::Replace);
   EXPECT_EQ(w.outcome, NewFileOutcome::Failed);
   EXPECT_EQ(w.error, fmt::format("{} is another user's folder", theirs.string()));
   EXPECT_EQ(test::names_in(theirs), std::vector<std::string>{});
@@ -225,7 +231,7 @@ TEST_F(SharedFolder, TheNewFilesModeIsLentOnlyByThePlayersOwnFile) {
     test::InTheWay::put(out, "old picture");
     if (c.theirs) test::give_to_other_user(out);
     ASSERT_EQ(::chmod(out.c_str(), c.mode), 0);
-    const FileWrite w = write_file_atomic(out, "new picture", Placement::ReplaceFileOnly);
+    const FileWrite w = write_file_atomic(walk_start(out), out, "new picture", Placement::ReplaceFileOnly);
     ASSERT_EQ(w.outcome, NewFileOutcome::Written) << w.error;
     EXPECT_EQ(test::InTheWay::bytes(out), "new picture");
     struct stat st {};
@@ -270,7 +276,7 @@ TEST_F(SharedFolder, ASwapWhileTheFileIsWrittenPutsNoLinkAtTheOutput) {
   g_secret = notes;
   g_swaps = 0;
   set_file_calls(FileCalls{.open = open_then_swap});
-  const FileWrite w = write_file_atomic(out, "new picture", Placement::ReplaceFileOnly);
+  const FileWrite w = write_file_atomic(walk_start(out), out, "new picture", Placement::ReplaceFileOnly);
   set_file_calls({});
   ASSERT_EQ(g_swaps, 1) << "the temporary file was never opened through the seam";
   ASSERT_EQ(w.outcome, NewFileOutcome::Written) << w.error;
@@ -290,7 +296,7 @@ TEST(LockMode, TheLockIsItsOwnersToReadAndWriteWhateverTheUmask) {
     SCOPED_TRACE(mask);
     const fs::path lock = dir.path / fmt::format("save-{:o}.lock", mask);
     const mode_t old = ::umask(mask);
-    LockAttempt attempt = lock_file({}, lock);
+    LockAttempt attempt = lock_file(walk_start(lock), lock);
     ::umask(old);
     ASSERT_EQ(attempt.outcome, LockOutcome::Held) << attempt.error;
     EXPECT_EQ(test::mode_of(lock), 0600u);
@@ -301,7 +307,7 @@ TEST(LockMode, TheLockIsItsOwnersToReadAndWriteWhateverTheUmask) {
     const fs::path lock = dir.path / fmt::format("there-{:o}.lock", there);
     test::InTheWay::put(lock, "");
     fs::permissions(lock, fs::perms(there));
-    LockAttempt attempt = lock_file({}, lock);
+    LockAttempt attempt = lock_file(walk_start(lock), lock);
     ASSERT_EQ(attempt.outcome, LockOutcome::Held) << attempt.error;
     EXPECT_EQ(test::mode_of(lock), there == 0640u ? 0640u : (there | 0600u));
   }

@@ -189,7 +189,7 @@ OtherUsersTry other_user_tries(const fs::path& saves) {
     const int lock_fd = ::open((saves / "save.lock").c_str(), O_RDONLY | O_NOFOLLOW);
     DIR* listed = ::opendir(saves.c_str());
     const int save_fd = ::open((saves / "save.txt").c_str(), O_RDONLY);
-    const LockAttempt lock = lock_file({}, saves / "save.lock");
+    const LockAttempt lock = lock_file(walk_start(saves / "save.lock"), saves / "save.lock");
     const std::string said = fmt::format("open lock {}, list {}, read save {}, lock {}", lock_fd >= 0 ? "yes" : "no",
                                          listed != nullptr ? "yes" : "no", save_fd >= 0 ? "yes" : "no",
                                          lock.outcome == LockOutcome::Held ? "held" : "not held");

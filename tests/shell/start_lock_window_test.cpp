@@ -30,7 +30,8 @@ TEST_F(StartOnAFolder, TheFirstCopyHoldsTheFolderUntilItEnds) {
   ASSERT_GT(program.pid, 0);
   const unsigned long window = test::wait_for_game_window(program.pid);
   EXPECT_NE(window, 0u) << "the game window did not appear";
-  EXPECT_EQ(lock_file({}, save_lock_path(saves / "save.txt")).outcome, LockOutcome::HeldElsewhere);
+  EXPECT_EQ(lock_file(walk_start(save_lock_path(saves / "save.txt")),
+      save_lock_path(saves / "save.txt")).outcome, LockOutcome::HeldElsewhere);
   if (window != 0) {
     EXPECT_TRUE(test::send_close_request(xvfb.display, window));
   }
@@ -40,7 +41,8 @@ TEST_F(StartOnAFolder, TheFirstCopyHoldsTheFolderUntilItEnds) {
   EXPECT_EQ(r.err.find("in use by another copy"), std::string::npos) << r.err;
   EXPECT_EQ(r.err.find("was not saved"), std::string::npos) << r.err;
   EXPECT_EQ(testing::file_bytes(saves / "save.bad"), "garbage");
-  EXPECT_EQ(lock_file({}, save_lock_path(saves / "save.txt")).outcome, LockOutcome::Held);
+  EXPECT_EQ(lock_file(walk_start(save_lock_path(saves / "save.txt")),
+      save_lock_path(saves / "save.txt")).outcome, LockOutcome::Held);
 }
 
 // The close saves last, so a village it could not save is what the log ends with, and why: the player

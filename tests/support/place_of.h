@@ -12,7 +12,7 @@
 namespace wendle::test {
 
 inline Place place_of(const std::filesystem::path& p) {
-  std::variant<FoundPlace, PlaceRefusal> found = find_place(p, Links::NotFollowed);
+  std::variant<FoundPlace, PlaceRefusal> found = find_place(walk_start(p), p, Links::NotFollowed);
   if (const PlaceRefusal* why = std::get_if<PlaceRefusal>(&found)) {
     ADD_FAILURE() << p << ": " << why->text;
     return Place{};

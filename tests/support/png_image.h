@@ -34,7 +34,8 @@ inline bool write_png_rgba(const std::filesystem::path& path, std::uint32_t widt
     fmt::print(stderr, "not writing {}: {}x{} does not match {} bytes\n", path.string(), width, height, rgba.size());
     return false;
   }
-  const FileWrite written = write_file_atomic(path, png_file_bytes(width, height, rgba), Placement::ReplaceFileOnly);
+  const FileWrite written = write_file_atomic(walk_start(path), path,
+      png_file_bytes(width, height, rgba), Placement::ReplaceFileOnly);
   if (written.outcome == NewFileOutcome::Written) return true;
   fmt::print(stderr, "cannot write {}: {}\n", path.string(), written.error);
   return false;
@@ -42,7 +43,7 @@ inline bool write_png_rgba(const std::filesystem::path& path, std::uint32_t widt
 
 // Any PNG, converted to 8-bit RGBA; none, saying why on standard error, when it can't be read.
 inline std::optional<RgbaImage> read_png_rgba(const std::filesystem::path& path) {
-  const std::variant<std::string, FileError> bytes = read_regular_file(path);
+  const std::variant<std::string, FileError> bytes = read_regular_file(walk_start(path), path);
   if (const FileError* err = std::get_if<FileError>(&bytes)) {
     fmt::print(stderr, "cannot read {}: {}\n", path.string(), err->message);
     return std::nullopt;

@@ -71,8 +71,8 @@ namespace {
 std::optional<std::string> write_tune(const std::variant<HeldFolder, std::string>& folder, std::uint64_t t,
                                       const std::string& name) {
   if (const std::string* why = std::get_if<std::string>(&folder)) return *why;
-  const FileWrite w = write_file_atomic_in(std::get<HeldFolder>(folder), name, wav_bytes(render_tune_samples(t), wav_rate),
-                                           Placement::ReplaceFileOnly);
+  const FileWrite w = write_file_atomic(std::get<HeldFolder>(folder), name, wav_bytes(render_tune_samples(t), wav_rate),
+                                        Placement::ReplaceFileOnly);
   if (w.outcome != NewFileOutcome::Written) return w.error;
   note_folder_flush(w.folder, w.folder_error);
   return std::nullopt;

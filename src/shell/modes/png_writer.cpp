@@ -104,7 +104,7 @@ namespace {
 }  // namespace
 
 void write_png_bytes(const fs::path& path, std::string_view bytes) {
-  const FileWrite written = write_file_atomic(path, bytes, Placement::ReplaceFileOnly);
+  const FileWrite written = write_file_atomic(walk_start(path), path, bytes, Placement::ReplaceFileOnly);
   if (written.outcome != NewFileOutcome::Written) stop_on(written, path_text(path));
   note_folder_flush(written.folder, written.folder_error);
 }

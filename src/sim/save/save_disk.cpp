@@ -57,8 +57,9 @@ namespace {
 
 FileWrite write_noted(const HeldFolder& in, const fs::path& p, std::string_view bytes, Placement placement,
                       std::optional<unsigned> mode = {}) {
-  FileWrite written = in_held_folder(in, p) ? write_file_atomic_in(in, p.filename().string(), bytes, placement, mode)
-                                            : write_file_atomic(p, bytes, placement, mode);
+  FileWrite written = save_walk(in, p, [&](const HeldFolder& from, const fs::path& walked) {
+    return write_file_atomic(from, walked, bytes, placement, mode);
+  });
   if (written.outcome == NewFileOutcome::Written) note_folder_flush(written.folder, written.folder_error);
   return written;
 }
@@ -119,7 +120,7 @@ std::string_view without_cut_character(std::string_view text) {
 }
 
 std::variant<std::string, FileError> read_file_bytes(const HeldFolder& in, const fs::path& p) {
-  return in_held_folder(in, p) ? read_regular_file_in(in, p.filename()) : read_regular_file(p);
+  return save_walk(in, p, read_regular_file);
 }
 
 std::variant<std::string, FileError> read_save_file(const HeldFolder& in, const fs::path& p) {

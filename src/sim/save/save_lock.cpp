@@ -72,7 +72,7 @@ void put_aside_another_users_lock(const HeldFolder& folder, const fs::path& lock
 SaveFolderLock locked(const fs::path& base, HeldFolder folder) {
   const fs::path lock = save_lock_path(base);
   put_aside_another_users_lock(folder, lock);
-  LockAttempt attempt = lock_file(folder, lock);
+  LockAttempt attempt = save_walk(folder, lock, lock_file);
   switch (attempt.outcome) {
     case LockOutcome::Held:
       return SaveFolderLock{std::move(attempt.lock), FolderAccess::Own, std::move(folder)};

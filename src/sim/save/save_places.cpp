@@ -24,8 +24,7 @@ bool in_held_folder(const HeldFolder& in, const fs::path& p) {
 }
 
 std::variant<FoundPlace, PlaceRefusal> save_place(const HeldFolder& in, const fs::path& p, Links links) {
-  if (in_held_folder(in, p)) return find_place_in(in, p.filename(), links);
-  return find_place(p, links);
+  return save_walk(in, p, [links](const HeldFolder& from, const fs::path& walked) { return find_place(from, walked, links); });
 }
 
 std::variant<Place, std::string> place_itself(const HeldFolder& in, const fs::path& p) {

@@ -52,9 +52,10 @@ struct FileWrite {
 // (make_temporary_file, base/temporary_file.h), which gets its mode once they are in, is flushed, and is
 // renamed over the target (Replace, ReplaceFileOnly) or only to a free name (New: Exists when it is taken,
 // and what holds it stays). The folder is flushed after. A folder at the target is refused, and so is
-// anything that ReplaceFileOnly refuses, before anything is made; no folder is ever made. On any failure
-// the temporary file is removed, and nothing else; once the rename is done, a folder that can't be
-// flushed is no failure.
+// anything that ReplaceFileOnly refuses, before anything is made. No folder is made for the target (a
+// missing one is refused); ReplaceFileOnly's temporary file alone goes in a private folder of the run's
+// own beside it, which goes with it. On any failure the temporary file (and that private folder) is
+// removed, and nothing else; once the rename is done, a folder that can't be flushed is no failure.
 //
 // The mode: `mode` where it is given, else mode_replacing (base/temporary_file.h) of what the check
 // found there: the permission bits of a regular file of this user's, else a new file's (0666 less the

@@ -58,9 +58,9 @@ struct TemporaryFile {
 
 // Makes a new file in the held folder `folder` (shown as `shown`) under `name`, or (with no name) under
 // a temporary name for `target`, its last name in that folder: by create_new_file (base/file_calls.h),
-// only where nothing holds that name, under a fresh name for as long as one is taken. It is open to its
-// owner alone while its bytes are written, and gets `mode` itself when it is finished. The operating
-// system's text when it can't.
+// only where nothing holds that name, under a fresh name for as long as one is taken. It is its owner's
+// alone to read and write (0600, whatever the umask) while its bytes are written, and gets `mode` itself
+// when it is finished. The operating system's text when it can't.
 std::variant<TemporaryFile, std::string> make_temporary_file(int folder, const std::filesystem::path& shown,
                                                              const std::string& target, unsigned mode);
 std::variant<TemporaryFile, std::string> make_named_file(int folder, const std::filesystem::path& shown,

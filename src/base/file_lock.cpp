@@ -11,8 +11,8 @@
 
 #include <fmt/format.h>
 
-#include "base/file_kind.h"
 #include "base/file_calls.h"
+#include "base/file_kind.h"
 #include "base/owner_access.h"
 #include "base/place.h"
 

@@ -6,8 +6,8 @@
 #include <cerrno>
 #include <optional>
 
-#include "base/file_kind.h"
 #include "base/file_calls.h"
+#include "base/file_kind.h"
 #include "base/place.h"
 
 namespace wendle {
@@ -44,7 +44,8 @@ std::variant<std::string, FileError> read_found(std::variant<FoundPlace, PlaceRe
   }
   const Place& at = std::get<FoundPlace>(found).end;
   if (std::optional<FileError> why = not_readable(standing_in(at))) return *std::move(why);
-  const HeldFd fd(file_calls().open(at.folder.fd, at.name.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_NOFOLLOW | O_CLOEXEC, 0));
+  const int flags = O_RDONLY | O_NONBLOCK | O_NOCTTY | O_NOFOLLOW | O_CLOEXEC;
+  const HeldFd fd(file_calls().open(at.folder.fd, at.name.c_str(), flags, 0));
   if (fd.fd < 0) {
     const int err = errno;
     return FileError{os_error_text(err), err == ENOENT};

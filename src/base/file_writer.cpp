@@ -12,10 +12,10 @@
 
 #include <fmt/format.h>
 
+#include "base/file_calls.h"
 #include "base/file_kind.h"
 #include "base/file_placing.h"
 #include "base/log.h"
-#include "base/file_calls.h"
 #include "base/output_problem.h"
 #include "base/place.h"
 #include "base/private_folder.h"

@@ -28,7 +28,8 @@ constexpr unsigned owner_rwx = 0700;
 constexpr int held_folder_open = O_PATH | O_NOFOLLOW | O_DIRECTORY | O_CLOEXEC;
 
 PlaceRefusal replaced(const fs::path& folder) {
-  return PlaceRefusal{0, fmt::format("{} was replaced after it was made", folder.string()), PlaceRefusal::Why::Replaced};
+  return PlaceRefusal{0, fmt::format("{} was replaced after it was made", folder.string()),
+                      PlaceRefusal::Why::Replaced};
 }
 
 PlaceRefusal refusal(int err) { return PlaceRefusal{err, os_error_text(err)}; }

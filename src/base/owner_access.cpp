@@ -7,8 +7,8 @@
 #include <utility>
 #include <variant>
 
-#include "base/file_kind.h"
 #include "base/file_calls.h"
+#include "base/file_kind.h"
 #include "base/output_folder.h"
 
 namespace wendle {

@@ -219,7 +219,8 @@ void add_names(const char* entries, std::size_t size, std::vector<std::string>& 
 }  // namespace
 
 std::variant<std::vector<std::string>, int> names_in(const Place& at) {
-  const HeldFd listed(file_calls().open(at.folder.fd, at.name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC, 0));
+  const int flags = O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC;
+  const HeldFd listed(file_calls().open(at.folder.fd, at.name.c_str(), flags, 0));
   if (listed.fd < 0) return errno;
   std::vector<std::string> names;
   alignas(dirent64) char entries[8192];

@@ -61,6 +61,8 @@ std::string escaped_text(std::string_view text) { return escaped(text, text.size
 
 // Formatted rather than built with "\"" + ..., whose inlined copy GCC 12 at -O3 warns of for lengths no
 // string can have (-Wstringop-overflow).
-std::string quoted_text(std::string_view text) { return fmt::format("\"{}\"", escaped(text, text.size(), Quotes::Escaped)); }
+std::string quoted_text(std::string_view text) {
+  return fmt::format("\"{}\"", escaped(text, text.size(), Quotes::Escaped));
+}
 
 }  // namespace wendle

@@ -10,8 +10,8 @@
 
 #include <fmt/format.h>
 
-#include "base/file_kind.h"
 #include "base/file_calls.h"
+#include "base/file_kind.h"
 
 namespace wendle {
 namespace {

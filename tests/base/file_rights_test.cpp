@@ -23,12 +23,11 @@
 
 #include "base/platform.h"
 #include "support/in_the_way.h"
-#include "support/other_user.h"
-#include "support/umask_for.h"
-#include "support/removed_at_end.h"
-#include "support/without_proc.h"
 #include "support/open_seam.h"
+#include "support/other_user.h"
+#include "support/removed_at_end.h"
 #include "support/umask_for.h"
+#include "support/without_proc.h"
 
 namespace wendle {
 namespace {

@@ -23,13 +23,13 @@
 
 #include <fmt/format.h>
 
-#include "support/place_of.h"
 #include "support/in_the_way.h"
 #include "support/needs_root.h"
+#include "support/open_seam.h"
 #include "support/other_user.h"
+#include "support/place_of.h"
 #include "support/removed_at_end.h"
 #include "support/small_disk.h"
-#include "support/open_seam.h"
 
 namespace wendle {
 namespace {

@@ -19,9 +19,9 @@
 #include "base/platform.h"
 #include "support/in_the_way.h"
 #include "support/needs_root.h"
+#include "support/open_seam.h"
 #include "support/other_user.h"
 #include "support/removed_at_end.h"
-#include "support/open_seam.h"
 
 namespace wendle {
 namespace {

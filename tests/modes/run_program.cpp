@@ -16,8 +16,8 @@
 #include <string_view>
 #include <thread>
 
-#include "support/removed_at_end.h"
 #include "support/call_filter.h"
+#include "support/removed_at_end.h"
 #include "support/unique_test_folder.h"
 #include "support/without_proc.h"
 

@@ -36,9 +36,10 @@ bool near(const std::uint8_t* px, int r, int g, int b, int tolerance) {
 
 // Presents frames until a screenshot shows the colour at the probe, or a few seconds passed; the last
 // screenshot comes back for the detailed checks.
-std::optional<test::RgbaImage> present_until_seen(GpuState& gpu, const std::string& display, const std::filesystem::path& shot,
-                                            const std::function<int()>& draw_frame, int probe_x, int probe_y,
-                                            const std::array<int, 3>& colour, int& drawn) {
+std::optional<test::RgbaImage> present_until_seen(GpuState& gpu, const std::string& display,
+                                                  const std::filesystem::path& shot,
+                                                  const std::function<int()>& draw_frame, int probe_x, int probe_y,
+                                                  const std::array<int, 3>& colour, int& drawn) {
   std::optional<test::RgbaImage> image;
   test::wait_for(
       [&] {

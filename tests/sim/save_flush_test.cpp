@@ -18,8 +18,8 @@
 #include "sim/save/save_files.h"
 #include "sim/village/state.h"
 #include "support/captured_output.h"
-#include "support/removed_at_end.h"
 #include "support/open_seam.h"
+#include "support/removed_at_end.h"
 
 namespace {
 

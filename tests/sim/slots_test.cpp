@@ -17,8 +17,8 @@
 #include <fmt/format.h>
 
 #include "base/utf8.h"
-#include "sim/save/save.h"
 #include "save_folder_fixture.h"
+#include "sim/save/save.h"
 #include "sim/save/save_files.h"
 #include "sim/village/state.h"
 #include "support/captured_output.h"

@@ -6,10 +6,10 @@
 #include <fmt/format.h>
 
 #include "base/fatal.h"
-#include "base/write_remedy.h"
 #include "base/file_writer.h"
 #include "base/numeric.h"
 #include "base/output_folder.h"
+#include "base/write_remedy.h"
 #include "shell/modes/mode_args.h"
 #include "shell/modes/mode_files.h"
 #include "sim/save/save_files.h"

@@ -6,10 +6,10 @@
 
 #include <fmt/format.h>
 
-#include "base/write_remedy.h"
 #include "base/fatal.h"
 #include "base/platform.h"
 #include "base/shown_text.h"
+#include "base/write_remedy.h"
 #include "shell/compose.h"
 #include "shell/modes/measure_target.h"
 #include "shell/modes/mode_bench_shared.h"

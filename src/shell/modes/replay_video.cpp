@@ -8,9 +8,9 @@
 
 #include <fmt/format.h>
 
-#include "base/write_remedy.h"
 #include "base/fatal.h"
 #include "base/numeric.h"
+#include "base/write_remedy.h"
 #include "shell/modes/ffmpeg_pipe.h"
 #include "shell/modes/headless_frame.h"
 #include "shell/modes/video_output.h"

@@ -10,9 +10,9 @@
 #include "base/numeric.h"
 #include "base/write_remedy.h"
 #include "sim/player/effects.h"
+#include "sim/save/folder_renewal.h"
 #include "sim/save/save.h"
 #include "sim/save/save_disk.h"
-#include "sim/save/folder_renewal.h"
 
 namespace wendle {
 

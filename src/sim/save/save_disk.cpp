@@ -64,12 +64,6 @@ FileWrite write_noted(const HeldFolder& in, const fs::path& p, std::string_view 
   return written;
 }
 
-FileWrite failed_write(std::string error) {
-  FileWrite w;
-  w.error = std::move(error);
-  return w;
-}
-
 // The game's own file outside the held folder (a run that holds none): its folder is made when missing
 // (make_own_folders: its owner's alone), and the file is written through the folder that was made.
 FileWrite write_own_file(const HeldFolder& in, const fs::path& p, std::string_view bytes, Placement placement,
@@ -77,7 +71,9 @@ FileWrite write_own_file(const HeldFolder& in, const fs::path& p, std::string_vi
   if (in_held_folder(in, p) || !p.has_parent_path()) return write_noted(in, p, bytes, placement, mode);
   std::variant<HeldFolder, std::string> made = make_own_folders(p.parent_path());
   if (std::string* why = std::get_if<std::string>(&made)) {
-    return failed_write(fmt::format("the folder {} can't be made ({})", path_text(p.parent_path()), *why));
+    FileWrite refused;
+    refused.error = fmt::format("the folder {} can't be made ({})", path_text(p.parent_path()), *why);
+    return refused;
   }
   return write_noted(std::get<HeldFolder>(made), p, bytes, placement, mode);
 }

@@ -59,7 +59,8 @@ void put_aside_another_users_lock(const HeldFolder& folder, const fs::path& lock
     const fs::path target = lock_aside_name(lock, n);
     std::optional<std::string> err = rename_itself(folder, lock, target);
     if (!err) {
-      log_warn(save_log_target, "{} was another user's file; it was put aside as {}", path_text(lock), path_text(target));
+      log_warn(save_log_target, "{} was another user's file; it was put aside as {}", path_text(lock),
+               path_text(target));
       return;
     }
     last = *std::move(err);
@@ -133,7 +134,8 @@ RenewedFolder renew_if_removed(HeldFolder& folder, const fs::path& base) {
   // its failure is told as the save's, when it begins or changes.
   static std::optional<FileId> told;  // files are written on the main thread only
   if (const FileId removed = standing_of(folder.fd.fd).id; told != removed) {
-    log_warn(save_log_target, "the save folder {} was removed while the game ran; making it again", path_text(folder.shown));
+    log_warn(save_log_target, "the save folder {} was removed while the game ran; making it again",
+             path_text(folder.shown));
     told = removed;
   }
   JudgedFolder judged = judge_save_folder(folder.shown);

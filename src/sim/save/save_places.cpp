@@ -24,7 +24,9 @@ bool in_held_folder(const HeldFolder& in, const fs::path& p) {
 }
 
 std::variant<FoundPlace, PlaceRefusal> save_place(const HeldFolder& in, const fs::path& p, Links links) {
-  return save_walk(in, p, [links](const HeldFolder& from, const fs::path& walked) { return find_place(from, walked, links); });
+  return save_walk(in, p, [links](const HeldFolder& from, const fs::path& walked) {
+    return find_place(from, walked, links);
+  });
 }
 
 std::variant<Place, std::string> place_itself(const HeldFolder& in, const fs::path& p) {
